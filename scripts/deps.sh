@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages inv needs are installed: installs the missing
+# ones when it can (as root, or through sudo), otherwise names them and fails.
+# Usage: scripts/deps.sh run|test|bench
+set -euo pipefail
+
+run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev)
+test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3)
+bench_pkgs=(libbenchmark-dev)
+
+want=("${run_pkgs[@]}")
+case "${1:-run}" in
+  run) ;;
+  test) want+=("${test_pkgs[@]}") ;;
+  bench) want+=("${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${want[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "inv: installing missing Debian packages: ${missing[*]}" >&2
+if [ "$(id -u)" -eq 0 ]; then
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" && exit 0
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+  sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" && exit 0
+fi
+echo "inv: these Debian packages are missing and could not be installed here:" >&2
+echo "  sudo apt-get install ${missing[*]}" >&2
+exit 1

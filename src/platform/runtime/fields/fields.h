@@ -1,0 +1,143 @@
+#pragma once
+// Field editing: variables shown in fields of a window and edited there.
+//
+// accept() edits the selected field until the operator completes it or presses
+// an alert key, then reports the field left, the key and whether the text was
+// changed. Completing keys: Enter, Tab, Shift-Tab, Down and Up (a memo keeps
+// Up, Down, PgUp, PgDn and Enter for itself), and Esc. Any key that is neither
+// an editing key, a completing key nor an alert key is refused with a beep.
+// Leaving a field puts its text into the variable: a number or date that
+// cannot be read is refused with a beep and the field is edited again.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/runtime/records/record.h"
+#include "platform/runtime/screen/window.h"
+#include "platform/runtime/values/numbers.h"
+
+namespace inv::rt {
+
+// A reference to the variable a field shows and edits.
+class VarRef {
+ public:
+  VarRef() = default;
+  template <int N>
+  VarRef(Str<N>& s) : kind_(Kind::Chars), chars_(s.v), size_(N) {}  // NOLINT
+  VarRef(std::string& s, int max_size) : kind_(Kind::String), string_(&s), size_(max_size) {}
+  template <int N>
+  VarRef(Memo<N>& m) : kind_(Kind::String), string_(&m.text), size_(N) {}  // NOLINT
+  VarRef(uint8_t& v) : kind_(Kind::Byte), ptr_(&v) {}    // NOLINT
+  VarRef(int16_t& v) : kind_(Kind::Short), ptr_(&v) {}   // NOLINT
+  VarRef(int32_t& v) : kind_(Kind::Long), ptr_(&v) {}    // NOLINT
+  VarRef(double& v) : kind_(Kind::Real), ptr_(&v) {}     // NOLINT
+  template <int N, int D>
+  VarRef(Dec<N, D>& d) : kind_(Kind::Decimal), ptr_(&d.scaled), size_(N), decimals_(D) {}  // NOLINT
+
+  bool is_text() const { return kind_ == Kind::Chars || kind_ == Kind::String; }
+  bool empty() const { return kind_ == Kind::None; }
+  // Text variables: their characters (a Str padded to its size).
+  std::string text() const;
+  void set_text(std::string_view s) const;
+  // Number variables: their value (a DECIMAL exactly, as scaled / 10^d).
+  double number() const;
+  void set_number(double v) const;
+  int size() const { return size_; }
+
+ private:
+  enum class Kind : uint8_t { None, Chars, String, Byte, Short, Long, Real, Decimal };
+  Kind kind_ = Kind::None;
+  char* chars_ = nullptr;
+  std::string* string_ = nullptr;
+  void* ptr_ = nullptr;
+  int size_ = 0;
+  int decimals_ = 0;
+};
+
+struct Picture {
+  enum class Kind : uint8_t { Text, Number, ShortDate, Option, Memo };
+  Kind kind = Kind::Text;
+  int width = 0;                     // columns on screen
+  NumberPicture number{};            // Number
+  std::vector<std::string> options;  // Option: the texts, shown side by side
+  int rows = 0;                      // Memo: rows of its text window (width = line length)
+
+  static Picture text(int width);
+  static Picture numeric(std::string_view picture);  // "#6", "$13.2"
+  static Picture short_date();
+  // Options side by side, each followed by `gap` blanks.
+  static Picture option(std::vector<std::string> options, int gap = 2);
+  static Picture memo(int rows, int line_length);
+  int option_gap = 2;
+};
+
+// The text a picture shows for a variable (numbers right-aligned in their
+// picture, dates in the short form, options as the chosen text).
+std::string picture_text(const Picture& p, const VarRef& v);
+
+struct KeyRange {
+  int first, last;
+};
+
+struct AcceptResult {
+  int field = 0;        // the field that was being edited
+  int key = 0;          // the key that ended the edit
+  bool changed = false; // the operator changed the field's text
+};
+
+struct Field {
+  int row = 1, col = 1;  // window coordinates
+  Picture picture;
+  VarRef var;
+  Attr attr = make_attr(0, 7);       // shown
+  Attr edit_attr = make_attr(15, 1);  // while edited
+};
+
+class FieldSet {
+ public:
+  explicit FieldSet(const Window& window);
+
+  int add(Field f);  // number of the new field, from 1
+  int count() const { return static_cast<int>(fields_.size()); }
+  Field& field(int n);
+
+  void display();          // every field from its variable
+  void display(int n);
+  void display(int first, int last);
+  void update();           // every variable from its field's text
+  void update(int n);
+  void select(int n);      // the field accept() edits next
+  int selected() const { return selected_; }
+
+  AcceptResult accept();
+
+  // Up to 16 keys or ranges that end an edit as they are.
+  void set_alerts(std::vector<KeyRange> alerts);
+  void add_alert(int first, int last);
+  void add_alert(int key) { add_alert(key, key); }
+  void clear_alerts();
+  bool is_alert(int key) const;
+
+  // The text now in field n (what the operator typed, not yet in the variable).
+  std::string field_text(int n) const;
+
+ private:
+  struct Entry {
+    Field f;
+    std::string text;      // what the field shows, in the picture's width
+    std::vector<std::string> lines;  // memo lines
+  };
+  const Window& window_;
+  std::vector<Entry> fields_;
+  std::vector<KeyRange> alerts_;
+  int selected_ = 1;
+};
+
+// Typing inserts or overwrites; Ins switches. One setting for the program.
+bool insert_mode();
+void set_insert_mode(bool on);
+
+}  // namespace inv::rt

@@ -1,0 +1,110 @@
+#include "platform/runtime/procedures/procedures.h"
+
+#include <exception>
+#include <vector>
+
+#include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/screen/display.h"
+#include "platform/runtime/screen/window.h"
+
+namespace inv::rt {
+
+namespace {
+std::optional<Procedure>& end_slot() {
+  static std::optional<Procedure> p;
+  return p;
+}
+std::string& outer_name() {
+  static std::string n;
+  return n;
+}
+
+// Splits text into lines of at most width characters, at blanks where it can.
+std::vector<std::string> wrap(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string rest = text;
+  while (rest.size() > width) {
+    std::size_t cut = rest.rfind(' ', width);
+    if (cut == std::string::npos || cut == 0) cut = width;
+    lines.push_back(rest.substr(0, cut));
+    rest = rest.substr(cut == width ? cut : cut + 1);
+  }
+  lines.push_back(rest);
+  return lines;
+}
+
+// Shows the box and returns the key that closed it: Esc or Enter (or, when the
+// program cannot go on, any key).
+int show_stop_box(const std::string& reason, bool can_continue) {
+  const std::size_t width = 56;
+  std::vector<std::string> lines = wrap("Program Stop  \"" + reason + "\"", width);
+  if (lines.size() > 12) lines.resize(12);
+  int rows = static_cast<int>(lines.size()) + 5;
+  int cols = static_cast<int>(width) + 4;
+  Window box((SCREEN_ROWS - rows) / 2 + 1, (SCREEN_COLS - cols) / 2 + 1, rows, cols, make_attr(15, 4),
+             Frame::Double);
+  for (std::size_t i = 0; i < lines.size(); ++i) box.show(2 + static_cast<int>(i), 3, lines[i]);
+  box.show(rows - 2, 3,
+           can_continue ? "Esc ends the program, Enter continues." : "Press any key to end the program.",
+           make_attr(14, 4));
+  screen().hide_cursor();
+  for (;;) {
+    int k = keyboard().wait_key();
+    if (!can_continue || k == keys::ESC) return keys::ESC;
+    if (k == keys::ENTER) return keys::ENTER;
+    beep();
+  }
+}
+}  // namespace
+
+void restart(Procedure p) { throw RestartRequest{std::move(p)}; }
+void end_program() { throw EndRequest{}; }
+
+void set_end_procedure(Procedure p) { end_slot() = std::move(p); }
+void clear_end_procedure() { end_slot().reset(); }
+const std::optional<Procedure>& end_procedure() { return end_slot(); }
+
+void stop_box(const std::string& reason) {
+  if (show_stop_box(reason, true) == keys::ESC) end_program();
+}
+
+bool ending_without_keys() { return keyboard().ending(); }
+void set_ending_without_keys() { keyboard().set_ending(); }
+
+const std::string& current_outer_procedure() { return outer_name(); }
+
+int run_program(Procedure main) {
+  keyboard().set_break_handler([] { stop_box("Ctrl-Break"); });
+  keyboard().set_terminate_handler([] {
+    set_ending_without_keys();
+    end_program();
+  });
+  int status = 0;
+  Procedure p = std::move(main);
+  // An end procedure that keeps naming further ones must still come to an end.
+  int chain_left = 16;
+  for (;;) {
+    outer_name() = p.name;
+    try {
+      if (p.run) p.run();
+    } catch (RestartRequest& r) {
+      p = std::move(r.next);
+      continue;
+    } catch (EndRequest&) {
+    } catch (const std::exception& e) {
+      status = 1;
+      try {
+        show_stop_box(std::string("Run-time error: ") + e.what(), false);
+      } catch (EndRequest&) {
+      } catch (RestartRequest&) {
+      }
+    }
+    if (!end_slot() || chain_left-- == 0) break;
+    p = std::move(*end_slot());
+    end_slot().reset();
+  }
+  outer_name().clear();
+  return status;
+}
+
+}  // namespace inv::rt

@@ -1,0 +1,184 @@
+#pragma once
+// Record layouts: fixed-width fields in a plain struct (the shared record
+// buffer of a file), described by a FileDef so the record-file service can
+// store any of them.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace inv::rt {
+
+// STRING(n): n code page 437 bytes padded on the right with blanks.
+template <int N>
+struct Str {
+  static constexpr int size = N;
+  char v[N];
+
+  Str() { clear(); }
+  Str(std::string_view s) { assign(s); }  // NOLINT: a Str is written from text everywhere
+  Str& operator=(std::string_view s) {
+    assign(s);
+    return *this;
+  }
+  void assign(std::string_view s) {
+    std::size_t n = s.size() < N ? s.size() : N;
+    std::memcpy(v, s.data(), n);
+    std::memset(v + n, ' ', N - n);
+  }
+  void clear() { std::memset(v, ' ', N); }
+  std::string str() const { return std::string(v, N); }
+  // Without trailing blanks.
+  std::string clip() const {
+    int n = N;
+    while (n > 0 && v[n - 1] == ' ') --n;
+    return std::string(v, static_cast<std::size_t>(n));
+  }
+  bool blank() const {
+    for (char c : v)
+      if (c != ' ') return false;
+    return true;
+  }
+  std::string_view view() const { return std::string_view(v, N); }
+  bool operator==(const Str& o) const { return std::memcmp(v, o.v, N) == 0; }
+  // Equal to text once both are padded to N.
+  bool operator==(std::string_view s) const { return *this == Str(s); }
+};
+
+// DECIMAL(n,d): exact, held as value * 10^d.
+template <int N, int D>
+struct Dec {
+  static constexpr int digits = N;
+  static constexpr int decimals = D;
+  int64_t scaled = 0;
+
+  Dec() = default;
+  Dec(double d) { set(d); }  // NOLINT: values are assigned from arithmetic
+  static constexpr int64_t scale() {
+    int64_t s = 1;
+    for (int i = 0; i < D; ++i) s *= 10;
+    return s;
+  }
+  static constexpr int64_t max_scaled() {
+    int64_t m = 1;
+    for (int i = 0; i < N; ++i) m *= 10;
+    return m - 1;
+  }
+  double value() const { return static_cast<double>(scaled) / static_cast<double>(scale()); }
+  operator double() const { return value(); }  // NOLINT
+  // Rounds half away from zero to D decimals; values beyond N digits are limited.
+  void set(double d) {
+    double s = std::round(d * static_cast<double>(scale()));
+    if (s > static_cast<double>(max_scaled())) s = static_cast<double>(max_scaled());
+    if (s < -static_cast<double>(max_scaled())) s = -static_cast<double>(max_scaled());
+    scaled = static_cast<int64_t>(s);
+  }
+  Dec& operator=(double d) {
+    set(d);
+    return *this;
+  }
+  bool operator==(const Dec& o) const { return scaled == o.scaled; }
+};
+
+// MEMO(n): free text of up to n characters kept beside the record.
+template <int N>
+struct Memo {
+  static constexpr int size = N;
+  std::string text;  // at most N bytes, code page 437
+  void clear() { text.clear(); }
+  Memo& operator=(std::string_view s) {
+    text.assign(s.substr(0, s.size() < N ? s.size() : N));
+    return *this;
+  }
+  bool operator==(const Memo& o) const { return text == o.text; }
+};
+
+enum class FieldType : uint8_t { String, Byte, Short, Long, Real, Decimal, Memo };
+
+struct FieldDef {
+  std::string name;      // without prefix: "ROOM"
+  FieldType type;
+  std::size_t offset;    // in the record struct
+  int size = 0;          // characters of a STRING or MEMO
+  int digits = 0;        // DECIMAL(n,d): n
+  int decimals = 0;      // DECIMAL(n,d): d
+};
+
+// A GROUP: a run of consecutive fields read and written as one string.
+struct GroupDef {
+  std::string name;
+  int first_field;
+  int field_count;
+};
+
+struct KeyDef {
+  std::string name;       // without prefix: "BY_LOCATION"
+  std::vector<int> parts;  // field indexes, in order
+  bool unique = false;
+  // Records whose parts are all blank or zero stay in the key (only FIL's ID key).
+  bool keep_blank = false;
+};
+
+struct FileDef {
+  std::string label;   // "INVEN": the table's name
+  std::string prefix;  // "INV"
+  std::vector<FieldDef> fields;
+  std::vector<GroupDef> groups;
+  std::vector<KeyDef> keys;
+  bool create_when_missing = true;
+
+  int field_index(std::string_view name) const;  // -1 when absent
+  int key_index(std::string_view name) const;
+};
+
+// A key of a file, as a value: keys are static members of the record types
+// (InvenRecord::BY_LOCATION), handed to the file's operations.
+struct Key {
+  const FileDef* file = nullptr;
+  int index = -1;
+  const KeyDef& def() const { return file->keys[static_cast<std::size_t>(index)]; }
+};
+
+// Field descriptors from members: FIELD(InvenRecord, TYPE).
+template <typename T> struct FieldTraits;
+template <int N> struct FieldTraits<Str<N>> {
+  static FieldDef def(std::string name, std::size_t off) { return {std::move(name), FieldType::String, off, N, 0, 0}; }
+};
+template <> struct FieldTraits<uint8_t> {
+  static FieldDef def(std::string name, std::size_t off) { return {std::move(name), FieldType::Byte, off, 1, 0, 0}; }
+};
+template <> struct FieldTraits<int16_t> {
+  static FieldDef def(std::string name, std::size_t off) { return {std::move(name), FieldType::Short, off, 2, 0, 0}; }
+};
+template <> struct FieldTraits<int32_t> {
+  static FieldDef def(std::string name, std::size_t off) { return {std::move(name), FieldType::Long, off, 4, 0, 0}; }
+};
+template <> struct FieldTraits<double> {
+  static FieldDef def(std::string name, std::size_t off) { return {std::move(name), FieldType::Real, off, 8, 0, 0}; }
+};
+template <int N, int D> struct FieldTraits<Dec<N, D>> {
+  static FieldDef def(std::string name, std::size_t off) {
+    return {std::move(name), FieldType::Decimal, off, (N + 2) / 2, N, D};
+  }
+};
+template <int N> struct FieldTraits<Memo<N>> {
+  static FieldDef def(std::string name, std::size_t off) { return {std::move(name), FieldType::Memo, off, N, 0, 0}; }
+};
+
+#define INV_FIELD(Record, member) \
+  ::inv::rt::FieldTraits<decltype(Record::member)>::def(#member, offsetof(Record, member))
+
+// Generic access to one field of a record buffer (the record-file service, the
+// field editor and the file monitor use these).
+std::string field_text(const FieldDef& f, const void* record);  // strings padded; numbers as decimal text
+void set_field_text(const FieldDef& f, void* record, std::string_view text);
+double field_number(const FieldDef& f, const void* record);
+void set_field_number(const FieldDef& f, void* record, double value);
+// A GROUP's parts as one string, and written back from one.
+std::string group_text(const FileDef& def, const GroupDef& g, const void* record);
+void set_group_text(const FileDef& def, const GroupDef& g, void* record, std::string_view text);
+
+}  // namespace inv::rt

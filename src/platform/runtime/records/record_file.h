@@ -1,0 +1,144 @@
+#pragma once
+// The record-file service: keyed record files with the run time's error codes,
+// stored in SQLite (one database file per disk name).
+//
+// Position model: a file's position in a key's order lies between two entries.
+// set(...) puts it before the first entry not below a value; next() steps over
+// the following entry and reads it, previous() steps back over the entry
+// before the position and reads it (so next() then previous() read the same
+// record). Every operation sets error() (0 when it succeeded).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/runtime/records/record.h"
+
+namespace inv::rt {
+
+namespace error_code {
+constexpr int NONE = 0;
+constexpr int FILE_NOT_FOUND = 2;     // "File Not Found"
+constexpr int ACCESS_DENIED = 5;      // "Access Denied": read-only folder or file
+constexpr int NOT_AVAILABLE = 33;     // "Record Not Available": end of sequence, nothing read
+constexpr int NOT_FOUND = 35;         // "Record Not Found"
+constexpr int FILE_NOT_OPEN = 37;     // "File Not Open"
+constexpr int DUPLICATE_KEY = 40;     // "Creates Duplicate Key"
+constexpr int RECORD_HELD = 43;       // "Record Is Already Held": busy beyond the wait
+constexpr int BAD_FILE = 46;          // "Key File Must Be Rebuilt": damaged or foreign file
+constexpr int DISK_FULL = 89;         // "Disk Full" and other write failures
+constexpr int DUPLICATE_KEY_ALT = 105;
+}  // namespace error_code
+
+// The text of an error code, in the run time's words.
+std::string error_text(int code);
+
+// One value per key part: text (upper-cased and clipped by the service) or number.
+using KeyPart = std::variant<std::string, int64_t>;
+struct KeyValue {
+  std::vector<KeyPart> parts;
+};
+
+enum class ClearMode : int8_t { Lowest = -1, Blank = 0, Highest = 1 };
+
+class RecordFile {
+ public:
+  // buffer: the shared record buffer (the struct that def describes).
+  // disk_name: asked each time the file is opened ("DATA\\INV00001").
+  RecordFile(const FileDef& def, void* buffer, std::function<std::string()> disk_name);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  const FileDef& def() const { return def_; }
+  const std::string& label() const { return def_.label; }
+  void* buffer() const { return buffer_; }
+  // The path on disk the name maps to: case-insensitive folders, ".db" added.
+  std::string path() const;
+  std::string disk_name() const { return disk_name_(); }
+
+  void open();    // 2 when the file does not exist
+  void create();  // creates it empty (replacing nothing that exists)
+  void close();
+  bool is_open() const;
+  // Opens, creating the file empty first when it is missing and the layout says so.
+  void open_or_create();
+
+  // Reading.
+  void get(const Key& key);            // by the key value in the buffer: 0 or 35
+  void get(int32_t record_pointer);    // 0 or 35
+  void set(const Key& key);            // before the first entry not below the buffer's key value
+  void set_start(const Key& key);
+  void set_end(const Key& key);
+  void set(const Key& key, const KeyValue& value);
+  // Before the entry (value, record pointer): records with equal keys keep their order.
+  void reset(const Key& key, const KeyValue& value, int32_t record_pointer);
+  void next();                         // 0, or 33 at the end
+  void previous();                     // 0, or 33 at the start
+  void skip(int count);                // forward (or backward when negative) over entries
+  bool at_end();                       // next() would find nothing
+  bool at_start();                     // previous() would find nothing
+
+  // Writing. Each is committed when it returns (or with its Transaction).
+  void add();                          // 0, 40 with nothing written
+  void put();                          // rewrites the record last read: 0, 40, 33
+  void del();                          // deletes the record last read: 0, 33
+  void hold();
+  void release();
+  void flush();
+  void remove();                       // closes and removes the file's disk files
+
+  int32_t pointer() const { return pointer_; }  // record last read or added; 0 none
+  int32_t records();
+  // 1 when the buffer would duplicate a unique key of another record.
+  bool duplicate();
+  void clear(ClearMode mode = ClearMode::Blank);  // the buffer
+
+  // The buffer's value of a key, for positioning later.
+  KeyValue key_value(const Key& key) const;
+  // The buffer's value of a key compared with another (-1, 0, 1) in key order.
+  int compare(const Key& key, const KeyValue& a, const KeyValue& b) const;
+
+  int error() const { return error_; }
+  std::string error_text() const;
+
+  // Statements that stay open between steps; closed while the program waits
+  // for a key, so no read blocks a checkpoint or hides other copies' writes.
+  static void release_all_reads();
+  // Every file that is open now.
+  static std::vector<RecordFile*> open_files();
+
+  struct Impl;
+
+ private:
+  const FileDef& def_;
+  void* buffer_;
+  std::function<std::string()> disk_name_;
+  std::unique_ptr<Impl> impl_;
+  int32_t pointer_ = 0;
+  int error_ = 0;
+  std::string error_detail_;
+};
+
+// All the writes inside one scope commit together or not at all. Nested scopes
+// join the outer one. Leaving without commit() (an exception, a failed step)
+// rolls every file's writes back.
+class Transaction {
+ public:
+  Transaction();
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void commit();   // sets the files' error codes on failure; returns normally
+  bool committed() const { return committed_; }
+  int error() const { return error_; }
+
+ private:
+  bool outer_ = false;
+  bool committed_ = false;
+  int error_ = 0;
+};
+
+}  // namespace inv::rt

@@ -1,0 +1,153 @@
+#include "platform/runtime/screen/screen.h"
+
+#include <algorithm>
+
+namespace inv::rt {
+
+const Palette& standard_palette() {
+  static const Palette p = {{{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                             {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                             {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                             {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}}};
+  return p;
+}
+
+namespace {
+bool on_screen(int row, int col) {
+  return row >= 1 && row <= SCREEN_ROWS && col >= 1 && col <= SCREEN_COLS;
+}
+int index(int row, int col) { return (row - 1) * SCREEN_COLS + (col - 1); }
+
+// The part of an area that lies on the screen.
+Rect clip(const Rect& a) {
+  Rect r;
+  r.row = std::max(a.row, 1);
+  r.col = std::max(a.col, 1);
+  int bottom = std::min(a.bottom(), SCREEN_ROWS);
+  int right = std::min(a.right(), SCREEN_COLS);
+  r.rows = std::max(0, bottom - r.row + 1);
+  r.cols = std::max(0, right - r.col + 1);
+  return r;
+}
+}  // namespace
+
+Screen::Screen() : palette_(standard_palette()) {}
+
+const Cell& Screen::at(int row, int col) const {
+  static const Cell outside{};
+  return on_screen(row, col) ? cells_[index(row, col)] : outside;
+}
+
+void Screen::put_char(int row, int col, uint8_t ch, Attr attr) {
+  if (!on_screen(row, col)) return;
+  Cell& c = cells_[index(row, col)];
+  if (c.ch != ch || c.attr != attr) {
+    c = Cell{ch, attr};
+    ++version_;
+  }
+}
+
+void Screen::put(int row, int col, std::string_view text, Attr attr) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    put_char(row, col + static_cast<int>(i), static_cast<uint8_t>(text[i]), attr);
+}
+
+void Screen::fill(const Rect& area, uint8_t ch, Attr attr) {
+  Rect a = clip(area);
+  for (int r = a.row; r < a.row + a.rows; ++r)
+    for (int c = a.col; c < a.col + a.cols; ++c) put_char(r, c, ch, attr);
+}
+
+void Screen::recolour(const Rect& area, Attr attr) {
+  Rect a = clip(area);
+  for (int r = a.row; r < a.row + a.rows; ++r)
+    for (int c = a.col; c < a.col + a.cols; ++c) put_char(r, c, cells_[index(r, c)].ch, attr);
+}
+
+void Screen::scroll(const Rect& area, int lines, Attr attr) {
+  Rect a = clip(area);
+  if (a.rows == 0 || a.cols == 0 || lines == 0) return;
+  if (std::abs(lines) >= a.rows) {
+    fill(a, ' ', attr);
+    return;
+  }
+  if (lines > 0) {
+    for (int r = a.row; r <= a.bottom() - lines; ++r)
+      for (int c = a.col; c <= a.right(); ++c) {
+        const Cell& from = cells_[index(r + lines, c)];
+        put_char(r, c, from.ch, from.attr);
+      }
+    fill(Rect{a.bottom() - lines + 1, a.col, lines, a.cols}, ' ', attr);
+  } else {
+    int n = -lines;
+    for (int r = a.bottom(); r >= a.row + n; --r)
+      for (int c = a.col; c <= a.right(); ++c) {
+        const Cell& from = cells_[index(r - n, c)];
+        put_char(r, c, from.ch, from.attr);
+      }
+    fill(Rect{a.row, a.col, n, a.cols}, ' ', attr);
+  }
+}
+
+std::vector<Cell> Screen::save(const Rect& area) const {
+  Rect a = clip(area);
+  std::vector<Cell> out;
+  out.reserve(static_cast<std::size_t>(a.rows * a.cols));
+  for (int r = a.row; r < a.row + a.rows; ++r)
+    for (int c = a.col; c < a.col + a.cols; ++c) out.push_back(cells_[index(r, c)]);
+  return out;
+}
+
+void Screen::restore(const Rect& area, const std::vector<Cell>& cells) {
+  Rect a = clip(area);
+  std::size_t i = 0;
+  for (int r = a.row; r < a.row + a.rows; ++r)
+    for (int c = a.col; c < a.col + a.cols && i < cells.size(); ++c, ++i)
+      put_char(r, c, cells[i].ch, cells[i].attr);
+}
+
+void Screen::place_cursor(int row, int col) {
+  if (cursor_row_ != row || cursor_col_ != col || !cursor_visible_) ++version_;
+  cursor_row_ = row;
+  cursor_col_ = col;
+  cursor_visible_ = on_screen(row, col);
+}
+
+void Screen::hide_cursor() {
+  if (cursor_visible_) ++version_;
+  cursor_visible_ = false;
+}
+
+void Screen::set_cursor_shape(CursorShape shape) {
+  if (cursor_shape_ != shape) ++version_;
+  cursor_shape_ = shape;
+}
+
+void Screen::set_palette(const Palette& p) {
+  if (palette_ != p) ++version_;
+  palette_ = p;
+}
+
+void Screen::set_palette_entry(int index_, Rgb rgb) {
+  if (index_ < 0 || index_ > 15) return;
+  rgb.r = std::min<uint8_t>(rgb.r, 63);
+  rgb.g = std::min<uint8_t>(rgb.g, 63);
+  rgb.b = std::min<uint8_t>(rgb.b, 63);
+  if (palette_[index_] != rgb) ++version_;
+  palette_[index_] = rgb;
+}
+
+std::string Screen::text(int row, int col, int length) const {
+  std::string out;
+  for (int i = 0; i < length; ++i) out.push_back(static_cast<char>(at(row, col + i).ch));
+  return out;
+}
+
+void Screen::clear(Attr attr) { fill(Rect{1, 1, SCREEN_ROWS, SCREEN_COLS}, ' ', attr); }
+
+Screen& screen() {
+  static Screen s;
+  return s;
+}
+
+}  // namespace inv::rt

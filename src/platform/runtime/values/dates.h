@@ -1,0 +1,39 @@
+#pragma once
+// Dates are day numbers: 1 is 1 January 1801, 0 means no date. Valid dates run
+// from 1 January 1801 to 31 December 2099.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace inv::rt {
+
+struct Ymd {
+  int year = 0, month = 0, day = 0;
+};
+
+constexpr int32_t NO_DATE = 0;
+constexpr int MIN_YEAR = 1801, MAX_YEAR = 2099;
+
+bool valid_date(int year, int month, int day);
+int days_in_month(int year, int month);
+// Day number of a valid date; 0 for an invalid one.
+int32_t day_number(int year, int month, int day);
+Ymd ymd(int32_t day);         // {0,0,0} for 0 or out of range
+int weekday(int32_t day);     // 0 Sunday .. 6 Saturday
+int32_t first_date();         // 1 January 1801
+int32_t last_date();          // 31 December 2099
+
+// " 1/05/94", "12/21/26"; 0 gives "  /  /  ".
+std::string format_short_date(int32_t day);
+// "December 21, 2026" left-aligned in 21 columns; 0 gives ",".
+std::string format_long_date(int32_t day);
+std::string month_name(int month);  // "January" .. "December"
+
+// What a user typed in a short date field: m/d/yy or m/d/yyyy (blanks
+// allowed, '-' or '.' also separate). A two-digit year is placed in the
+// hundred years that ends 20 years after the current year of `today`.
+// Blank text gives 0; an impossible date gives nothing.
+std::optional<int32_t> parse_short_date(std::string_view text, int32_t today);
+
+}  // namespace inv::rt

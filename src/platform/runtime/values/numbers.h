@@ -1,0 +1,31 @@
+#pragma once
+// Number pictures #W, $W, #W.D and $W.D: grouped by commas from the right, a
+// comma never leftmost, a floating dollar, half-up rounding of the magnitude,
+// no sign, asterisks of the picture's width on overflow, zero as a single 0
+// with its decimals.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace inv::rt {
+
+struct NumberPicture {
+  bool dollar = false;
+  int width = 0;     // W: total columns
+  int decimals = 0;  // D
+};
+
+// "#6", "$13.2"; empty for anything else.
+std::optional<NumberPicture> parse_number_picture(std::string_view picture);
+
+std::string format_number(double value, const NumberPicture& picture);
+std::string format_number(double value, std::string_view picture);
+// Exact form for scaled integers (DECIMAL fields): value = scaled / 10^scale.
+std::string format_scaled(int64_t scaled, int scale, const NumberPicture& picture);
+
+// Reads what a user typed into a number field: digits, an optional point,
+// commas, a leading '$' and a sign. Empty when it is not a number.
+std::optional<double> parse_number(std::string_view text);
+
+}  // namespace inv::rt

@@ -1,0 +1,28 @@
+#pragma once
+// String functions of the run time. Strings are code page 437 bytes of at most
+// 255 characters where the run time limits them (clip_255).
+#include <string>
+#include <string_view>
+
+namespace inv::rt {
+
+constexpr std::size_t MAX_STRING = 255;
+
+std::string clip(std::string_view s);                  // trailing blanks removed
+std::string sub(std::string_view s, int start, int length);  // 1-based, clipped to s
+int len(std::string_view s);
+std::string upper(std::string_view s);
+std::string lower(std::string_view s);
+std::string left(std::string_view s, int width);       // leading blanks moved to the end, fit to width
+std::string right(std::string_view s, int width);      // trailing blanks moved to the front
+std::string centre(std::string_view s, int width);     // text centred, extra blank on the right
+std::string all(std::string_view pattern, int length);  // pattern repeated to length
+std::string pad(std::string_view s, int width);        // cut or blank-padded to width
+bool numeric(std::string_view s);                       // a valid number (blanks around allowed)
+int instring(std::string_view needle, std::string_view haystack, int step = 1, int start = 1);  // 1-based, 0 none
+std::string limit(std::string_view s);                  // cut to MAX_STRING
+bool blank(std::string_view s);
+bool equal_nocase(std::string_view a, std::string_view b);  // upper-cased, trailing blanks ignored
+int bit_and(int a, int b);
+
+}  // namespace inv::rt

@@ -1,0 +1,166 @@
+#include "support/harness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/procedures/procedures.h"
+#include "platform/runtime/values/dates.h"
+
+namespace inv::test {
+
+Script& Script::event(const rt::InputEvent& e) {
+  Item it;
+  it.kind = Item::Kind::Event;
+  it.event = e;
+  items_.push_back(std::move(it));
+  return *this;
+}
+
+Script& Script::key(int k) {
+  rt::InputEvent e;
+  e.kind = rt::InputEvent::Kind::Key;
+  e.key = k;
+  return event(e);
+}
+
+Script& Script::keys(std::initializer_list<int> ks) {
+  for (int k : ks) key(k);
+  return *this;
+}
+
+Script& Script::text(std::string_view cp437) {
+  for (char c : cp437) key(static_cast<unsigned char>(c));
+  return *this;
+}
+
+Script& Script::check(std::function<void()> checkpoint) {
+  Item it;
+  it.kind = Item::Kind::Check;
+  it.check = std::move(checkpoint);
+  items_.push_back(std::move(it));
+  return *this;
+}
+
+Script& Script::pause(int ms) {
+  Item it;
+  it.kind = Item::Kind::Pause;
+  it.pause_ms = ms;
+  items_.push_back(std::move(it));
+  return *this;
+}
+
+Script& Script::mouse(int row, int col, int button, bool press, bool shift) {
+  rt::InputEvent e;
+  e.kind = rt::InputEvent::Kind::Mouse;
+  e.mouse = rt::MouseEvent{row, col, button, press, shift};
+  return event(e);
+}
+
+Script& Script::click(int row, int col, bool shift) {
+  mouse(row, col, 1, true, shift);
+  return mouse(row, col, 1, false, shift);
+}
+
+std::optional<rt::InputEvent> Script::poll(int timeout_ms) {
+  for (;;) {
+    if (items_.empty()) {
+      if (timeout_ms == 0) return std::nullopt;
+      throw ScriptEnd{};
+    }
+    Item& it = items_.front();
+    switch (it.kind) {
+      case Item::Kind::Check: {
+        auto f = std::move(it.check);
+        items_.pop_front();
+        rt::refresh();
+        f();
+        continue;
+      }
+      case Item::Kind::Pause: {
+        if (timeout_ms == 0) return std::nullopt;
+        int step = std::min(timeout_ms, it.pause_ms);
+        it.pause_ms -= step;
+        if (clock_) clock_->advance_ms(step);
+        if (it.pause_ms <= 0) items_.pop_front();
+        return std::nullopt;
+      }
+      case Item::Kind::Event: {
+        rt::InputEvent e = it.event;
+        items_.pop_front();
+        return e;
+      }
+    }
+  }
+}
+
+Headless::Headless(int32_t today) : clock_(today ? today : rt::day_number(2026, 12, 21)) {
+  script_.set_clock(&clock_);
+  rt::set_clock(&clock_);
+  rt::set_display(&display_);
+  rt::screen().clear();
+  rt::screen().set_palette(rt::standard_palette());
+  rt::screen().hide_cursor();
+  rt::keyboard().reset();
+  rt::keyboard().set_source(&script_);
+  rt::clear_end_procedure();
+}
+
+Headless::~Headless() {
+  rt::keyboard().reset();
+  rt::keyboard().set_source(nullptr);
+  rt::set_display(nullptr);
+  rt::set_clock(nullptr);
+  rt::clear_end_procedure();
+}
+
+bool Headless::run(const std::function<void()>& proc) {
+  try {
+    proc();
+    return true;
+  } catch (ScriptEnd&) {
+    return false;
+  }
+}
+
+std::string Headless::text(int row, int col, int length) { return rt::screen().text(row, col, length); }
+
+std::string Headless::row_text(int row) {
+  std::string s = rt::screen().text(row, 1, rt::SCREEN_COLS);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+rt::Attr Headless::attr(int row, int col) { return rt::screen().at(row, col).attr; }
+
+std::string Headless::dump() {
+  std::string out;
+  for (int r = 1; r <= rt::SCREEN_ROWS; ++r) {
+    char label[8];
+    std::snprintf(label, sizeof label, "%2d|", r);
+    out += label;
+    out += rt::screen().text(r, 1, rt::SCREEN_COLS);
+    out += "|\n";
+  }
+  return out;
+}
+
+TempDir::TempDir() : previous_(std::filesystem::current_path()) {
+  std::random_device rd;
+  auto base = std::filesystem::temp_directory_path();
+  for (;;) {
+    path_ = base / ("inv-test-" + std::to_string(rd()));
+    if (std::filesystem::create_directory(path_)) break;
+  }
+  std::filesystem::current_path(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::current_path(previous_, ec);
+  std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace inv::test
