@@ -35,6 +35,7 @@ class FakeClock : public Clock {
   int64_t monotonic_ms() override { return now_ms_; }
   int random(int low, int high) override;
   void sleep_ms(int ms) override { advance_ms(ms); }
+  // Moves the monotonic clock and the time of day (past midnight into the next day).
   void advance_ms(int64_t ms);
   void set_today(int32_t d) { today_ = d; }
 
@@ -42,6 +43,7 @@ class FakeClock : public Clock {
   int32_t today_;
   int32_t time_;
   int64_t now_ms_ = 1'000'000;
+  int64_t pending_ms_ = 0;  // advanced but less than a hundredth
   unsigned state_;
 };
 

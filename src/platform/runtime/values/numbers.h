@@ -19,13 +19,17 @@ struct NumberPicture {
 // "#6", "$13.2"; empty for anything else.
 std::optional<NumberPicture> parse_number_picture(std::string_view picture);
 
+// Right-aligned in the picture's width; a picture without room for an
+// integer digit gives asterisks.
 std::string format_number(double value, const NumberPicture& picture);
+// Throws std::invalid_argument for text that is no picture.
 std::string format_number(double value, std::string_view picture);
 // Exact form for scaled integers (DECIMAL fields): value = scaled / 10^scale.
 std::string format_scaled(int64_t scaled, int scale, const NumberPicture& picture);
 
 // Reads what a user typed into a number field: digits, an optional point,
-// commas, a leading '$' and a sign. Empty when it is not a number.
+// commas among the integer digits, a leading '$' and sign (in either order),
+// blanks around. Blank text is 0 (a cleared field); empty when it is not a number.
 std::optional<double> parse_number(std::string_view text);
 
 }  // namespace inv::rt

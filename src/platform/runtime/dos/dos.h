@@ -1,0 +1,42 @@
+#pragma once
+// DOS services: deleting and renaming files, running other programs, "cls".
+// File names are DOS names (see paths.h).
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace inv::rt {
+
+// DOS error codes; a failure without a DOS code is DOS_ERRNO_BASE + errno.
+constexpr int DOS_FILE_NOT_FOUND = 2;
+constexpr int DOS_PATH_NOT_FOUND = 3;
+constexpr int DOS_ACCESS_DENIED = 5;
+constexpr int DOS_NOT_SAME_DEVICE = 17;
+constexpr int DOS_FILE_EXISTS = 80;
+constexpr int DOS_ERRNO_BASE = 1000;
+
+// 0 or an error code. A rename never replaces an existing file.
+int remove_file(std::string_view name);
+int rename_file(std::string_view from, std::string_view to);
+std::string dos_error_text(int code);
+
+// The small loader reports a program that cannot be started at all (not
+// found, not executable) as the run code -1; the full loader as exit status 127.
+enum class Loader { Small, Full };
+
+// Starts the program argv[0] (looked up in PATH) with its arguments, never
+// through a shell, waits for it and returns its exit status (128 + the
+// signal when a signal ended it). While it runs, Ctrl-C reaches only the child.
+int run_command(const std::vector<std::string>& argv, Loader loader);
+// What the last run_command returned.
+int last_exit_code();
+
+// Run before a child starts and after it ends (the terminal hands the child
+// a normal terminal and takes it back). Either may be empty.
+void set_child_hooks(std::function<void()> before, std::function<void()> after);
+
+// Clears the screen (white on black, cursor home) and shows it.
+void cls();
+
+}  // namespace inv::rt

@@ -1,0 +1,202 @@
+#include "platform/runtime/values/cp437.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace inv::rt {
+
+namespace {
+
+// What a PC text screen shows for each byte. 0 shows as a blank, 255 is a
+// non-breaking space.
+constexpr std::array<char32_t, 256> GLYPHS = {
+    U' ',    U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
+    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
+    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
+    U' ',    U'!',     U'"',     U'#',     U'$',     U'%',     U'&',     U'\'',
+    U'(',    U')',     U'*',     U'+',     U',',     U'-',     U'.',     U'/',
+    U'0',    U'1',     U'2',     U'3',     U'4',     U'5',     U'6',     U'7',
+    U'8',    U'9',     U':',     U';',     U'<',     U'=',     U'>',     U'?',
+    U'@',    U'A',     U'B',     U'C',     U'D',     U'E',     U'F',     U'G',
+    U'H',    U'I',     U'J',     U'K',     U'L',     U'M',     U'N',     U'O',
+    U'P',    U'Q',     U'R',     U'S',     U'T',     U'U',     U'V',     U'W',
+    U'X',    U'Y',     U'Z',     U'[',     U'\\',    U']',     U'^',     U'_',
+    U'`',    U'a',     U'b',     U'c',     U'd',     U'e',     U'f',     U'g',
+    U'h',    U'i',     U'j',     U'k',     U'l',     U'm',     U'n',     U'o',
+    U'p',    U'q',     U'r',     U's',     U't',     U'u',     U'v',     U'w',
+    U'x',    U'y',     U'z',     U'{',     U'|',     U'}',     U'~',     U'\u2302',
+    U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',
+    U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',
+    U'\u00C9', U'\u00E6', U'\u00C6', U'\u00F4', U'\u00F6', U'\u00F2', U'\u00FB', U'\u00F9',
+    U'\u00FF', U'\u00D6', U'\u00DC', U'\u00A2', U'\u00A3', U'\u00A5', U'\u20A7', U'\u0192',
+    U'\u00E1', U'\u00ED', U'\u00F3', U'\u00FA', U'\u00F1', U'\u00D1', U'\u00AA', U'\u00BA',
+    U'\u00BF', U'\u2310', U'\u00AC', U'\u00BD', U'\u00BC', U'\u00A1', U'\u00AB', U'\u00BB',
+    U'\u2591', U'\u2592', U'\u2593', U'\u2502', U'\u2524', U'\u2561', U'\u2562', U'\u2556',
+    U'\u2555', U'\u2563', U'\u2551', U'\u2557', U'\u255D', U'\u255C', U'\u255B', U'\u2510',
+    U'\u2514', U'\u2534', U'\u252C', U'\u251C', U'\u2500', U'\u253C', U'\u255E', U'\u255F',
+    U'\u255A', U'\u2554', U'\u2569', U'\u2566', U'\u2560', U'\u2550', U'\u256C', U'\u2567',
+    U'\u2568', U'\u2564', U'\u2565', U'\u2559', U'\u2558', U'\u2552', U'\u2553', U'\u256B',
+    U'\u256A', U'\u2518', U'\u250C', U'\u2588', U'\u2584', U'\u258C', U'\u2590', U'\u2580',
+    U'\u03B1', U'\u00DF', U'\u0393', U'\u03C0', U'\u03A3', U'\u03C3', U'\u00B5', U'\u03C4',
+    U'\u03A6', U'\u0398', U'\u03A9', U'\u03B4', U'\u221E', U'\u03C6', U'\u03B5', U'\u2229',
+    U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
+    U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
+};
+
+// Characters that other code pages and fonts use for the same glyph.
+constexpr std::array<std::pair<char32_t, uint8_t>, 6> ALTERNATES = {{
+    {U'\u03B2', 0xE1},  // Greek beta for sharp s
+    {U'\u03BC', 0xE6},  // Greek mu for micro sign
+    {U'\u2126', 0xEA},  // ohm sign
+    {U'\u2211', 0xE4},  // n-ary summation
+    {U'\u2208', 0xEE},  // element of
+    {U'\u2205', 0xED},  // empty set
+}};
+
+struct Reverse {
+  std::array<std::pair<char32_t, uint8_t>, 128 + ALTERNATES.size()> entries{};
+  Reverse() {
+    std::size_t n = 0;
+    for (int b = 128; b < 256; ++b) entries[n++] = {GLYPHS[b], static_cast<uint8_t>(b)};
+    for (const auto& a : ALTERNATES) entries[n++] = a;
+    std::sort(entries.begin(), entries.end());
+  }
+};
+
+const Reverse& reverse() {
+  static const Reverse r;
+  return r;
+}
+
+constexpr std::array<std::pair<uint8_t, uint8_t>, 8> ACCENTED = {{
+    {0x87, 0x80},  // c cedilla
+    {0x81, 0x9A},  // u diaeresis
+    {0x82, 0x90},  // e acute
+    {0x84, 0x8E},  // a diaeresis
+    {0x86, 0x8F},  // a ring
+    {0x91, 0x92},  // ae
+    {0x94, 0x99},  // o diaeresis
+    {0xA4, 0xA5},  // n tilde
+}};
+
+// Case is looked up per byte when keys are normalised, so it is a table.
+struct CaseTables {
+  std::array<uint8_t, 256> upper{}, lower{};
+  constexpr CaseTables() {
+    for (int b = 0; b < 256; ++b) upper[b] = lower[b] = static_cast<uint8_t>(b);
+    for (int b = 'a'; b <= 'z'; ++b) {
+      upper[b] = static_cast<uint8_t>(b - 'a' + 'A');
+      lower[b - 'a' + 'A'] = static_cast<uint8_t>(b);
+    }
+    for (const auto& [l, u] : ACCENTED) {
+      upper[l] = u;
+      lower[u] = l;
+    }
+  }
+};
+
+const CaseTables& case_tables() {
+  static constexpr CaseTables t;
+  return t;
+}
+
+void append_utf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out.push_back(static_cast<char>(u));
+  } else if (u < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else if (u < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (u >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  }
+}
+
+// Decodes one UTF-8 character at s[i], advancing i; empty for a malformed
+// sequence (i then moves past its first byte only).
+std::optional<char32_t> next_utf8(std::string_view s, std::size_t& i) {
+  const auto lead = static_cast<uint8_t>(s[i++]);
+  if (lead < 0x80) return lead;
+  int extra;
+  char32_t u;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    u = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    u = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    u = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  if (i + static_cast<std::size_t>(extra) > s.size()) return std::nullopt;
+  for (int k = 0; k < extra; ++k) {
+    const auto b = static_cast<uint8_t>(s[i + static_cast<std::size_t>(k)]);
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    u = (u << 6) | (b & 0x3F);
+  }
+  static constexpr char32_t SMALLEST[] = {0, 0x80, 0x800, 0x10000};
+  if (u < SMALLEST[extra] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return std::nullopt;
+  i += static_cast<std::size_t>(extra);
+  return u;
+}
+
+}  // namespace
+
+char32_t cp437_glyph(uint8_t b) { return GLYPHS[b]; }
+
+std::optional<uint8_t> cp437_from_unicode(char32_t u) {
+  if ((u >= 1 && u < 32) || u == 127) return static_cast<uint8_t>(u);
+  if (u >= 32 && u < 127) return static_cast<uint8_t>(u);
+  for (int b = 1; b < 32; ++b)
+    if (GLYPHS[b] == u) return static_cast<uint8_t>(b);
+  if (u == GLYPHS[127]) return 127;
+  const auto& e = reverse().entries;
+  auto it = std::lower_bound(e.begin(), e.end(), std::pair<char32_t, uint8_t>{u, 0});
+  if (it != e.end() && it->first == u) return it->second;
+  return std::nullopt;
+}
+
+std::string cp437_to_utf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (char c : cp437) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b < 128)
+      out.push_back(c);
+    else
+      append_utf8(out, GLYPHS[b]);
+  }
+  return out;
+}
+
+std::string utf8_to_cp437(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto u = next_utf8(utf8, i);
+    if (u && *u < 128) {
+      out.push_back(static_cast<char>(*u));
+      continue;
+    }
+    const auto b = u ? cp437_from_unicode(*u) : std::nullopt;
+    out.push_back(b ? static_cast<char>(*b) : '?');
+  }
+  return out;
+}
+
+uint8_t cp437_upper(uint8_t b) { return case_tables().upper[b]; }
+uint8_t cp437_lower(uint8_t b) { return case_tables().lower[b]; }
+
+}  // namespace inv::rt

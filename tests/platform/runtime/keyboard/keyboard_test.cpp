@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "platform/runtime/keyboard/keyboard.h"
+#include "support/harness.h"
+
+namespace inv::rt {
+namespace {
+
+using test::Headless;
+
+TEST(Keys, CodesOfTheKeyboard) {
+  EXPECT_EQ(keys::ctrl('A'), 577);
+  EXPECT_EQ(keys::ctrl('z'), 602);
+  EXPECT_EQ(keys::alt('A'), 1089);
+  EXPECT_EQ(keys::alt('Z'), 1114);
+  EXPECT_EQ(keys::f(1), 2049);
+  EXPECT_EQ(keys::f(12), 2060);
+  EXPECT_EQ(keys::ctrl_f(1), 2561);
+  EXPECT_EQ(keys::alt_f(12), 3084);
+  EXPECT_EQ(keys::shift_f(1), 3585);
+  EXPECT_EQ(keys::letter_of(keys::alt('S')), 'S');
+  EXPECT_EQ(keys::letter_of(keys::ctrl('P')), 'P');
+}
+
+TEST(Keyboard, QueuedKeysComeBeforeTypedOnesAndTheKeyMapAppliesToTyped) {
+  Headless h;
+  h.script().keys({keys::f(2), 'a'});
+  keyboard().map_key(keys::f(2), keys::CTRL_ENTER);
+  keyboard().press(keys::DOWN);
+  EXPECT_EQ(keyboard().wait_key(), keys::DOWN);
+  EXPECT_EQ(keyboard().wait_key(), keys::CTRL_ENTER);
+  EXPECT_EQ(keyboard().last_key(), keys::CTRL_ENTER);
+  EXPECT_EQ(keyboard().wait_key(), 'a');
+}
+
+TEST(Keyboard, IdleRunsEveryIntervalWhileWaiting) {
+  Headless h;
+  int ticks = 0;
+  keyboard().set_idle([&] { ++ticks; }, 500);
+  h.script().pause(1600).key('x');
+  EXPECT_EQ(keyboard().wait_key(), 'x');
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST(Keyboard, WaitingTestDoesNotConsumeTheKey) {
+  Headless h;
+  EXPECT_FALSE(keyboard().key_waiting());
+  h.script().key(keys::UP);
+  EXPECT_TRUE(keyboard().key_waiting());
+  EXPECT_TRUE(keyboard().key_waiting());
+  EXPECT_EQ(keyboard().read_key_if_any(), keys::UP);
+  EXPECT_EQ(keyboard().read_key_if_any(), 0);
+}
+
+TEST(Keyboard, WaitForKeyWithinADelay) {
+  Headless h;
+  h.script().pause(300).key('b');
+  EXPECT_FALSE(keyboard().wait_for_key_ms(200));
+  EXPECT_TRUE(keyboard().wait_for_key_ms(200));
+  EXPECT_EQ(keyboard().wait_key(), 'b');
+}
+
+TEST(Keyboard, MousePressesArriveAsKeysWithTheirPlace) {
+  Headless h;
+  h.script().mouse(3, 17, 1, true, true).mouse(3, 17, 1, false);
+  EXPECT_EQ(keyboard().wait_key(), keys::MOUSE_LEFT);
+  EXPECT_EQ(keyboard().mouse().row, 3);
+  EXPECT_EQ(keyboard().mouse().col, 17);
+  EXPECT_TRUE(keyboard().mouse().shift);
+  EXPECT_TRUE(keyboard().mouse().present);
+  EXPECT_EQ(keyboard().wait_key(), keys::MOUSE_LEFT_UP);
+}
+
+TEST(Keyboard, RefusedCharactersBeepAndAreSkipped) {
+  Headless h;
+  InputEvent refused;
+  refused.kind = InputEvent::Kind::Refused;
+  h.script().event(refused).key('k');
+  EXPECT_EQ(keyboard().wait_key(), 'k');
+  EXPECT_EQ(h.display().beeps(), 1);
+}
+
+TEST(Keyboard, AnEndingProgramWaitsForNoKey) {
+  Headless h;
+  keyboard().set_ending();
+  EXPECT_EQ(keyboard().wait_key(), keys::ESC);
+}
+
+TEST(Keyboard, NothingIsHeldWhileWaiting) {
+  Headless h;
+  int released = 0;
+  keyboard().set_before_wait([&] { ++released; });
+  h.script().keys({'1', '2'});
+  keyboard().wait_key();
+  keyboard().wait_key();
+  EXPECT_EQ(released, 2);
+}
+
+}  // namespace
+}  // namespace inv::rt

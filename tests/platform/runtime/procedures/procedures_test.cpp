@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/procedures/procedures.h"
+#include "platform/runtime/screen/window.h"
+#include "support/harness.h"
+
+namespace inv::rt {
+namespace {
+
+using test::Headless;
+
+std::vector<std::string> trace;
+
+Procedure named(const std::string& name, std::function<void()> body = {}) {
+  return Procedure{name, [name, body] {
+                     trace.push_back(name);
+                     if (body) body();
+                   }};
+}
+
+class Procedures : public ::testing::Test {
+ protected:
+  void SetUp() override { trace.clear(); }
+  Headless h;
+};
+
+TEST_F(Procedures, RestartAbandonsOpenProceduresAndScreens) {
+  screen().put(10, 10, "base", make_attr(7, 0));
+  int status = run_program(named("MAIN", [] {
+    Window w(9, 9, 5, 20, make_attr(1, 2));
+    w.show(2, 2, "menu");
+    restart(named("EXIT_DOS"));
+  }));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(trace, (std::vector<std::string>{"MAIN", "EXIT_DOS"}));
+  EXPECT_EQ(Headless::text(10, 10, 4), "base");
+  EXPECT_TRUE(window_stack().empty());
+}
+
+TEST_F(Procedures, TheEndChainRunsEachEndProcedureOnceAsOutermost) {
+  run_program(named("MAIN", [] {
+    set_end_procedure(named("CKBREAK", [] { set_end_procedure(named("PROGEXIT")); }));
+  }));
+  EXPECT_EQ(trace, (std::vector<std::string>{"MAIN", "CKBREAK", "PROGEXIT"}));
+  EXPECT_FALSE(end_procedure().has_value());
+}
+
+TEST_F(Procedures, AnEndProcedureMayRestart) {
+  run_program(named("MAIN", [] { set_end_procedure(named("CKBREAK", [] { restart(named("PROGEXIT")); })); }));
+  EXPECT_EQ(trace, (std::vector<std::string>{"MAIN", "CKBREAK", "PROGEXIT"}));
+}
+
+TEST_F(Procedures, StopBoxShowsTheQuotedReasonAndEnterContinues) {
+  h.script()
+      .check([] {
+        bool found = false;
+        for (int r = 1; r <= SCREEN_ROWS; ++r)
+          if (Headless::row_text(r).find("Program Stop  \"Ctrl-Break\"") != std::string::npos) found = true;
+        EXPECT_TRUE(found) << Headless::dump();
+      })
+      .key(keys::ENTER);
+  bool continued = false;
+  run_program(named("MAIN", [&] {
+    stop_box("Ctrl-Break");
+    continued = true;
+  }));
+  EXPECT_TRUE(continued);
+}
+
+TEST_F(Procedures, StopBoxEscEndsThroughTheChain) {
+  h.script().key(keys::ESC);
+  bool continued = false;
+  run_program(named("MAIN", [&] {
+    set_end_procedure(named("CKBREAK"));
+    stop_box("Ctrl-Break");
+    continued = true;
+  }));
+  EXPECT_FALSE(continued);
+  EXPECT_EQ(trace, (std::vector<std::string>{"MAIN", "CKBREAK"}));
+}
+
+TEST_F(Procedures, CtrlBreakAtAKeyWaitOpensTheStopBox) {
+  InputEvent brk;
+  brk.kind = InputEvent::Kind::Break;
+  h.script().event(brk).key(keys::ESC);
+  run_program(named("MAIN", [] {
+    set_end_procedure(named("CKBREAK"));
+    keyboard().wait_key();
+    trace.push_back("not reached");
+  }));
+  EXPECT_EQ(trace, (std::vector<std::string>{"MAIN", "CKBREAK"}));
+}
+
+TEST_F(Procedures, ARunTimeErrorIsShownAndEndsThroughTheChain) {
+  std::string shown;
+  h.script()
+      .check([&] {
+        for (int r = 1; r <= SCREEN_ROWS; ++r)
+          if (Headless::row_text(r).find("Run-time error") != std::string::npos) shown = Headless::row_text(r);
+      })
+      .key('x');
+  int status = run_program(named("MAIN", [] {
+    set_end_procedure(named("CKBREAK"));
+    throw std::runtime_error("disk on fire");
+  }));
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(shown.find("disk on fire"), std::string::npos);
+  EXPECT_EQ(trace, (std::vector<std::string>{"MAIN", "CKBREAK"}));
+}
+
+TEST_F(Procedures, AnOrderToEndWaitsForNoKeyAndRunsTheChain) {
+  InputEvent term;
+  term.kind = InputEvent::Kind::Terminate;
+  h.script().event(term);
+  int keys_seen = 0;
+  run_program(named("MAIN", [&] {
+    set_end_procedure(named("CKBREAK", [&] {
+      keyboard().wait_key();
+      ++keys_seen;
+    }));
+    keyboard().wait_key();
+  }));
+  EXPECT_TRUE(ending_without_keys());
+  EXPECT_EQ(keys_seen, 1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"MAIN", "CKBREAK"}));
+}
+
+TEST_F(Procedures, AnEndlessChainStillStops) {
+  std::function<void()> again;
+  again = [&] { set_end_procedure(named("AGAIN", again)); };
+  run_program(named("MAIN", again));
+  EXPECT_LT(trace.size(), 40u);
+}
+
+}  // namespace
+}  // namespace inv::rt
