@@ -16,7 +16,11 @@
 
 #include "platform/runtime/records/record.h"
 
+struct sqlite3_stmt;
+
 namespace inv::rt {
+
+struct Failure;
 
 namespace error_code {
 constexpr int NONE = 0;
@@ -91,6 +95,10 @@ class RecordFile {
   void remove();                       // closes and removes the file's disk files
 
   int32_t pointer() const { return pointer_; }  // record last read or added; 0 none
+  // The key whose order next() and previous() follow now (an index into
+  // def().keys; set by set, set_start, set_end and reset), -1 before any: the
+  // kit's file manager puts a file back on it after closing and reopening it.
+  int sequence_key() const { return sequence_key_; }
   int32_t records();
   // 1 when the buffer would duplicate a unique key of another record.
   bool duplicate();
@@ -109,22 +117,42 @@ class RecordFile {
   static void release_all_reads();
   // Every file that is open now.
   static std::vector<RecordFile*> open_files();
+  // How long a write waits for another program's write to finish before it
+  // fails with 43 (default 5 seconds).
+  static void set_busy_timeout(int milliseconds);
 
   struct Impl;
 
  private:
+  void fail(const Failure& f);
+  void succeed();
+  bool check_open();
+  void read_row(sqlite3_stmt* s);
+  void remember_row(sqlite3_stmt* s, bool after);
+  sqlite3_stmt* seek(bool forward, bool probe, Failure& f);
+  void step(bool forward, bool read);
+  bool peek(bool forward);
+  void position(const Key& key, int pos, const KeyValue* value, int64_t record_pointer);
+  void finish_get(sqlite3_stmt* s);
+  int bind_record(sqlite3_stmt* s, int n);
+  void write(int slot, const std::function<std::string()>& sql, const std::function<int(sqlite3_stmt*, Failure&)>& run);
+
   const FileDef& def_;
   void* buffer_;
   std::function<std::string()> disk_name_;
   std::unique_ptr<Impl> impl_;
   int32_t pointer_ = 0;
+  int sequence_key_ = -1;
   int error_ = 0;
   std::string error_detail_;
 };
 
 // All the writes inside one scope commit together or not at all. Nested scopes
 // join the outer one. Leaving without commit() (an exception, a failed step)
-// rolls every file's writes back.
+// rolls every file's writes back. Each file is its own database, so the end
+// commits them one after the other: a file whose commit fails (disk full) is
+// rolled back with every file after it, while the files before it stay
+// committed; within one file the writes are always all or nothing.
 class Transaction {
  public:
   Transaction();
@@ -137,6 +165,7 @@ class Transaction {
 
  private:
   bool outer_ = false;
+  bool left_ = false;
   bool committed_ = false;
   int error_ = 0;
 };

@@ -1,0 +1,75 @@
+#pragma once
+// One SQLite connection per database file, shared by every RecordFile that
+// opens the same path, with the write rules: each write runs inside
+// BEGIN IMMEDIATE ... COMMIT, or inside the open Transaction scope.
+#include <sqlite3.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace inv::rt {
+
+// A run-time error code with the words that explain it.
+struct Failure {
+  int code = 0;
+  std::string detail;
+};
+
+// The run-time error code of an SQLite result on the database at path.
+Failure map_sqlite(int rc, sqlite3* db, const std::string& path);
+
+class Database : public std::enable_shared_from_this<Database> {
+ public:
+  // The shared connection to path; create makes the file (0600) and its folders (0700).
+  static std::shared_ptr<Database> open(const std::string& path, bool create, Failure& failure);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  sqlite3* handle() const { return db_; }
+  const std::string& path() const { return path_; }
+  int exec(const char* sql);
+
+  // Files reading through this connection register a hook that drops their
+  // open statements; writes and key waits call it.
+  int add_reader(std::function<void()> drop);
+  void remove_reader(int id);
+  void drop_reads();
+
+  // Before a write: 0, or the error code why the write cannot start.
+  Failure begin_write();
+  // After a write: commits it unless a Transaction scope holds it.
+  Failure end_write(bool ok);
+
+  // The next record pointer of each table, known while this connection holds
+  // the write lock; forgotten at every commit or rollback.
+  std::map<std::string, int64_t> next_recno;
+
+  // The Transaction scope.
+  static void scope_enter();
+  // Leaves one level; the outermost commits (commit true) or rolls back every
+  // joined database. Returns the first failure.
+  static Failure scope_leave(bool commit);
+  static bool scope_open();
+  // A scope inside the open one was left without commit: the whole scope rolls back.
+  static bool scope_doomed();
+
+ private:
+  explicit Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+  Failure finish(bool commit);
+
+  sqlite3* db_;
+  std::string path_;
+  bool in_scope_ = false;
+  int next_reader_ = 0;
+  std::vector<std::pair<int, std::function<void()>>> readers_;
+};
+
+// Busy wait before a write gives up with 43, in milliseconds.
+void set_busy_timeout_ms(int ms);
+int busy_timeout_ms();
+
+}  // namespace inv::rt

@@ -1,0 +1,138 @@
+#include "platform/runtime/records/key_codec.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/runtime/values/cp437.h"
+
+namespace inv::rt {
+
+namespace {
+
+bool ascii(const unsigned char* s, std::size_t n) {
+  unsigned char any = 0;
+  for (std::size_t i = 0; i < n; ++i) any |= s[i];
+  return any < 0x80;
+}
+
+int64_t decimal_scale(const FieldDef& f) {
+  int64_t s = 1;
+  for (int i = 0; i < f.decimals; ++i) s *= 10;
+  return s;
+}
+
+}  // namespace
+
+void normalise_into(std::string& out, std::string_view cp437, std::size_t width) {
+  std::size_t n = cp437.size() < width ? cp437.size() : width;
+  while (n > 0 && cp437[n - 1] == ' ') --n;
+  out.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    auto b = static_cast<uint8_t>(cp437[i]);
+    out[i] = static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b < 0x80 ? b : cp437_upper(b));
+  }
+}
+
+std::string normalised(std::string_view cp437, std::size_t width) {
+  std::string out;
+  normalise_into(out, cp437, width);
+  return out;
+}
+
+int64_t part_number(const FieldDef& f, const void* record) {
+  const char* p = static_cast<const char*>(record) + f.offset;
+  switch (f.type) {
+    case FieldType::Byte: return *reinterpret_cast<const uint8_t*>(p);
+    case FieldType::Short: return *reinterpret_cast<const int16_t*>(p);
+    case FieldType::Long: return *reinterpret_cast<const int32_t*>(p);
+    case FieldType::Decimal: return *reinterpret_cast<const int64_t*>(p);
+    default: return 0;
+  }
+}
+
+KeyPart part_for(const FieldDef& f, const KeyPart& given) {
+  if (f.type == FieldType::String) {
+    if (const auto* s = std::get_if<std::string>(&given)) return normalised(*s, static_cast<std::size_t>(f.size));
+    return std::to_string(std::get<int64_t>(given));
+  }
+  if (const auto* n = std::get_if<int64_t>(&given)) return *n;
+  const std::string& s = std::get<std::string>(given);
+  std::size_t b = s.find_first_not_of(' ');
+  double v = 0;
+  if (b != std::string::npos) std::from_chars(s.data() + b, s.data() + s.size(), v);
+  return static_cast<int64_t>(std::llround(f.type == FieldType::Decimal ? v * static_cast<double>(decimal_scale(f)) : v));
+}
+
+KeyPart lowest_part(const FieldDef& f) {
+  if (f.type == FieldType::String) return std::string();
+  return std::numeric_limits<int64_t>::min();
+}
+
+KeyValue buffer_key(const FileDef& def, const KeyDef& key, const void* record) {
+  KeyValue v;
+  for (int i : key.parts) {
+    const FieldDef& f = def.fields[static_cast<std::size_t>(i)];
+    if (f.type == FieldType::String)
+      v.parts.emplace_back(normalised(std::string_view(static_cast<const char*>(record) + f.offset,
+                                                       static_cast<std::size_t>(f.size)),
+                                      static_cast<std::size_t>(f.size)));
+    else
+      v.parts.emplace_back(part_number(f, record));
+  }
+  return v;
+}
+
+KeyValue complete_key(const FileDef& def, const KeyDef& key, const KeyValue& given) {
+  KeyValue v;
+  for (std::size_t j = 0; j < key.parts.size(); ++j) {
+    const FieldDef& f = def.fields[static_cast<std::size_t>(key.parts[j])];
+    v.parts.push_back(j < given.parts.size() ? part_for(f, given.parts[j]) : lowest_part(f));
+  }
+  return v;
+}
+
+int compare_keys(const FileDef& def, const KeyDef& key, const KeyValue& a, const KeyValue& b) {
+  KeyValue x = complete_key(def, key, a), y = complete_key(def, key, b);
+  for (std::size_t j = 0; j < x.parts.size(); ++j) {
+    if (const auto* s = std::get_if<std::string>(&x.parts[j])) {
+      const std::string& t = std::get<std::string>(y.parts[j]);
+      // Unsigned byte order: code-page order, as the BLOB columns sort.
+      int c = std::memcmp(s->data(), t.data(), s->size() < t.size() ? s->size() : t.size());
+      if (c == 0) c = s->size() < t.size() ? -1 : s->size() > t.size() ? 1 : 0;
+      if (c != 0) return c < 0 ? -1 : 1;
+    } else {
+      int64_t m = std::get<int64_t>(x.parts[j]), n = std::get<int64_t>(y.parts[j]);
+      if (m != n) return m < n ? -1 : 1;
+    }
+  }
+  return 0;
+}
+
+void cp437_into_utf8(std::string& out, std::string_view cp437) {
+  if (ascii(reinterpret_cast<const unsigned char*>(cp437.data()), cp437.size()))
+    out.assign(cp437);
+  else
+    out = cp437_to_utf8(cp437);
+}
+
+void utf8_into_field(char* dst, std::size_t width, const unsigned char* src, std::size_t n) {
+  if (ascii(src, n)) {
+    std::size_t m = n < width ? n : width;
+    std::memcpy(dst, src, m);
+    std::memset(dst + m, ' ', width - m);
+    return;
+  }
+  std::string t = utf8_to_cp437(std::string_view(reinterpret_cast<const char*>(src), n));
+  std::size_t m = t.size() < width ? t.size() : width;
+  std::memcpy(dst, t.data(), m);
+  std::memset(dst + m, ' ', width - m);
+}
+
+std::string utf8_to_text(const unsigned char* src, std::size_t n) {
+  if (ascii(src, n)) return std::string(reinterpret_cast<const char*>(src), n);
+  return utf8_to_cp437(std::string_view(reinterpret_cast<const char*>(src), n));
+}
+
+}  // namespace inv::rt

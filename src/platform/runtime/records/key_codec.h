@@ -1,0 +1,35 @@
+#pragma once
+// Key values and text at the database edge: the normalised form of a string
+// key part, key values taken from a record buffer, their order, and code page
+// 437 <-> UTF-8 with a fast path for plain ASCII.
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/records/record.h"
+#include "platform/runtime/records/record_file.h"
+
+namespace inv::rt {
+
+// Upper-cased as code page 437, cut to width, trailing blanks removed.
+void normalise_into(std::string& out, std::string_view cp437, std::size_t width);
+std::string normalised(std::string_view cp437, std::size_t width);
+
+// A key part as the integer it is compared on (DECIMAL: the scaled value).
+int64_t part_number(const FieldDef& f, const void* record);
+// Any key part value as the form it is compared on for field f.
+KeyPart part_for(const FieldDef& f, const KeyPart& given);
+// The lowest value of a key part.
+KeyPart lowest_part(const FieldDef& f);
+
+KeyValue buffer_key(const FileDef& def, const KeyDef& key, const void* record);
+// Every part present and normalised; missing parts are the lowest value.
+KeyValue complete_key(const FileDef& def, const KeyDef& key, const KeyValue& given);
+int compare_keys(const FileDef& def, const KeyDef& key, const KeyValue& a, const KeyValue& b);
+
+// Text of a record into the database and back.
+void cp437_into_utf8(std::string& out, std::string_view cp437);
+// Writes at most width bytes at dst and pads with blanks.
+void utf8_into_field(char* dst, std::size_t width, const unsigned char* src, std::size_t n);
+std::string utf8_to_text(const unsigned char* src, std::size_t n);
+
+}  // namespace inv::rt

@@ -1,0 +1,173 @@
+#include "platform/runtime/records/record.h"
+
+#include <charconv>
+#include <cstdio>
+#include <limits>
+
+namespace inv::rt {
+
+namespace {
+
+template <typename T>
+T& at(void* record, std::size_t offset) {
+  return *reinterpret_cast<T*>(static_cast<char*>(record) + offset);
+}
+template <typename T>
+const T& at(const void* record, std::size_t offset) {
+  return *reinterpret_cast<const T*>(static_cast<const char*>(record) + offset);
+}
+
+int64_t decimal_scale(const FieldDef& f) {
+  int64_t s = 1;
+  for (int i = 0; i < f.decimals; ++i) s *= 10;
+  return s;
+}
+
+int64_t decimal_max(const FieldDef& f) {
+  int64_t m = 1;
+  for (int i = 0; i < f.digits; ++i) m *= 10;
+  return m - 1;
+}
+
+// Scaled integers of every DECIMAL(n,d) share one layout: Dec<N,D> holds only its int64.
+int64_t& decimal_ref(const FieldDef& f, void* record) { return at<int64_t>(record, f.offset); }
+int64_t decimal_val(const FieldDef& f, const void* record) { return at<int64_t>(record, f.offset); }
+
+template <typename T>
+T clamp_to(double v) {
+  if (!(v == v)) return 0;  // NaN
+  if (v <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+  if (v >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+  return static_cast<T>(v);
+}
+
+std::string decimal_text(const FieldDef& f, int64_t scaled) {
+  if (f.decimals == 0) return std::to_string(scaled);
+  int64_t scale = decimal_scale(f);
+  uint64_t mag = scaled < 0 ? static_cast<uint64_t>(-(scaled + 1)) + 1 : static_cast<uint64_t>(scaled);
+  std::string frac = std::to_string(mag % static_cast<uint64_t>(scale));
+  frac.insert(0, static_cast<std::size_t>(f.decimals) - frac.size(), '0');
+  return (scaled < 0 ? "-" : "") + std::to_string(mag / static_cast<uint64_t>(scale)) + "." + frac;
+}
+
+}  // namespace
+
+int FileDef::field_index(std::string_view name) const {
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+int FileDef::key_index(std::string_view name) const {
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    if (keys[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::string field_text(const FieldDef& f, const void* record) {
+  switch (f.type) {
+    case FieldType::String:
+      return std::string(&at<char>(record, f.offset), static_cast<std::size_t>(f.size));
+    case FieldType::Memo:
+      return at<std::string>(record, f.offset);
+    case FieldType::Decimal:
+      return decimal_text(f, decimal_val(f, record));
+    case FieldType::Real: {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.15g", at<double>(record, f.offset));
+      return buf;
+    }
+    default:
+      return std::to_string(static_cast<int64_t>(field_number(f, record)));
+  }
+}
+
+void set_field_text(const FieldDef& f, void* record, std::string_view text) {
+  switch (f.type) {
+    case FieldType::String: {
+      char* v = &at<char>(record, f.offset);
+      std::size_t n = text.size() < static_cast<std::size_t>(f.size) ? text.size() : static_cast<std::size_t>(f.size);
+      std::memcpy(v, text.data(), n);
+      std::memset(v + n, ' ', static_cast<std::size_t>(f.size) - n);
+      return;
+    }
+    case FieldType::Memo:
+      at<std::string>(record, f.offset).assign(text.substr(0, static_cast<std::size_t>(f.size)));
+      return;
+    default: {
+      std::string s(text);
+      std::size_t b = s.find_first_not_of(' ');
+      s = b == std::string::npos ? "" : s.substr(b);
+      double v = 0;
+      auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+      if (r.ec != std::errc()) v = 0;
+      set_field_number(f, record, v);
+      return;
+    }
+  }
+}
+
+double field_number(const FieldDef& f, const void* record) {
+  switch (f.type) {
+    case FieldType::Byte: return at<uint8_t>(record, f.offset);
+    case FieldType::Short: return at<int16_t>(record, f.offset);
+    case FieldType::Long: return at<int32_t>(record, f.offset);
+    case FieldType::Real: return at<double>(record, f.offset);
+    case FieldType::Decimal:
+      return static_cast<double>(decimal_val(f, record)) / static_cast<double>(decimal_scale(f));
+    case FieldType::String:
+    case FieldType::Memo: {
+      std::string s = field_text(f, record);
+      std::size_t b = s.find_first_not_of(' ');
+      if (b == std::string::npos) return 0;
+      double v = 0;
+      auto r = std::from_chars(s.data() + b, s.data() + s.size(), v);
+      return r.ec == std::errc() ? v : 0;
+    }
+  }
+  return 0;
+}
+
+void set_field_number(const FieldDef& f, void* record, double value) {
+  switch (f.type) {
+    case FieldType::Byte: at<uint8_t>(record, f.offset) = clamp_to<uint8_t>(value); return;
+    case FieldType::Short: at<int16_t>(record, f.offset) = clamp_to<int16_t>(value); return;
+    case FieldType::Long: at<int32_t>(record, f.offset) = clamp_to<int32_t>(value); return;
+    case FieldType::Real: at<double>(record, f.offset) = value; return;
+    case FieldType::Decimal: {
+      double s = std::round(value * static_cast<double>(decimal_scale(f)));
+      double m = static_cast<double>(decimal_max(f));
+      if (!(s == s)) s = 0;
+      if (s > m) s = m;
+      if (s < -m) s = -m;
+      decimal_ref(f, record) = static_cast<int64_t>(s);
+      return;
+    }
+    case FieldType::String:
+    case FieldType::Memo: {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.15g", value);
+      set_field_text(f, record, buf);
+      return;
+    }
+  }
+}
+
+std::string group_text(const FileDef& def, const GroupDef& g, const void* record) {
+  std::string out;
+  for (int i = g.first_field; i < g.first_field + g.field_count; ++i)
+    out += field_text(def.fields[static_cast<std::size_t>(i)], record);
+  return out;
+}
+
+void set_group_text(const FileDef& def, const GroupDef& g, void* record, std::string_view text) {
+  for (int i = g.first_field; i < g.first_field + g.field_count; ++i) {
+    const FieldDef& f = def.fields[static_cast<std::size_t>(i)];
+    std::size_t width = f.type == FieldType::String ? static_cast<std::size_t>(f.size) : field_text(f, record).size();
+    std::string_view part = text.substr(0, text.size() < width ? text.size() : width);
+    set_field_text(f, record, part);
+    text.remove_prefix(part.size());
+  }
+}
+
+}  // namespace inv::rt

@@ -1,0 +1,675 @@
+#include "platform/runtime/records/record_file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <optional>
+
+#include "platform/runtime/dos/paths.h"
+#include "platform/runtime/records/database.h"
+#include "platform/runtime/records/key_codec.h"
+#include "platform/runtime/records/schema.h"
+
+namespace inv::rt {
+
+namespace {
+
+// Left for the process to free: files that are globals close from their
+// destructors after function statics would be gone.
+std::vector<RecordFile*>& registry() {
+  static auto* files = new std::vector<RecordFile*>;
+  return *files;
+}
+
+enum Fixed { INSERT, UPDATE, DELETE, BY_POINTER, COUNT, NEXT_RECNO, FIXED_SLOTS };
+constexpr int KEY_SLOTS = 2 * SEEK_KINDS + 2;  // stream and probe per seek, get, duplicate
+
+template <typename T>
+T clamp_int(int64_t v) {
+  return static_cast<T>(std::clamp<int64_t>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
+}  // namespace
+
+struct RecordFile::Impl {
+  enum class Pos { None, Start, End, Before, After };
+
+  explicit Impl(const FileDef& d) : def(d) {}
+  ~Impl() { finalize(); }
+
+  // Built on first use: the files are globals whose layouts may live in other
+  // translation units, not yet constructed when the files are.
+  void prepare_schema() {
+    if (schema) return;
+    schema.emplace(def);
+    slots.assign(FIXED_SLOTS + def.keys.size() * KEY_SLOTS, nullptr);
+  }
+
+  const FileDef& def;
+  std::optional<Schema> schema;
+  std::shared_ptr<Database> db;
+  int reader = 0;
+  std::vector<sqlite3_stmt*> slots;
+  std::string scratch;
+
+  // The position in key `key`: before or after the entry (at, at_rp).
+  int key = -1;
+  Pos pos = Pos::None;
+  KeyValue at;
+  int64_t at_rp = 0;
+  // The statement that next() or previous() steps while the direction holds.
+  sqlite3_stmt* stream = nullptr;
+  bool stream_forward = false;
+
+  void drop_stream() {
+    if (stream) sqlite3_reset(stream);
+    stream = nullptr;
+  }
+  void finalize() {
+    drop_stream();
+    for (auto*& s : slots) {
+      sqlite3_finalize(s);
+      s = nullptr;
+    }
+  }
+  static int seek_slot(int k, Seek s, bool probe) {
+    return FIXED_SLOTS + k * KEY_SLOTS + (probe ? SEEK_KINDS : 0) + static_cast<int>(s);
+  }
+  static int get_slot(int k) { return FIXED_SLOTS + k * KEY_SLOTS + 2 * SEEK_KINDS; }
+  static int duplicate_slot(int k) { return get_slot(k) + 1; }
+
+  // The cached statement of a slot, prepared on first use.
+  template <typename Sql>
+  sqlite3_stmt* statement(int slot, const Sql& sql, Failure& f) {
+    sqlite3_stmt*& s = slots[static_cast<std::size_t>(slot)];
+    if (!s) {
+      int rc = sqlite3_prepare_v3(db->handle(), sql().c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+      if (rc != SQLITE_OK) {
+        f = map_sqlite(rc, db->handle(), db->path());
+        sqlite3_finalize(s);
+        s = nullptr;
+      }
+    }
+    return s;
+  }
+};
+
+namespace {
+
+void bind_part(sqlite3_stmt* s, int n, const FieldDef& f, const KeyPart& part) {
+  if (const auto* t = std::get_if<std::string>(&part)) {
+    // A zero-length BLOB needs a non-null pointer, or it binds NULL.
+    sqlite3_bind_blob(s, n, t->empty() ? "" : t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
+    return;
+  }
+  int64_t v = std::get<int64_t>(part);
+  if (f.type == FieldType::Decimal) {
+    int64_t scale = 1;
+    for (int i = 0; i < f.decimals; ++i) scale *= 10;
+    sqlite3_bind_double(s, n, static_cast<double>(v) / static_cast<double>(scale));
+  } else {
+    sqlite3_bind_int64(s, n, v);
+  }
+}
+
+}  // namespace
+
+RecordFile::RecordFile(const FileDef& def, void* buffer, std::function<std::string()> disk_name)
+    : def_(def), buffer_(buffer), disk_name_(std::move(disk_name)), impl_(std::make_unique<Impl>(def)) {}
+
+RecordFile::~RecordFile() { close(); }
+
+std::string RecordFile::path() const {
+  std::string name = disk_name_();
+  std::filesystem::path p = dos_path(name);
+  if (!has_extension(name)) p += ".db";
+  return p.string();
+}
+
+bool RecordFile::is_open() const { return impl_->db != nullptr; }
+
+std::string RecordFile::error_text() const {
+  std::string t = ::inv::rt::error_text(error_);
+  return error_detail_.empty() ? t : t + ": " + error_detail_;
+}
+
+void RecordFile::fail(const Failure& f) {
+  error_ = f.code;
+  error_detail_ = f.code == error_code::DUPLICATE_KEY ? "" : f.detail;
+}
+
+void RecordFile::succeed() {
+  error_ = 0;
+  error_detail_.clear();
+}
+
+bool RecordFile::check_open() {
+  if (is_open()) return true;
+  fail({error_code::FILE_NOT_OPEN, def_.label});
+  return false;
+}
+
+void RecordFile::open() {
+  if (is_open()) return succeed();
+  impl_->prepare_schema();
+  std::string p = path();
+  Failure f;
+  auto db = Database::open(p, false, f);
+  if (!db) return fail(f);
+  // The table and every column must be there: anything else is not our file.
+  sqlite3_stmt* probe = nullptr;
+  int rc = sqlite3_prepare_v2(db->handle(), impl_->schema->probe_sql().c_str(), -1, &probe, nullptr);
+  sqlite3_finalize(probe);
+  if (rc != SQLITE_OK) return fail(map_sqlite(rc, db->handle(), p));
+  impl_->db = db;
+  Impl* impl = impl_.get();
+  impl_->reader = db->add_reader([impl] { impl->drop_stream(); });
+  registry().push_back(this);
+  succeed();
+}
+
+void RecordFile::create() {
+  impl_->prepare_schema();
+  std::string p = path();
+  if (access(p.c_str(), F_OK) == 0) return succeed();
+  Failure f;
+  auto db = Database::open(p, true, f);
+  if (!db) return fail(f);
+  // All of the schema or none of it.
+  int rc = db->exec("BEGIN IMMEDIATE");
+  for (const std::string& sql : impl_->schema->create_sql())
+    if (rc == SQLITE_OK) rc = db->exec(sql.c_str());
+  if (rc == SQLITE_OK) rc = db->exec("COMMIT");
+  if (rc != SQLITE_OK) {
+    f = map_sqlite(rc, db->handle(), p);
+    db->exec("ROLLBACK");
+    return fail(f);
+  }
+  succeed();
+}
+
+void RecordFile::open_or_create() {
+  if (is_open()) return succeed();
+  if (def_.create_when_missing && access(path().c_str(), F_OK) != 0) {
+    create();
+    if (error_ != 0) return;
+  }
+  open();
+}
+
+void RecordFile::close() {
+  if (!is_open()) return succeed();
+  impl_->finalize();
+  impl_->db->remove_reader(impl_->reader);
+  impl_->db.reset();
+  impl_->pos = Impl::Pos::None;
+  impl_->key = -1;
+  std::erase(registry(), this);
+  succeed();
+}
+
+void RecordFile::remove() {
+  std::string p = path();
+  close();
+  if (::unlink(p.c_str()) != 0) {
+    int err = errno;
+    if (err == ENOENT) return fail({error_code::FILE_NOT_FOUND, p});
+    return fail({err == EACCES || err == EPERM || err == EROFS ? error_code::ACCESS_DENIED : error_code::DISK_FULL,
+                 p + ": " + std::strerror(err)});
+  }
+  ::unlink((p + "-wal").c_str());
+  ::unlink((p + "-shm").c_str());
+  succeed();
+}
+
+// Reading --------------------------------------------------------------------
+
+void RecordFile::read_row(sqlite3_stmt* s) {
+  char* base = static_cast<char*>(buffer_);
+  pointer_ = static_cast<int32_t>(sqlite3_column_int64(s, 0));
+  for (std::size_t i = 0; i < def_.fields.size(); ++i) {
+    const FieldDef& f = def_.fields[i];
+    int c = static_cast<int>(i) + 1;
+    char* p = base + f.offset;
+    switch (f.type) {
+      case FieldType::String: {
+        const unsigned char* t = sqlite3_column_text(s, c);
+        utf8_into_field(p, static_cast<std::size_t>(f.size), t, static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
+        break;
+      }
+      case FieldType::Byte: *reinterpret_cast<uint8_t*>(p) = clamp_int<uint8_t>(sqlite3_column_int64(s, c)); break;
+      case FieldType::Short: *reinterpret_cast<int16_t*>(p) = clamp_int<int16_t>(sqlite3_column_int64(s, c)); break;
+      case FieldType::Long: *reinterpret_cast<int32_t*>(p) = clamp_int<int32_t>(sqlite3_column_int64(s, c)); break;
+      case FieldType::Real: *reinterpret_cast<double*>(p) = sqlite3_column_double(s, c); break;
+      case FieldType::Decimal: {
+        double scale = 1;
+        for (int d = 0; d < f.decimals; ++d) scale *= 10;
+        *reinterpret_cast<int64_t*>(p) = std::llround(sqlite3_column_double(s, c) * scale);
+        break;
+      }
+      case FieldType::Memo: {
+        const unsigned char* t = sqlite3_column_text(s, c);
+        std::string text = utf8_to_text(t, static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
+        if (text.size() > static_cast<std::size_t>(f.size)) text.resize(static_cast<std::size_t>(f.size));
+        *reinterpret_cast<std::string*>(p) = std::move(text);
+        break;
+      }
+    }
+  }
+}
+
+void RecordFile::remember_row(sqlite3_stmt* s, bool after) {
+  Impl& m = *impl_;
+  const KeyDef& k = def_.keys[static_cast<std::size_t>(m.key)];
+  m.at.parts.resize(k.parts.size());
+  for (std::size_t j = 0; j < k.parts.size(); ++j) {
+    int c = m.schema->part_column(m.key, static_cast<int>(j));
+    const FieldDef& f = def_.fields[static_cast<std::size_t>(k.parts[j])];
+    if (f.type == FieldType::String) {
+      const char* b = static_cast<const char*>(sqlite3_column_blob(s, c));
+      auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, c));
+      if (auto* t = std::get_if<std::string>(&m.at.parts[j]))
+        t->assign(b ? b : "", n);
+      else
+        m.at.parts[j] = std::string(b ? b : "", n);
+    } else if (f.type == FieldType::Decimal) {
+      double scale = 1;
+      for (int d = 0; d < f.decimals; ++d) scale *= 10;
+      m.at.parts[j] = static_cast<int64_t>(std::llround(sqlite3_column_double(s, c) * scale));
+    } else {
+      m.at.parts[j] = static_cast<int64_t>(sqlite3_column_int64(s, c));
+    }
+  }
+  m.at_rp = sqlite3_column_int64(s, 0);
+  m.pos = after ? Impl::Pos::After : Impl::Pos::Before;
+}
+
+// The statement that reads on from the position, bound; nullptr when there is
+// nothing that way (f.code stays 0) or it cannot be prepared.
+sqlite3_stmt* RecordFile::seek(bool forward, bool probe, Failure& f) {
+  Impl& m = *impl_;
+  const KeyDef& k = def_.keys[static_cast<std::size_t>(m.key)];
+  Seek s = Seek::AtOrAfter;
+  KeyValue bound;
+  const KeyValue* value = &m.at;
+  int64_t rp = m.at_rp;
+  switch (m.pos) {
+    case Impl::Pos::None: return nullptr;
+    case Impl::Pos::Start:
+      if (!forward) return nullptr;
+      bound = complete_key(def_, k, {});
+      value = &bound;
+      rp = 0;
+      break;
+    case Impl::Pos::End:
+      if (forward) return nullptr;
+      // Above every entry: a stored part is at most its field's width.
+      for (int fi : k.parts) {
+        const FieldDef& fd = def_.fields[static_cast<std::size_t>(fi)];
+        if (fd.type == FieldType::String)
+          bound.parts.emplace_back(std::string(static_cast<std::size_t>(fd.size) + 1, '\xFF'));
+        else
+          bound.parts.emplace_back(std::numeric_limits<int64_t>::max());
+      }
+      value = &bound;
+      rp = std::numeric_limits<int64_t>::max();
+      s = Seek::Before;
+      break;
+    case Impl::Pos::Before: s = forward ? Seek::AtOrAfter : Seek::Before; break;
+    case Impl::Pos::After: s = forward ? Seek::After : Seek::AtOrBefore; break;
+  }
+  sqlite3_stmt* st = m.statement(Impl::seek_slot(m.key, s, probe), [&] { return m.schema->seek_sql(m.key, s); }, f);
+  if (!st) return nullptr;
+  for (std::size_t j = 0; j < k.parts.size(); ++j)
+    bind_part(st, static_cast<int>(j) + 1, def_.fields[static_cast<std::size_t>(k.parts[j])], value->parts[j]);
+  if (!k.unique) sqlite3_bind_int64(st, static_cast<int>(k.parts.size()) + 1, rp);
+  return st;
+}
+
+// One step in key order: 0 and the record read (when read), or 33.
+void RecordFile::step(bool forward, bool read) {
+  if (!check_open()) return;
+  Impl& m = *impl_;
+  if (m.key < 0) return fail({error_code::NOT_AVAILABLE, ""});
+  if (!m.stream || m.stream_forward != forward) {
+    m.drop_stream();
+    Failure f;
+    m.stream = seek(forward, false, f);
+    if (!m.stream) return fail(f.code ? f : Failure{error_code::NOT_AVAILABLE, ""});
+    m.stream_forward = forward;
+  }
+  int rc = sqlite3_step(m.stream);
+  if (rc == SQLITE_ROW) {
+    if (read) read_row(m.stream);
+    remember_row(m.stream, forward);
+    return succeed();
+  }
+  Failure f = map_sqlite(rc, m.db->handle(), m.db->path());
+  m.drop_stream();
+  fail(f.code ? f : Failure{error_code::NOT_AVAILABLE, ""});
+}
+
+void RecordFile::next() { step(true, true); }
+void RecordFile::previous() { step(false, true); }
+
+void RecordFile::skip(int count) {
+  bool forward = count >= 0;
+  for (int i = 0; i < std::abs(count); ++i) {
+    step(forward, false);
+    if (error_ != 0) return;
+  }
+  succeed();
+}
+
+bool RecordFile::peek(bool forward) {
+  if (!check_open()) return true;
+  Impl& m = *impl_;
+  if (m.key < 0) return true;
+  Failure f;
+  sqlite3_stmt* s = seek(forward, true, f);
+  if (!s) {
+    if (f.code) fail(f);
+    return true;
+  }
+  int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  if (rc == SQLITE_ROW) {
+    succeed();
+    return false;
+  }
+  f = map_sqlite(rc, m.db->handle(), m.db->path());
+  if (f.code) fail(f); else succeed();
+  return true;
+}
+
+bool RecordFile::at_end() { return peek(true); }
+bool RecordFile::at_start() { return peek(false); }
+
+void RecordFile::position(const Key& key, int pos, const KeyValue* value, int64_t record_pointer) {
+  if (!check_open()) return;
+  Impl& m = *impl_;
+  m.drop_stream();
+  m.key = key.index;
+  sequence_key_ = key.index;  // kept over a close, for the reopen
+  m.pos = static_cast<Impl::Pos>(pos);
+  if (value) m.at = complete_key(def_, key.def(), *value);
+  m.at_rp = record_pointer;
+  succeed();
+}
+
+void RecordFile::set(const Key& key) {
+  KeyValue v = key_value(key);
+  position(key, static_cast<int>(Impl::Pos::Before), &v, 0);
+}
+void RecordFile::set(const Key& key, const KeyValue& value) {
+  position(key, static_cast<int>(Impl::Pos::Before), &value, 0);
+}
+void RecordFile::set_start(const Key& key) { position(key, static_cast<int>(Impl::Pos::Start), nullptr, 0); }
+void RecordFile::set_end(const Key& key) { position(key, static_cast<int>(Impl::Pos::End), nullptr, 0); }
+void RecordFile::reset(const Key& key, const KeyValue& value, int32_t record_pointer) {
+  position(key, static_cast<int>(Impl::Pos::Before), &value, record_pointer);
+}
+
+void RecordFile::get(const Key& key) {
+  if (!check_open()) return;
+  Impl& m = *impl_;
+  Failure f;
+  sqlite3_stmt* s = m.statement(Impl::get_slot(key.index), [&] { return m.schema->get_sql(key.index); }, f);
+  if (!s) return fail(f);
+  KeyValue v = key_value(key);
+  const KeyDef& k = key.def();
+  for (std::size_t j = 0; j < k.parts.size(); ++j)
+    bind_part(s, static_cast<int>(j) + 1, def_.fields[static_cast<std::size_t>(k.parts[j])], v.parts[j]);
+  finish_get(s);
+}
+
+void RecordFile::get(int32_t record_pointer) {
+  if (!check_open()) return;
+  Impl& m = *impl_;
+  Failure f;
+  sqlite3_stmt* s = m.statement(BY_POINTER, [&] { return m.schema->by_pointer_sql(); }, f);
+  if (!s) return fail(f);
+  sqlite3_bind_int64(s, 1, record_pointer);
+  finish_get(s);
+}
+
+void RecordFile::finish_get(sqlite3_stmt* s) {
+  int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) {
+    read_row(s);
+    succeed();
+  } else {
+    // Nothing is current after a failed get, so a following put or del
+    // cannot rewrite whichever record was read before.
+    pointer_ = 0;
+    Failure f = map_sqlite(rc, impl_->db->handle(), impl_->db->path());
+    fail(f.code ? f : Failure{error_code::NOT_FOUND, ""});
+  }
+  sqlite3_reset(s);
+}
+
+int32_t RecordFile::records() {
+  if (!check_open()) return 0;
+  Impl& m = *impl_;
+  Failure f;
+  sqlite3_stmt* s = m.statement(COUNT, [&] { return m.schema->count_sql(); }, f);
+  if (!s) {
+    fail(f);
+    return 0;
+  }
+  int rc = sqlite3_step(s);
+  int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+  f = map_sqlite(rc, m.db->handle(), m.db->path());
+  sqlite3_reset(s);
+  if (f.code) fail(f); else succeed();
+  return static_cast<int32_t>(n);
+}
+
+bool RecordFile::duplicate() {
+  if (!check_open()) return false;
+  Impl& m = *impl_;
+  for (std::size_t k = 0; k < def_.keys.size(); ++k) {
+    const KeyDef& kd = def_.keys[k];
+    if (!kd.unique) continue;
+    Failure f;
+    int ki = static_cast<int>(k);
+    sqlite3_stmt* s = m.statement(Impl::duplicate_slot(ki), [&] { return m.schema->duplicate_sql(ki); }, f);
+    if (!s) {
+      fail(f);
+      return false;
+    }
+    KeyValue v = buffer_key(def_, kd, buffer_);
+    for (std::size_t j = 0; j < kd.parts.size(); ++j)
+      bind_part(s, static_cast<int>(j) + 1, def_.fields[static_cast<std::size_t>(kd.parts[j])], v.parts[j]);
+    sqlite3_bind_int64(s, static_cast<int>(kd.parts.size()) + 1, pointer_);
+    int rc = sqlite3_step(s);
+    f = map_sqlite(rc, m.db->handle(), m.db->path());
+    sqlite3_reset(s);
+    if (f.code) {
+      fail(f);
+      return false;
+    }
+    if (rc == SQLITE_ROW) {
+      succeed();
+      return true;
+    }
+  }
+  succeed();
+  return false;
+}
+
+// Writing --------------------------------------------------------------------
+
+// Binds every field from n on, then every normalised column; returns the next parameter.
+int RecordFile::bind_record(sqlite3_stmt* s, int n) {
+  Impl& m = *impl_;
+  const char* base = static_cast<const char*>(buffer_);
+  for (const FieldDef& f : def_.fields) {
+    const char* p = base + f.offset;
+    switch (f.type) {
+      case FieldType::String: {
+        std::size_t len = static_cast<std::size_t>(f.size);
+        while (len > 0 && p[len - 1] == ' ') --len;
+        cp437_into_utf8(m.scratch, std::string_view(p, len));
+        sqlite3_bind_text(s, n++, m.scratch.data(), static_cast<int>(m.scratch.size()), SQLITE_TRANSIENT);
+        break;
+      }
+      case FieldType::Memo: {
+        cp437_into_utf8(m.scratch, *reinterpret_cast<const std::string*>(p));
+        sqlite3_bind_text(s, n++, m.scratch.data(), static_cast<int>(m.scratch.size()), SQLITE_TRANSIENT);
+        break;
+      }
+      case FieldType::Real: sqlite3_bind_double(s, n++, *reinterpret_cast<const double*>(p)); break;
+      case FieldType::Decimal: bind_part(s, n++, f, part_number(f, buffer_)); break;
+      default: sqlite3_bind_int64(s, n++, part_number(f, buffer_)); break;
+    }
+  }
+  for (int fi : m.schema->normalised()) {
+    const FieldDef& f = def_.fields[static_cast<std::size_t>(fi)];
+    normalise_into(m.scratch, std::string_view(base + f.offset, static_cast<std::size_t>(f.size)),
+                   static_cast<std::size_t>(f.size));
+    sqlite3_bind_blob(s, n++, m.scratch.empty() ? "" : m.scratch.data(), static_cast<int>(m.scratch.size()),
+                      SQLITE_TRANSIENT);
+  }
+  return n;
+}
+
+// Runs one write statement inside the write rules; returns the SQLite result
+// of the statement (or an error of its own in f).
+void RecordFile::write(int slot, const std::function<std::string()>& sql, const std::function<int(sqlite3_stmt*, Failure&)>& run) {
+  if (!check_open()) return;
+  Impl& m = *impl_;
+  Failure f;
+  sqlite3_stmt* s = m.statement(slot, sql, f);
+  if (!s) return fail(f);
+  f = m.db->begin_write();
+  if (f.code) return fail(f);
+  int rc = run(s, f);
+  if (!f.code && rc != SQLITE_DONE) f = map_sqlite(rc, m.db->handle(), m.db->path());
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  Failure end = m.db->end_write(f.code == 0);
+  if (f.code) return fail(f);
+  if (end.code) return fail(end);
+  succeed();
+}
+
+void RecordFile::add() {
+  Impl& m = *impl_;
+  int64_t added = 0;
+  write(INSERT, [&] { return m.schema->insert_sql(); }, [&](sqlite3_stmt* s, Failure& f) {
+    // Record pointers grow past every pointer ever used (AUTOINCREMENT keeps
+    // the mark), so a pointer kept in a tag queue never names another record.
+    int64_t& next = m.db->next_recno[def_.label];
+    if (next == 0) {
+      sqlite3_stmt* q = m.statement(NEXT_RECNO, [&] { return m.schema->next_recno_sql(); }, f);
+      if (!q) return SQLITE_ERROR;
+      sqlite3_bind_text(q, 1, def_.label.c_str(), -1, SQLITE_TRANSIENT);
+      int rc = sqlite3_step(q);
+      if (rc == SQLITE_ROW) next = sqlite3_column_int64(q, 0);
+      sqlite3_reset(q);
+      if (rc != SQLITE_ROW) {
+        f = map_sqlite(rc, m.db->handle(), m.db->path());
+        return rc;
+      }
+    }
+    sqlite3_bind_int64(s, 1, next);
+    sqlite3_bind_int64(s, 2, next);
+    bind_record(s, 3);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) added = next++;
+    return rc;
+  });
+  if (error_ == 0) pointer_ = static_cast<int32_t>(added);
+}
+
+void RecordFile::put() {
+  if (check_open() && pointer_ == 0) return fail({error_code::NOT_AVAILABLE, ""});
+  write(UPDATE, [&] { return impl_->schema->update_sql(); }, [&](sqlite3_stmt* s, Failure& f) {
+    int n = bind_record(s, 1);
+    sqlite3_bind_int64(s, n, pointer_);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE && sqlite3_changes(impl_->db->handle()) == 0) f = {error_code::NOT_AVAILABLE, ""};
+    return rc;
+  });
+}
+
+void RecordFile::del() {
+  if (check_open() && pointer_ == 0) return fail({error_code::NOT_AVAILABLE, ""});
+  write(DELETE, [&] { return impl_->schema->delete_sql(); }, [&](sqlite3_stmt* s, Failure& f) {
+    sqlite3_bind_int64(s, 1, pointer_);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE && sqlite3_changes(impl_->db->handle()) == 0) f = {error_code::NOT_AVAILABLE, ""};
+    return rc;
+  });
+}
+
+// Writes are serialised by the database's write lock, so a hold has nothing
+// left to guard; it succeeds for the procedures that ask for one.
+void RecordFile::hold() {
+  if (check_open()) succeed();
+}
+void RecordFile::release() {
+  if (check_open()) succeed();
+}
+
+void RecordFile::flush() {
+  if (!check_open()) return;
+  if (sqlite3_get_autocommit(impl_->db->handle())) {
+    impl_->db->drop_reads();
+    sqlite3_wal_checkpoint_v2(impl_->db->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+  succeed();
+}
+
+void RecordFile::clear(ClearMode mode) {
+  char* base = static_cast<char*>(buffer_);
+  bool high = mode == ClearMode::Highest, low = mode == ClearMode::Lowest;
+  for (const FieldDef& f : def_.fields) {
+    char* p = base + f.offset;
+    switch (f.type) {
+      // Blanks are the lowest string in key order: trailing blanks do not count.
+      case FieldType::String: std::memset(p, high ? 0xFF : ' ', static_cast<std::size_t>(f.size)); break;
+      case FieldType::Memo: reinterpret_cast<std::string*>(p)->clear(); break;
+      case FieldType::Byte: *reinterpret_cast<uint8_t*>(p) = high ? 255 : 0; break;
+      case FieldType::Short:
+        *reinterpret_cast<int16_t*>(p) = high ? INT16_MAX : low ? INT16_MIN : 0;
+        break;
+      case FieldType::Long:
+        *reinterpret_cast<int32_t*>(p) = high ? INT32_MAX : low ? INT32_MIN : 0;
+        break;
+      case FieldType::Real: {
+        double big = std::numeric_limits<double>::max();
+        *reinterpret_cast<double*>(p) = high ? big : low ? -big : 0;
+        break;
+      }
+      case FieldType::Decimal: {
+        int64_t top = 1;
+        for (int d = 0; d < f.digits; ++d) top *= 10;
+        *reinterpret_cast<int64_t*>(p) = high ? top - 1 : low ? 1 - top : 0;
+        break;
+      }
+    }
+  }
+}
+
+KeyValue RecordFile::key_value(const Key& key) const { return buffer_key(def_, key.def(), buffer_); }
+
+int RecordFile::compare(const Key& key, const KeyValue& a, const KeyValue& b) const {
+  return compare_keys(def_, key.def(), a, b);
+}
+
+void RecordFile::release_all_reads() {
+  for (RecordFile* f : registry()) f->impl_->drop_stream();
+}
+
+std::vector<RecordFile*> RecordFile::open_files() { return registry(); }
+
+void RecordFile::set_busy_timeout(int milliseconds) { set_busy_timeout_ms(milliseconds); }
+
+}  // namespace inv::rt

@@ -1,0 +1,167 @@
+#include "platform/runtime/records/schema.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace inv::rt {
+
+namespace {
+
+const char* column_type(FieldType t) {
+  switch (t) {
+    case FieldType::String:
+    case FieldType::Memo: return "TEXT NOT NULL DEFAULT ''";
+    case FieldType::Real:
+    case FieldType::Decimal: return "REAL NOT NULL DEFAULT 0";
+    default: return "INTEGER NOT NULL DEFAULT 0";
+  }
+}
+
+std::string join(const std::vector<std::string>& items, const char* sep) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? sep : "") + items[i];
+  return out;
+}
+
+}  // namespace
+
+std::string quoted(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+Schema::Schema(const FileDef& def) : def_(def), table_(quoted(def.label)) {
+  for (const KeyDef& k : def.keys)
+    for (int f : k.parts) {
+      FieldType t = def.fields.at(static_cast<std::size_t>(f)).type;
+      if (t == FieldType::Real || t == FieldType::Memo)
+        throw std::logic_error(def.label + "." + k.name + ": a key part must be a string or an integer");
+      if (t == FieldType::String && std::find(normalised_.begin(), normalised_.end(), f) == normalised_.end())
+        normalised_.push_back(f);
+    }
+  std::vector<std::string> cols{"RECNO"};
+  for (const FieldDef& f : def.fields) cols.push_back(quoted(f.name));
+  for (int f : normalised_) cols.push_back(quoted("K_" + def.fields[static_cast<std::size_t>(f)].name));
+  select_ = "SELECT " + join(cols, ", ") + " FROM " + table_;
+}
+
+std::string Schema::column(int field) const {
+  const FieldDef& f = def_.fields[static_cast<std::size_t>(field)];
+  return quoted(f.type == FieldType::String ? "K_" + f.name : f.name);
+}
+
+int Schema::part_column(int key, int j) const {
+  int f = def_.keys[static_cast<std::size_t>(key)].parts[static_cast<std::size_t>(j)];
+  if (def_.fields[static_cast<std::size_t>(f)].type != FieldType::String) return 1 + f;
+  auto it = std::find(normalised_.begin(), normalised_.end(), f);
+  return 1 + static_cast<int>(def_.fields.size()) + static_cast<int>(it - normalised_.begin());
+}
+
+int Schema::tuple_size(int key) const {
+  const KeyDef& k = def_.keys[static_cast<std::size_t>(key)];
+  return static_cast<int>(k.parts.size()) + (k.unique ? 0 : 1);
+}
+
+std::string Schema::tuple(int key) const {
+  const KeyDef& k = def_.keys[static_cast<std::size_t>(key)];
+  std::vector<std::string> cols;
+  for (int f : k.parts) cols.push_back(column(f));
+  if (!k.unique) cols.push_back("\"RP\"");
+  return "(" + join(cols, ", ") + ")";
+}
+
+std::string Schema::placeholders(int n) const {
+  std::vector<std::string> q(static_cast<std::size_t>(n), "?");
+  return "(" + join(q, ", ") + ")";
+}
+
+std::string Schema::where_term(int key) const {
+  const KeyDef& k = def_.keys[static_cast<std::size_t>(key)];
+  if (k.keep_blank) return "";
+  std::vector<std::string> terms;
+  for (int f : k.parts)
+    terms.push_back(column(f) +
+                    (def_.fields[static_cast<std::size_t>(f)].type == FieldType::String ? " <> x''" : " <> 0"));
+  return "(" + join(terms, " OR ") + ")";
+}
+
+std::string Schema::order_by(int key, bool forward) const {
+  const KeyDef& k = def_.keys[static_cast<std::size_t>(key)];
+  std::vector<std::string> cols;
+  for (int f : k.parts) cols.push_back(column(f) + (forward ? "" : " DESC"));
+  if (!k.unique) cols.push_back(std::string("\"RP\"") + (forward ? "" : " DESC"));
+  return " ORDER BY " + join(cols, ", ");
+}
+
+std::vector<std::string> Schema::create_sql() const {
+  std::vector<std::string> cols{"RECNO INTEGER PRIMARY KEY AUTOINCREMENT", "\"RP\" INTEGER NOT NULL DEFAULT 0"};
+  for (const FieldDef& f : def_.fields) cols.push_back(quoted(f.name) + " " + column_type(f.type));
+  for (int f : normalised_)
+    cols.push_back(quoted("K_" + def_.fields[static_cast<std::size_t>(f)].name) + " BLOB NOT NULL DEFAULT x''");
+  std::vector<std::string> out{"CREATE TABLE IF NOT EXISTS " + table_ + " (" + join(cols, ", ") + ")"};
+  for (std::size_t k = 0; k < def_.keys.size(); ++k) {
+    const KeyDef& key = def_.keys[k];
+    std::string where = where_term(static_cast<int>(k));
+    out.push_back(std::string("CREATE ") + (key.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
+                  quoted(key.name) + " ON " + table_ + " " + tuple(static_cast<int>(k)) +
+                  (where.empty() ? "" : " WHERE " + where));
+  }
+  return out;
+}
+
+std::string Schema::seek_sql(int key, Seek s) const {
+  static const char* ops[] = {">=", ">", "<=", "<"};
+  std::vector<std::string> terms;
+  if (std::string w = where_term(key); !w.empty()) terms.push_back(w);
+  terms.push_back(tuple(key) + " " + ops[static_cast<int>(s)] + " " + placeholders(tuple_size(key)));
+  return select_ + " WHERE " + join(terms, " AND ") + order_by(key, seek_forward(s));
+}
+
+std::string Schema::get_sql(int key) const {
+  const KeyDef& k = def_.keys[static_cast<std::size_t>(key)];
+  std::vector<std::string> terms;
+  if (std::string w = where_term(key); !w.empty()) terms.push_back(w);
+  for (int f : k.parts) terms.push_back(column(f) + " = ?");
+  // A unique key has one entry of a value; a duplicates key gives its first.
+  return select_ + " WHERE " + join(terms, " AND ") + (k.unique ? "" : order_by(key, true)) + " LIMIT 1";
+}
+
+std::string Schema::duplicate_sql(int key) const {
+  const KeyDef& k = def_.keys[static_cast<std::size_t>(key)];
+  std::vector<std::string> terms;
+  if (std::string w = where_term(key); !w.empty()) terms.push_back(w);
+  for (int f : k.parts) terms.push_back(column(f) + " = ?");
+  terms.push_back("RECNO <> ?");
+  return "SELECT RECNO FROM " + table_ + " WHERE " + join(terms, " AND ") + " LIMIT 1";
+}
+
+std::string Schema::by_pointer_sql() const { return select_ + " WHERE RECNO = ?"; }
+
+std::string Schema::probe_sql() const { return select_ + " LIMIT 0"; }
+
+std::string Schema::insert_sql() const {
+  std::vector<std::string> cols{"RECNO", "\"RP\""};
+  for (const FieldDef& f : def_.fields) cols.push_back(quoted(f.name));
+  for (int f : normalised_) cols.push_back(quoted("K_" + def_.fields[static_cast<std::size_t>(f)].name));
+  return "INSERT INTO " + table_ + " (" + join(cols, ", ") + ") VALUES " +
+         placeholders(static_cast<int>(cols.size()));
+}
+
+std::string Schema::update_sql() const {
+  std::vector<std::string> sets;
+  for (const FieldDef& f : def_.fields) sets.push_back(quoted(f.name) + " = ?");
+  for (int f : normalised_) sets.push_back(quoted("K_" + def_.fields[static_cast<std::size_t>(f)].name) + " = ?");
+  return "UPDATE " + table_ + " SET " + join(sets, ", ") + " WHERE RECNO = ?";
+}
+
+std::string Schema::delete_sql() const { return "DELETE FROM " + table_ + " WHERE RECNO = ?"; }
+
+std::string Schema::count_sql() const { return "SELECT count(*) FROM " + table_; }
+
+std::string Schema::next_recno_sql() const {
+  return "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?1), 0), "
+         "coalesce((SELECT max(RECNO) FROM " + table_ + "), 0)) + 1";
+}
+
+}  // namespace inv::rt

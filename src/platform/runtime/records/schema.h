@@ -1,0 +1,64 @@
+#pragma once
+// The SQL of one record layout: the table named after the file label, one
+// column per field, RECNO (the record pointer) and RP equal to it, and a
+// normalised column K_<field> for every string key part (upper-cased as code
+// page 437, trailing blanks removed, a BLOB so it sorts in code-page order).
+// Each key is an index named after it on (parts..., RP), or UNIQUE on the parts
+// alone, partial where records with all parts blank or zero are left out.
+// Every positioning statement is a row-value comparison over plain columns and
+// repeats the partial term literally: SQLite seeks the index only then.
+#include <string>
+#include <vector>
+
+#include "platform/runtime/records/record.h"
+
+namespace inv::rt {
+
+// Where a positioning statement starts and which way it walks. The start and
+// the end of a key are bounds below and above every entry, so that every
+// positioning statement seeks.
+enum class Seek : int { AtOrAfter, After, AtOrBefore, Before };
+constexpr int SEEK_KINDS = 4;
+constexpr bool seek_forward(Seek s) { return s == Seek::AtOrAfter || s == Seek::After; }
+
+class Schema {
+ public:
+  explicit Schema(const FileDef& def);
+
+  std::vector<std::string> create_sql() const;
+  // Statements that read rows select: RECNO, every field, every normalised column.
+  std::string seek_sql(int key, Seek s) const;
+  std::string get_sql(int key) const;        // parts bound; first in key order
+  std::string duplicate_sql(int key) const;  // parts bound, then a RECNO to ignore
+  std::string by_pointer_sql() const;
+  std::string probe_sql() const;             // prepares only when the table is ours
+  std::string insert_sql() const;            // RECNO, RP, fields, normalised columns
+  std::string update_sql() const;            // fields, normalised columns, RECNO
+  std::string delete_sql() const;
+  std::string count_sql() const;
+  std::string next_recno_sql() const;        // ?1: the table name
+
+  // Fields with a normalised column, in column order.
+  const std::vector<int>& normalised() const { return normalised_; }
+  // Result column of part j of a key in a row statement.
+  int part_column(int key, int j) const;
+  // Parameters compared by a key's positioning statements: its parts, and RP unless unique.
+  int tuple_size(int key) const;
+
+ private:
+  std::string column(int field) const;         // the column a key part is compared on
+  std::string tuple(int key) const;            // "(a, b, RP)"
+  std::string placeholders(int n) const;
+  std::string where_term(int key) const;       // partial term, "" for keep_blank
+  std::string order_by(int key, bool forward) const;
+
+  const FileDef& def_;
+  std::string table_;
+  std::string select_;
+  std::vector<int> normalised_;
+};
+
+// "name" as an SQL identifier.
+std::string quoted(const std::string& name);
+
+}  // namespace inv::rt

@@ -1,0 +1,312 @@
+// Key order, uniqueness, blank keys and positioning in both directions.
+#include <gtest/gtest.h>
+
+#include "support/harness.h"
+#include "test_layouts.h"
+
+namespace inv::test {
+namespace {
+
+using rt::KeyValue;
+using rt::RecordFile;
+namespace ec = rt::error_code;
+
+class ItemFile : public ::testing::Test {
+ protected:
+  TempDir dir;
+  Item item;
+  RecordFile file{item_def(), &item, [] { return std::string("DATA\\INV00001"); }};
+  rt::Key by_location = key(item_def(), "BY_LOCATION");
+  rt::Key kinvid = key(item_def(), "KINVID");
+  rt::Key kins = key(item_def(), "KINS_SYSID");
+
+  void SetUp() override {
+    file.open_or_create();
+    ASSERT_EQ(file.error(), 0) << file.error_text();
+  }
+  int32_t add(int32_t id, std::string_view room, std::string_view descrip, int32_t policy = 0) {
+    file.clear();
+    item.INVID = id;
+    item.ROOM = room;
+    item.DESCRIP_A = descrip.substr(0, std::min<std::size_t>(8, descrip.size()));
+    item.DESCRIP_B = descrip.size() > 8 ? descrip.substr(8) : "";
+    item.INS_SYSID = policy;
+    file.add();
+    EXPECT_EQ(file.error(), 0) << file.error_text();
+    return file.pointer();
+  }
+  // Every record of a key read with next(), as INVID.
+  std::vector<int32_t> forward(const rt::Key& k) {
+    std::vector<int32_t> ids;
+    file.set_start(k);
+    for (file.next(); file.error() == 0; file.next()) ids.push_back(item.INVID);
+    EXPECT_EQ(file.error(), ec::NOT_AVAILABLE);
+    return ids;
+  }
+  std::vector<int32_t> backward(const rt::Key& k) {
+    std::vector<int32_t> ids;
+    file.set_end(k);
+    for (file.previous(); file.error() == 0; file.previous()) ids.push_back(item.INVID);
+    return ids;
+  }
+};
+
+TEST_F(ItemFile, StringsCompareUpperCasedWithoutTrailingBlanksAndBlankKeysAreLeftOut) {
+  add(1, "Dining", "Table");
+  add(2, "Den", "Sofa");
+  add(3, "den", "armchair");
+  add(4, "", "");  // no location, no description: not in BY_LOCATION
+  add(5, "", "Lamp");
+  add(6, "Den_", "Rug");  // '_' comes after the letters only when compared upper-cased
+  add(7, "DENZ", "Rug");
+  EXPECT_EQ(forward(by_location), (std::vector<int32_t>{5, 3, 2, 7, 6, 1}));
+  EXPECT_EQ(backward(by_location), (std::vector<int32_t>{1, 6, 7, 2, 3, 5}));
+
+  item.INVID = 4;
+  file.get(kinvid);
+  EXPECT_EQ(file.error(), 0);
+  EXPECT_TRUE(item.ROOM.blank());
+  EXPECT_EQ(forward(kins), std::vector<int32_t>{});  // no policies: all left out
+}
+
+TEST_F(ItemFile, DuplicateKeysKeepRecordPointerOrderAndUniqueKeysRefuse) {
+  int32_t oak = add(10, "Kitchen", "Chair, oak");
+  int32_t pine = add(11, "KITCHEN", "Chair, pine");
+  EXPECT_LT(oak, pine);
+  EXPECT_EQ(forward(by_location), (std::vector<int32_t>{10, 11}));
+
+  file.clear();
+  item.INVID = 10;
+  item.ROOM = "Elsewhere";
+  file.add();
+  EXPECT_EQ(file.error(), ec::DUPLICATE_KEY);
+  EXPECT_EQ(file.error_text(), "CREATES DUPLICATE KEY");
+  EXPECT_EQ(file.records(), 2);
+
+  // Any number of records without an ID pass the unique ID key.
+  add(0, "Hall", "Coat");
+  add(0, "Hall", "Hat");
+  EXPECT_EQ(file.records(), 4);
+
+  // A change that would take another record's ID is refused and leaves the record as it was.
+  item.INVID = 11;
+  file.get(kinvid);
+  item.INVID = 10;
+  EXPECT_TRUE(file.duplicate());
+  file.put();
+  EXPECT_EQ(file.error(), ec::DUPLICATE_KEY);
+  item.INVID = 11;
+  EXPECT_FALSE(file.duplicate());
+  file.get(kinvid);
+  EXPECT_EQ(file.error(), 0);
+  EXPECT_EQ(item.DESCRIP_B.clip(), "ine");
+}
+
+TEST_F(ItemFile, ResetAtValueAndPointerWalksDuplicatesBothWays) {
+  std::vector<int32_t> rp;
+  for (int i = 1; i <= 6; ++i) rp.push_back(add(i, "Office", "Book"));
+  add(7, "Attic", "Box");
+  add(8, "Porch", "Bench");
+  KeyValue v{{std::string("OFFICE"), std::string("book")}};
+
+  file.reset(by_location, v, rp[2]);
+  file.next();
+  EXPECT_EQ(item.INVID, 3);
+  file.next();
+  EXPECT_EQ(item.INVID, 4);
+  file.previous();  // the same record again
+  EXPECT_EQ(item.INVID, 4);
+  file.previous();
+  EXPECT_EQ(item.INVID, 3);
+
+  file.reset(by_location, v, rp[2]);
+  file.previous();
+  EXPECT_EQ(item.INVID, 2);
+  file.previous();
+  file.previous();
+  EXPECT_EQ(item.INVID, 7);  // Attic before Office
+  file.previous();
+  EXPECT_EQ(file.error(), ec::NOT_AVAILABLE);
+
+  file.set(by_location, KeyValue{{std::string("office")}});  // before the first of its value
+  file.next();
+  EXPECT_EQ(item.INVID, 1);
+  file.skip(5);
+  EXPECT_EQ(file.error(), 0);
+  EXPECT_FALSE(file.at_end());
+  file.next();
+  EXPECT_EQ(item.INVID, 8);
+  EXPECT_TRUE(file.at_end());
+  EXPECT_FALSE(file.at_start());
+  file.next();
+  EXPECT_EQ(file.error(), ec::NOT_AVAILABLE);
+
+  // From the buffer: the highest value lands at the end, the lowest at the start.
+  file.clear(rt::ClearMode::Highest);
+  file.set(by_location);
+  file.previous();
+  EXPECT_EQ(item.INVID, 8);
+  file.clear(rt::ClearMode::Lowest);
+  file.set(by_location);
+  EXPECT_TRUE(file.at_start());
+  file.next();
+  EXPECT_EQ(item.INVID, 7);
+}
+
+TEST_F(ItemFile, ReadsSurviveWritesAndReleasedStatements) {
+  for (int i = 1; i <= 5; ++i) add(i, "Room", std::string("Item ") + char('0' + i));
+  file.set_start(by_location);
+  file.next();
+  file.next();
+  EXPECT_EQ(item.INVID, 2);
+  RecordFile::release_all_reads();
+  file.del();  // the record just read
+  EXPECT_EQ(file.error(), 0);
+  file.next();
+  EXPECT_EQ(item.INVID, 3);
+  add(9, "Room", "Item 35");  // lands just ahead
+  file.next();
+  EXPECT_EQ(item.INVID, 9);
+  file.previous();
+  file.previous();
+  EXPECT_EQ(item.INVID, 3);
+  file.previous();
+  EXPECT_EQ(item.INVID, 1);
+}
+
+TEST_F(ItemFile, RecordPointersStayValidAndAreNeverReused) {
+  int32_t a = add(1, "A", "one");
+  int32_t b = add(2, "B", "two");
+  file.get(b);
+  file.del();
+  int32_t c = add(3, "C", "three");
+  EXPECT_GT(c, b);  // the deleted record's pointer is not handed out again
+  file.set_start(by_location);
+  file.close();
+  file.open();
+  EXPECT_EQ(file.sequence_key(), by_location.index);
+  int32_t d = add(4, "D", "four");
+  EXPECT_GT(d, c);
+  file.get(a);
+  EXPECT_EQ(file.error(), 0);
+  EXPECT_EQ(item.INVID, 1);
+  file.get(b);
+  EXPECT_EQ(file.error(), ec::NOT_FOUND);
+  EXPECT_EQ(file.pointer(), 0);
+  file.put();
+  EXPECT_EQ(file.error(), ec::NOT_AVAILABLE);
+  file.del();
+  EXPECT_EQ(file.error(), ec::NOT_AVAILABLE);
+}
+
+TEST_F(ItemFile, FieldsRoundTripAndThePlainDatabaseReadsByFieldNames) {
+  file.clear();
+  item.INVID = 42;
+  item.TYPE = "Furniture  ";
+  item.ROOM = "K\x81" "che";  // CP437 u-umlaut
+  item.DESCRIP_A = "caf\x82";
+  item.COST = 1234.56;
+  item.QTY = -3;
+  item.FLAG = 200;
+  item.AMOUNT = 0.1;
+  file.add();
+  Item copy = item;
+  file.clear();
+  file.get(copy.INVID == 42 ? file.pointer() : 0);
+  EXPECT_EQ(item.TYPE, copy.TYPE);
+  EXPECT_EQ(item.ROOM, copy.ROOM);
+  EXPECT_EQ(item.DESCRIP_A, copy.DESCRIP_A);
+  EXPECT_EQ(item.COST.scaled, 123456);
+  EXPECT_EQ(item.QTY, -3);
+  EXPECT_EQ(item.FLAG, 200);
+  EXPECT_EQ(item.AMOUNT, 0.1);
+
+  auto rows = query(file.path(),
+                    "SELECT TYPE, ROOM, DESCRIP_A, COST, QTY, RP = RECNO, hex(K_ROOM) FROM INVEN WHERE INVID = 42");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"Furniture", "K\xC3\xBC" "che", "caf\xC3\xA9", "1234.56", "-3", "1",
+                                               "4B9A434845"}));
+}
+
+TEST(RecordKeys, TheSetNumberedZeroStaysInItsKeepBlankKey) {
+  TempDir dir;
+  Fil fil;
+  RecordFile file(fil_def(), &fil, [] { return std::string("data\\FIL.dat"); });
+  file.open_or_create();
+  for (int32_t id : {2, 0, 1}) {
+    fil.FILID = id;
+    fil.NAME = id ? "Set" : "";
+    file.add();
+    ASSERT_EQ(file.error(), 0);
+  }
+  rt::Key kfilid = key(fil_def(), "KFILID");
+  std::vector<int32_t> ids;
+  file.set_start(kfilid);
+  for (file.next(); file.error() == 0; file.next()) ids.push_back(fil.FILID);
+  EXPECT_EQ(ids, (std::vector<int32_t>{0, 1, 2}));
+  fil.FILID = 0;
+  file.add();
+  EXPECT_EQ(file.error(), ec::DUPLICATE_KEY);
+  EXPECT_TRUE(std::filesystem::exists("data/FIL.dat"));
+}
+
+TEST(RecordKeys, LocationsAreUniqueWithoutRegardToCase) {
+  TempDir dir;
+  Room room;
+  RecordFile file(room_def(), &room, [] { return std::string("DATA\\LOC00001"); });
+  file.open_or_create();
+  room.ROOM = "Kitchen";
+  file.add();
+  EXPECT_EQ(file.error(), 0);
+  EXPECT_FALSE(file.duplicate());  // the record itself is no duplicate
+  room.ROOM = "Hall";
+  file.add();
+  room.ROOM = "KITCHEN  ";
+  EXPECT_TRUE(file.duplicate());
+  file.add();
+  EXPECT_EQ(file.error(), ec::DUPLICATE_KEY);
+  room.ROOM = "kitchen";
+  file.get(key(room_def(), "BY_ROOM"));
+  EXPECT_EQ(file.error(), 0);
+  EXPECT_EQ(room.ROOM.clip(), "Kitchen");
+  EXPECT_EQ(file.records(), 2);
+}
+
+TEST(RecordKeys, MemoTextIsKeptBesideTheRecord) {
+  TempDir dir;
+  Note note;
+  RecordFile file(note_def(), &note, [] { return std::string("DATA\\NOT00001"); });
+  file.open_or_create();
+  note.FILE = "INVEN";
+  note.SYSID = 7;
+  note.NOTES = std::string(1890, 'x') + "cut";
+  file.add();
+  note.FILE = "inven";
+  note.NOTES = "second note";
+  file.add();
+  EXPECT_EQ(file.error(), ec::DUPLICATE_KEY);
+  note.FILE = "DATES";
+  file.add();
+  EXPECT_EQ(file.error(), 0);
+  note = Note{};
+  note.FILE = "INVEN";
+  note.SYSID = 7;
+  file.get(key(note_def(), "KNOTES"));
+  EXPECT_EQ(note.NOTES.text, std::string(1890, 'x'));
+}
+
+TEST(RecordKeys, CompareFollowsKeyOrder) {
+  Item item;
+  RecordFile file(item_def(), &item, [] { return std::string("X"); });
+  rt::Key k = key(item_def(), "BY_LOCATION");
+  auto kv = [](std::string a, std::string b) { return KeyValue{{a, b}}; };
+  EXPECT_EQ(file.compare(k, kv("Den", "x"), kv("Dining", "a")), -1);
+  EXPECT_EQ(file.compare(k, kv("Kitchen ", "a"), kv("KITCHEN", "A")), 0);
+  EXPECT_EQ(file.compare(k, kv("a", "b"), KeyValue{{std::string("A")}}), 1);
+  item.ROOM = "Den";
+  item.DESCRIP_A = "x";
+  EXPECT_EQ(file.compare(k, file.key_value(k), kv("DEN", "X")), 0);
+}
+
+}  // namespace
+}  // namespace inv::test

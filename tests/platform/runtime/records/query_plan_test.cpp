@@ -1,0 +1,47 @@
+// Every positioning statement walks its key's index: SQLite reports SEARCH,
+// never SCAN (a scan would read the whole file for every browse step).
+#include <gtest/gtest.h>
+
+#include "platform/runtime/records/schema.h"
+#include "support/harness.h"
+#include "test_layouts.h"
+
+namespace inv::test {
+namespace {
+
+std::vector<std::string> plan(const std::string& path, const std::string& sql) {
+  std::vector<std::string> details;
+  for (auto& row : query(path, "EXPLAIN QUERY PLAN " + sql)) details.push_back(row.back());
+  return details;
+}
+
+TEST(QueryPlans, EveryPositioningStatementSeeksItsKeyIndex) {
+  TempDir dir;
+  for (const rt::FileDef* def : {&item_def(), &room_def(), &fil_def(), &note_def()}) {
+    Item buffer;  // large enough for each layout's fields
+    Note note;
+    void* b = def == &note_def() ? static_cast<void*>(&note) : static_cast<void*>(&buffer);
+    rt::RecordFile file(*def, b, [def] { return "DATA\\" + def->label; });
+    file.open_or_create();
+    ASSERT_EQ(file.error(), 0);
+    rt::Schema schema(*def);
+    for (int k = 0; k < static_cast<int>(def->keys.size()); ++k) {
+      std::vector<std::string> statements{schema.get_sql(k), schema.duplicate_sql(k)};
+      for (int s = 0; s < rt::SEEK_KINDS; ++s) statements.push_back(schema.seek_sql(k, static_cast<rt::Seek>(s)));
+      for (const std::string& sql : statements) {
+        auto details = plan(file.path(), sql);
+        ASSERT_FALSE(details.empty()) << sql;
+        for (const std::string& d : details) {
+          EXPECT_EQ(d.find("SCAN"), std::string::npos) << sql << "\n" << d;
+          EXPECT_EQ(d.find("TEMP B-TREE"), std::string::npos) << sql << "\n" << d;
+          EXPECT_NE(d.find("SEARCH"), std::string::npos) << sql << "\n" << d;
+          EXPECT_NE(d.find("INDEX " + def->keys[static_cast<std::size_t>(k)].name + " "), std::string::npos)
+              << sql << "\n" << d;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace inv::test
