@@ -9,6 +9,7 @@
 
 #include "platform/runtime/fields/fields.h"
 #include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/procedures/procedures.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/screen/window.h"
 
@@ -33,6 +34,8 @@ void PROGEXIT();
 void set_exit_screen(std::function<void()> exit_scr);
 void set_break_procedure(rt::Procedure ckbreak);
 void set_file_table(std::function<void(int operation, int file_number)> c_filmgr);
+// Runs the registered file table (C_FILMGR) for one file, or every file with 0.
+void call_file_table(int operation, int file_number);
 // The base screen that CALLBASE opens and PROGEXIT closes when still open.
 void open_base_screen();
 void close_base_screen();
@@ -76,6 +79,7 @@ rt::RecordFile& help_pages_file();
 // The help window's text file ("ZUL.HLP") and the page to open (empty: the
 // current procedure's page).
 void set_help_window_file(const std::string& path);
+const std::string& help_window_file();
 void open_help_window(const std::string& page);
 // A field or procedure may name the page F1 opens instead of its own.
 void set_help_page_override(const std::string& page);
@@ -112,11 +116,16 @@ bool date_field_key(int key, int32_t& date);
 void set_button_row(int row);   // screen row DRAWBUTTON draws on
 int button_row();
 // Draws a button and moves column past it (leftwards: column is its right end).
-void DRAWBUTTON(const std::string& caption, int& column, bool leftwards = false);
+// "~" marks the hot letter; captions joined by "\xB3" (│) draw as one group of
+// buttons. key: the key a press stands for, 0 to take it from the caption.
+void DRAWBUTTON(const std::string& caption, int& column, bool leftwards = false, int key = 0);
 void clear_buttons();
-// "F" forms, "T" tables, "M" menus: the key a press on a button stands for, 0 none.
-int GETICONS(const std::string& mode);
-// Radio buttons: the options at (row, col) of the window, the chosen one marked.
+// "F" forms, "T" tables, "M" menus: the key a left press on a button stands
+// for, 0 none. action: the caller's request code (G.ACTION at entry): 4 makes
+// a table's "Done" Enter, 3 makes a form's "OK" Enter.
+int GETICONS(const std::string& mode, int action = 0);
+// Radio buttons: the options one a row from (row, col) of the window, option
+// `chosen` (from 1) marked.
 void RADIOB(const rt::Window& w, int row, int col, const std::vector<std::string>& options, int chosen);
 
 bool FFMSEPRESENT();
@@ -139,6 +148,7 @@ int locator_delay_ms();              // the kit's locator delay (500 ms)
 // ---- Menus -----------------------------------------------------------------------
 struct MenuItem {
   char hot = ' ';
+  // Colours as colour(fg, bg) gives them.
   rt::Attr hot_attr = 0, text_attr = 0;                  // not current
   rt::Attr current_hot_attr = 0, current_text_attr = 0;  // current
   int row = 1, col = 1;  // screen coordinates of its first character

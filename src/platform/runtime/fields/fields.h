@@ -6,8 +6,16 @@
 // changed. Completing keys: Enter, Tab, Shift-Tab, Down and Up (a memo keeps
 // Up, Down, PgUp, PgDn and Enter for itself), and Esc. Any key that is neither
 // an editing key, a completing key nor an alert key is refused with a beep.
-// Leaving a field puts its text into the variable: a number or date that
-// cannot be read is refused with a beep and the field is edited again.
+// Leaving a field with a completing key other than Esc puts its text into
+// the variable: a number or date that cannot be read, or a number the picture
+// or the variable cannot hold, is refused with a beep and the field is edited
+// again. The first character typed into a field the operator has not yet
+// touched replaces its text (tabbing through a filled form and typing a new
+// value); after a cursor or deleting key typing goes into the text.
+// Esc and alert keys leave the text in the field as typed; the caller
+// decides (update() takes it, display() throws it away). A variable is only
+// written when the operator changed its field's text, so the part of a long
+// variable that a narrower field does not show is never lost by passing over it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/runtime/fields/memo_edit.h"
 #include "platform/runtime/records/record.h"
 #include "platform/runtime/screen/window.h"
 #include "platform/runtime/values/numbers.h"
@@ -45,6 +54,12 @@ class VarRef {
   // Number variables: their value (a DECIMAL exactly, as scaled / 10^d).
   double number() const;
   void set_number(double v) const;
+  // The value scaled by 10^scale, rounded half away from zero: exact for
+  // DECIMAL and whole numbers.
+  int64_t scaled(int scale) const;
+  // Stores scaled / 10^scale, rounded half away from zero to the variable's
+  // own decimals; false, and the variable unchanged, when it cannot hold it.
+  bool set_scaled(int64_t scaled, int scale) const;
   int size() const { return size_; }
 
  private:
@@ -68,10 +83,16 @@ struct Picture {
   static Picture text(int width);
   static Picture numeric(std::string_view picture);  // "#6", "$13.2"
   static Picture short_date();
-  // Options side by side, each followed by `gap` blanks.
+  // Options side by side, `gap` blanks apart. A text variable receives the
+  // chosen option's text, a number variable its position from 1.
   static Picture option(std::vector<std::string> options, int gap = 2);
+  // A text window of `rows` rows over a memo kept as fixed lines of
+  // line_length characters (line k is characters line_length*(k-1)+1 ..
+  // line_length*k), as many lines as the variable holds.
   static Picture memo(int rows, int line_length);
   int option_gap = 2;
+  // Column of option i (from 0) relative to the field.
+  int option_column(int i) const;
 };
 
 // The text a picture shows for a variable (numbers right-aligned in their
@@ -107,17 +128,21 @@ class FieldSet {
   void display();          // every field from its variable
   void display(int n);
   void display(int first, int last);
-  void update();           // every variable from its field's text
-  void update(int n);
+  // Every variable (or field n's) from its field's text; false when a text
+  // could not be read or held (that variable keeps its value, the field its text).
+  bool update();
+  bool update(int n);
   void select(int n);      // the field accept() edits next
   int selected() const { return selected_; }
 
   AcceptResult accept();
 
-  // Up to 16 keys or ranges that end an edit as they are.
-  void set_alerts(std::vector<KeyRange> alerts);
-  void add_alert(int first, int last);
-  void add_alert(int key) { add_alert(key, key); }
+  // Up to 16 keys or ranges that end an edit as they are. More are refused:
+  // false, and the alerts stay as they were.
+  static constexpr int MAX_ALERTS = 16;
+  bool set_alerts(std::vector<KeyRange> alerts);
+  bool add_alert(int first, int last);
+  bool add_alert(int key) { return add_alert(key, key); }
   void clear_alerts();
   bool is_alert(int key) const;
 
@@ -127,9 +152,23 @@ class FieldSet {
  private:
   struct Entry {
     Field f;
-    std::string text;      // what the field shows, in the picture's width
-    std::vector<std::string> lines;  // memo lines
+    std::string text;           // one-line fields: the text as edited, in the edit width
+    std::string shown;          // the text as last taken from or given to the variable
+    std::string shown_picture;  // how the field showed the variable then
+    int cursor = 0;
+    bool touched = false;       // an editing key was used since then
+    int choice = -1, shown_choice = -1;  // option fields: the chosen option, from 0
+    MemoEdit memo;
+    std::vector<std::string> shown_lines;
   };
+  Entry& entry(int n);
+  void load(Entry& e);
+  bool store(Entry& e);
+  bool changed(const Entry& e) const;
+  void draw(const Entry& e, bool editing) const;
+  void place_cursor(const Entry& e) const;
+  bool edit(Entry& e, int key);
+
   const Window& window_;
   std::vector<Entry> fields_;
   std::vector<KeyRange> alerts_;

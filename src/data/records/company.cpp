@@ -1,0 +1,22 @@
+#include "data/records/company.h"
+
+#include "data/records/layout.h"
+#include "data/working_storage.h"
+
+namespace inv::data {
+
+const rt::FileDef CompanyRecord::layout = layout::make(
+    "COMPANY", "COM",
+    {INV_FIELD(CompanyRecord, COMPANY), INV_FIELD(CompanyRecord, COMID), INV_FIELD(CompanyRecord, ADDRESS1),
+     INV_FIELD(CompanyRecord, ADDRESS2), INV_FIELD(CompanyRecord, ADDRESS3), INV_FIELD(CompanyRecord, PHONEA),
+     INV_FIELD(CompanyRecord, PHONE1), INV_FIELD(CompanyRecord, PHONEB), INV_FIELD(CompanyRecord, PHONE2)},
+    {}, {{"KCOMID", {"COMID"}, true}, {"KCOMPANY", {"COMPANY"}}});
+
+const rt::Key CompanyRecord::KCOMID{&CompanyRecord::layout, 0};
+const rt::Key CompanyRecord::KCOMPANY{&CompanyRecord::layout, 1};
+
+namespace file {
+rt::RecordFile COMPANY(CompanyRecord::layout, &data::COM, [] { return XME.NAME_COM.clip(); });
+}  // namespace file
+
+}  // namespace inv::data

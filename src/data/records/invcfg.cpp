@@ -1,0 +1,17 @@
+#include "data/records/invcfg.h"
+
+#include "data/records/layout.h"
+
+namespace inv::data {
+
+const rt::FileDef InvcfgRecord::layout =
+    layout::make("invcfg", "INC",
+                 {INV_FIELD(InvcfgRecord, NAME), INV_FIELD(InvcfgRecord, PRNID),
+                  INV_FIELD(InvcfgRecord, COLRNAME), INV_FIELD(InvcfgRecord, FILID)},
+                 {}, {});
+
+namespace file {
+rt::RecordFile invcfg(InvcfgRecord::layout, &data::INC, [] { return std::string("Data\\invcfg.dat"); });
+}  // namespace file
+
+}  // namespace inv::data

@@ -1,0 +1,15 @@
+#pragma once
+// Every record file of the data model, its buffer and its file object.
+#include "data/records/claims.h"
+#include "data/records/company.h"
+#include "data/records/dates.h"
+#include "data/records/fil.h"
+#include "data/records/ins.h"
+#include "data/records/invcfg.h"
+#include "data/records/inven.h"
+#include "data/records/itemlist.h"
+#include "data/records/notes.h"
+#include "data/records/prncfg.h"
+#include "data/records/room.h"
+#include "data/records/types.h"
+#include "data/working_storage.h"

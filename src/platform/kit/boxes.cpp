@@ -1,0 +1,33 @@
+#include "platform/kit/kit.h"
+#include "platform/kit/text_box.h"
+
+namespace inv::kit {
+
+void MESSAGE(const std::string& text) {
+  text_box(text, "Press Enter", colour(15, 1), colour(14, 1), [](int key) -> std::optional<int> {
+    if (key == keys::ENTER || key == keys::ESC || key == keys::CTRL_ENTER || key == keys::CTRL_ESC ||
+        key == keys::MOUSE_LEFT)
+      return 0;
+    return std::nullopt;
+  });
+}
+
+int CONFIRM(const std::string& question) {
+  return text_box(question, "Enter=Yes  Esc=No", colour(0, 7), colour(4, 7), [](int key) -> std::optional<int> {
+    if (key == keys::ENTER || key == keys::CTRL_ENTER) return 1;
+    if (key == keys::ESC || key == keys::CTRL_ESC) return 0;
+    return std::nullopt;
+  });
+}
+
+int ASK(const std::string& question) {
+  return text_box(question, "Enter=Yes  Esc=No  Ctrl+Esc=Cancel", colour(0, 7), colour(4, 7),
+                  [](int key) -> std::optional<int> {
+                    if (key == keys::ENTER || key == 'Y' || key == 'y') return 1;
+                    if (key == keys::ESC || key == 'N' || key == 'n') return 0;
+                    if (key == keys::CTRL_ESC) return -1;
+                    return std::nullopt;
+                  });
+}
+
+}  // namespace inv::kit

@@ -1,0 +1,134 @@
+#include <cctype>
+
+#include "platform/kit/kit.h"
+#include "platform/runtime/values/strings.h"
+
+namespace inv::kit {
+
+namespace {
+struct Button {
+  std::string caption;  // as given, "~" before the hot letter
+  int row = 0, col = 0, width = 0;
+  int key = 0;          // given when drawn; 0: by caption
+};
+
+std::vector<Button>& buttons() {
+  static std::vector<Button> b;
+  return b;
+}
+int row_of_buttons = 1;
+
+constexpr uint8_t SEPARATOR = 179;  // │ between buttons drawn as one group
+
+// Splits "~Tag all│~Untag all" into its captions.
+std::vector<std::string> captions_of(const std::string& caption) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : caption) {
+    if (static_cast<uint8_t>(c) == SEPARATOR) {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  parts.push_back(part);
+  return parts;
+}
+
+std::string shown_text(const std::string& caption) {
+  std::string s;
+  for (char c : caption)
+    if (c != '~') s += c;
+  return s;
+}
+
+// Position of the hot letter in the shown text, -1 none.
+int hot_index(const std::string& caption) {
+  std::size_t t = caption.find('~');
+  if (t == std::string::npos || t + 1 >= caption.size()) return -1;
+  return static_cast<int>(t);
+}
+
+// Draws one button at col: " text " with the hot letter highlighted.
+void paint(const std::string& caption, int row, int col) {
+  std::string text = " " + shown_text(caption) + " ";
+  rt::screen().put(row, col, text, colour(0, 7));
+  int hot = hot_index(caption);
+  if (hot >= 0) rt::screen().put_char(row, col + 1 + hot, static_cast<uint8_t>(caption[hot + 1]), colour(4, 7));
+}
+
+int width_of(const std::string& caption) { return static_cast<int>(shown_text(caption).size()) + 2; }
+
+const Button* pressed_button() {
+  const auto& m = rt::keyboard().mouse();
+  if (m.button == 0) return nullptr;
+  const auto& all = buttons();
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if (m.row == it->row && m.col >= it->col && m.col < it->col + it->width) return &*it;
+  return nullptr;
+}
+}  // namespace
+
+void set_button_row(int row) { row_of_buttons = row; }
+int button_row() { return row_of_buttons; }
+void clear_buttons() { buttons().clear(); }
+
+void DRAWBUTTON(const std::string& caption, int& column, bool leftwards, int key) {
+  std::vector<std::string> parts = captions_of(caption);
+  int total = -1;
+  for (const auto& p : parts) total += width_of(p) + 1;
+  int col = leftwards ? column - total + 1 : column;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& p = parts[i];
+    if (i > 0) {
+      rt::screen().put_char(row_of_buttons, col, SEPARATOR, colour(0, 7));
+      ++col;
+    }
+    paint(p, row_of_buttons, col);
+    buttons().push_back(Button{p, row_of_buttons, col, width_of(p), parts.size() == 1 ? key : 0});
+    col += width_of(p);
+  }
+  column = leftwards ? column - total - 1 : column + total + 1;
+}
+
+int GETICONS(const std::string& mode, int action) {
+  const Button* b = pressed_button();
+  if (!b || rt::keyboard().mouse().button != 1) return 0;
+  if (b->key) return b->key;
+  const std::string c = rt::upper(b->caption);
+  const bool menu = mode == "M", table = mode == "T", form = mode == "F";
+  if (c == "HELP") return keys::f(1);
+  if (c == "QUIT") return keys::ESC;
+  if (menu) return 0;
+  if (c == "DONE") return table ? (action == 4 ? keys::ENTER : keys::CTRL_ESC) : keys::CTRL_ENTER;
+  if (c == "CANCEL") return keys::CTRL_ESC;
+  if (c == "OK" && form) return action == 3 ? keys::ENTER : keys::CTRL_ENTER;
+  if (table) {
+    if (c == "ADD") return keys::INS;
+    if (c == "EDIT" || c == "SELECT") return keys::ENTER;
+    if (c == "DEL") return keys::DEL;
+  }
+  // "~Tag all", "~Copy", "add ~Batch": Alt with the hot letter.
+  int hot = hot_index(b->caption);
+  if (hot >= 0 && std::isalpha(static_cast<unsigned char>(b->caption[hot + 1])))
+    return keys::alt(b->caption[hot + 1]);
+  return 0;
+}
+
+std::string FSBTNPRSICON(int button) {
+  const Button* b = pressed_button();
+  if (!b || rt::keyboard().mouse().button != button) return {};
+  return b->caption;
+}
+
+void RADIOB(const rt::Window& w, int row, int col, const std::vector<std::string>& options, int chosen) {
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    int r = row + static_cast<int>(i);
+    bool on = static_cast<int>(i) + 1 == chosen;
+    w.show(r, col, on ? "(\x07) " : "( ) ");
+    w.show(r, col + 4, options[i]);
+  }
+}
+
+}  // namespace inv::kit

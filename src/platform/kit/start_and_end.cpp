@@ -1,0 +1,113 @@
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/kit/colour_sets.h"
+#include "platform/kit/help_lines.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/kit_files.h"
+#include "platform/kit/work_file.h"
+#include "platform/runtime/procedures/procedures.h"
+#include "platform/runtime/values/strings.h"
+#include "resources/resources.h"
+
+namespace inv::kit {
+
+namespace {
+std::function<void()> exit_screen;
+rt::Procedure break_procedure;
+std::function<void(int, int)> file_table;
+std::unique_ptr<rt::Window> base_screen;
+std::string created_work_file;  // the file INIT_ZUV made, removed at the end
+
+// Writes a resource into the working directory unless the file exists.
+void write_missing(const std::string& resource, const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || std::filesystem::exists(path, ec)) return;
+  for (const auto& r : resources::all()) {
+    if (r.path != resource) continue;
+    std::ofstream out(path, std::ios::binary);
+    out.write(r.data.data(), static_cast<std::streamsize>(r.data.size()));
+    return;
+  }
+}
+
+// A missing colour file is made from the default sets, so a new folder works.
+void write_missing_colour_file() {
+  rt::RecordFile& file = colour_file();
+  if (file.is_open()) return;
+  file.open();
+  if (file.error() == 0) {
+    file.close();
+    return;
+  }
+  if (file.error() != rt::error_code::FILE_NOT_FOUND) return;
+  file.create();
+  if (file.error() != 0) return;
+  file.open();
+  if (file.error() != 0) return;
+  for (const auto& set : default_colour_sets()) {
+    file.clear();
+    YCM.SETNAME = set.name;
+    for (std::size_t i = 0; i < 16; ++i)
+      YCM.G_COLOR[i] = ColourSetRecord::Colour{set.palette[i].r, set.palette[i].g, set.palette[i].b};
+    file.add();
+  }
+  file.close();
+}
+}  // namespace
+
+void set_exit_screen(std::function<void()> exit_scr) { exit_screen = std::move(exit_scr); }
+void set_break_procedure(rt::Procedure ckbreak) { break_procedure = std::move(ckbreak); }
+void set_file_table(std::function<void(int operation, int file_number)> c_filmgr) { file_table = std::move(c_filmgr); }
+void call_file_table(int operation, int file_number) {
+  if (file_table) file_table(operation, file_number);
+}
+
+void open_base_screen() {
+  if (!base_screen) base_screen = std::make_unique<rt::Window>(22, 1, 4, rt::SCREEN_COLS, colour(7, 0));
+}
+void close_base_screen() { base_screen.reset(); }
+bool base_screen_open() { return base_screen != nullptr; }
+
+std::string& report_work_file() {
+  static std::string name;
+  return name;
+}
+
+void INIT_ZUV() {
+  set_monochrome(rt::upper(rt::clip(ENVIRONMENT("LPMVID"))) == "MONO");
+  rt::keyboard().set_mouse_present(true);
+  rt::keyboard().map_key(keys::f(2), keys::CTRL_ENTER);
+  rt::keyboard().map_key(keys::f(7), keys::CTRL_ESC);
+  rt::keyboard().map_key(keys::f(9), keys::CTRL_HOME);
+  rt::keyboard().map_key(keys::f(10), keys::CTRL_END);
+  if (break_procedure) rt::set_end_procedure(break_procedure);
+  rt::keyboard().set_before_wait([] { rt::RecordFile::release_all_reads(); });
+  write_missing_colour_file();
+  write_missing("ZUL.HLP", help_window_file());
+  seed_help_pages();
+  call_file_table(0, 0);
+  created_work_file = create_work_file();
+  report_work_file() = created_work_file;
+}
+
+void PROGEXIT() {
+  // However PROGEXIT was reached (the end chain, or WARNFS restarting into
+  // it), the program stops when it returns: nothing may run it a second time.
+  rt::clear_end_procedure();
+  close_base_screen();
+  if (exit_screen) exit_screen();
+  CFM_EXIT("C_FilMgr", 1);
+  for (const auto& f : known_files())
+    if (f.file && f.file->is_open()) f.file->close();
+  for (rt::RecordFile* f : {&help_pages_file(), &colour_file()})
+    if (f->is_open()) f->close();
+  if (!created_work_file.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(created_work_file, ec);
+    created_work_file.clear();
+  }
+}
+
+}  // namespace inv::kit

@@ -1,0 +1,53 @@
+#include "platform/kit/text_box.h"
+
+#include <algorithm>
+
+#include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/screen/display.h"
+#include "platform/runtime/screen/window.h"
+
+namespace inv::kit {
+
+std::vector<std::string> wrap_text(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  const auto w = static_cast<std::size_t>(width);
+  std::string rest = text;
+  while (rest.size() > w) {
+    std::size_t cut = rest.rfind(' ', w);
+    if (cut == std::string::npos || cut == 0) {
+      lines.push_back(rest.substr(0, w));
+      rest = rest.substr(w);
+    } else {
+      lines.push_back(rest.substr(0, cut));
+      rest = rest.substr(cut + 1);
+    }
+  }
+  lines.push_back(rest);
+  return lines;
+}
+
+int text_box(const std::string& text, const std::string& hint, rt::Attr attr, rt::Attr hint_attr,
+             const std::function<std::optional<int>(int key)>& answer) {
+  constexpr int max_text = 64;
+  std::vector<std::string> lines = wrap_text(text, max_text);
+  if (lines.size() > 15) lines.resize(15);
+  int width = static_cast<int>(hint.size());
+  for (const auto& l : lines) width = std::max(width, static_cast<int>(l.size()));
+  int rows = static_cast<int>(lines.size()) + 4;
+  int cols = width + 6;
+  rt::Window box((rt::SCREEN_ROWS - rows) / 2 + 1, (rt::SCREEN_COLS - cols) / 2 + 1, rows, cols, attr,
+                 rt::Frame::Double);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto& l = lines[i];
+    box.show(2 + static_cast<int>(i), 4 + (width - static_cast<int>(l.size())) / 2, l);
+  }
+  box.show(rows - 1, 4 + (width - static_cast<int>(hint.size())) / 2, hint, hint_attr);
+  rt::screen().hide_cursor();
+  for (;;) {
+    int key = rt::keyboard().wait_key();
+    if (auto a = answer(key)) return *a;
+    if (!keys::is_mouse(key)) rt::beep();
+  }
+}
+
+}  // namespace inv::kit

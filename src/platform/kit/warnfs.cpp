@@ -1,0 +1,12 @@
+#include "platform/kit/kit.h"
+#include "platform/runtime/procedures/procedures.h"
+
+namespace inv::kit {
+
+void WARNFS(const std::string& text) {
+  // Esc in the stop box ends the program through the end-of-program chain.
+  rt::stop_box(text);
+  rt::restart(rt::Procedure{"PROGEXIT", [] { PROGEXIT(); }});
+}
+
+}  // namespace inv::kit

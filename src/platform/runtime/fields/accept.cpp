@@ -1,0 +1,147 @@
+#include <string_view>
+
+#include "platform/runtime/fields/fields.h"
+#include "platform/runtime/fields/line_edit.h"
+#include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/screen/display.h"
+#include "platform/runtime/values/strings.h"
+
+namespace inv::rt {
+
+namespace {
+
+bool insert_on = true;
+
+bool completes(int key) {
+  return key == keys::ENTER || key == keys::TAB || key == keys::SHIFT_TAB || key == keys::DOWN || key == keys::UP;
+}
+
+// The grey keys of the keypad type their characters.
+int typed(int key) {
+  switch (key) {
+    case keys::GREY_MINUS:
+      return '-';
+    case keys::GREY_PLUS:
+      return '+';
+    case keys::GREY_STAR:
+      return '*';
+    default:
+      return key;
+  }
+}
+
+bool accepts_char(Picture::Kind kind, char c) {
+  switch (kind) {
+    case Picture::Kind::Number:
+      return std::string_view("0123456789.-+,$ ").find(c) != std::string_view::npos;
+    case Picture::Kind::ShortDate:
+      return std::string_view("0123456789/-. ").find(c) != std::string_view::npos;
+    default:
+      return true;
+  }
+}
+
+// Left, Right and Space move the choice, Home and End go to either end, and
+// a letter chooses the next option that begins with it.
+bool choose(int& choice, const std::vector<std::string>& options, int key) {
+  const int n = static_cast<int>(options.size());
+  if (n == 0) return false;
+  switch (key) {
+    case keys::LEFT:
+      choice = choice > 0 ? choice - 1 : 0;
+      return true;
+    case keys::RIGHT:
+      choice = choice < n - 1 ? choice + 1 : n - 1;
+      return true;
+    case ' ':
+      choice = (choice + 1) % n;
+      return true;
+    case keys::HOME:
+      choice = 0;
+      return true;
+    case keys::END:
+      choice = n - 1;
+      return true;
+    default:
+      break;
+  }
+  if (!keys::is_printable(key)) return false;
+  const std::string letter(1, static_cast<char>(key));
+  for (int step = 1; step <= n; ++step) {
+    const int i = ((choice < 0 ? -1 : choice) + step + n) % n;
+    const std::string& option = options[static_cast<std::size_t>(i)];
+    if (!option.empty() && equal_nocase(option.substr(0, 1), letter)) {
+      choice = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool insert_mode() { return insert_on; }
+void set_insert_mode(bool on) { insert_on = on; }
+
+bool FieldSet::edit(Entry& e, int key) {
+  const Picture& p = e.f.picture;
+  const int k = typed(key);
+  if (p.kind == Picture::Kind::Option) return choose(e.choice, p.options, k);
+  if (p.kind == Picture::Kind::Memo) return e.memo.key(k, insert_mode());
+  LineEdit line{e.text, e.cursor};
+  if (keys::is_printable(k)) {
+    const char c = static_cast<char>(k);
+    if (!accepts_char(p.kind, c)) return false;
+    // The first character typed into a field the operator has not yet
+    // touched replaces its whole text, as people expect when tabbing through
+    // a filled form; after a cursor key it is typed into the text.
+    if (!e.touched) {
+      line.text.assign(line.text.size(), ' ');
+      line.cursor = 0;
+    }
+    if (!type_char(line, c, insert_mode())) return false;
+  } else if (!edit_line(line, k)) {
+    return false;
+  }
+  e.text = std::move(line.text);
+  e.cursor = line.cursor;
+  e.touched = true;
+  return true;
+}
+
+AcceptResult FieldSet::accept() {
+  if (fields_.empty()) return {};
+  if (selected_ < 1 || selected_ > count()) selected_ = 1;
+  const int n = selected_;
+  Entry& e = entry(n);
+  auto finish = [&](int key, bool was_changed) {
+    draw(e, false);
+    screen().hide_cursor();
+    return AcceptResult{n, key, was_changed};
+  };
+  for (;;) {
+    draw(e, true);
+    place_cursor(e);
+    const int key = keyboard().wait_key();
+    if (e.f.picture.kind == Picture::Kind::Memo && memo_keeps(key)) {
+      if (!e.memo.key(key, insert_mode())) beep();
+      continue;
+    }
+    if (is_alert(key) || key == keys::ESC) return finish(key, changed(e));
+    if (completes(key)) {
+      const bool was_changed = changed(e);
+      if (store(e)) return finish(key, was_changed);
+      beep();
+      continue;
+    }
+    if (key == keys::INS) {
+      set_insert_mode(!insert_mode());
+      continue;
+    }
+    // A button let go is no key of its own; its press was the key.
+    if (keys::is_mouse(key) && !keys::is_mouse_press(key)) continue;
+    if (!edit(e, key)) beep();
+  }
+}
+
+}  // namespace inv::rt

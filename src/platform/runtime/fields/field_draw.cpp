@@ -1,0 +1,74 @@
+#include <algorithm>
+
+#include "platform/runtime/fields/fields.h"
+#include "platform/runtime/fields/number_text.h"
+#include "platform/runtime/values/strings.h"
+
+namespace inv::rt {
+
+namespace {
+
+// The chosen option of a field that is not being edited: its colours reversed.
+Attr highlight(Attr a) { return make_attr(attr_bg(a), attr_fg(a) & 7); }
+
+// A number field shows its text in the picture once the text reads as a number.
+std::string number_shown(const std::string& text, const Picture& p) {
+  const auto value = read_scaled(text, p.number.decimals);
+  return value ? format_scaled(*value, p.number.decimals, p.number) : pad(text, p.width);
+}
+
+}  // namespace
+
+void FieldSet::draw(const Entry& e, bool editing) const {
+  const Field& f = e.f;
+  const Picture& p = f.picture;
+  const Attr attr = editing ? f.edit_attr : f.attr;
+  switch (p.kind) {
+    case Picture::Kind::Text:
+    case Picture::Kind::ShortDate:
+      window_.show(f.row, f.col, pad(e.text, p.width), attr);
+      break;
+    case Picture::Kind::Number:
+      if (editing)
+        window_.show(f.row, f.col, pad(e.text, p.width), attr);
+      else
+        window_.show(f.row, f.col, e.text == e.shown ? e.shown_picture : number_shown(e.text, p), attr);
+      break;
+    case Picture::Kind::Option:
+      window_.blank(f.row, f.col, 1, p.width, f.attr);
+      for (std::size_t i = 0; i < p.options.size(); ++i) {
+        const bool chosen = static_cast<int>(i) == e.choice;
+        const Attr a = !chosen ? f.attr : editing ? f.edit_attr : highlight(f.attr);
+        window_.show(f.row, f.col + p.option_column(static_cast<int>(i)), p.options[i], a);
+      }
+      break;
+    case Picture::Kind::Memo:
+      for (int r = 0; r < p.rows; ++r) {
+        const auto line = static_cast<std::size_t>(e.memo.top + r);
+        const std::string text = line < e.memo.lines.size() ? e.memo.lines[line] : std::string();
+        window_.show(f.row + r, f.col, pad(text, p.width), attr);
+      }
+      break;
+  }
+}
+
+void FieldSet::place_cursor(const Entry& e) const {
+  const Field& f = e.f;
+  const Picture& p = f.picture;
+  switch (p.kind) {
+    case Picture::Kind::Option:
+      window_.place_cursor(f.row, f.col + p.option_column(std::max(e.choice, 0)));
+      break;
+    case Picture::Kind::Memo:
+      window_.place_cursor(f.row + e.memo.line - e.memo.top, f.col + e.memo.col);
+      break;
+    default: {
+      const int last = std::max(static_cast<int>(e.text.size()) - 1, 0);
+      window_.place_cursor(f.row, f.col + std::min(e.cursor, last));
+      break;
+    }
+  }
+  screen().set_cursor_shape(insert_mode() ? CursorShape::Line : CursorShape::Block);
+}
+
+}  // namespace inv::rt

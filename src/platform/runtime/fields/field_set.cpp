@@ -1,0 +1,193 @@
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/runtime/fields/fields.h"
+#include "platform/runtime/fields/number_text.h"
+#include "platform/runtime/values/clock.h"
+#include "platform/runtime/values/dates.h"
+#include "platform/runtime/values/strings.h"
+
+namespace inv::rt {
+
+namespace {
+
+// A text field types no more than its variable holds.
+int edit_width(const Field& f) {
+  const int size = f.var.size();
+  return f.var.is_text() && size > 0 ? std::min(f.picture.width, size) : f.picture.width;
+}
+
+int memo_lines(const Field& f) {
+  const int length = std::max(f.picture.width, 1);
+  return std::max(f.var.size() / length, std::max(f.picture.rows, 1));
+}
+
+int chosen_option(const Field& f) {
+  const auto& options = f.picture.options;
+  if (!f.var.is_text()) {
+    const int64_t n = f.var.scaled(0);
+    return n >= 1 && n <= static_cast<int64_t>(options.size()) ? static_cast<int>(n - 1) : -1;
+  }
+  const std::string value = f.var.text();
+  for (std::size_t i = 0; i < options.size(); ++i)
+    if (equal_nocase(options[i], value)) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+FieldSet::FieldSet(const Window& window) : window_(window) {}
+
+int FieldSet::add(Field f) {
+  Entry e;
+  e.f = std::move(f);
+  load(e);
+  fields_.push_back(std::move(e));
+  return count();
+}
+
+FieldSet::Entry& FieldSet::entry(int n) {
+  if (n < 1 || n > count()) throw std::out_of_range("no field " + std::to_string(n));
+  return fields_[static_cast<std::size_t>(n - 1)];
+}
+
+Field& FieldSet::field(int n) { return entry(n).f; }
+
+void FieldSet::load(Entry& e) {
+  const Field& f = e.f;
+  const Picture& p = f.picture;
+  switch (p.kind) {
+    case Picture::Kind::Text:
+      e.text = pad(f.var.text(), edit_width(f));
+      break;
+    case Picture::Kind::Number:
+      e.text = pad(plain_number(f.var.scaled(p.number.decimals), p.number.decimals), p.width);
+      break;
+    case Picture::Kind::ShortDate:
+      e.text = pad(picture_text(p, f.var), p.width);
+      break;
+    case Picture::Kind::Option:
+      e.choice = chosen_option(f);
+      break;
+    case Picture::Kind::Memo:
+      e.memo.load(f.var.text(), p.width, memo_lines(f), p.rows);
+      break;
+  }
+  e.cursor = 0;
+  e.touched = false;
+  e.shown = e.text;
+  e.shown_picture = picture_text(p, f.var);
+  e.shown_choice = e.choice;
+  e.shown_lines = e.memo.lines;
+}
+
+bool FieldSet::changed(const Entry& e) const {
+  switch (e.f.picture.kind) {
+    case Picture::Kind::Option:
+      return e.choice != e.shown_choice;
+    case Picture::Kind::Memo:
+      return e.memo.lines != e.shown_lines;
+    default:
+      return e.text != e.shown;
+  }
+}
+
+bool FieldSet::store(Entry& e) {
+  const Field& f = e.f;
+  const Picture& p = f.picture;
+  if (changed(e)) {
+    switch (p.kind) {
+      case Picture::Kind::Text:
+        f.var.set_text(clip(e.text));
+        break;
+      case Picture::Kind::Number: {
+        const int d = p.number.decimals;
+        const auto value = read_scaled(e.text, d);
+        if (!value || format_scaled(*value, d, p.number).starts_with('*') || !f.var.set_scaled(*value, d))
+          return false;
+        break;
+      }
+      case Picture::Kind::ShortDate: {
+        const auto day = parse_short_date(e.text, clock().today());
+        if (!day || !f.var.set_scaled(*day, 0)) return false;
+        break;
+      }
+      case Picture::Kind::Option:
+        if (e.choice >= 0) {
+          if (f.var.is_text())
+            f.var.set_text(p.options[static_cast<std::size_t>(e.choice)]);
+          else if (!f.var.set_scaled(e.choice + 1, 0))
+            return false;
+        }
+        break;
+      case Picture::Kind::Memo:
+        f.var.set_text(e.memo.text());
+        break;
+    }
+  }
+  load(e);
+  return true;
+}
+
+void FieldSet::display() { display(1, count()); }
+
+void FieldSet::display(int n) {
+  Entry& e = entry(n);
+  load(e);
+  draw(e, false);
+}
+
+void FieldSet::display(int first, int last) {
+  for (int n = std::max(first, 1); n <= std::min(last, count()); ++n) display(n);
+}
+
+bool FieldSet::update() {
+  bool all = true;
+  for (int n = 1; n <= count(); ++n) all = update(n) && all;
+  return all;
+}
+
+bool FieldSet::update(int n) {
+  Entry& e = entry(n);
+  if (!store(e)) return false;
+  draw(e, false);
+  return true;
+}
+
+void FieldSet::select(int n) {
+  if (n >= 1 && n <= count()) selected_ = n;
+}
+
+std::string FieldSet::field_text(int n) const {
+  const Entry& e = fields_.at(static_cast<std::size_t>(n - 1));
+  switch (e.f.picture.kind) {
+    case Picture::Kind::Option:
+      return e.choice >= 0 ? e.f.picture.options[static_cast<std::size_t>(e.choice)] : std::string();
+    case Picture::Kind::Memo:
+      return e.memo.text();
+    default:
+      return e.text;
+  }
+}
+
+bool FieldSet::set_alerts(std::vector<KeyRange> alerts) {
+  if (alerts.size() > static_cast<std::size_t>(MAX_ALERTS)) return false;
+  alerts_.clear();
+  for (const KeyRange& r : alerts) add_alert(r.first, r.last);
+  return true;
+}
+
+bool FieldSet::add_alert(int first, int last) {
+  if (alerts_.size() >= static_cast<std::size_t>(MAX_ALERTS)) return false;
+  alerts_.push_back({std::min(first, last), std::max(first, last)});
+  return true;
+}
+
+void FieldSet::clear_alerts() { alerts_.clear(); }
+
+bool FieldSet::is_alert(int key) const {
+  return std::any_of(alerts_.begin(), alerts_.end(),
+                     [key](const KeyRange& r) { return key >= r.first && key <= r.last; });
+}
+
+}  // namespace inv::rt

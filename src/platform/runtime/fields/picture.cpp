@@ -1,0 +1,77 @@
+#include <stdexcept>
+
+#include "platform/runtime/fields/fields.h"
+#include "platform/runtime/values/dates.h"
+#include "platform/runtime/values/strings.h"
+
+namespace inv::rt {
+
+Picture Picture::text(int width) {
+  Picture p;
+  p.kind = Kind::Text;
+  p.width = width;
+  return p;
+}
+
+Picture Picture::numeric(std::string_view picture) {
+  const auto n = parse_number_picture(picture);
+  if (!n) throw std::invalid_argument("bad number picture: " + std::string(picture));
+  Picture p;
+  p.kind = Kind::Number;
+  p.number = *n;
+  p.width = n->width;
+  return p;
+}
+
+Picture Picture::short_date() {
+  Picture p;
+  p.kind = Kind::ShortDate;
+  p.width = 8;
+  return p;
+}
+
+Picture Picture::option(std::vector<std::string> options, int gap) {
+  Picture p;
+  p.kind = Kind::Option;
+  p.options = std::move(options);
+  p.option_gap = gap;
+  p.width = p.options.empty() ? 0 : p.option_column(static_cast<int>(p.options.size()) - 1) +
+                                        static_cast<int>(p.options.back().size());
+  return p;
+}
+
+Picture Picture::memo(int rows, int line_length) {
+  Picture p;
+  p.kind = Kind::Memo;
+  p.rows = rows;
+  p.width = line_length;
+  return p;
+}
+
+int Picture::option_column(int i) const {
+  int col = 0;
+  for (int k = 0; k < i && k < static_cast<int>(options.size()); ++k)
+    col += static_cast<int>(options[static_cast<std::size_t>(k)].size()) + option_gap;
+  return col;
+}
+
+std::string picture_text(const Picture& p, const VarRef& v) {
+  switch (p.kind) {
+    case Picture::Kind::Text:
+    case Picture::Kind::Memo:
+      return pad(v.text(), p.width);
+    case Picture::Kind::Number:
+      return format_scaled(v.scaled(p.number.decimals), p.number.decimals, p.number);
+    case Picture::Kind::ShortDate:
+      return format_short_date(static_cast<int32_t>(v.scaled(0)));
+    case Picture::Kind::Option: {
+      if (v.is_text()) return clip(v.text());
+      const int64_t n = v.scaled(0);
+      return n >= 1 && n <= static_cast<int64_t>(p.options.size()) ? p.options[static_cast<std::size_t>(n - 1)]
+                                                                     : std::string();
+    }
+  }
+  return {};
+}
+
+}  // namespace inv::rt

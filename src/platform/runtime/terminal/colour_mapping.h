@@ -1,0 +1,35 @@
+#pragma once
+// The screen's palette entries (red, green, blue 0-63) as terminal colours.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/runtime/screen/screen.h"
+
+namespace inv::rt {
+
+// How the terminal shows the 16 palette entries.
+enum class ColourMode : uint8_t {
+  Palette,     // the terminal's own 16 colours are set to the entries (initc)
+  Direct,      // 24-bit colour
+  Indexed256,  // nearest of the 256-colour cube and grey ramp
+  Ansi16,      // nearest of the 16 standard colours
+  Ansi8,       // nearest of the 8 standard colours, bold for the bright ones
+};
+
+// 0-63 to 0-255.
+uint8_t scale_to_8bit(uint8_t v);
+// Index 16-255 of the xterm 256-colour table nearest to rgb.
+int nearest_256(Rgb rgb);
+// Index 0-15 (ANSI order: black, red, green, yellow, blue, magenta, cyan,
+// white, then the bright ones) nearest to rgb; limit 8 keeps to the dark ones.
+int nearest_ansi(Rgb rgb, int limit = 16);
+
+}  // namespace inv::rt
+
+namespace inv::rt {
+
+// can_change: the terminal says it can set its colours (ccc and initc);
+// colours: its number of colours; colorterm: the COLORTERM variable.
+ColourMode choose_colour_mode(bool can_change, int colours, std::string_view colorterm);
+
+}  // namespace inv::rt

@@ -1,0 +1,317 @@
+#include "platform/runtime/terminal/key_decoder.h"
+
+#include "platform/runtime/keyboard/keys.h"
+#include "platform/runtime/terminal/key_tables.h"
+
+namespace inv::rt {
+
+namespace {
+
+using terminal::Modifiers;
+
+// Longer sequences are not keys: the rest is swallowed up to its final byte.
+constexpr size_t MAX_SEQUENCE = 64;
+
+bool is_parameter(unsigned char b) { return b >= 0x30 && b <= 0x3f; }
+bool is_intermediate(unsigned char b) { return b >= 0x20 && b <= 0x2f; }
+bool is_final(unsigned char b) { return b >= 0x40 && b <= 0x7e; }
+
+struct CsiParts {
+  char marker = 0;  // < = > ? before the parameters
+  bool intermediates = false;
+  std::vector<int> params;  // 0 where a parameter is left out
+  int param(size_t i, int fallback) const { return i < params.size() && params[i] ? params[i] : fallback; }
+};
+
+// body: the bytes between the introducer and the final byte. Sub-parameters
+// (kitty's "5:1") keep their first part.
+CsiParts parse_parameters(std::string_view body) {
+  CsiParts parts;
+  size_t i = 0;
+  if (!body.empty() && body[0] >= '<' && body[0] <= '?') parts.marker = body[i++];
+  int value = 0;
+  bool in_sub = false, any = false;
+  for (; i < body.size(); ++i) {
+    char c = body[i];
+    if (c >= '0' && c <= '9') {
+      if (!in_sub && value < 1'000'000) value = value * 10 + (c - '0');
+      any = true;
+    } else if (c == ':') {
+      in_sub = true;
+    } else if (c == ';') {
+      parts.params.push_back(value);
+      value = 0;
+      in_sub = false;
+      any = true;
+    } else if (is_intermediate(static_cast<unsigned char>(c))) {
+      parts.intermediates = true;
+    }
+  }
+  if (any) parts.params.push_back(value);
+  return parts;
+}
+
+}  // namespace
+
+void KeyDecoder::add_sequence(std::string bytes, int key) {
+  if (bytes.size() >= 3 && bytes[0] == '\x1b' && (bytes[1] == '[' || bytes[1] == 'O')) known_[std::move(bytes)] = key;
+}
+
+void KeyDecoder::feed(std::string_view bytes) {
+  for (char c : bytes) byte(static_cast<unsigned char>(c));
+}
+
+std::optional<InputEvent> KeyDecoder::next() {
+  if (events_.empty()) return std::nullopt;
+  InputEvent e = events_.front();
+  events_.pop_front();
+  return e;
+}
+
+void KeyDecoder::reset() {
+  state_ = State::Ground;
+  seq_.clear();
+}
+
+void KeyDecoder::key(int k) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Key;
+  e.key = k;
+  events_.push_back(e);
+}
+
+void KeyDecoder::refused() {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Refused;
+  events_.push_back(e);
+}
+
+void KeyDecoder::code(std::optional<int> k) {
+  if (!k) return;
+  if (*k == terminal::BREAK_KEY) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Break;
+    events_.push_back(e);
+  } else if (*k == terminal::REFUSED_KEY) {
+    refused();
+  } else {
+    key(*k);
+  }
+}
+
+void KeyDecoder::byte(unsigned char b) {
+  switch (state_) {
+    case State::Ground: ground(b); return;
+    case State::Utf8: utf8(b); return;
+    case State::Escape: escape(b); return;
+    case State::Csi: csi(b); return;
+    case State::Ss3: ss3(b); return;
+    case State::LinuxF:
+      reset();
+      if (b >= 'A' && b <= 'E') key(keys::f(b - 'A' + 1));
+      return;
+    case State::MouseX10:
+      seq_ += static_cast<char>(b);
+      if (seq_.size() == 6) {
+        int cb = static_cast<unsigned char>(seq_[3]) - 32;
+        int col = static_cast<unsigned char>(seq_[4]) - 32;
+        int row = static_cast<unsigned char>(seq_[5]) - 32;
+        reset();
+        if ((cb & 3) == 3) {
+          finish_mouse((cb & ~3) | (x10_button_ == 3 ? 1 : x10_button_ == 2 ? 2 : 0), col, row, false);
+        } else {
+          finish_mouse(cb, col, row, true);
+        }
+      }
+      return;
+    case State::Discard:
+      if (is_final(b)) {
+        reset();
+      } else if (!is_parameter(b) && !is_intermediate(b)) {
+        reset();
+        byte(b);
+      }
+      return;
+  }
+}
+
+void KeyDecoder::ground(unsigned char b) {
+  if (b == 0x1b) {
+    state_ = State::Escape;
+    seq_.assign(1, '\x1b');
+  } else if (b < 0x20 || b == 0x7f) {
+    code(terminal::control_byte_key(b, options_.ctrl_h_is_backspace));
+  } else if (b < 0x80) {
+    key(b);
+  } else if ((b & 0xe0) == 0xc0) {
+    state_ = State::Utf8, utf8_value_ = b & 0x1f, utf8_left_ = 1;
+  } else if ((b & 0xf0) == 0xe0) {
+    state_ = State::Utf8, utf8_value_ = b & 0x0f, utf8_left_ = 2;
+  } else if ((b & 0xf8) == 0xf0) {
+    state_ = State::Utf8, utf8_value_ = b & 0x07, utf8_left_ = 3;
+  } else {
+    refused();
+  }
+}
+
+void KeyDecoder::utf8(unsigned char b) {
+  if ((b & 0xc0) != 0x80) {
+    refused();
+    reset();
+    byte(b);
+    return;
+  }
+  utf8_value_ = (utf8_value_ << 6) | (b & 0x3f);
+  if (--utf8_left_ > 0) return;
+  reset();
+  if (utf8_value_ < 0x80) {
+    refused();  // an overlong form
+    return;
+  }
+  code(terminal::code_point_key(utf8_value_, {}));
+}
+
+void KeyDecoder::escape(unsigned char b) {
+  if (b == '[') {
+    state_ = State::Csi;
+    seq_ += '[';
+  } else if (b == 'O') {
+    state_ = State::Ss3;
+    seq_ += 'O';
+  } else if (b == 0x1b) {
+    key(keys::ESC);  // Esc typed twice; the second one waits in turn
+  } else if (b >= 0x80) {
+    key(keys::ESC);
+    reset();
+    ground(b);
+  } else {
+    reset();
+    code(terminal::alt_key(b));
+  }
+}
+
+void KeyDecoder::csi(unsigned char b) {
+  seq_ += static_cast<char>(b);
+  if (seq_.size() == 3 && b == '[') {
+    state_ = State::LinuxF;
+  } else if (seq_.size() == 3 && b == 'M') {
+    state_ = State::MouseX10;
+  } else if (b == '$' || is_final(b)) {
+    // rxvt ends Shift+key sequences with '$', which would otherwise be an intermediate.
+    finish_csi(b);
+  } else if (is_parameter(b) || is_intermediate(b)) {
+    if (seq_.size() > MAX_SEQUENCE) state_ = State::Discard;
+  } else {
+    seq_.pop_back();
+    reset();
+    byte(b);
+  }
+}
+
+void KeyDecoder::ss3(unsigned char b) {
+  seq_ += static_cast<char>(b);
+  if ((b >= '0' && b <= '9') || b == ';') {
+    if (seq_.size() > MAX_SEQUENCE) state_ = State::Discard;
+    return;
+  }
+  if (!is_final(b)) {
+    seq_.pop_back();
+    reset();
+    byte(b);
+    return;
+  }
+  if (!finish_known_sequence()) {
+    CsiParts parts = parse_parameters(std::string_view(seq_).substr(2, seq_.size() - 3));
+    int modifier = parts.params.empty() ? 1 : parts.params.back();
+    if (auto k = terminal::final_key(static_cast<char>(b), true))
+      key(terminal::with_modifiers(*k, Modifiers::from_parameter(modifier)));
+  }
+  reset();
+}
+
+bool KeyDecoder::finish_known_sequence() {
+  auto it = known_.find(seq_);
+  if (it == known_.end()) return false;
+  key(it->second);
+  return true;
+}
+
+void KeyDecoder::finish_csi(unsigned char final_byte) {
+  if (finish_known_sequence()) {
+    reset();
+    return;
+  }
+  std::string_view body = std::string_view(seq_).substr(2, seq_.size() - 3);
+  CsiParts p = parse_parameters(body);
+  reset();
+  if (p.marker == '<' && (final_byte == 'M' || final_byte == 'm')) {
+    if (p.params.size() == 3) finish_mouse(p.params[0], p.params[1], p.params[2], final_byte == 'M');
+    return;
+  }
+  if (p.marker || (p.intermediates && final_byte != '$')) return;
+  Modifiers m = Modifiers::from_parameter(p.param(1, 1));
+  switch (final_byte) {
+    case '~':
+      if (p.param(0, 0) == 27 && p.params.size() >= 3) {
+        code(terminal::code_point_key(static_cast<char32_t>(p.params[2]), m));
+      } else if (auto k = terminal::tilde_key(p.param(0, 0))) {
+        key(terminal::with_modifiers(*k, m));
+      }
+      return;
+    case 'u':
+      code(terminal::code_point_key(static_cast<char32_t>(p.param(0, 0)), m));
+      return;
+    case '^':
+    case '$':
+    case '@':
+      if (auto k = terminal::tilde_key(p.param(0, 0))) {
+        Modifiers rxvt;
+        rxvt.ctrl = final_byte != '$';
+        rxvt.shift = final_byte != '^';
+        key(terminal::with_modifiers(*k, rxvt));
+      }
+      return;
+    default:
+      if (auto k = terminal::final_key(static_cast<char>(final_byte), false)) key(terminal::with_modifiers(*k, m));
+      return;
+  }
+}
+
+void KeyDecoder::finish_mouse(int code, int col, int row, bool press) {
+  if (code & (32 | 64 | 128)) return;  // motion and wheel
+  if (row < 1 || col < 1 || row > options_.screen_rows || col > options_.screen_cols) return;
+  static constexpr int BUTTONS[4] = {1, 3, 2, 0};  // terminal order: left, middle, right
+  int button = BUTTONS[code & 3];
+  if (!button) return;
+  if (press) x10_button_ = button;
+  InputEvent e;
+  e.kind = InputEvent::Kind::Mouse;
+  e.mouse.row = row;
+  e.mouse.col = col;
+  e.mouse.button = button;
+  e.mouse.press = press;
+  e.mouse.shift = code & 4;
+  events_.push_back(e);
+}
+
+void KeyDecoder::flush() {
+  if (state_ == State::Escape) {
+    key(keys::ESC);
+  } else if (state_ == State::Ss3 && seq_.size() == 2) {
+    key(keys::alt('O'));
+  } else if (state_ == State::Utf8) {
+    refused();
+  }
+  reset();
+}
+
+std::vector<InputEvent> decode_keys(std::string_view bytes, KeyDecoder::Options options) {
+  KeyDecoder d(options);
+  d.feed(bytes);
+  d.flush();
+  std::vector<InputEvent> out;
+  while (auto e = d.next()) out.push_back(*e);
+  return out;
+}
+
+}  // namespace inv::rt

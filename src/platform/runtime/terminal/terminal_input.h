@@ -1,0 +1,40 @@
+#pragma once
+// Keys from the terminal: waits in poll(2) on the terminal and the signal pipe
+// (no busy waiting), decodes the bytes, and answers a lone Esc once nothing
+// has followed it for the escape wait.
+#include <deque>
+#include <functional>
+
+#include "platform/runtime/keyboard/input.h"
+#include "platform/runtime/terminal/key_decoder.h"
+
+namespace inv::rt {
+
+class TerminalInput : public InputSource {
+ public:
+  // fd: the terminal; signal_fd: the read end of the signal pipe, or -1.
+  TerminalInput(int fd, int signal_fd, KeyDecoder decoder, int escape_wait_ms = 35);
+
+  // timeout_ms < 0 waits for ever.
+  std::optional<InputEvent> poll(int timeout_ms) override;
+
+  // Called on SIGWINCH before the Redraw event is delivered.
+  void set_resize_handler(std::function<void()> f) { on_resize_ = std::move(f); }
+  // Ctrl-Break signals that arrived while a child program had the terminal
+  // were the child's: they are dropped.
+  void drop_breaks();
+
+ private:
+  bool read_terminal(int64_t now);
+  void read_signals();
+
+  int fd_, signal_fd_;
+  KeyDecoder decoder_;
+  int escape_wait_ms_;
+  int64_t pending_since_ = 0;
+  bool gone_ = false;  // the terminal closed: every poll says Terminate
+  std::deque<InputEvent> signals_;
+  std::function<void()> on_resize_;
+};
+
+}  // namespace inv::rt

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/kit/kit.h"
+#include "platform/kit/work_file.h"
+#include "platform/runtime/procedures/procedures.h"
+#include "support/harness.h"
+
+namespace inv::kit {
+namespace {
+
+using test::Headless;
+using test::TempDir;
+
+std::string read_all(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(WorkFile, NeverAnExistingFile) {
+  TempDir dir;
+  Headless h;
+  for (int n = 1000; n <= 9999; ++n)
+    if (n != 4321) std::ofstream("ZUV" + std::to_string(n) + ".TMP") << "report " << n;
+  EXPECT_EQ(create_work_file(), "ZUV4321.TMP");
+  EXPECT_TRUE(std::filesystem::exists("ZUV4321.TMP"));
+  EXPECT_EQ(std::filesystem::file_size("ZUV4321.TMP"), 0u);
+  EXPECT_EQ(read_all("ZUV1000.TMP"), "report 1000") << "nothing else was touched";
+  EXPECT_EQ(create_work_file(), "") << "every name taken";
+}
+
+TEST(StartUp, InitZuvSetsUpTheProgram) {
+  TempDir dir;
+  Headless h;
+  std::vector<std::pair<int, int>> table_calls;
+  set_file_table([&](int op, int n) { table_calls.emplace_back(op, n); });
+  bool ckbreak_ran = false;
+  set_break_procedure(rt::Procedure{"CKBREAK", [&] { ckbreak_ran = true; }});
+  ::setenv("LPMVID", "MONO", 1);
+  INIT_ZUV();
+  ::unsetenv("LPMVID");
+  EXPECT_EQ(table_calls, (std::vector<std::pair<int, int>>{{0, 0}}));
+  ASSERT_TRUE(rt::end_procedure().has_value());
+  EXPECT_EQ(rt::end_procedure()->name, "CKBREAK");
+  EXPECT_EQ(colour(14, 2), colour(15, 0)) << "the monochrome map";
+  EXPECT_TRUE(FFMSEPRESENT());
+  const std::string work = report_work_file();
+  ASSERT_EQ(work.size(), 11u);
+  EXPECT_EQ(work.substr(0, 3), "ZUV");
+  EXPECT_EQ(work.substr(7), ".TMP");
+  int n = std::stoi(work.substr(3, 4));
+  EXPECT_GE(n, 1000);
+  EXPECT_LE(n, 9999);
+  EXPECT_TRUE(std::filesystem::exists(work));
+  EXPECT_TRUE(std::filesystem::exists("ZUL.HLP")) << "a newcomer's folder gets the help window text";
+
+  int exits = 0;
+  set_exit_screen([&] { ++exits; });
+  open_base_screen();
+  EXPECT_TRUE(base_screen_open());
+  PROGEXIT();
+  EXPECT_EQ(exits, 1);
+  EXPECT_FALSE(base_screen_open());
+  EXPECT_FALSE(std::filesystem::exists(work)) << "the unused work file is removed at the end";
+  EXPECT_FALSE(ckbreak_ran);
+  set_file_table(nullptr);
+  set_break_procedure({});
+  set_exit_screen(nullptr);
+  // Without LPMVID the colour map is the colour one again.
+  INIT_ZUV();
+  EXPECT_EQ(colour(14, 2), rt::make_attr(14, 2));
+  PROGEXIT();
+}
+
+TEST(StartUp, BaseScreenCoversTheFootAndGivesItBack) {
+  Headless h;
+  rt::screen().put(23, 1, "under", rt::make_attr(7, 0));
+  open_base_screen();
+  EXPECT_EQ(Headless::text(23, 1, 5), "     ");
+  open_base_screen();
+  close_base_screen();
+  EXPECT_EQ(Headless::text(23, 1, 5), "under");
+}
+
+class Stop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_exit_screen([this] { ++exits; });
+    set_break_procedure(rt::Procedure{"CKBREAK", [this] {
+                                        ++breaks;
+                                        rt::set_end_procedure(rt::Procedure{"PROGEXIT", [] { PROGEXIT(); }});
+                                      }});
+    rt::set_end_procedure(rt::Procedure{"CKBREAK", [this] {
+                                          ++breaks;
+                                          rt::set_end_procedure(rt::Procedure{"PROGEXIT", [] { PROGEXIT(); }});
+                                        }});
+  }
+  void TearDown() override {
+    set_exit_screen(nullptr);
+    set_break_procedure({});
+  }
+  void run_warnfs() {
+    h.run([this] {
+      rt::run_program(rt::Procedure{"MAIN", [this] {
+                                      WARNFS("Disk Full");
+                                      ++after_warnfs;
+                                    }});
+    });
+  }
+  TempDir dir;
+  Headless h;
+  int exits = 0, breaks = 0, after_warnfs = 0;
+};
+
+TEST_F(Stop, EscEndsThroughTheEndOfProgramChain) {
+  bool shown = false;
+  h.script().check([&] { shown = Headless::dump().find("Disk Full") != std::string::npos; }).key(keys::ESC);
+  run_warnfs();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(breaks, 1);
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(after_warnfs, 0);
+}
+
+TEST_F(Stop, EnterRestartsIntoProgexitOnce) {
+  h.script().key(keys::ENTER);
+  run_warnfs();
+  EXPECT_EQ(breaks, 0) << "straight to PROGEXIT";
+  EXPECT_EQ(exits, 1) << "the closing screen shows once";
+  EXPECT_EQ(after_warnfs, 0);
+}
+
+}  // namespace
+}  // namespace inv::kit

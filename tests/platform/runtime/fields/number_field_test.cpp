@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "field_fixture.h"
+
+namespace inv::test {
+namespace {
+
+using namespace inv::keys;
+
+class NumberField : public FieldTest {};
+
+TEST_F(NumberField, ShownInThePictureEditedAsPlainDigits) {
+  rt::Dec<11, 2> value(1234.5);
+  fields.add(field(1, 1, rt::Picture::numeric("$13.2"), value));
+  fields.display();
+  EXPECT_EQ(at(1, 1, 13), "    $1,234.50");
+  script().check([&] { EXPECT_EQ(at(1, 1, 13), "1234.50      "); });
+  script().text("98765.4").check([&] { EXPECT_EQ(at(1, 1, 13), "98765.4      "); });
+  script().key(ENTER);
+  const rt::AcceptResult r = accept_once();
+  EXPECT_TRUE(r.changed);
+  EXPECT_EQ(value.scaled, 9876540);
+  EXPECT_EQ(at(1, 1, 13), "   $98,765.40");
+}
+
+TEST_F(NumberField, DecimalReceivesTheDigitsExactly) {
+  rt::Dec<11, 2> value;
+  fields.add(field(1, 1, rt::Picture::numeric("#14.2"), value));
+  script().text("999999999.99").key(ENTER);
+  accept_once();
+  EXPECT_EQ(value.scaled, 99999999999);
+  EXPECT_EQ(at(1, 1, 14), "999,999,999.99");
+  EXPECT_EQ(beeps(), 0);
+}
+
+struct NumberCase {
+  const char* name;
+  const char* picture;
+  const char* typed;
+  int64_t scaled;  // DECIMAL(11,2)
+};
+
+class NumberReading : public FieldTest, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(NumberReading, TypedTextIsRead) {
+  const NumberCase& c = GetParam();
+  rt::Dec<11, 2> value(77);
+  fields.add(field(1, 1, rt::Picture::numeric(c.picture), value));
+  script().text(c.typed).key(ENTER);
+  accept_once();
+  EXPECT_EQ(value.scaled, c.scaled);
+  EXPECT_EQ(beeps(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NumberReading,
+    ::testing::Values(NumberCase{"Whole", "$13.2", "12", 1200}, NumberCase{"HalfRoundsUp", "$13.2", "1.005", 101},
+                      NumberCase{"NegativeHalfAwayFromZero", "#9.2", "-2.345", -235},
+                      NumberCase{"Negative", "#9.2", "-12.5", -1250}, NumberCase{"Blank", "#9.2", " ", 0},
+                      NumberCase{"Commas", "$13.2", "1,234", 123400},
+                      NumberCase{"PictureDecimalsRound", "#6", "12.7", 1300}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NumberField, LettersAreRefusedAsTheyAreTyped) {
+  int32_t value = 5;
+  fields.add(field(1, 1, rt::Picture::numeric("#6"), value));
+  script().text("1a2").key(ENTER);
+  accept_once();
+  EXPECT_EQ(value, 12);
+  EXPECT_EQ(beeps(), 1);
+}
+
+TEST_F(NumberField, TextThatIsNotANumberIsRefusedAndTheFieldKept) {
+  rt::Dec<11, 2> value(3);
+  fields.add(field(1, 1, rt::Picture::numeric("$13.2"), value));
+  script().text("1.2.3").key(ENTER).check([&] {
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(attr_at(1, 1), EDITED);  // still being edited
+    EXPECT_EQ(at(1, 1, 5), "1.2.3");
+  });
+  script().keys({BACKSPACE, BACKSPACE, ENTER});
+  const rt::AcceptResult r = accept_once();
+  EXPECT_EQ(r.key, ENTER);
+  EXPECT_EQ(value.scaled, 120);
+}
+
+TEST_F(NumberField, AValueThePictureCannotHoldIsRefused) {
+  int32_t value = 0;
+  fields.add(field(1, 1, rt::Picture::numeric("#6"), value));  // up to 99,999
+  script().text("123456").key(ENTER).check([&] { EXPECT_EQ(beeps(), 1); });
+  script().keys({BACKSPACE, ENTER});
+  accept_once();
+  EXPECT_EQ(value, 12345);
+  EXPECT_EQ(at(1, 1, 6), "12,345");
+}
+
+TEST_F(NumberField, AValueTheVariableCannotHoldIsRefused) {
+  uint8_t byte = 7;
+  rt::Dec<5, 2> small;  // up to 999.99
+  fields.add(field(1, 1, rt::Picture::numeric("#6"), byte));
+  fields.add(field(2, 1, rt::Picture::numeric("#9.2"), small));
+  script().text("300").key(ENTER).check([&] { EXPECT_EQ(beeps(), 1); });
+  script().keys({HOME, DEL, ENTER});
+  accept_once();
+  EXPECT_EQ(byte, 0);
+  fields.select(2);
+  script().text("1000").key(ENTER).check([&] { EXPECT_EQ(beeps(), 2); });
+  script().key(BACKSPACE).key(ENTER);
+  accept_once();
+  EXPECT_EQ(small.scaled, 10000);
+  EXPECT_EQ(byte, 0);
+}
+
+TEST_F(NumberField, GreyMinusTypesTheSign) {
+  double value = 1;
+  fields.add(field(1, 1, rt::Picture::numeric("#9.2"), value));
+  script().key(GREY_MINUS).text("2.5").key(ENTER);
+  accept_once();
+  EXPECT_DOUBLE_EQ(value, -2.5);
+}
+
+TEST_F(NumberField, TheTypedValueShowsInThePictureAfterAnAlert) {
+  rt::Dec<11, 2> value;
+  fields.add(field(1, 1, rt::Picture::numeric("$13.2"), value));
+  fields.add_alert(ctrl_f(1));
+  script().text("4321").key(ctrl_f(1));
+  const rt::AcceptResult r = accept_once();
+  EXPECT_EQ(r.key, ctrl_f(1));
+  EXPECT_TRUE(r.changed);
+  EXPECT_EQ(value.scaled, 0);
+  EXPECT_EQ(at(1, 1, 13), "    $4,321.00");
+  EXPECT_TRUE(fields.update(1));
+  EXPECT_EQ(value.scaled, 432100);
+}
+
+}  // namespace
+}  // namespace inv::test

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "field_fixture.h"
+
+namespace inv::test {
+namespace {
+
+using namespace inv::keys;
+
+class OptionField : public FieldTest {
+ protected:
+  // "Yes  No  Maybe  Never" from column 3.
+  rt::Picture choices() { return rt::Picture::option({"Yes", "No", "Maybe", "Never"}); }
+  static constexpr rt::Attr HIGHLIGHT = rt::make_attr(7, 0);  // SHOWN reversed
+};
+
+TEST_F(OptionField, OptionsStandSideBySideWithTheChosenOneHighlighted) {
+  rt::Str<6> answer("no");
+  fields.add(field(1, 3, choices(), answer));
+  fields.display();
+  EXPECT_EQ(at(1, 3, 21), "Yes  No  Maybe  Never");
+  EXPECT_EQ(attr_at(1, 3), SHOWN);
+  EXPECT_EQ(attr_at(1, 8), HIGHLIGHT);
+  EXPECT_EQ(attr_at(1, 9), HIGHLIGHT);
+  EXPECT_EQ(attr_at(1, 12), SHOWN);
+  script().check([&] {
+    EXPECT_EQ(attr_at(1, 8), EDITED);
+    EXPECT_EQ(attr_at(1, 3), SHOWN);
+    EXPECT_EQ(cursor_col(), 8);
+  });
+  script().key(RIGHT).check([&] {
+    EXPECT_EQ(attr_at(1, 12), EDITED);
+    EXPECT_EQ(attr_at(1, 8), SHOWN);
+    EXPECT_EQ(cursor_col(), 12);
+  });
+  script().key(ENTER);
+  const rt::AcceptResult r = accept_once();
+  EXPECT_TRUE(r.changed);
+  EXPECT_EQ(answer.clip(), "Maybe");
+  EXPECT_EQ(attr_at(1, 12), HIGHLIGHT);
+  EXPECT_EQ(attr_at(1, 8), SHOWN);
+}
+
+struct ChoiceCase {
+  const char* name;
+  std::vector<int> keys;
+  const char* chosen;
+  int beeps;
+};
+
+class OptionChoosing : public OptionField, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(OptionChoosing, KeysMoveTheChoice) {
+  const ChoiceCase& c = GetParam();
+  rt::Str<6> answer("Yes");
+  fields.add(field(1, 3, choices(), answer));
+  for (int k : c.keys) script().key(k);
+  script().key(ENTER);
+  accept_once();
+  EXPECT_EQ(answer.clip(), c.chosen);
+  EXPECT_EQ(beeps(), c.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, OptionChoosing,
+    ::testing::Values(ChoiceCase{"LeftStopsAtTheFirst", {LEFT}, "Yes", 0},
+                      ChoiceCase{"RightStopsAtTheLast", {RIGHT, RIGHT, RIGHT, RIGHT, RIGHT}, "Never", 0},
+                      ChoiceCase{"SpaceGoesRound", {' ', ' ', ' ', ' ', ' '}, "No", 0},
+                      ChoiceCase{"EndAndHome", {END, HOME, RIGHT}, "No", 0},
+                      ChoiceCase{"FirstLetter", {'m'}, "Maybe", 0},
+                      ChoiceCase{"SameLetterAgainTakesTheNextWithIt", {'N', 'n', 'n'}, "No", 0},
+                      ChoiceCase{"NoOptionWithTheLetter", {'x', DEL}, "Yes", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OptionField, ANumberVariableReceivesThePosition) {
+  uint8_t which = 4;
+  fields.add(field(1, 3, choices(), which));
+  fields.display();
+  EXPECT_EQ(attr_at(1, 19), HIGHLIGHT);  // "Never"
+  script().key('y').key(ENTER);
+  accept_once();
+  EXPECT_EQ(which, 1);
+}
+
+TEST_F(OptionField, AValueThatIsNoOptionIsKeptUntilOneIsChosen) {
+  rt::Str<6> answer("Often");
+  fields.add(field(1, 3, choices(), answer));
+  fields.display();
+  for (int col = 3; col <= 23; ++col) EXPECT_EQ(attr_at(1, col), SHOWN) << col;
+  script().key(TAB);
+  EXPECT_FALSE(accept_once().changed);
+  EXPECT_EQ(answer.clip(), "Often");
+  script().key(RIGHT).key(TAB);  // from nothing chosen, Right takes the first
+  accept_once();
+  EXPECT_EQ(answer.clip(), "Yes");
+}
+
+}  // namespace
+}  // namespace inv::test

@@ -1,0 +1,258 @@
+#include "platform/runtime/terminal/terminal_display.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <string>
+
+#include "platform/runtime/values/cp437.h"
+
+namespace inv::rt {
+namespace {
+
+// A virtual terminal that the display writes into, read back cell by cell.
+class VirtualTerminal {
+ public:
+  VirtualTerminal(int rows, int cols) : vt_(vterm_new(rows, cols)) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    callbacks_.settermprop = &VirtualTerminal::on_property;
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~VirtualTerminal() { vterm_free(vt_); }
+
+  void write(std::string_view bytes) {
+    written += bytes;
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+  }
+  void resize(int rows, int cols) { vterm_set_size(vt_, rows, cols); }
+
+  VTermScreenCell cell(int row, int col) const {
+    VTermScreenCell c{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &c);
+    return c;
+  }
+  char32_t glyph(int row, int col) const {
+    uint32_t ch = cell(row, col).chars[0];
+    return ch == 0 ? U' ' : ch;
+  }
+  std::string text(int row, int col, int length) const {
+    std::string s;
+    for (int i = 0; i < length; ++i) s += static_cast<char>(glyph(row, col + i));
+    return s;
+  }
+  VTermPos cursor() const {
+    VTermPos p{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+    return p;
+  }
+
+  std::string written;
+  bool cursor_visible = true;
+  int cursor_shape = 0;
+
+ private:
+  static int on_property(VTermProp prop, VTermValue* val, void* user) {
+    auto* self = static_cast<VirtualTerminal*>(user);
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = val->boolean;
+    if (prop == VTERM_PROP_CURSORSHAPE) self->cursor_shape = val->number;
+    return 1;
+  }
+  VTerm* vt_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+};
+
+// The characters a write shows, without its control sequences.
+int glyphs_written(std::string_view s) {
+  int count = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = s[i];
+    if (c == 0x1b) {
+      if (i + 1 < s.size() && s[i + 1] == '[') {
+        i += 2;
+        while (i < s.size() && !(s[i] >= 0x40 && s[i] <= 0x7e)) ++i;
+      } else if (i + 1 < s.size() && s[i + 1] == ']') {
+        while (i < s.size() && s[i] != '\a' && !(s[i] == '\\' && s[i - 1] == 0x1b)) ++i;
+      } else {
+        ++i;
+      }
+    } else if (c >= 0x20 && (c & 0xc0) != 0x80) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+struct Fixture {
+  explicit Fixture(ColourMode mode, int rows = 25, int cols = 80)
+      : vt(rows, cols), display([this](std::string_view s) { vt.write(s); }, mode) {
+    display.set_size(rows, cols);
+  }
+  VirtualTerminal vt;
+  TerminalDisplay display;
+  Screen screen;
+};
+
+TEST(TerminalDisplay, ShowsEveryCp437ByteAsItsGlyph) {
+  Fixture f(ColourMode::Direct);
+  for (int b = 0; b < 256; ++b) f.screen.put_char(1 + b / 64, 1 + b % 64, static_cast<uint8_t>(b), make_attr(7, 0));
+  f.display.refresh(f.screen);
+  for (int b = 0; b < 256; ++b) {
+    char32_t expected = cp437_glyph(static_cast<uint8_t>(b));
+    if (expected == 0) expected = U' ';
+    EXPECT_EQ(f.vt.glyph(1 + b / 64, 1 + b % 64), expected) << "byte " << b;
+  }
+  EXPECT_EQ(f.vt.glyph(1 + 0xc9 / 64, 1 + 0xc9 % 64), U'╔');
+}
+
+TEST(TerminalDisplay, DirectColourAndBlink) {
+  Fixture f(ColourMode::Direct);
+  f.screen.put(3, 5, "Hi", make_attr(14 + 16, 1));
+  f.display.refresh(f.screen);
+  VTermScreenCell c = f.vt.cell(3, 5);
+  ASSERT_TRUE(VTERM_COLOR_IS_RGB(&c.fg));
+  EXPECT_EQ(c.fg.rgb.red, 255);
+  EXPECT_EQ(c.fg.rgb.green, 255);
+  EXPECT_EQ(c.fg.rgb.blue, 85);
+  ASSERT_TRUE(VTERM_COLOR_IS_RGB(&c.bg));
+  EXPECT_EQ(c.bg.rgb.red, 0);
+  EXPECT_EQ(c.bg.rgb.blue, 170);
+  EXPECT_TRUE(c.attrs.blink);
+  EXPECT_FALSE(f.vt.cell(3, 7).attrs.blink);
+}
+
+TEST(TerminalDisplay, RewritesOnlyTheCellsThatChanged) {
+  Fixture f(ColourMode::Indexed256);
+  f.screen.put(1, 1, "Items by location", make_attr(15, 1));
+  f.display.refresh(f.screen);
+  EXPECT_EQ(glyphs_written(f.vt.written), SCREEN_ROWS * SCREEN_COLS);
+
+  f.vt.written.clear();
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.vt.written, "") << "nothing changed, nothing written";
+
+  f.screen.put(10, 20, "ab", make_attr(4, 7));
+  f.screen.put_char(25, 80, 0xdb, make_attr(2, 0));
+  f.vt.written.clear();
+  f.display.refresh(f.screen);
+  EXPECT_EQ(glyphs_written(f.vt.written), 3);
+  EXPECT_EQ(f.vt.text(10, 20, 2), "ab");
+  EXPECT_EQ(f.vt.glyph(25, 80), U'█');
+  EXPECT_EQ(f.vt.text(1, 1, 17), "Items by location");
+  VTermScreenCell c = f.vt.cell(10, 20);
+  ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&c.fg));
+  EXPECT_EQ(c.fg.indexed.idx, nearest_256(standard_palette()[4]));
+  EXPECT_EQ(c.bg.indexed.idx, nearest_256(standard_palette()[7]));
+}
+
+TEST(TerminalDisplay, PaletteModeSetsTheTerminalColoursAndDrawsWithThem) {
+  Fixture f(ColourMode::Palette);
+  f.screen.put(2, 1, "x", make_attr(9, 1));
+  f.screen.put(2, 2, "y", make_attr(3, 6));
+  f.display.refresh(f.screen);
+  EXPECT_NE(f.vt.written.find("\x1b]4;9;rgb:55/55/ff\x1b\\"), std::string::npos);
+  EXPECT_NE(f.vt.written.find("\x1b]4;0;rgb:00/00/00\x1b\\"), std::string::npos);
+  VTermScreenCell c = f.vt.cell(2, 1);
+  ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&c.fg));
+  EXPECT_EQ(c.fg.indexed.idx, 9);
+  EXPECT_EQ(c.bg.indexed.idx, 1);
+  EXPECT_EQ(f.vt.cell(2, 2).fg.indexed.idx, 3);
+  EXPECT_EQ(f.vt.cell(2, 2).bg.indexed.idx, 6);
+
+  f.vt.written.clear();
+  f.screen.set_palette_entry(9, Rgb{63, 0, 0});
+  f.display.refresh(f.screen);
+  EXPECT_NE(f.vt.written.find("\x1b]4;9;rgb:ff/00/00\x1b\\"), std::string::npos);
+}
+
+TEST(TerminalDisplay, PaletteChangesRedrawInMappedModes) {
+  Fixture f(ColourMode::Direct);
+  f.screen.put(4, 4, "z", make_attr(1, 0));
+  f.display.refresh(f.screen);
+  f.vt.written.clear();
+  f.screen.set_palette_entry(1, Rgb{63, 32, 0});
+  f.display.refresh(f.screen);
+  EXPECT_EQ(glyphs_written(f.vt.written), SCREEN_ROWS * SCREEN_COLS);
+  VTermScreenCell c = f.vt.cell(4, 4);
+  EXPECT_EQ(c.fg.rgb.red, 255);
+  EXPECT_EQ(c.fg.rgb.green, 130);
+  EXPECT_EQ(c.fg.rgb.blue, 0);
+}
+
+TEST(TerminalDisplay, SixteenAndEightColourTerminals) {
+  Fixture f16(ColourMode::Ansi16);
+  f16.screen.put(1, 1, "a", make_attr(1, 4));   // blue on red
+  f16.screen.put(1, 2, "b", make_attr(14, 0));  // yellow
+  f16.display.refresh(f16.screen);
+  EXPECT_EQ(f16.vt.cell(1, 1).fg.indexed.idx, 4);
+  EXPECT_EQ(f16.vt.cell(1, 1).bg.indexed.idx, 1);
+  EXPECT_EQ(f16.vt.cell(1, 2).fg.indexed.idx, 11);
+
+  TerminalControls eight;
+  eight.colours = 8;
+  VirtualTerminal vt(25, 80);
+  TerminalDisplay d([&](std::string_view s) { vt.write(s); }, ColourMode::Ansi8, eight);
+  d.set_size(25, 80);
+  Screen s;
+  s.put(1, 1, "b", make_attr(14, 0));
+  d.refresh(s);
+  EXPECT_EQ(vt.cell(1, 1).fg.indexed.idx, 3);
+  EXPECT_TRUE(vt.cell(1, 1).attrs.bold);
+}
+
+TEST(TerminalDisplay, SmallerTerminalShowsANoticeUntilEnlarged) {
+  Fixture f(ColourMode::Indexed256, 20, 70);
+  f.screen.put(1, 1, "Main menu", make_attr(7, 0));
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.vt.text(1, 1, 70),
+            "inv needs a terminal of at least 80 x 25; this one is 70 x 20. Please ");
+  f.vt.written.clear();
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.vt.written, "") << "the notice is written once";
+
+  f.vt.resize(30, 100);
+  f.display.set_size(30, 100);
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.vt.text(1, 1, 12), "Main menu   ");
+  EXPECT_EQ(f.vt.glyph(1, 85), U' ');
+  EXPECT_EQ(f.vt.glyph(28, 1), U' ');
+}
+
+TEST(TerminalDisplay, CursorPlaceVisibilityAndShape) {
+  Fixture f(ColourMode::Direct);
+  f.screen.place_cursor(5, 10);
+  f.screen.set_cursor_shape(CursorShape::Block);
+  f.display.refresh(f.screen);
+  EXPECT_TRUE(f.vt.cursor_visible);
+  EXPECT_EQ(f.vt.cursor_shape, VTERM_PROP_CURSORSHAPE_BLOCK);
+  EXPECT_EQ(f.vt.cursor().row, 4);
+  EXPECT_EQ(f.vt.cursor().col, 9);
+
+  f.screen.set_cursor_shape(CursorShape::Line);
+  f.screen.put(1, 1, "moved", make_attr(7, 0));
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.vt.cursor_shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  EXPECT_EQ(f.vt.cursor().row, 4) << "back at its place after drawing";
+  EXPECT_EQ(f.vt.cursor().col, 9);
+  EXPECT_TRUE(f.vt.cursor_visible);
+
+  f.screen.hide_cursor();
+  f.display.refresh(f.screen);
+  EXPECT_FALSE(f.vt.cursor_visible);
+}
+
+TEST(TerminalDisplay, InvalidatedDisplayRepaintsEverything) {
+  Fixture f(ColourMode::Direct);
+  f.screen.put(12, 40, "kept", make_attr(7, 0));
+  f.display.refresh(f.screen);
+  f.vt.write("\x1b[2J");  // a child program cleared the terminal
+  f.display.invalidate();
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.vt.text(12, 40, 4), "kept");
+}
+
+}  // namespace
+}  // namespace inv::rt

@@ -1,0 +1,101 @@
+#include "platform/runtime/terminal/terminal_input.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "platform/runtime/keyboard/keys.h"
+#include "platform/runtime/terminal/terminal_signals.h"
+
+namespace inv::rt {
+namespace {
+
+// The terminal and the signal pipe stood in for by two pipes.
+struct Pipes {
+  Pipes() {
+    EXPECT_EQ(pipe(keys_fds), 0);
+    EXPECT_EQ(pipe2(signal_fds, O_NONBLOCK), 0);
+  }
+  ~Pipes() {
+    for (int fd : {keys_fds[0], keys_fds[1], signal_fds[0], signal_fds[1]})
+      if (fd >= 0) close(fd);
+  }
+  void type(std::string_view s) { ASSERT_EQ(write(keys_fds[1], s.data(), s.size()), static_cast<ssize_t>(s.size())); }
+  void signal(char c) { ASSERT_EQ(write(signal_fds[1], &c, 1), 1); }
+  int keys_fds[2] = {-1, -1};
+  int signal_fds[2] = {-1, -1};
+};
+
+int64_t elapsed_ms(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
+}
+
+TEST(TerminalInput, LoneEscIsAnsweredAfterTheEscapeWait) {
+  Pipes p;
+  TerminalInput in(p.keys_fds[0], p.signal_fds[0], KeyDecoder{}, 30);
+  p.type("\x1b");
+  auto start = std::chrono::steady_clock::now();
+  auto e = in.poll(1000);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->key, keys::ESC);
+  EXPECT_GE(elapsed_ms(start), 25);
+  EXPECT_LT(elapsed_ms(start), 50);
+}
+
+TEST(TerminalInput, EscWithALetterIsAlt) {
+  Pipes p;
+  TerminalInput in(p.keys_fds[0], p.signal_fds[0], KeyDecoder{}, 30);
+  p.type("\x1bx\x1b[6;5~");
+  EXPECT_EQ(in.poll(100)->key, keys::alt('X'));
+  EXPECT_EQ(in.poll(100)->key, keys::CTRL_PGDN);
+  EXPECT_FALSE(in.poll(0));
+}
+
+TEST(TerminalInput, TimesOutWhenNothingComes) {
+  Pipes p;
+  TerminalInput in(p.keys_fds[0], p.signal_fds[0], KeyDecoder{}, 30);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(in.poll(40));
+  EXPECT_GE(elapsed_ms(start), 35);
+}
+
+TEST(TerminalInput, SignalsBecomeEvents) {
+  Pipes p;
+  TerminalInput in(p.keys_fds[0], p.signal_fds[0], KeyDecoder{}, 30);
+  int resized = 0;
+  in.set_resize_handler([&] { ++resized; });
+  p.signal(terminal_signals::BREAK);
+  EXPECT_EQ(in.poll(100)->kind, InputEvent::Kind::Break);
+  p.signal(terminal_signals::RESIZE);
+  p.signal(terminal_signals::RESIZE);
+  EXPECT_EQ(in.poll(100)->kind, InputEvent::Kind::Redraw);
+  EXPECT_EQ(resized, 1) << "resizes that came together are one";
+  EXPECT_FALSE(in.poll(0));
+  p.signal(terminal_signals::TERMINATE);
+  EXPECT_EQ(in.poll(100)->kind, InputEvent::Kind::Terminate);
+}
+
+TEST(TerminalInput, BreaksOfAChildProgramAreDropped) {
+  Pipes p;
+  TerminalInput in(p.keys_fds[0], p.signal_fds[0], KeyDecoder{}, 30);
+  p.signal(terminal_signals::BREAK);
+  p.signal(terminal_signals::TERMINATE);
+  in.drop_breaks();
+  EXPECT_EQ(in.poll(100)->kind, InputEvent::Kind::Terminate);
+}
+
+TEST(TerminalInput, ClosedTerminalTerminates) {
+  Pipes p;
+  TerminalInput in(p.keys_fds[0], p.signal_fds[0], KeyDecoder{}, 30);
+  p.type("a");
+  close(p.keys_fds[1]);
+  p.keys_fds[1] = -1;
+  EXPECT_EQ(in.poll(100)->key, 'a');
+  EXPECT_EQ(in.poll(100)->kind, InputEvent::Kind::Terminate);
+  EXPECT_EQ(in.poll(100)->kind, InputEvent::Kind::Terminate);
+}
+
+}  // namespace
+}  // namespace inv::rt
