@@ -1,0 +1,142 @@
+#pragma once
+// The parameters of one BrowseTable instance. An instance declares what it
+// shows and where, the file, key and range it reads, and the procedures it
+// calls; the table's behaviour is the same for all of them.
+//
+// Positions are rows and columns of the table's canvas (the area, normally
+// screen rows 2 to 20 over the whole width): row 1, column 1 is its top left.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/kit/kit.h"
+#include "platform/runtime/fields/fields.h"
+#include "platform/runtime/records/record_file.h"
+#include "platform/runtime/screen/window.h"
+
+namespace inv::engine {
+
+class BrowseTable;
+
+enum class Access : uint8_t { WholeFile = 1, Range = 2 };
+
+// Tagging: none, tags kept across tables, or a queue emptied when the table
+// opens and when it closes.
+enum class Tagging : uint8_t { None, Keep, EmptyOnOpenClose };
+
+// What an empty range does: start an add (a table with a form), leave, or
+// show the help line "Empty", wait for a key and leave.
+enum class EmptyRule : uint8_t { Add, Leave, HelpThenLeave };
+
+struct Label {
+  int row = 1, col = 1;
+  std::string text;
+  std::optional<rt::Attr> attr;  // default: the box colours
+};
+
+// One column of a row: what it shows for the record in the buffer.
+struct Column {
+  int col = 1;
+  int width = 0;
+  std::function<std::string()> value;
+
+  // A record field through its picture (width: the picture's).
+  static Column field(int col, rt::VarRef var, rt::Picture picture);
+  // A text field cut to width (a 42-character description shown in 16).
+  static Column text(int col, rt::VarRef var, int width);
+  static Column computed(int col, int width, std::function<std::string()> value);
+};
+
+// The locator: typing positions the table at the first record whose key is
+// not below the text; it fills the key's first field (or the field named).
+struct Locator {
+  Label label;           // "Locate :"
+  int row = 1, col = 1;  // the text
+  int width = 16;        // W
+  rt::VarRef field;
+};
+
+// Totals over the whole range: a count and one sum, shown by the instance.
+struct Totals {
+  std::function<double()> value;  // the record's part of the sum
+  std::function<void(const rt::Window& canvas, int64_t count, double sum)> show;
+};
+
+// The header selector field above the list: it holds the range value.
+enum class HeaderStep : uint8_t { Confirmed, Stay, Leave };
+struct HeaderField {
+  Label label;  // "Show :"
+  int row = 1, col = 1;
+  rt::Picture picture;
+  rt::VarRef var;  // the range field's variable; edited in place
+  // Enter (always_lookup) or Ctrl+Enter on the field: the instance checks the
+  // value (opening its lookup) and says whether the range is confirmed.
+  std::function<HeaderStep(bool always_lookup)> confirm;
+};
+
+struct Button {
+  std::string caption;  // ~ marks the letter shown highlighted
+  int key = 0;          // the key a click sends
+};
+
+// An instance's own key: its step runs with the table.
+struct ExtraKey {
+  int key = 0;
+  std::function<void(BrowseTable&)> run;
+};
+
+// The key that starts a batch add; the "add ~Batch" button sends it.
+constexpr int BATCH_ADD_KEY = 1090;  // Alt+B
+
+struct BrowseConfig {
+  std::string procedure;  // "RmTu"
+  std::string model = "DididTable";
+  rt::RecordFile* file = nullptr;
+  rt::Key key;
+  std::vector<rt::RecordFile*> other_files;  // opened too (read by columns or steps)
+
+  Access access = Access::WholeFile;
+  rt::VarRef range_field;  // access mode 2
+
+  int page_rows = 12;  // N
+  rt::Rect area{2, 1, 19, 80};  // the canvas, screen coordinates
+  rt::Rect box{1, 1, 18, 80};   // the frame, canvas coordinates
+  rt::Frame frame = rt::Frame::Double;
+  // The list: its first row and the columns it spans.
+  int list_row = 6, list_col = 2, list_width = 78;
+
+  Label title;
+  std::vector<Label> labels;  // headings and other fixed text
+  std::vector<Column> columns;
+  int tag_col = 0;  // 0: no tag column
+  Tagging tagging = Tagging::None;
+
+  std::optional<Locator> locator;
+  std::optional<HeaderField> header;
+
+  std::function<void()> form;         // the record form; none: add, change, delete only refresh
+  bool form_on_bar_row = false;       // a one-line form edited in place on the bar row
+  std::function<void()> report;       // Alt+P
+  std::optional<Label> print_label;   // clicking it sends Alt+P
+
+  rt::VarRef id_field;  // numbering of new records
+  rt::Key id_key;
+
+  std::optional<Totals> totals;
+  bool batch_add = false;
+  bool edit_buttons = true;    // "Add", "Edit", "Del"
+  bool always_select = false;  // "Select" shown in every mode
+  std::vector<Button> buttons;  // extra buttons between the standard ones
+  std::vector<ExtraKey> keys;
+  EmptyRule empty_rule = EmptyRule::Add;
+
+  // Runs at start-up before the first fill (sets the range field, for example).
+  std::function<void()> on_open;
+
+  // 0: the table's standard colours.
+  rt::Attr box_attr = 0, list_attr = 0, title_attr = 0, status_attr = 0;
+};
+
+}  // namespace inv::engine

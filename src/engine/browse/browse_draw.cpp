@@ -1,0 +1,119 @@
+// Drawing the table: frame, buttons, status line, rows, bar, totals, locator.
+#include <string>
+
+#include "engine/browse/browse_table.h"
+#include "platform/runtime/values/strings.h"
+
+namespace inv::engine {
+
+namespace {
+
+// Code page 437: │ (179) separates the status cells, ↕ (18), √ (251).
+const std::string V = "\xB3";
+const std::string ARROWS = "\x12";
+constexpr uint8_t CHECK_MARK = 251;
+
+std::string lookup_status() {
+  return " F1=Help" + V + ARROWS + " Home End (^)PgUp (^)PgDn" + V + "Enter=select" + V + "Ins/Del" + V +
+         "^Enter=edit" + V + "F7,Esc=quit";
+}
+std::string update_status() {
+  return " F1=Help" + V + ARROWS + " Home End (^)PgUp (^)PgDn " + V + "Enter=change" + V + "Ins/Del" + V +
+         "            " + V + "Esc=exit";
+}
+std::string tag_status() {
+  return " F1=Help " + V + " Grey +/-/* =Tag/Untag/Flip " + V + " Alt T/Alt U/Alt F =G Tag/G Untag/G Flip";
+}
+
+}  // namespace
+
+rt::Attr BrowseTable::bar_attr() const {
+  // The list's colours reversed; a background has no intensity bit.
+  return rt::make_attr(rt::attr_bg(config_.list_attr), rt::attr_fg(config_.list_attr) & 7);
+}
+
+void BrowseTable::draw_static() {
+  const rt::Rect& b = config_.box;
+  canvas_->blank(b.row, b.col, b.rows, b.cols, config_.box_attr);
+  if (config_.frame != rt::Frame::None) canvas_->frame(b.row, b.col, b.rows, b.cols, config_.frame, config_.box_attr);
+  auto show = [this](const Label& l, rt::Attr fallback) {
+    canvas_->show(l.row, l.col, l.text, l.attr ? *l.attr : fallback);
+  };
+  if (!config_.title.text.empty()) show(config_.title, config_.title_attr);
+  for (const Label& l : config_.labels) show(l, config_.box_attr);
+  if (config_.print_label) show(*config_.print_label, config_.box_attr);
+  if (config_.locator) show(config_.locator->label, config_.box_attr);
+  if (config_.header) show(config_.header->label, config_.box_attr);
+  draw_locator();
+}
+
+void BrowseTable::draw_buttons() {
+  button_window_->blank();
+  kit::set_button_row(1);
+  kit::clear_buttons();
+  int col = 2;
+  if (config_.edit_buttons) {
+    kit::DRAWBUTTON("Add", col);
+    kit::DRAWBUTTON("Edit", col);
+    kit::DRAWBUTTON("Del", col);
+  }
+  if (lookup_mode() || config_.always_select) kit::DRAWBUTTON("Select", col);
+  if (config_.batch_add) kit::DRAWBUTTON("add ~Batch", col);
+  for (const Button& b : config_.buttons) kit::DRAWBUTTON(b.caption, col);
+  int right = rt::SCREEN_COLS - 1;
+  kit::DRAWBUTTON("Help", right, true);
+  kit::DRAWBUTTON("Done", right, true);
+}
+
+void BrowseTable::draw_status() {
+  std::string text = config_.tagging != Tagging::None ? tag_status()
+                     : lookup_mode()                  ? lookup_status()
+                                                      : update_status();
+  status_window_->show(1, 1, rt::pad(text, rt::SCREEN_COLS), config_.status_attr);
+}
+
+void BrowseTable::draw_row(int n) {
+  int row = config_.list_row + n - 1;
+  canvas_->blank(row, config_.list_col, 1, config_.list_width, config_.list_attr);
+  if (drawn_bar_ == n) drawn_bar_ = 0;
+  const PageRow* r = page_.row(n);
+  if (!r) return;
+  for (std::size_t i = 0; i < config_.columns.size() && i < r->cells.size(); ++i) {
+    const Column& c = config_.columns[i];
+    canvas_->show(row, c.col, rt::pad(r->cells[i], c.width), config_.list_attr);
+  }
+  if (config_.tag_col) canvas_->put_char(row, config_.tag_col, r->tagged ? CHECK_MARK : ' ', config_.list_attr);
+}
+
+void BrowseTable::draw_page() {
+  for (int n = 1; n <= config_.page_rows; ++n) draw_row(n);
+  drawn_bar_ = 0;
+}
+
+void BrowseTable::draw_bar() {
+  if (drawn_bar_ == bar_ && drawn_bar_) return;
+  if (drawn_bar_ && drawn_bar_ <= page_.count())
+    canvas_->recolour(config_.list_row + drawn_bar_ - 1, config_.list_col, 1, config_.list_width, config_.list_attr);
+  drawn_bar_ = 0;
+  if (page_.empty()) return;
+  canvas_->recolour(config_.list_row + bar_ - 1, config_.list_col, 1, config_.list_width, bar_attr());
+  drawn_bar_ = bar_;
+}
+
+void BrowseTable::draw_totals() {
+  if (config_.totals && config_.totals->show) config_.totals->show(*canvas_, count_, sum_);
+}
+
+void BrowseTable::draw_locator() {
+  if (!config_.locator) return;
+  const Locator& l = *config_.locator;
+  canvas_->show(l.row, l.col, rt::pad(locator_, l.width), config_.box_attr);
+}
+
+void BrowseTable::redraw_frame() {
+  draw_buttons();
+  draw_status();
+  help_shown_ = false;
+}
+
+}  // namespace inv::engine

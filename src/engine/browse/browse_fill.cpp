@@ -1,0 +1,115 @@
+// Reading the range into the page: fills, refills and totals.
+#include <algorithm>
+
+#include "engine/browse/browse_table.h"
+#include "engine/browse/tags.h"
+#include "platform/runtime/values/strings.h"
+
+namespace inv::engine {
+
+PageRow BrowseTable::build_row() const {
+  PageRow r;
+  r.cells.reserve(config_.columns.size());
+  for (const Column& c : config_.columns) r.cells.push_back(c.value());
+  r.pointer = config_.file->pointer();
+  r.key_pointer = r.pointer;
+  r.key = config_.file->key_value(config_.key);
+  r.tagged = config_.tagging != Tagging::None && tags::tagged(r.pointer);
+  return r;
+}
+
+// The record in the buffer becomes row 1; the rows after it follow.
+void BrowseTable::fill_forward_from_buffer() {
+  page_.clear();
+  page_.append(build_row());
+  while (!page_.full() && reader_.next()) page_.append(build_row());
+  last_page_ = !page_.full();
+  first_page_ = false;
+  top_reached_ = bottom_reached_ = false;
+}
+
+void BrowseTable::fill_first() {
+  page_.clear();
+  if (reader_.first()) fill_forward_from_buffer();
+  first_page_ = true;
+  last_page_ = !page_.full();
+  top_reached_ = bottom_reached_ = false;
+  bar_ = 1;
+  draw_page();
+}
+
+void BrowseTable::fill_last() {
+  page_.clear();
+  if (reader_.last()) {
+    page_.prepend(build_row());
+    while (!page_.full() && reader_.previous()) page_.prepend(build_row());
+  }
+  last_page_ = true;
+  first_page_ = !page_.full();
+  top_reached_ = bottom_reached_ = false;
+  bar_ = std::max(1, page_.count());
+  draw_page();
+}
+
+void BrowseTable::place_bar_on(int32_t pointer, int fallback) {
+  int n = page_.find(pointer);
+  bar_ = n ? n : std::clamp(fallback, 1, std::max(1, page_.count()));
+}
+
+void BrowseTable::fill_at(const rt::KeyValue& value, int32_t pointer) {
+  page_.clear();
+  if (reader_.at_or_after(value, pointer)) {
+    fill_forward_from_buffer();
+    bar_ = 1;
+    draw_page();
+    return;
+  }
+  fill_last();
+  place_bar_on(pointer, page_.count());
+}
+
+void BrowseTable::refresh() {
+  if (page_.empty()) {
+    fill_first();
+    return;
+  }
+  int keep = bar_;
+  PageRow top = *page_.row(1);
+  page_.clear();
+  if (reader_.at_or_after(top.key, top.pointer)) {
+    fill_forward_from_buffer();
+    draw_page();
+  } else {
+    fill_last();
+  }
+  bar_ = std::clamp(keep, 1, std::max(1, page_.count()));
+}
+
+void BrowseTable::compute_totals() {
+  count_ = 0;
+  sum_ = 0;
+  if (!config_.totals) return;
+  for (bool ok = reader_.first(); ok; ok = reader_.next()) {
+    ++count_;
+    sum_ += config_.totals->value();
+  }
+}
+
+void BrowseTable::establish_range() {
+  if (config_.access == Access::Range) {
+    rt::VarRef f = config_.range_field;
+    std::string value = f.is_text() ? rt::clip(f.text()) : std::to_string(static_cast<long long>(f.number()));
+    reader_.set_range(f, value);
+  }
+  compute_totals();
+  if (lookup_start_) {
+    rt::KeyValue start = *lookup_start_;
+    lookup_start_.reset();
+    fill_at(start, 0);
+  } else {
+    fill_first();
+  }
+  draw_totals();
+}
+
+}  // namespace inv::engine

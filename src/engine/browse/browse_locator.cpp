@@ -1,0 +1,49 @@
+// The locator: typing the start of a key positions the table there.
+#include "engine/browse/browse_table.h"
+#include "platform/runtime/keyboard/keyboard.h"
+
+namespace inv::engine {
+
+namespace {
+
+// A printable key adds its character while there is room; Backspace takes one.
+void edit_text(std::string& text, int key, int width) {
+  if (key == keys::BACKSPACE) {
+    if (!text.empty()) text.pop_back();
+  } else if (static_cast<int>(text.size()) < width) {
+    text.push_back(static_cast<char>(key));
+  }
+}
+
+}  // namespace
+
+bool BrowseTable::locator_key(int key) {
+  const Locator& l = *config_.locator;
+  edit_text(locator_, key, l.width);
+  draw_locator();
+  // Keys typed within the delay are taken first, so the table moves once.
+  while (!locator_.empty()) {
+    canvas_->place_cursor(l.row, l.col + static_cast<int>(locator_.size()));
+    if (!rt::keyboard().wait_for_key_ms(kit::locator_delay_ms())) break;
+    int k = rt::keyboard().read_key_if_any();
+    if (keys::is_printable(k) || k == keys::BACKSPACE) {
+      edit_text(locator_, k, l.width);
+      draw_locator();
+      continue;
+    }
+    if (k) rt::keyboard().press(k);
+    break;
+  }
+  locate();
+  return true;
+}
+
+void BrowseTable::locate() {
+  rt::RecordFile& f = *config_.file;
+  f.clear(rt::ClearMode::Lowest);
+  reader_.prime_range_field();
+  config_.locator->field.set_text(locator_);
+  fill_at(f.key_value(config_.key), 0);
+}
+
+}  // namespace inv::engine

@@ -1,0 +1,169 @@
+#include "engine/browse/browse_table.h"
+
+#include "data/working_storage.h"
+#include "engine/browse/tags.h"
+#include "platform/runtime/keyboard/keyboard.h"
+
+namespace inv::engine {
+
+BrowseTable::BrowseTable(BrowseConfig config)
+    : config_(std::move(config)), reader_(*config_.file, config_.key), page_(config_.page_rows) {
+  if (!config_.box_attr) config_.box_attr = kit::colour(15, 1);
+  if (!config_.list_attr) config_.list_attr = kit::colour(15, 1);
+  if (!config_.title_attr) config_.title_attr = kit::colour(14, 1);
+  if (!config_.status_attr) config_.status_attr = kit::colour(0, 3);
+}
+
+BrowseTable::~BrowseTable() { close(); }
+
+void BrowseTable::run() {
+  if (open()) {
+    while (state_ != State::Leaving) {
+      if (state_ == State::Header)
+        header_loop();
+      else
+        handle(next_key());
+    }
+  }
+  close();
+}
+
+bool BrowseTable::open() {
+  entry_action_ = data::G.ACTION;
+  picked_ = false;
+  // The caller's key value is in the buffer only until the first read.
+  if (lookup_mode()) lookup_start_ = config_.file->key_value(config_.key);
+  std::vector<rt::RecordFile*> files{config_.file};
+  files.insert(files.end(), config_.other_files.begin(), config_.other_files.end());
+  scope_.emplace(config_.procedure, config_.model, files);
+  opened_ = true;
+  if (config_.tagging == Tagging::EmptyOnOpenClose) tags::clear();
+
+  button_window_ = std::make_unique<rt::Window>(1, 1, 1, rt::SCREEN_COLS, config_.status_attr);
+  status_window_ = std::make_unique<rt::Window>(rt::SCREEN_ROWS - kit::help_line_count(), 1, 1,
+                                                rt::SCREEN_COLS, config_.status_attr);
+  canvas_ = std::make_unique<rt::Window>(config_.area, config_.box_attr, rt::Frame::None, false);
+  draw_static();
+  draw_buttons();
+  draw_status();
+  if (config_.on_open) config_.on_open();
+
+  if (config_.header) {
+    state_ = State::Header;
+    return true;
+  }
+  state_ = State::List;
+  establish_range();
+  if (page_.empty()) empty_rule();
+  return state_ != State::Leaving;
+}
+
+void BrowseTable::close() {
+  if (!opened_) return;
+  opened_ = false;
+  kit::CLEARBTNPRS();
+  if (lookup_mode() && !picked_) kit::SETKCD(keys::ESC);
+  page_.clear();
+  if (!lookup_mode()) data::G.ACTION = entry_action_;
+  if (config_.tagging == Tagging::EmptyOnOpenClose) tags::clear();
+  canvas_.reset();
+  status_window_.reset();
+  button_window_.reset();
+  kit::clear_buttons();
+  scope_.reset();
+  state_ = State::Leaving;
+}
+
+int BrowseTable::next_key() {
+  if (!help_shown_) {
+    kit::LOGIXHELP(lookup_mode() ? "Lookup" : "Update");
+    help_shown_ = true;
+  }
+  draw_bar();
+  if (config_.locator)
+    canvas_->place_cursor(config_.locator->row, config_.locator->col + static_cast<int>(locator_.size()));
+  else
+    rt::screen().hide_cursor();
+  return rt::keyboard().wait_key();
+}
+
+bool BrowseTable::handle(int key) {
+  if (kit::AFTENT(key)) return true;
+  if (keys::is_mouse(key)) {
+    key = mouse_key();
+    if (!key) return state_ != State::Leaving;
+  }
+  for (const ExtraKey& k : config_.keys) {
+    if (k.key == key) {
+      k.run(*this);
+      return state_ != State::Leaving;
+    }
+  }
+  if (config_.locator && (keys::is_printable(key) || key == keys::BACKSPACE)) {
+    locator_key(key);
+    return true;
+  }
+  if (config_.locator && !locator_.empty()) {
+    locator_.clear();
+    draw_locator();
+  }
+  bool taggable = config_.tagging != Tagging::None;
+  switch (key) {
+    case keys::DOWN:
+    case keys::RIGHT:
+      key_down();
+      while (type_ahead()) {
+      }
+      break;
+    case keys::UP:
+    case keys::LEFT:
+      key_up();
+      while (type_ahead()) {
+      }
+      break;
+    case keys::PGDN: page_down(); break;
+    case keys::PGUP: page_up(); break;
+    case keys::CTRL_PGDN: last_page_key(); break;
+    case keys::CTRL_PGUP: first_page_key(); break;
+    case keys::END: bar_ = page_.empty() ? 1 : page_.count(); break;
+    case keys::HOME: bar_ = 1; break;
+    case keys::ENTER: enter(false); break;
+    case keys::CTRL_ENTER: enter(true); break;
+    case keys::INS: insert(false); break;
+    case keys::DEL: remove(); break;
+    case keys::ESC: state_ = config_.header ? State::Header : State::Leaving; break;
+    case keys::CTRL_ESC: state_ = State::Leaving; break;
+    case keys::GREY_PLUS:
+    case keys::GREY_STAR:
+    case keys::GREY_MINUS:
+      if (taggable) tag_key(key);
+      break;
+    default:
+      if (key == BATCH_ADD_KEY && config_.batch_add) {
+        insert(true);
+      } else if (taggable && (key == keys::alt('T') || key == keys::alt('F') || key == keys::alt('U'))) {
+        tag_all(key);
+      } else if (key == keys::alt('P')) {
+        print();
+      }
+      break;
+  }
+  return state_ != State::Leaving;
+}
+
+bool BrowseTable::type_ahead() {
+  if (!rt::keyboard().key_waiting()) return false;
+  int k = rt::keyboard().read_key_if_any();
+  if (k == keys::UP && !first_page_) {
+    key_up();
+    return true;
+  }
+  if (k == keys::DOWN && !last_page_) {
+    key_down();
+    return true;
+  }
+  if (k) rt::keyboard().press(k);
+  return false;
+}
+
+}  // namespace inv::engine

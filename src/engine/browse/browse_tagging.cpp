@@ -1,0 +1,37 @@
+// Tagging one record or every record of the range.
+#include "engine/browse/browse_table.h"
+#include "engine/browse/tags.h"
+
+namespace inv::engine {
+
+void BrowseTable::tag_key(int key) {
+  PageRow* r = page_.row(bar_);
+  if (!r) return;
+  bool on = key == keys::GREY_PLUS ? true : key == keys::GREY_MINUS ? false : !r->tagged;
+  tags::set(r->pointer, r->key_pointer, on);
+  r->tagged = on;
+  draw_row(bar_);
+  key_down();
+}
+
+void BrowseTable::tag_all(int key) {
+  if (key == keys::alt('U')) {
+    tags::clear();
+  } else {
+    // A small box with a rotating character while the range is walked.
+    static const char spinner[] = {'\xB3', '/', '\xC4', '\\'};
+    rt::Attr attr = kit::colour(15, 4);
+    rt::Window box(11, 33, 3, 14, attr, rt::Frame::Single);
+    box.show(2, 3, "Working!");
+    if (key == keys::alt('T')) tags::clear();
+    int turn = 0;
+    for (bool ok = reader_.first(); ok; ok = reader_.next()) {
+      int32_t p = config_.file->pointer();
+      tags::set(p, p, key == keys::alt('T') ? true : !tags::tagged(p));
+      box.put_char(2, 12, static_cast<uint8_t>(spinner[turn++ % 4]), attr);
+    }
+  }
+  refresh();
+}
+
+}  // namespace inv::engine

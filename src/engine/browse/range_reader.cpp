@@ -1,0 +1,88 @@
+#include "engine/browse/range_reader.h"
+
+#include "platform/runtime/values/numbers.h"
+#include "platform/runtime/values/strings.h"
+
+namespace inv::engine {
+
+void RangeReader::set_range(rt::VarRef field, std::string value) {
+  field_ = field;
+  value_ = std::move(value);
+}
+
+bool RangeReader::in_range() const {
+  if (field_.empty()) return true;
+  if (!field_.is_text()) {
+    auto want = rt::parse_number(value_);
+    return want && field_.number() == *want;
+  }
+  std::string record = rt::clip(field_.text());
+  if (rt::numeric(record)) return record == rt::clip(value_);
+  return rt::equal_nocase(record, value_);
+}
+
+void RangeReader::prime_range_field() const {
+  if (field_.empty()) return;
+  if (field_.is_text()) {
+    field_.set_text(value_);
+  } else {
+    auto v = rt::parse_number(value_);
+    field_.set_number(v ? *v : 0);
+  }
+}
+
+bool RangeReader::read_next() {
+  file_.next();
+  return file_.error() == rt::error_code::NONE && in_range();
+}
+
+bool RangeReader::read_previous() {
+  file_.previous();
+  return file_.error() == rt::error_code::NONE && in_range();
+}
+
+bool RangeReader::first() {
+  if (field_.empty()) {
+    file_.set_start(key_);
+  } else {
+    file_.clear(rt::ClearMode::Lowest);
+    prime_range_field();
+    file_.set(key_);
+  }
+  return read_next();
+}
+
+bool RangeReader::last() {
+  if (field_.empty()) {
+    file_.set_end(key_);
+  } else {
+    file_.clear(rt::ClearMode::Highest);
+    prime_range_field();
+    file_.set(key_);
+  }
+  return read_previous();
+}
+
+bool RangeReader::at_or_after(const rt::KeyValue& value, int32_t pointer) {
+  file_.reset(key_, value, pointer);
+  return read_next();
+}
+
+bool RangeReader::after(const rt::KeyValue& value, int32_t pointer) {
+  file_.reset(key_, value, pointer);
+  file_.next();
+  if (file_.error() != rt::error_code::NONE) return false;
+  if (file_.pointer() != pointer) return in_range();
+  return read_next();
+}
+
+bool RangeReader::before(const rt::KeyValue& value, int32_t pointer) {
+  file_.reset(key_, value, pointer);
+  return read_previous();
+}
+
+bool RangeReader::next() { return read_next(); }
+
+bool RangeReader::previous() { return read_previous(); }
+
+}  // namespace inv::engine

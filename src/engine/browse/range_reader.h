@@ -1,0 +1,55 @@
+#pragma once
+// Reads the records of a table's range in key order, one at a time, from a
+// position given by key value and record pointer, so that records with equal
+// keys keep their order and a refill starts exactly at the wanted record.
+// Every read leaves the record in the file's buffer.
+#include <cstdint>
+#include <string>
+
+#include "platform/runtime/fields/fields.h"
+#include "platform/runtime/records/record_file.h"
+
+namespace inv::engine {
+
+class RangeReader {
+ public:
+  RangeReader(rt::RecordFile& file, rt::Key key) : file_(file), key_(key) {}
+
+  // Access mode 2: only records whose field equals value. An empty field
+  // reference means the whole file.
+  void set_range(rt::VarRef field, std::string value);
+  bool ranged() const { return !field_.empty(); }
+  const std::string& range_value() const { return value_; }
+  rt::VarRef range_field() const { return field_; }
+  // The record in the buffer lies in the range: compared without regard to
+  // letter case, except that a value that is a number is compared exactly.
+  bool in_range() const;
+  // Puts the range value into the buffer's range field.
+  void prime_range_field() const;
+
+  bool first();
+  bool last();
+  // The record at (value, pointer) or the first one after it.
+  bool at_or_after(const rt::KeyValue& value, int32_t pointer);
+  // The record that follows the entry (value, pointer); when that record is
+  // gone, the first one after where it stood.
+  bool after(const rt::KeyValue& value, int32_t pointer);
+  bool before(const rt::KeyValue& value, int32_t pointer);
+  // Reading on from the last record read, without seeking again.
+  bool next();
+  bool previous();
+
+  rt::RecordFile& file() const { return file_; }
+  const rt::Key& key() const { return key_; }
+
+ private:
+  bool read_next();
+  bool read_previous();
+
+  rt::RecordFile& file_;
+  rt::Key key_;
+  rt::VarRef field_;
+  std::string value_;
+};
+
+}  // namespace inv::engine

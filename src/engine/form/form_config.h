@@ -1,0 +1,85 @@
+#pragma once
+// The parameters of one RecordForm instance (and of the memory forms): the
+// window, the entry fields with their pictures and post-field steps, the
+// bottom-line buttons and hot keys, the priming and the write rules.
+//
+// Positions count as the form does: 1 is the leading pseudo-field, the entry
+// fields are 2..k in the order given, k+1 writes and k+2 is the closing prompt.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/fields/fields.h"
+#include "platform/runtime/records/record_file.h"
+#include "platform/runtime/screen/window.h"
+
+namespace inv::engine {
+
+class RecordForm;
+
+enum class FormModel : uint8_t {
+  Record,  // "DididForm": adds, changes or deletes the record in the buffer
+  Memory,  // "MemForm": edits working variables; nothing is written
+};
+
+struct FormField {
+  int row = 1, col = 1;  // window coordinates
+  rt::Picture picture;
+  rt::VarRef var;
+  int32_t* date = nullptr;  // a date field: Grey + and -, F5 calendar
+  // Runs when the field is left. validate is false after Up and after Esc on
+  // an unchanged field (lookup validation is skipped, other actions run).
+  // False keeps the cursor on the field (and stops a completion pass).
+  std::function<bool(RecordForm&, bool validate)> post;
+  std::string help_page;  // the help window page F1 opens here, if not the form's
+};
+
+struct FormText {
+  int row = 1, col = 1;
+  std::string text;
+  std::optional<rt::Attr> attr;
+};
+
+// A command word on the form's bottom line: a click sends its key. The first
+// letter shows highlighted.
+struct FormButton {
+  int row = 1, col = 1;
+  std::string caption;
+  int key = 0;
+};
+
+struct FormKey {
+  int key = 0;
+  std::function<void(RecordForm&)> run;
+};
+
+struct WriteRules {
+  // A refusal's message, or empty. Runs before anything is written.
+  std::function<std::string(RecordForm&, uint8_t action)> check;
+  // Writes in other files, in the record's transaction, before the record.
+  // Returns a file error code (0: none).
+  std::function<int(RecordForm&, uint8_t action)> apply;
+};
+
+struct FormConfig {
+  std::string procedure;  // "RmF"
+  FormModel model = FormModel::Record;
+  rt::RecordFile* file = nullptr;
+  std::vector<rt::RecordFile*> other_files;
+  // The window's screen area, asked for when the form opens.
+  std::function<rt::Rect()> place;
+  rt::Frame frame = rt::Frame::Double;
+  std::vector<FormText> texts;
+  std::vector<FormField> fields;
+  std::vector<FormButton> buttons;
+  std::vector<FormKey> keys;
+  std::function<void(RecordForm&)> prime;    // before the fields are first shown
+  std::function<void(RecordForm&)> refresh;  // display-only values, before every field edit
+  WriteRules rules;
+  // 0: the form's standard colours.
+  rt::Attr window_attr = 0, field_attr = 0, edit_attr = 0, status_attr = 0, hot_attr = 0;
+};
+
+}  // namespace inv::engine

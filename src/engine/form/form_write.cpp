@@ -1,0 +1,95 @@
+// Writing the record: write rules, the record operation in one transaction
+// with them, the duplicate-key message and the stop box for other errors.
+#include "data/working_storage.h"
+#include "engine/form/record_form.h"
+#include "platform/kit/kit.h"
+#include "platform/runtime/screen/display.h"
+#include "platform/runtime/values/strings.h"
+
+namespace inv::engine {
+
+namespace {
+
+bool duplicate_code(int e) { return e == rt::error_code::DUPLICATE_KEY || e == rt::error_code::DUPLICATE_KEY_ALT; }
+
+// The first error of a write (0: none) and its text.
+struct WriteResult {
+  int error = 0;
+  std::string text;
+};
+
+}  // namespace
+
+void RecordForm::duplicate() {
+  rt::beep();
+  kit::message_line() = rt::centre("This key already exists", 30);
+  one_pass_ = true;
+  current_ = 1;
+}
+
+RecordForm::Outcome RecordForm::write() {
+  uint8_t a = action_;
+  if (config_.rules.check) {
+    std::string refusal = config_.rules.check(*this, a);
+    if (!refusal.empty()) {
+      kit::MESSAGE(refusal);
+      return Outcome::Refused;
+    }
+  }
+  rt::RecordFile& file = *config_.file;
+  // A name another record holds is refused before any write rule touches other files.
+  if (a != data::action::DELETE && file.duplicate()) {
+    duplicate();
+    return Outcome::Duplicate;
+  }
+  WriteResult result;
+  {
+    rt::Transaction t;
+    if (config_.rules.apply) {
+      result.error = config_.rules.apply(*this, a);
+      if (result.error) result.text = rt::error_text(result.error);
+    }
+    if (!result.error) {
+      if (a == data::action::ADD)
+        file.add();
+      else if (a == data::action::CHANGE)
+        file.put();
+      else
+        file.del();
+      result.error = file.error();
+      if (result.error) result.text = file.error_text();
+    }
+    if (!result.error) {
+      t.commit();
+      result.error = t.error();
+      if (result.error) result.text = rt::error_text(result.error);
+    }
+  }
+  if (duplicate_code(result.error)) {
+    duplicate();
+    return Outcome::Duplicate;
+  }
+  if (result.error) kit::WARNFS(result.text);
+  data::G.ACTION = data::action::NONE;
+  return Outcome::Written;
+}
+
+bool RecordForm::add_now() {
+  rt::RecordFile& file = *config_.file;
+  if (file.duplicate()) {
+    duplicate();
+    return false;
+  }
+  file.add();
+  int e = file.error();
+  if (duplicate_code(e)) {
+    duplicate();
+    return false;
+  }
+  if (e) kit::WARNFS(file.error_text());
+  action_ = data::action::CHANGE;
+  data::G.ACTION = action_;
+  return true;
+}
+
+}  // namespace inv::engine

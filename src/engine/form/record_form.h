@@ -1,0 +1,85 @@
+#pragma once
+// RecordForm: one record of one file in a window; the user edits its fields
+// and the form adds, changes or deletes it, as the request code G.ACTION
+// says (1, 2, 3). It sets G.ACTION to 0 when it wrote and leaves it unchanged
+// when the user left without writing. The memory form variant edits working
+// variables only.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/browse/procedure_scope.h"
+#include "engine/form/form_config.h"
+#include "platform/runtime/fields/fields.h"
+#include "platform/runtime/screen/window.h"
+
+namespace inv::engine {
+
+class RecordForm {
+ public:
+  explicit RecordForm(FormConfig config);
+  ~RecordForm();
+  RecordForm(const RecordForm&) = delete;
+  RecordForm& operator=(const RecordForm&) = delete;
+
+  // Runs the form modally. A record form: true when it wrote or deleted. A
+  // memory form: true when F2 ended it after the completion pass.
+  bool run();
+
+  // What instance steps use.
+  uint8_t action() const { return action_; }
+  const FormConfig& config() const { return config_; }
+  const rt::Window& window() const { return *window_; }
+  rt::FieldSet& fields() { return *fields_; }
+  int position() const { return current_ + 1; }
+  void go_to(int position);
+  void take_screen_text();
+  void display();
+  // Adds the record now and goes on in change mode (notes or dates asked for
+  // on a new record). False when it could not be added (a duplicate key).
+  bool add_now();
+  // Puts the cursor on the date field at position and opens the calendar.
+  void calendar(int position);
+  // Buttons, status line and help again after a called procedure.
+  void redraw_frame();
+
+ private:
+  enum class Outcome : uint8_t { Written, Refused, Duplicate };
+  // After a completion pass: stay in the form, or it wrote (or a memory form
+  // is done), or a write rule refused and the form closes.
+  enum class Pass : uint8_t { Stay, Done, Closed };
+  struct Saved {
+    std::string text;
+    double number = 0;
+  };
+
+  void open();
+  void close();
+  void draw_buttons();
+  void draw_status();
+  void show_mode_message();
+  bool field_loop();
+  bool delete_prompt();
+  bool post(int n, bool validate);
+  Pass complete();
+  Outcome write();
+  void duplicate();
+  int mouse_key();
+  Saved save(int n) const;
+  void restore(int n, const Saved& s);
+  std::string mode_text() const;
+
+  FormConfig config_;
+  std::optional<ProcedureScope> scope_;
+  std::unique_ptr<rt::Window> button_window_, status_window_, window_;
+  std::unique_ptr<rt::FieldSet> fields_;
+  uint8_t action_ = 0;
+  std::string saved_message_;
+  int current_ = 1;  // field number in the field set (position - 1)
+  bool one_pass_ = false;
+  bool help_shown_ = false;
+  bool opened_ = false;
+};
+
+}  // namespace inv::engine

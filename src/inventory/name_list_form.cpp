@@ -1,0 +1,103 @@
+#include "data/records/inven.h"
+#include "data/working_storage.h"
+#include "engine/browse/browse_table.h"
+#include "engine/form/record_form.h"
+#include "inventory/name_list.h"
+#include "platform/runtime/values/strings.h"
+
+namespace inv::inventory {
+
+namespace {
+
+constexpr int FORM_COL = 51, FORM_WIDTH = 27;
+
+// The item buffer may hold the item a caller is editing; walks keep it.
+class KeepItemBuffer {
+ public:
+  KeepItemBuffer() : saved_(data::INV) {}
+  ~KeepItemBuffer() { data::INV = saved_; }
+  KeepItemBuffer(const KeepItemBuffer&) = delete;
+  KeepItemBuffer& operator=(const KeepItemBuffer&) = delete;
+
+ private:
+  data::InvenRecord saved_;
+};
+
+}  // namespace
+
+bool name_in_use(const NameList& list, const std::string& name) {
+  KeepItemBuffer keep;
+  rt::RecordFile& items = data::file::INVEN;
+  items.clear(rt::ClearMode::Lowest);
+  *list.item_name = name;
+  items.set(list.item_key);
+  items.next();
+  return items.error() == rt::error_code::NONE && rt::equal_nocase(list.item_name->clip(), name);
+}
+
+int rename_items(const NameList& list, const std::string& old_name, const std::string& new_name) {
+  KeepItemBuffer keep;
+  rt::RecordFile& items = data::file::INVEN;
+  // The pointers first: a rewritten item moves in the key being walked.
+  std::vector<int32_t> pointers;
+  items.clear(rt::ClearMode::Lowest);
+  *list.item_name = old_name;
+  items.set(list.item_key);
+  for (items.next(); items.error() == rt::error_code::NONE; items.next()) {
+    if (!rt::equal_nocase(list.item_name->clip(), old_name)) break;
+    pointers.push_back(items.pointer());
+  }
+  for (int32_t p : pointers) {
+    items.get(p);
+    if (items.error()) return items.error();
+    *list.item_name = new_name;
+    items.put();
+    if (items.error()) return items.error();
+  }
+  return 0;
+}
+
+void run_name_form(const NameList& list) {
+  std::string old_name;  // of a location being changed, until it is written
+  engine::FormConfig c;
+  c.procedure = list.form_procedure;
+  c.file = list.file;
+  c.other_files = {&data::file::INVEN};
+  c.place = [] {
+    int row = engine::form_anchor_row();
+    return rt::Rect{row ? row : 10, FORM_COL, 1, FORM_WIDTH};
+  };
+  c.frame = rt::Frame::None;
+  c.texts = {{1, 1, "\x10", std::nullopt}, {1, FORM_WIDTH, "\x11", std::nullopt}};
+  c.fields = {{1, 2, rt::Picture::text(25), rt::VarRef(*list.remembered), nullptr,
+               [&list](engine::RecordForm&, bool) {
+                 *list.name = list.remembered->view();
+                 return true;
+               },
+               ""}};
+  c.prime = [&list, &old_name](engine::RecordForm& f) {
+    if (f.action() == data::action::CHANGE) {
+      old_name = list.name->clip();
+      *list.remembered = list.name->view();
+    } else if (f.action() == data::action::ADD) {
+      list.remembered->clear();
+    }
+  };
+  // Deleting shows the record's own name, whatever name was entered last.
+  c.refresh = [&list](engine::RecordForm& f) {
+    if (f.action() == data::action::DELETE) f.window().show(1, 2, list.name->str(), f.config().field_attr);
+  };
+  c.rules.check = [&list](engine::RecordForm&, uint8_t action) -> std::string {
+    if (action == data::action::DELETE && name_in_use(list, list.name->clip()))
+      return "Deletion not Allowed - Items Assigned";
+    return "";
+  };
+  c.rules.apply = [&list, &old_name](engine::RecordForm&, uint8_t action) {
+    std::string new_name = list.name->clip();
+    if (action != data::action::CHANGE || new_name == old_name) return 0;
+    return rename_items(list, old_name, new_name);
+  };
+  engine::RecordForm(std::move(c)).run();
+}
+
+}  // namespace inv::inventory

@@ -1,0 +1,53 @@
+#include "shell/foot_lines.h"
+
+#include <string>
+
+#include "platform/kit/kit.h"
+
+namespace inv::shell {
+
+namespace {
+
+constexpr uint8_t FULL_BLOCK = 219, VERTICAL = 179, LEFT_ARROW = 27, RIGHT_ARROW = 26;
+
+int button_line_row() { return 24 - kit::help_line_count(); }
+int key_line_row() { return 25 - kit::help_line_count(); }
+
+void paint_button_line(const rt::Window& w) {
+  w.show(1, 1, std::string(rt::SCREEN_COLS, static_cast<char>(FULL_BLOCK)));
+  kit::set_button_row(w.row());
+  int col = 79;
+  kit::DRAWBUTTON("Quit", col, true);
+  kit::DRAWBUTTON("Help", col, true);
+}
+
+void paint_key_line(const rt::Window& w) {
+  const rt::Attr key = kit::colour(4, 7);
+  const std::string arrows{static_cast<char>(LEFT_ARROW), static_cast<char>(RIGHT_ARROW)};
+  const std::string bar(1, static_cast<char>(VERTICAL));
+  w.show(1, 2, "F1", key);
+  w.show(1, 4, "=");
+  w.show(1, 5, "Help");
+  w.show(1, 9, bar);
+  w.show(1, 11, arrows, key);
+  w.show(1, 15, "Home", key);
+  w.show(1, 20, "End", key);
+  w.show(1, 24, "to select then");
+  w.show(1, 39, "Enter", key);
+  w.show(1, 44, ", or press first letter");
+  w.show(1, 68, bar);
+  w.show(1, 70, "Esc", key);
+  w.show(1, 73, "=");
+  w.show(1, 74, "cancel");
+}
+
+}  // namespace
+
+FootLines::FootLines()
+    : buttons_(button_line_row(), 1, 1, rt::SCREEN_COLS, kit::colour(7, 0)),
+      keys_(key_line_row(), 1, 1, rt::SCREEN_COLS, kit::colour(0, 7)) {
+  paint_button_line(buttons_);
+  paint_key_line(keys_);
+}
+
+}  // namespace inv::shell

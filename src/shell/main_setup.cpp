@@ -1,0 +1,77 @@
+#include "shell/main_setup.h"
+
+#include "data/fil_stp.h"
+#include "data/records/fil.h"
+#include "data/records/invcfg.h"
+#include "platform/kit/kit.h"
+#include "platform/runtime/keyboard/keyboard.h"
+
+namespace inv::shell {
+
+namespace {
+
+constexpr int CONFIG_RECORD = 1;
+constexpr int IDLE_INTERVAL_MS = 500;
+
+// A write that fails here leaves the program without its configuration.
+void check_write(rt::RecordFile& file) {
+  if (file.error() != 0) kit::WARNFS(file.error_text());
+}
+
+// First start: the welcome page, then the record with set 1 and "STANDARD".
+void create_configuration() {
+  kit::open_help_window("Welcome");
+  data::file::invcfg.clear();
+  data::INC.FILID = 1;
+  data::INC.COLRNAME = "STANDARD";
+  data::file::invcfg.add();
+  check_write(data::file::invcfg);
+}
+
+void read_configuration() {
+  data::file::invcfg.get(CONFIG_RECORD);
+  if (data::file::invcfg.error() != 0) {
+    create_configuration();
+    return;
+  }
+  bool changed = false;
+  if (data::INC.COLRNAME.blank()) {
+    data::INC.COLRNAME = "STANDARD";
+    changed = true;
+  }
+  // Set 0 has no disk names of its own that the set list would show: the
+  // current set is then set 1, as the set list itself decides.
+  if (data::INC.FILID == 0) {
+    data::INC.FILID = 1;
+    changed = true;
+  }
+  if (changed) {
+    data::file::invcfg.put();
+    check_write(data::file::invcfg);
+  }
+}
+
+void make_sure_set_exists() {
+  data::FIL.FILID = data::INC.FILID;
+  data::file::FIL.get(data::FilRecord::KFILID);
+  if (data::file::FIL.error() == 0) return;
+  data::file::FIL.clear();
+  data::FIL.FILID = data::INC.FILID != 0 ? data::INC.FILID : 1;
+  data::FIL.NAME = "Sample";
+  data::file::FIL.add();
+  check_write(data::file::FIL);
+}
+
+}  // namespace
+
+void main_setup(int handle) {
+  kit::CFM_CHECK(data::file::invcfg, "invcfg", handle, "Main");
+  kit::CFM_CHECK(data::file::FIL, "FIL", handle, "Main");
+  read_configuration();
+  data::FIL_STP();
+  make_sure_set_exists();
+  kit::LPMCOLOR(2, data::INC.COLRNAME.clip());
+  rt::keyboard().set_idle(kit::ZUV_IDLE, IDLE_INTERVAL_MS);
+}
+
+}  // namespace inv::shell

@@ -1,0 +1,8 @@
+#include "platform/kit/kit.h"
+#include "shell/shell.h"
+
+namespace inv::shell {
+
+void not_available(const std::string& feature) { kit::MESSAGE(feature + " is not available yet."); }
+
+}  // namespace inv::shell

@@ -1,0 +1,117 @@
+#include "engine/menu/menu.h"
+#include "inventory/rooms_types.h"
+#include "platform/kit/kit.h"
+#include "platform/runtime/procedures/procedures.h"
+#include "shell/documents.h"
+#include "shell/shell.h"
+
+namespace inv::shell {
+
+namespace {
+
+using engine::menu::Item;
+using engine::menu::ItemColours;
+using engine::menu::Menu;
+using engine::menu::STANDARD_COLOURS;
+
+// An item whose procedure later work provides.
+std::function<void()> later(const std::string& feature) {
+  return [feature] { not_available(feature); };
+}
+
+// A pull-down of rows x cols at its design position; items one a row from
+// row 2, all at one column and width.
+Menu pull_down(const std::string& name, int rows, int cols, int row, int col) {
+  Menu m;
+  m.name = name;
+  m.rows = rows;
+  m.cols = cols;
+  m.row = row;
+  m.col = col;
+  m.fg = 15;
+  m.bg = 2;
+  m.frame = rt::Frame::Single;
+  return m;
+}
+
+Item row_item(int row, int col, int width, std::string text, char hot, std::function<void()> calls,
+              ItemColours colours = STANDARD_COLOURS) {
+  return Item{std::move(text), hot, row, col, width, std::move(calls), colours};
+}
+
+}  // namespace
+
+void LISTM() {
+  Menu m = pull_down("LISTM", 7, 17, 4, 4);
+  m.items = {
+      row_item(2, 2, 15, " Inventory...", 'I', INVM),
+      row_item(3, 2, 15, " Policies", 'P', later("Policies")),
+      row_item(4, 2, 15, " Claims", 'C', later("Claims")),
+      row_item(5, 2, 15, " Businesses", 'B', later("Businesses")),
+      row_item(6, 2, 15, " Select File", 'S', later("Select File")),
+  };
+  engine::menu::run(std::move(m));
+}
+
+void INVM() {
+  Menu m = pull_down("INVM", 6, 27, 6, 3);
+  m.items = {
+      row_item(2, 1, 26, "  Items By Location", 'L', later("Items By Location")),
+      row_item(3, 2, 25, " Items By Type", 'T', later("Items By Type")),
+      row_item(4, 2, 25, " Value by Type", 'V', later("Value by Type")),
+      row_item(5, 2, 25, " Insured Items by Policy", 'I', later("Insured Items by Policy")),
+  };
+  engine::menu::run(std::move(m));
+}
+
+void RPTM() {
+  Menu m = pull_down("rptm", 7, 22, 4, 13);
+  m.items = {
+      row_item(2, 2, 20, " Location Report", 'L', later("Location Report")),
+      row_item(3, 2, 20, " Type Report", 'T', later("Type Report")),
+      row_item(4, 2, 20, " Insured Items List", 'I', later("Insured Items List")),
+      row_item(5, 2, 20, " Policies", 'P', later("Policies Report")),
+      row_item(6, 2, 20, " Select Printer", 'S', later("Select Printer")),
+  };
+  engine::menu::run(std::move(m));
+}
+
+void SETUPM() {
+  Menu m = pull_down("SETUPM", 7, 17, 4, 28);
+  m.items = {
+      row_item(2, 2, 15, " Locations", 'L', inventory::RMTU),
+      row_item(3, 2, 15, " Types", 'T', inventory::TYTU),
+      row_item(4, 2, 15, " Edit Printers", 'E', later("Edit Printers")),
+      row_item(5, 2, 15, " Edit Color", 'C', later("Edit Color")),
+      row_item(6, 2, 15, " Select Color", 'S', later("Select Color")),
+  };
+  engine::menu::run(std::move(m));
+}
+
+void DOCM() {
+  // " Read Me" paints its other characters on magenta when it is not current.
+  ItemColours read_me = STANDARD_COLOURS;
+  read_me.text_bg = 5;
+  Menu m = pull_down("DOCM", 7, 22, 4, 40);
+  m.items = {
+      row_item(2, 2, 20, " Manual", 'M', [] { show_document("zuldoc/zul.doc", "Manual"); }),
+      row_item(3, 2, 20, " Quinnard Software", 'S', [] { show_document("zuldoc/products.doc", "product list"); }),
+      row_item(4, 2, 20, " History", 'H', [] { show_document("zuldoc/history.doc", "History"); }),
+      row_item(5, 2, 20, " Packing List", 'P', [] { show_document("zuldoc/packing.lst", "Packing List"); }),
+      row_item(6, 2, 20, " Read Me", 'a', [] { show_document("zuldoc/read.me", "Read Me"); }, read_me),
+  };
+  engine::menu::run(std::move(m));
+}
+
+void QUIT2DOS() {
+  ItemColours colours = STANDARD_COLOURS;
+  colours.current_hot_bg = 2;
+  Menu m = pull_down("QUIT2DOS", 3, 22, 4, 55);
+  m.items = {
+      row_item(2, 2, 20, " Exit this Program?", 'E', [] { rt::restart(rt::Procedure{"EXIT_DOS", EXIT_DOS}); },
+               colours),
+  };
+  engine::menu::run(std::move(m));
+}
+
+}  // namespace inv::shell

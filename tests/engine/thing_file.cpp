@@ -1,0 +1,98 @@
+#include "engine/thing_file.h"
+
+#include "data/records/layout.h"
+#include "engine/form/record_form.h"
+#include "platform/runtime/keyboard/keys.h"
+#include "platform/runtime/values/strings.h"
+#include "support/harness.h"
+
+namespace inv::test {
+
+const rt::FileDef ThingRecord::layout = data::layout::make(
+    "THING", "THG",
+    {INV_FIELD(ThingRecord, NAME), INV_FIELD(ThingRecord, GRP), INV_FIELD(ThingRecord, ID),
+     INV_FIELD(ThingRecord, AMOUNT)},
+    {}, {{"BY_NAME", {"NAME"}}, {"BY_GRP", {"GRP", "NAME"}}, {"KID", {"ID"}, true}});
+const rt::Key ThingRecord::BY_NAME{&ThingRecord::layout, 0};
+const rt::Key ThingRecord::BY_GRP{&ThingRecord::layout, 1};
+const rt::Key ThingRecord::KID{&ThingRecord::layout, 2};
+
+rt::RecordFile& things() {
+  static rt::RecordFile f(ThingRecord::layout, &THG, [] { return std::string("DATA\\THING"); });
+  return f;
+}
+
+void add_things(const std::vector<std::string>& names, const std::string& group, int amount) {
+  rt::RecordFile& f = things();
+  if (!f.is_open()) f.open_or_create();
+  for (const std::string& n : names) {
+    f.set_end(ThingRecord::KID);
+    f.previous();
+    int32_t id = f.error() ? 1 : THG.ID + 1;
+    f.clear();
+    THG.NAME = n;
+    THG.GRP = group;
+    THG.ID = id;
+    THG.AMOUNT = amount;
+    f.add();
+  }
+}
+
+std::vector<std::string> thing_names() {
+  rt::RecordFile& f = things();
+  if (!f.is_open()) f.open_or_create();
+  std::vector<std::string> out;
+  f.set_start(ThingRecord::BY_NAME);
+  for (f.next(); !f.error(); f.next()) out.push_back(THG.NAME.clip());
+  return out;
+}
+
+int32_t thing_id(const std::string& name) {
+  rt::RecordFile& f = things();
+  if (!f.is_open()) f.open_or_create();
+  f.clear();
+  THG.NAME = name;
+  f.get(ThingRecord::BY_NAME);
+  return f.error() ? 0 : THG.ID;
+}
+
+std::string row_name(int n) { return rt::clip(Headless::text(FIRST_ROW + n - 1, 3, 20)); }
+
+engine::BrowseConfig thing_table() {
+  engine::BrowseConfig c;
+  c.procedure = "TstTu";
+  c.file = &things();
+  c.key = ThingRecord::BY_NAME;
+  c.page_rows = PAGE;
+  c.box = {1, 1, 18, 40};
+  c.list_row = 6;
+  c.list_col = 2;
+  c.list_width = 38;
+  c.title = {2, 10, "Things", std::nullopt};
+  c.locator = engine::Locator{{4, 3, "Locate :", std::nullopt}, 4, 12, 16, rt::VarRef(THG.NAME)};
+  c.columns = {engine::Column::text(3, rt::VarRef(THG.NAME), 20)};
+  c.form = THINGF;
+  c.id_field = rt::VarRef(THG.ID);
+  c.id_key = ThingRecord::KID;
+  return c;
+}
+
+engine::FormConfig thing_form() {
+  engine::FormConfig c;
+  c.procedure = "TstF";
+  c.file = &things();
+  c.place = [] { return rt::Rect{5, 41, 6, 38}; };
+  c.texts = {{2, 2, "Name", std::nullopt}, {3, 2, "Amount", std::nullopt}};
+  c.fields = {{2, 10, rt::Picture::text(20), rt::VarRef(THG.NAME), nullptr, nullptr, ""},
+              {3, 10, rt::Picture::numeric("#6"), rt::VarRef(THG.AMOUNT), nullptr, nullptr, ""}};
+  return c;
+}
+
+void THINGF() { engine::RecordForm(thing_form()).run(); }
+
+void clear_field(Script& s, int width) {
+  s.key(keys::HOME);
+  for (int i = 0; i < width; ++i) s.key(keys::DEL);
+}
+
+}  // namespace inv::test

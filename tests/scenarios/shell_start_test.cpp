@@ -1,0 +1,134 @@
+// Start-up from INV: the welcome page at the first start only, the
+// configuration and the first file set, the main window.
+#include <gtest/gtest.h>
+
+#include "platform/runtime/keyboard/keys.h"
+#include "platform/runtime/values/strings.h"
+#include "scenarios/shell_program.h"
+
+namespace inv::test {
+namespace {
+
+void expect_main_window(const std::string& set_name, const std::string& colour_set) {
+  EXPECT_EQ(Headless::text(1, 1, 25), rt::pad("File: " + set_name, 25)) << Headless::dump();
+  EXPECT_EQ(Headless::text(1, 27, 14), rt::pad(colour_set + " Color", 14));
+  EXPECT_EQ(Headless::text(3, 4, 9), "  Files  ");
+  EXPECT_EQ(Headless::text(3, 15, 11), "  Reports  ");
+  EXPECT_EQ(Headless::text(3, 28, 10), "  Set Up  ");
+  EXPECT_EQ(Headless::text(3, 40, 13), "  Documents  ");
+  EXPECT_EQ(Headless::text(3, 55, 8), "  Exit  ");
+  EXPECT_EQ(Headless::text(18, 2, 54), "inv 1.0 - household and office inventory for insurance");
+  // The single-line box from row 2 to row 19.
+  EXPECT_EQ(static_cast<unsigned char>(Headless::text(2, 1, 1)[0]), 218);
+  EXPECT_EQ(static_cast<unsigned char>(Headless::text(19, 80, 1)[0]), 217);
+}
+
+TEST(ShellStart, FirstStartShowsWelcomeOnceAndCreatesConfigurationAndSampleSet) {
+  ShellProgram p;
+  bool welcome_seen = false;
+  p.script()
+      .check([&] {
+        welcome_seen = screen_has("Help: Welcome");
+        EXPECT_TRUE(welcome_seen) << Headless::dump();
+        // The configuration is added only once the welcome page has closed.
+        EXPECT_FALSE(read_configuration().present);
+      })
+      .key(keys::ESC)
+      .check([] {
+        EXPECT_FALSE(screen_has("Help: Welcome"));
+        expect_main_window("Sample", "STANDARD");
+      })
+      .key(keys::ESC)
+      .key('x');
+  EXPECT_EQ(p.run(), 0);
+  EXPECT_TRUE(welcome_seen);
+  StoredConfiguration c = read_configuration();
+  EXPECT_TRUE(c.present);
+  EXPECT_EQ(c.filid, 1);
+  EXPECT_EQ(c.colour_set, "STANDARD");
+  EXPECT_EQ(c.set_name, "Sample");
+
+  // A second start in the same folder goes straight to the menu bar.
+  p.script()
+      .check([] {
+        EXPECT_FALSE(screen_has("Welcome")) << Headless::dump();
+        expect_main_window("Sample", "STANDARD");
+      })
+      .key(keys::ESC)
+      .key('x');
+  EXPECT_EQ(p.run(), 0);
+  EXPECT_TRUE(p.script().done());
+}
+
+TEST(ShellStart, BlankColourSetNameIsRewrittenWithStandard) {
+  ShellProgram p;
+  write_configuration(1, "");
+  p.script()
+      .check([] {
+        EXPECT_FALSE(screen_has("Welcome"));
+        EXPECT_EQ(read_configuration().colour_set, "STANDARD");
+        expect_main_window("Sample", "STANDARD");
+      })
+      .key(keys::ESC)
+      .key('x');
+  EXPECT_EQ(p.run(), 0);
+  EXPECT_EQ(read_configuration().colour_set, "STANDARD");
+}
+
+TEST(ShellStart, ConfiguredSetAndColoursAreShownAndTheSetRecordIsMadeWhenMissing) {
+  ShellProgram p;
+  write_configuration(7, "USER1");
+  p.script().check([] { expect_main_window("Sample", "USER1"); }).key(keys::ESC).key('x');
+  EXPECT_EQ(p.run(), 0);
+  StoredConfiguration c = read_configuration();
+  EXPECT_EQ(c.filid, 7);
+  EXPECT_EQ(c.colour_set, "USER1");
+  EXPECT_EQ(c.set_name, "Sample");
+}
+
+TEST(ShellStart, SetNumberZeroBecomesSetOne) {
+  ShellProgram p;
+  write_configuration(0, "STANDARD");
+  p.script().key(keys::ESC).key('x');
+  EXPECT_EQ(p.run(), 0);
+  StoredConfiguration c = read_configuration();
+  EXPECT_EQ(c.filid, 1);
+  EXPECT_EQ(c.set_name, "Sample");
+}
+
+TEST(ShellStart, FootLinesShowButtonsAndKeys) {
+  ShellProgram p;
+  p.script()
+      .key(keys::ESC)
+      .check([] {
+        auto [row, col] = find_on_screen("Quit");
+        ASSERT_NE(row, 0) << Headless::dump();
+        // The button (with its margins) ends at column 79.
+        EXPECT_GE(col + 3, 77);
+        EXPECT_NE(static_cast<unsigned char>(Headless::text(row, 79, 1)[0]), 219);
+        EXPECT_EQ(static_cast<unsigned char>(Headless::text(row, 80, 1)[0]), 219);
+        auto help = find_on_screen("Help");
+        EXPECT_EQ(help.first, row);
+        EXPECT_LT(help.second, col);
+        const int keys_row = row + 1;
+        EXPECT_EQ(Headless::text(keys_row, 2, 7), "F1=Help");
+        EXPECT_EQ(static_cast<unsigned char>(Headless::text(keys_row, 9, 1)[0]), 179);
+        EXPECT_EQ(Headless::text(keys_row, 15, 4), "Home");
+        EXPECT_EQ(Headless::text(keys_row, 24, 14), "to select then");
+        EXPECT_EQ(Headless::text(keys_row, 39, 5), "Enter");
+        EXPECT_EQ(Headless::text(keys_row, 44, 23), ", or press first letter");
+        EXPECT_EQ(Headless::text(keys_row, 70, 10), "Esc=cancel");
+        EXPECT_EQ(static_cast<unsigned char>(Headless::text(keys_row, 11, 1)[0]), 27);
+        EXPECT_EQ(static_cast<unsigned char>(Headless::text(keys_row, 68, 1)[0]), 179);
+        // Key names in a colour of their own.
+        EXPECT_NE(Headless::attr(keys_row, 2), Headless::attr(keys_row, 5));
+        EXPECT_EQ(Headless::attr(keys_row, 2), Headless::attr(keys_row, 70));
+        EXPECT_EQ(static_cast<unsigned char>(Headless::text(row, 1, 1)[0]), 219);
+      })
+      .key(keys::ESC)
+      .key('x');
+  EXPECT_EQ(p.run(), 0);
+}
+
+}  // namespace
+}  // namespace inv::test
