@@ -40,6 +40,7 @@ bool BrowseTable::open() {
   if (config_.tagging == Tagging::EmptyOnOpenClose) tags::clear();
 
   button_window_ = std::make_unique<rt::Window>(1, 1, 1, rt::SCREEN_COLS, config_.status_attr);
+  button_layer_.emplace();
   status_window_ = std::make_unique<rt::Window>(rt::SCREEN_ROWS - kit::help_line_count(), 1, 1,
                                                 rt::SCREEN_COLS, config_.status_attr);
   canvas_ = std::make_unique<rt::Window>(config_.area, config_.box_attr, rt::Frame::None, false);
@@ -69,7 +70,7 @@ void BrowseTable::close() {
   canvas_.reset();
   status_window_.reset();
   button_window_.reset();
-  kit::clear_buttons();
+  button_layer_.reset();
   scope_.reset();
   state_ = State::Leaving;
 }

@@ -118,6 +118,7 @@ class BrowseTable {
   PageBuffer page_;
   std::optional<ProcedureScope> scope_;
   std::unique_ptr<rt::Window> button_window_, status_window_, canvas_;
+  std::optional<kit::ButtonLayer> button_layer_;
   State state_ = State::List;
   bool opened_ = false;
   bool picked_ = false;

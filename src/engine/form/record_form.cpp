@@ -44,6 +44,7 @@ void RecordForm::open() {
   saved_message_ = kit::message_line();
 
   button_window_ = std::make_unique<rt::Window>(1, 1, 1, rt::SCREEN_COLS, config_.status_attr);
+  button_layer_.emplace();
   status_window_ = std::make_unique<rt::Window>(rt::SCREEN_ROWS - kit::help_line_count(), 1, 1,
                                                 rt::SCREEN_COLS, config_.status_attr);
   draw_buttons();
@@ -79,7 +80,7 @@ void RecordForm::close() {
   window_.reset();
   status_window_.reset();
   button_window_.reset();
-  kit::clear_buttons();
+  button_layer_.reset();
   kit::set_help_page_override("");
   scope_.reset();
 }

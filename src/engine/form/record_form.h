@@ -73,6 +73,7 @@ class RecordForm {
   FormConfig config_;
   std::optional<ProcedureScope> scope_;
   std::unique_ptr<rt::Window> button_window_, status_window_, window_;
+  std::optional<kit::ButtonLayer> button_layer_;
   std::unique_ptr<rt::FieldSet> fields_;
   uint8_t action_ = 0;
   std::string saved_message_;

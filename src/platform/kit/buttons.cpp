@@ -6,11 +6,7 @@
 namespace inv::kit {
 
 namespace {
-struct Button {
-  std::string caption;  // as given, "~" before the hot letter
-  int row = 0, col = 0, width = 0;
-  int key = 0;          // given when drawn; 0: by caption
-};
+using Button = DrawnButton;
 
 std::vector<Button>& buttons() {
   static std::vector<Button> b;
@@ -73,6 +69,23 @@ const Button* pressed_button() {
 void set_button_row(int row) { row_of_buttons = row; }
 int button_row() { return row_of_buttons; }
 void clear_buttons() { buttons().clear(); }
+
+ButtonLayer::ButtonLayer() : saved_(std::move(buttons())) { buttons().clear(); }
+ButtonLayer::~ButtonLayer() { buttons() = std::move(saved_); }
+
+int button_start_after(int row, int col) {
+  int first = rt::SCREEN_COLS + 1;
+  for (const Button& b : buttons())
+    if (b.row == row && b.col >= col && b.col < first) first = b.col;
+  return first;
+}
+
+int button_end_before(int row, int col) {
+  int end = 1;
+  for (const Button& b : buttons())
+    if (b.row == row && b.col + b.width <= col && b.col + b.width > end) end = b.col + b.width;
+  return end;
+}
 
 void DRAWBUTTON(const std::string& caption, int& column, bool leftwards, int key) {
   std::vector<std::string> parts = captions_of(caption);

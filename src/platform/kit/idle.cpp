@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -10,7 +11,7 @@ namespace inv::kit {
 
 namespace {
 constexpr int MESSAGE_ROW = 22, MESSAGE_COL = 51, MESSAGE_WIDTH = 30;
-constexpr int DATE_COL = 53, TIME_COL = 63, MEMORY_COL = 72, MEMORY_WIDTH = 9;
+constexpr int DATE_COL = 53, MEMORY_WIDTH = 9;
 
 // Writes text over cells keeping each cell's colours.
 void put_keeping_colours(int row, int col, const std::string& text) {
@@ -42,9 +43,18 @@ std::string& message_line() {
 void ZUV_IDLE() {
   if (help_context().label == "DididForm")
     put_keeping_colours(MESSAGE_ROW, MESSAGE_COL, rt::pad(message_line(), MESSAGE_WIDTH));
-  put_keeping_colours(1, DATE_COL, rt::format_short_date(rt::clock().today()));
-  put_keeping_colours(1, TIME_COL, rt::format_time(rt::clock().time_of_day()));
-  put_keeping_colours(1, MEMORY_COL, rt::right(free_memory(), MEMORY_WIDTH));
+  // Date, time and memory stand at the right of row 1, moved left of any
+  // buttons there and shortened (memory first, then time) where they do not fit.
+  std::string date = rt::format_short_date(rt::clock().today());
+  std::string time = rt::format_time(rt::clock().time_of_day());
+  std::string memory = rt::right(free_memory(), MEMORY_WIDTH);
+  int end = button_start_after(1, DATE_COL - 12) - 1;
+  int start = button_end_before(1, DATE_COL) + 1;
+  std::string text = date + "  " + time + " " + memory;
+  if (end - start + 1 < static_cast<int>(text.size())) text = date + "  " + time;
+  if (end - start + 1 < static_cast<int>(text.size())) text = date;
+  if (end - start + 1 < static_cast<int>(text.size())) return;
+  put_keeping_colours(1, std::min(DATE_COL, end - static_cast<int>(text.size()) + 1), text);
 }
 
 }  // namespace inv::kit

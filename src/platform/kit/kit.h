@@ -120,6 +120,28 @@ int button_row();
 // buttons. key: the key a press stands for, 0 to take it from the caption.
 void DRAWBUTTON(const std::string& caption, int& column, bool leftwards = false, int key = 0);
 void clear_buttons();
+// The buttons a screen drew, kept while another screen draws its own over
+// them: a ButtonLayer saves them on opening (starting with none) and puts
+// them back when it goes, so clicks on the screen below work again.
+struct DrawnButton {
+  std::string caption;  // as given, "~" before the hot letter
+  int row = 0, col = 0, width = 0;
+  int key = 0;          // given when drawn; 0: by caption
+};
+class ButtonLayer {
+ public:
+  ButtonLayer();
+  ~ButtonLayer();
+  ButtonLayer(const ButtonLayer&) = delete;
+  ButtonLayer& operator=(const ButtonLayer&) = delete;
+
+ private:
+  std::vector<DrawnButton> saved_;
+};
+// The first column at or after col on row where a button begins (81: none),
+// and the column after the last button that ends before col (1: none).
+int button_start_after(int row, int col);
+int button_end_before(int row, int col);
 // "F" forms, "T" tables, "M" menus: the key a left press on a button stands
 // for, 0 none. action: the caller's request code (G.ACTION at entry): 4 makes
 // a table's "Done" Enter, 3 makes a form's "OK" Enter.
