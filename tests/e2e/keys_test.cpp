@@ -86,7 +86,7 @@ struct Typed {
   std::string expected;                // key_echo's tokens
 };
 
-// The keys of docs/keys.md as tmux types them.
+// The keys of the key table of README.md as tmux types them.
 const std::vector<Typed> TABLE = {
     {{"a", "Z", "7"}, "97 90 55"},
     {{"-l", "é½"}, "130 171"},

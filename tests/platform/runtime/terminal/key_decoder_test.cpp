@@ -52,7 +52,7 @@ TEST_P(Decodes, BytesToEvents) {
 
 std::string one(int key) { return std::to_string(key); }
 
-// Every key of docs/keys.md in the forms the common terminals send.
+// Every key of the key table of README.md in the forms the common terminals send.
 INSTANTIATE_TEST_SUITE_P(
     Keys, Decodes,
     ::testing::Values(
