@@ -97,7 +97,12 @@ void PROGEXIT() {
   // it), the program stops when it returns: nothing may run it a second time.
   rt::clear_end_procedure();
   close_base_screen();
-  if (exit_screen) exit_screen();
+  // The program is ending already: a quit from the stop box (Ctrl-Break) or
+  // an order to end while the closing screen waits must still close the files.
+  try {
+    if (exit_screen) exit_screen();
+  } catch (const rt::EndRequest&) {
+  }
   CFM_EXIT("C_FilMgr", 1);
   for (const auto& f : known_files())
     if (f.file && f.file->is_open()) f.file->close();

@@ -74,6 +74,23 @@ TEST(StartUp, InitZuvSetsUpTheProgram) {
   PROGEXIT();
 }
 
+TEST(StartUp, LpmvidChoosesTheColourMap) {
+  TempDir dir;
+  Headless h;
+  set_break_procedure({});
+  const struct {
+    const char* value;
+    bool mono;
+  } cases[] = {{"MONO", true}, {"mono ", true}, {"RMVGA", false}, {"", false}, {"MONOCHROME", false}};
+  for (const auto& c : cases) {
+    ::setenv("LPMVID", c.value, 1);
+    INIT_ZUV();
+    EXPECT_EQ(colour(14, 2) == colour(15, 0), c.mono) << c.value;
+    PROGEXIT();
+  }
+  ::unsetenv("LPMVID");
+}
+
 TEST(StartUp, BaseScreenCoversTheFootAndGivesItBack) {
   Headless h;
   rt::screen().put(23, 1, "under", rt::make_attr(7, 0));
@@ -130,6 +147,29 @@ TEST_F(Stop, EnterRestartsIntoProgexitOnce) {
   EXPECT_EQ(breaks, 0) << "straight to PROGEXIT";
   EXPECT_EQ(exits, 1) << "the closing screen shows once";
   EXPECT_EQ(after_warnfs, 0);
+}
+
+TEST(ProgramEnd, QuitWhileTheClosingScreenWaitsStillClosesTheFiles) {
+  TempDir dir;
+  Headless h;
+  set_break_procedure({});
+  INIT_ZUV();
+  const std::string work = report_work_file();
+  ASSERT_TRUE(std::filesystem::exists(work));
+  help_pages_file().open();
+  ASSERT_TRUE(help_pages_file().is_open());
+  set_exit_screen([] { rt::keyboard().wait_key(); });
+  rt::InputEvent brk;
+  brk.kind = rt::InputEvent::Kind::Break;
+  h.script().event(brk).key(keys::ESC);
+  h.run([] {
+    rt::run_program(rt::Procedure{"MAIN", [] {
+                                    rt::set_end_procedure(rt::Procedure{"PROGEXIT", [] { PROGEXIT(); }});
+                                  }});
+  });
+  set_exit_screen(nullptr);
+  EXPECT_FALSE(help_pages_file().is_open());
+  EXPECT_FALSE(std::filesystem::exists(work)) << "the work file goes however the closing screen ends";
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ std::vector<std::string> wrap(const std::string& text, std::size_t width) {
     std::size_t cut = rest.rfind(' ', width);
     if (cut == std::string::npos || cut == 0) cut = width;
     lines.push_back(rest.substr(0, cut));
-    rest = rest.substr(cut == width ? cut : cut + 1);
+    // The blank a line was cut at begins no line.
+    rest = rest.substr(rest[cut] == ' ' ? cut + 1 : cut);
   }
   lines.push_back(rest);
   return lines;

@@ -72,6 +72,26 @@ TEST_F(Procedures, StopBoxShowsTheQuotedReasonAndEnterContinues) {
   EXPECT_TRUE(continued);
 }
 
+TEST_F(Procedures, StopBoxWrapsALongReasonAtBlanks) {
+  // The blank after the 41 letters falls just past the box's line width.
+  const std::string reason = std::string(41, 'A') + " tail";
+  std::vector<std::string> rows;
+  h.script()
+      .check([&] {
+        for (int r = 1; r <= SCREEN_ROWS; ++r) rows.push_back(Headless::row_text(r));
+      })
+      .key(keys::ENTER);
+  run_program(named("MAIN", [&] { stop_box(reason); }));
+  // Box text starts two columns right of the frame.
+  bool first = false, second = false;
+  for (const auto& row : rows) {
+    first = first || row.find("\xBA Program Stop  \"" + std::string(41, 'A')) != std::string::npos;
+    second = second || row.find("\xBA tail\"") != std::string::npos;
+  }
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(second) << "the next line starts with the next word, not a blank";
+}
+
 TEST_F(Procedures, StopBoxEscEndsThroughTheChain) {
   h.script().key(keys::ESC);
   bool continued = false;
