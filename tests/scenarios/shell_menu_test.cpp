@@ -250,6 +250,27 @@ TEST_F(ShellMenu, ShowsTheHelpLinesOfTheCurrentChoice) {
   finish();
 }
 
+// After a pull-down or an item returns, the help lines are those of the
+// current choice again, not those of the screen that has closed.
+TEST_F(ShellMenu, HelpLinesComeBackWhenAPullDownOrAnItemReturns) {
+  p_.script()
+      .keys({keys::ESC, keys::END, keys::DOWN})
+      .check([] { EXPECT_TRUE(screen_has("Exit this Program: ends the program.")) << Headless::dump(); })
+      .key(keys::ESC)
+      .check([] {
+        EXPECT_FALSE(screen_has("Exit this Program: ends the program.")) << Headless::dump();
+        EXPECT_EQ(find_on_screen("Exit: leave the program.").first, 23);
+      })
+      .keys({keys::HOME, keys::RIGHT, keys::RIGHT, keys::DOWN, 'L'})
+      .check([] { EXPECT_TRUE(screen_has("Print location list")) << Headless::dump(); })
+      .key(keys::ESC)
+      .check([] {
+        EXPECT_EQ(pull_down(), SET_UP) << Headless::dump();
+        EXPECT_EQ(find_on_screen("Locations: the rooms and places").first, 23) << Headless::dump();
+      });
+  finish();
+}
+
 TEST_F(ShellMenu, F1OpensTheHelpWindowOfTheMenu) {
   p_.script()
       .keys({keys::ESC, 'S', keys::f(1)})

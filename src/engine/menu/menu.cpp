@@ -89,7 +89,8 @@ void MenuProcedure::loop() {
     paint_items(c);
 
     // The key that ended an opened item is handled at once, unless it ended
-    // the item quietly; a sideways key then opens the neighbour (reopen).
+    // the item quietly: a fresh pass then shows this menu's help lines over
+    // those the item left. A sideways key opens the neighbour (reopen).
     int key = 0;
     bool reopen = false;
     if (open) {
@@ -98,12 +99,10 @@ void MenuProcedure::loop() {
       key = rt::keyboard().last_key();
       if (ends_quietly(key)) {
         kit::SETKCD(0);
-        key = 0;
-      } else {
-        reopen = true;
+        continue;
       }
-    }
-    if (key == 0) {
+      reopen = true;
+    } else {
       kit::SHOWMSEPTR();
       key = rt::keyboard().wait_key();
     }

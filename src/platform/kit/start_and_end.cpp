@@ -7,6 +7,7 @@
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_files.h"
 #include "platform/kit/work_file.h"
+#include "platform/runtime/dos/paths.h"
 #include "platform/runtime/procedures/procedures.h"
 #include "platform/runtime/values/strings.h"
 #include "resources/resources.h"
@@ -30,6 +31,15 @@ void write_missing(const std::string& resource, const std::string& path) {
     out.write(r.data.data(), static_cast<std::streamsize>(r.data.size()));
     return;
   }
+}
+
+// The record files name their folder DATA, Data or data, which are one
+// folder; a new working directory gets it as DATA, the way people look for it.
+void make_data_folder() {
+  std::error_code ec;
+  if (std::filesystem::exists(rt::dos_path("DATA"), ec)) return;
+  std::filesystem::create_directory("DATA", ec);
+  std::filesystem::permissions("DATA", std::filesystem::perms::owner_all, ec);
 }
 
 // A missing colour file is made from the default sets, so a new folder works.
@@ -84,6 +94,7 @@ void INIT_ZUV() {
   rt::keyboard().map_key(keys::f(10), keys::CTRL_END);
   if (break_procedure) rt::set_end_procedure(break_procedure);
   rt::keyboard().set_before_wait([] { rt::RecordFile::release_all_reads(); });
+  make_data_folder();
   write_missing_colour_file();
   write_missing("ZUL.HLP", help_window_file());
   seed_help_pages();

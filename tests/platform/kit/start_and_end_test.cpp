@@ -74,6 +74,25 @@ TEST(StartUp, InitZuvSetsUpTheProgram) {
   PROGEXIT();
 }
 
+TEST(StartUp, ANewFolderGetsItsDataFolderAsDATAAndAnExistingOneIsKept) {
+  for (const char* existing : {"", "data"}) {
+    TempDir dir;
+    Headless h;
+    if (*existing) std::filesystem::create_directory(existing);
+    INIT_ZUV();
+    PROGEXIT();
+    const std::string expected = *existing ? existing : "DATA";
+    std::vector<std::string> folders;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+      if (e.is_directory()) folders.push_back(e.path().filename().string());
+    EXPECT_EQ(folders, std::vector<std::string>{expected});
+    if (!*existing) {
+      EXPECT_EQ(std::filesystem::status("DATA").permissions() & std::filesystem::perms::all,
+                std::filesystem::perms::owner_all);
+    }
+  }
+}
+
 TEST(StartUp, LpmvidChoosesTheColourMap) {
   TempDir dir;
   Headless h;
