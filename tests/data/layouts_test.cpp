@@ -1,6 +1,7 @@
 // The record layouts: widths, groups and keys of every file.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -230,9 +231,19 @@ TEST(Layouts, MoneyIsExactToTheCent) {
   EXPECT_EQ(r.COST.scaled, 99999999999);
   r.VALUE = 0.1 + 0.2;
   EXPECT_EQ(r.VALUE.scaled, 30);
+  r.VALUE = 1.005;  // just below a half in binary: still a half
+  EXPECT_EQ(r.VALUE.scaled, 101);
+  r.VALUE = -2.675;
+  EXPECT_EQ(r.VALUE.scaled, -268);
+  r.VALUE = 1.0049;
+  EXPECT_EQ(r.VALUE.scaled, 100);
   ClaimsRecord c;
   c.TAXES = 99.9;
   EXPECT_EQ(c.TAXES.scaled, 999);
+  c.PROFIT = 1234.5;  // beyond 3 digits: limited to 99.9
+  EXPECT_EQ(c.PROFIT.scaled, 999);
+  r.INSVALUE = std::numeric_limits<double>::quiet_NaN();  // a failed calculation stores no value
+  EXPECT_EQ(r.INSVALUE.scaled, 0);
 }
 
 }  // namespace

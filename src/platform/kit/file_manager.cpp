@@ -148,17 +148,18 @@ void CFM_CHECK(rt::RecordFile& file, const std::string& /*logical_name*/, int ha
                const std::string& procedure) {
   auto& m = manager();
   m.handles.try_emplace(handle, procedure);
-  for (auto& h : m.held)
-    if (h.file == &file) {
-      h.handles.insert(handle);
-      return;
-    }
   // Working storage has no disk name: held, never opened.
   bool open_it = !file.is_open() && !file.disk_name().empty();
   if (open_it) {
     file.open_or_create();
     if (file.error() != 0) fail(file);
   }
+  for (auto& h : m.held)
+    if (h.file == &file) {
+      h.handles.insert(handle);
+      h.opened_here = h.opened_here || open_it;  // held but closed meanwhile: ours to close now
+      return;
+    }
   m.held.push_back({&file, {handle}, open_it});
 }
 

@@ -77,6 +77,20 @@ TEST_F(FileManager, TwoHandlesShareOneOpenUntilTheLastExits) {
   EXPECT_FALSE(things_.is_open());
 }
 
+TEST_F(FileManager, AHeldFileThatWasClosedIsOpenedAgainWhenAskedFor) {
+  int menu = CFM_INIT("Main");
+  CFM_CHECK(things_, "THINGS", menu, "Main");
+  CFM_FILE(things_, "THINGS", 3, 0);  // closed while held, as the set files are before a set is deleted
+  ASSERT_FALSE(things_.is_open());
+  int table = CFM_INIT("INRMTU");
+  CFM_CHECK(things_, "THINGS", table, "INRMTU");
+  EXPECT_TRUE(things_.is_open());
+  CFM_EXIT("INRMTU", table);
+  EXPECT_TRUE(things_.is_open());  // the menu still holds it
+  CFM_EXIT("Main", menu);
+  EXPECT_FALSE(things_.is_open());
+}
+
 TEST_F(FileManager, ExitOfAHandleThatHoldsNothingClosesNothing) {
   int holder = CFM_INIT("Main");
   int idle = CFM_INIT("Exit_Scr");

@@ -27,11 +27,18 @@ std::map<std::string, std::weak_ptr<Database>>& registry() {
 struct Scope {
   int depth = 0;
   bool doomed = false;
+  Failure failure;  // the first write that failed inside the scope
   std::vector<std::shared_ptr<Database>> joined;
 };
 Scope& scope() {
   static auto* s = new Scope;
   return *s;
+}
+
+// Why a doomed scope did not commit.
+Failure doom_failure() {
+  const Failure& f = scope().failure;
+  return f.code != 0 ? f : Failure{error_code::NOT_AVAILABLE, "the changes were abandoned"};
 }
 
 bool writable(const std::string& path) {
@@ -140,7 +147,12 @@ std::shared_ptr<Database> Database::open(const std::string& path, bool create, F
   sqlite3_busy_timeout(db, g_busy_timeout_ms);
   std::shared_ptr<Database> d(new Database(db, path));
   // WAL: readers never block the writer, and a process crash loses nothing committed.
-  rc = d->exec("PRAGMA journal_mode=WAL");
+  // Switching a new file to WAL reports busy at once, without the busy wait,
+  // while another copy of the program opens it too: wait here instead.
+  for (int waited = 0; (rc = d->exec("PRAGMA journal_mode=WAL")) != SQLITE_OK && (rc & 0xff) == SQLITE_BUSY &&
+                       waited < g_busy_timeout_ms;
+       waited += 5)
+    usleep(5000);
   if (rc == SQLITE_OK) rc = d->exec("PRAGMA synchronous=NORMAL");
   if (rc != SQLITE_OK) {
     failure = map_sqlite(rc, db, path);
@@ -172,6 +184,9 @@ void Database::drop_reads() {
 }
 
 Failure Database::begin_write() {
+  // A doomed scope rolls back whatever it writes; refusing keeps a write
+  // from landing outside it in a transaction that SQLite already ended.
+  if (scope_open() && scope_doomed()) return doom_failure();
   if (in_scope_) return {};
   // A statement still stepping would hold an older snapshot and make the
   // upgrade to a write fail; the files re-seek from their positions later.
@@ -213,13 +228,21 @@ bool Database::scope_open() { return scope().depth > 0; }
 
 bool Database::scope_doomed() { return scope().doomed; }
 
+void Database::scope_failed(const Failure& f, bool doom) {
+  Scope& s = scope();
+  if (s.failure.code == 0) s.failure = f;
+  if (doom) s.doomed = true;
+}
+
+bool Database::scope_intact() const { return !in_scope_ || !sqlite3_get_autocommit(db_); }
+
 Failure Database::scope_leave(bool commit) {
   Scope& s = scope();
   if (!commit) s.doomed = true;
   if (--s.depth > 0) return {};
   // Each database commits on its own: when one commit fails, those before it
   // stay committed and the rest roll back.
-  Failure first;
+  Failure first = s.doomed ? doom_failure() : Failure{};
   bool go = !s.doomed;
   for (auto& db : s.joined) {
     Failure f = db->finish(go);
@@ -230,6 +253,7 @@ Failure Database::scope_leave(bool commit) {
   }
   s.joined.clear();
   s.doomed = false;
+  s.failure = {};
   return first;
 }
 

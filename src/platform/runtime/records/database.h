@@ -54,8 +54,14 @@ class Database : public std::enable_shared_from_this<Database> {
   // joined database. Returns the first failure.
   static Failure scope_leave(bool commit);
   static bool scope_open();
-  // A scope inside the open one was left without commit: the whole scope rolls back.
+  // A scope inside the open one was left without commit, or a write in it
+  // failed for a reason other than a refused record: the whole scope rolls back.
   static bool scope_doomed();
+  // A write inside the open scope failed with f; doom: it cannot be committed.
+  static void scope_failed(const Failure& f, bool doom);
+  // True while this database's part of the scope is still its own transaction
+  // (SQLite rolls the whole transaction back on some failures, a full disk).
+  bool scope_intact() const;
 
  private:
   explicit Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,9 +70,13 @@ struct Dec {
   }
   double value() const { return static_cast<double>(scaled) / static_cast<double>(scale()); }
   operator double() const { return value(); }  // NOLINT
-  // Rounds half away from zero to D decimals; values beyond N digits are limited.
+  // Rounds half away from zero to D decimals; values beyond N digits are
+  // limited; a failed calculation (NaN) stores 0.
   void set(double d) {
-    double s = std::round(d * static_cast<double>(scale()));
+    double s = d == d ? d * static_cast<double>(scale()) : 0;
+    // A value that is a half in decimal (1.005) may lie a few units in the last
+    // place below it in binary; it still rounds up, as a person expects.
+    s = std::round(s + std::copysign(std::abs(s) * 8 * std::numeric_limits<double>::epsilon(), s));
     if (s > static_cast<double>(max_scaled())) s = static_cast<double>(max_scaled());
     if (s < -static_cast<double>(max_scaled())) s = -static_cast<double>(max_scaled());
     scaled = static_cast<int64_t>(s);

@@ -117,6 +117,15 @@ void bind_part(sqlite3_stmt* s, int n, const FieldDef& f, const KeyPart& part) {
   }
 }
 
+// A write that failed inside a transaction scope: a refused record (duplicate
+// key, a record gone) leaves the scope to its caller; any other failure, or a
+// transaction SQLite ended on its own (lost), dooms it.
+void scope_failure(const Failure& f, bool lost) {
+  if (!Database::scope_open()) return;
+  bool refused = f.code == error_code::DUPLICATE_KEY || f.code == error_code::NOT_AVAILABLE;
+  Database::scope_failed(f, lost || !refused);
+}
+
 }  // namespace
 
 RecordFile::RecordFile(const FileDef& def, void* buffer, std::function<std::string()> disk_name)
@@ -173,17 +182,38 @@ void RecordFile::open() {
   succeed();
 }
 
+namespace {
+
+// The number of tables, indexes and views in the database, -1 when it cannot be read.
+int schema_objects(Database& db) {
+  sqlite3_stmt* s = nullptr;
+  int n = -1;
+  if (sqlite3_prepare_v2(db.handle(), "SELECT count(*) FROM sqlite_master", -1, &s, nullptr) == SQLITE_OK &&
+      sqlite3_step(s) == SQLITE_ROW)
+    n = sqlite3_column_int(s, 0);
+  sqlite3_finalize(s);
+  return n;
+}
+
+}  // namespace
+
 void RecordFile::create() {
   impl_->prepare_schema();
   std::string p = path();
-  if (access(p.c_str(), F_OK) == 0) return succeed();
   Failure f;
   auto db = Database::open(p, true, f);
   if (!db) return fail(f);
+  // The schema goes only into a database without one: a new file, a file
+  // whose creation was cut short, or one another copy of the program is
+  // creating now (its write lock makes this wait). Anything else stays as it is.
+  if (schema_objects(*db) > 0) return succeed();
   // All of the schema or none of it.
   int rc = db->exec("BEGIN IMMEDIATE");
-  for (const std::string& sql : impl_->schema->create_sql())
-    if (rc == SQLITE_OK) rc = db->exec(sql.c_str());
+  int objects = rc == SQLITE_OK ? schema_objects(*db) : 0;
+  if (objects < 0) rc = sqlite3_errcode(db->handle());
+  if (objects == 0)
+    for (const std::string& sql : impl_->schema->create_sql())
+      if (rc == SQLITE_OK) rc = db->exec(sql.c_str());
   if (rc == SQLITE_OK) rc = db->exec("COMMIT");
   if (rc != SQLITE_OK) {
     f = map_sqlite(rc, db->handle(), p);
@@ -200,6 +230,13 @@ void RecordFile::open_or_create() {
     if (error_ != 0) return;
   }
   open();
+  // Without our table: maybe a creation cut short or still going on.
+  if (error_ == error_code::BAD_FILE && def_.create_when_missing) {
+    Failure first{error_, error_detail_};
+    create();
+    if (error_ != 0) return fail(first);
+    open();
+  }
 }
 
 void RecordFile::close() {
@@ -548,16 +585,23 @@ void RecordFile::write(int slot, const std::function<std::string()>& sql, const 
   sqlite3_stmt* s = m.statement(slot, sql, f);
   if (!s) return fail(f);
   f = m.db->begin_write();
-  if (f.code) return fail(f);
+  if (f.code) {
+    scope_failure(f, false);
+    return fail(f);
+  }
   int rc = run(s, f);
   if (!f.code && rc != SQLITE_DONE) f = map_sqlite(rc, m.db->handle(), m.db->path());
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);
   Failure end = m.db->end_write(f.code == 0);
-  if (f.code) return fail(f);
+  if (f.code) {
+    scope_failure(f, !m.db->scope_intact());
+    return fail(f);
+  }
   if (end.code) return fail(end);
   succeed();
 }
+
 
 void RecordFile::add() {
   Impl& m = *impl_;

@@ -149,7 +149,9 @@ class RecordFile {
 
 // All the writes inside one scope commit together or not at all. Nested scopes
 // join the outer one. Leaving without commit() (an exception, a failed step)
-// rolls every file's writes back. Each file is its own database, so the end
+// rolls every file's writes back. A write that fails inside the scope for any
+// reason but a refused record (40 duplicate key, 33 record gone) dooms it: later
+// writes are refused and commit() rolls back. Each file is its own database, so the end
 // commits them one after the other: a file whose commit fails (disk full) is
 // rolled back with every file after it, while the files before it stay
 // committed; within one file the writes are always all or nothing.
@@ -159,7 +161,7 @@ class Transaction {
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
-  void commit();   // sets the files' error codes on failure; returns normally
+  void commit();   // returns normally; error() says why it did not commit
   bool committed() const { return committed_; }
   int error() const { return error_; }
 
