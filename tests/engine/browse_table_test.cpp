@@ -192,6 +192,17 @@ TEST_F(BrowseTableTest, CtrlEnterInLookupEditsAndStays) {
   EXPECT_EQ(data::G.ACTION, data::action::PICK);
 }
 
+TEST_F(BrowseTableTest, ARenamedRecordKeepsTheBarWhereItMovedOnThePage) {
+  add_things({"Bed", "Chair", "Desk", "Easel"});
+  h.script().keys({keys::DOWN, keys::DOWN, keys::DOWN, keys::ENTER});
+  clear_field(h.script(), 20);
+  h.script().text("Cot").key(keys::CTRL_ENTER);
+  expect_page({"Bed", "Chair", "Cot", "Desk"}, 3);
+  h.script().key(keys::ESC);
+  EXPECT_TRUE(run_table());
+  EXPECT_EQ(thing_names(), (std::vector<std::string>{"Bed", "Chair", "Cot", "Desk"}));
+}
+
 TEST_F(BrowseTableTest, InsertNumbersTheRecordAndPutsTheBarOnIt) {
   add_things({"Bed", "Desk"});
   h.script().key(keys::INS);
@@ -323,6 +334,22 @@ TEST_F(BrowseTableTest, ClicksMoveTheBarAndADoubleClickEdits) {
   h.script().check([] { EXPECT_EQ(kit::message_line(), rt::centre("Editing an existing record", 30)); });
   h.script().keys({keys::ESC, keys::ESC});
   EXPECT_TRUE(run_table());
+}
+
+TEST_F(BrowseTableTest, AShiftClickOnTheLastRowFlipsItsTagWithoutScrolling) {
+  add_things(TWELVE);
+  engine::BrowseConfig c = thing_table();
+  c.tagging = engine::Tagging::Keep;
+  c.tag_col = 2;
+  h.script().click(FIRST_ROW + PAGE - 1, 5, true).pause(500);
+  expect_page({"Apple", "Bed", "Cabinet", "Chair", "Desk"}, PAGE);
+  h.script().check([] {
+    EXPECT_EQ(rt::screen().at(FIRST_ROW + PAGE - 1, 2).ch, 251);
+    EXPECT_EQ(rt::screen().at(FIRST_ROW + PAGE - 2, 2).ch, ' ');
+    EXPECT_EQ(rt::tag_queue().count(), 1);
+  });
+  h.script().key(keys::ESC);
+  EXPECT_TRUE(run_table(c));
 }
 
 TEST_F(BrowseTableTest, ABatchAddRepeatsUntilAFormIsCancelled) {

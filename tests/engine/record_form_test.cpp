@@ -77,6 +77,15 @@ TEST_F(RecordFormTest, EscRestoresAChangedFieldThenGoesBackThenCloses) {
   EXPECT_EQ(THG.AMOUNT, 5);
 }
 
+TEST_F(RecordFormTest, ShiftTabGoesBackAFieldButNeverClosesTheForm) {
+  h.script().key(keys::TAB).key(keys::SHIFT_TAB);
+  h.script().check([] { EXPECT_EQ(rt::screen().cursor_row(), 6) << "back on the name"; });
+  h.script().key(keys::SHIFT_TAB);
+  h.script().check([&] { EXPECT_EQ(h.display().beeps(), 1) << "the first field has none before it"; });
+  h.script().key(keys::CTRL_ESC);
+  EXPECT_FALSE(run_form(data::action::CHANGE, "Bed"));
+}
+
 TEST_F(RecordFormTest, EnterThroughEveryFieldSaves) {
   h.script().key(keys::ENTER);
   clear_field(h.script(), 6);

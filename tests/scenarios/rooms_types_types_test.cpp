@@ -27,7 +27,13 @@ TEST_F(Types, ARenameMovesTheItemsTypeAndADeleteIsRefusedWhileUsed) {
   h.script().key(keys::ENTER);
   clear_name(h.script());
   h.script().text("Seat").key(keys::ENTER);
-  h.script().keys({keys::DOWN, keys::DEL, keys::ENTER});
+  // The bar follows the renamed type to its new row.
+  h.script().check([] {
+    EXPECT_EQ(listed(2), "Seat");
+    EXPECT_EQ(Headless::bg(list_screen_row(2), 52), 7);
+    EXPECT_EQ(Headless::bg(list_screen_row(1), 52), 1);
+  });
+  h.script().keys({keys::DEL, keys::ENTER});
   h.script().check([] { EXPECT_NE(Headless::dump().find("Deletion not Allowed - Items Assigned"), std::string::npos); });
   h.script().keys({keys::ENTER, keys::ESC});
   EXPECT_TRUE(run());

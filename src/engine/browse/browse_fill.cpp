@@ -74,6 +74,8 @@ void BrowseTable::refresh() {
     return;
   }
   int keep = bar_;
+  // The bar follows its record when the record moved on the page (renamed).
+  int32_t current = page_.row(bar_) ? page_.row(bar_)->pointer : 0;
   PageRow top = *page_.row(1);
   page_.clear();
   if (reader_.at_or_after(top.key, top.pointer)) {
@@ -82,7 +84,7 @@ void BrowseTable::refresh() {
   } else {
     fill_last();
   }
-  bar_ = std::clamp(keep, 1, std::max(1, page_.count()));
+  place_bar_on(current, keep);
 }
 
 void BrowseTable::compute_totals() {

@@ -37,8 +37,7 @@ int BrowseTable::mouse_key() {
     return 0;
   if (kit::FFSHIFTSTATE() && config_.tagging != Tagging::None) {
     bar_ = n;
-    tag_key(keys::GREY_STAR);
-    bar_ = n;
+    tag_row(keys::GREY_STAR);
     return 0;
   }
   int64_t now = rt::clock().monotonic_ms();

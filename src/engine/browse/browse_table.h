@@ -99,6 +99,7 @@ class BrowseTable {
   void insert(bool batch);
   void remove();
   void tag_key(int key);
+  void tag_row(int key);  // the bar's row only; the bar stays
   void tag_all(int key);
   void print();
   bool locator_key(int key);

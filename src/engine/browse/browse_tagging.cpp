@@ -4,13 +4,18 @@
 
 namespace inv::engine {
 
-void BrowseTable::tag_key(int key) {
+void BrowseTable::tag_row(int key) {
   PageRow* r = page_.row(bar_);
   if (!r) return;
   bool on = key == keys::GREY_PLUS ? true : key == keys::GREY_MINUS ? false : !r->tagged;
   tags::set(r->pointer, r->key_pointer, on);
   r->tagged = on;
   draw_row(bar_);
+}
+
+void BrowseTable::tag_key(int key) {
+  if (page_.empty()) return;
+  tag_row(key);
   key_down();
 }
 

@@ -261,6 +261,15 @@ bool RecordForm::field_loop() {
           post(n, false);
           current_ = n - 1;
           break;
+        case keys::SHIFT_TAB:
+          // Back one field as people expect of Shift+Tab; unlike Up it never closes the form.
+          if (n == 1) {
+            rt::beep();
+            break;
+          }
+          post(n, false);
+          current_ = n - 1;
+          break;
         case keys::ESC:
           if (r.changed) {
             restore(n, before);
