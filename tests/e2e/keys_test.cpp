@@ -1,8 +1,6 @@
 // The terminal layer in a real terminal: key_echo runs in tmux, tmux types
 // every key of the key table, and the codes key_echo shows are compared.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <sstream>
@@ -10,35 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/tmux.h"
+
 namespace {
 
-// Runs argv (no shell) and returns its standard output.
-std::string run(const std::vector<std::string>& argv) {
-  int fds[2];
-  if (pipe(fds) != 0) return "";
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return out;
-}
-
-bool have_tmux() { return run({"tmux", "-V"}).starts_with("tmux"); }
+using inv::test::have_tmux;
+using inv::test::PaneOptions;
+using inv::test::TmuxPane;
 
 std::vector<std::string> words(const std::string& s) {
   std::istringstream in(s);
@@ -47,39 +23,17 @@ std::vector<std::string> words(const std::string& s) {
   return out;
 }
 
-class TmuxSession {
- public:
-  TmuxSession() : socket_("inv_keys_" + std::to_string(getpid()) + "_" + std::to_string(++count_)) {}
-  ~TmuxSession() { tmux({"kill-server"}); }
-
-  std::string tmux(std::vector<std::string> args) {
-    args.insert(args.begin(), {"tmux", "-L", socket_, "-f", "/dev/null"});
-    return run(args);
-  }
-  void start(const std::string& command) {
-    tmux({"start-server", ";", "set", "-g", "default-terminal", "tmux-256color", ";", "set", "-g", "escape-time",
-          "0", ";", "set", "-g", "extended-keys", "on", ";", "set", "-g", "remain-on-exit", "on", ";",
-          "new-session", "-d", "-x", "100", "-y", "30", "-s", "keys", command});
-  }
-  std::string screen() { return tmux({"capture-pane", "-p", "-t", "keys"}); }
-  // Waits up to 5 s for the screen to satisfy done.
-  template <class F>
-  bool wait_for(F done) {
-    for (int i = 0; i < 250; ++i) {
-      if (done(screen())) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-  void send(std::vector<std::string> keys) {
-    keys.insert(keys.begin(), {"send-keys", "-t", "keys"});
-    tmux(keys);
-  }
-
- private:
-  static inline int count_ = 0;
-  std::string socket_;
-};
+// A 100 x 30 pane with the extended keys on, readable after its command ends.
+PaneOptions key_pane(const std::string& command) {
+  PaneOptions o;
+  o.name = "inv-keys";
+  o.command = command;
+  o.cols = 100;
+  o.rows = 30;
+  o.extended_keys = true;
+  o.remain_on_exit = true;
+  return o;
+}
 
 struct Typed {
   std::vector<std::string> send_keys;  // arguments of tmux send-keys
@@ -117,14 +71,12 @@ const std::vector<Typed> TABLE = {
 
 TEST(Keys, EveryKeyOfTheTableArrivesAsItsCode) {
   if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
-  TmuxSession tmux;
-  tmux.start(std::string(KEY_ECHO_BINARY) + " 96; sleep 1");  // time for tmux to show the last words
-  ASSERT_TRUE(tmux.wait_for([](const std::string& s) { return s.find("key_echo ready") != std::string::npos; }))
-      << tmux.screen();
+  TmuxPane tmux(key_pane(std::string(KEY_ECHO_BINARY) + " 96; sleep 1"));  // time for tmux to show the last words
+  ASSERT_TRUE(tmux.wait_for("key_echo ready")) << tmux.screen();
 
   std::vector<std::string> expected;
   for (const Typed& t : TABLE) {
-    tmux.send(t.send_keys);
+    tmux.keys(t.send_keys);
     // A lone Esc must not run into the next key (that would be Alt+key).
     if (t.send_keys[0] == "Escape") std::this_thread::sleep_for(std::chrono::milliseconds(150));
     for (const std::string& w : words(t.expected)) expected.push_back(w);
@@ -133,22 +85,20 @@ TEST(Keys, EveryKeyOfTheTableArrivesAsItsCode) {
     std::vector<std::string> w = words(s);
     return w.size() >= expected.size() + 2 ? std::vector<std::string>(w.begin() + 2, w.end()) : std::vector<std::string>{};
   };
-  tmux.wait_for([&](const std::string& s) { return !shown(s).empty(); });
+  tmux.wait_until([&](const std::string& s) { return !shown(s).empty(); });
   EXPECT_EQ(shown(tmux.screen()), expected) << tmux.screen();
 
-  tmux.send({"`"});
-  ASSERT_TRUE(tmux.wait_for([](const std::string& s) { return s.find("key_echo done") != std::string::npos; }))
-      << tmux.screen();
+  tmux.keys({"`"});
+  ASSERT_TRUE(tmux.wait_for("key_echo done")) << tmux.screen();
   EXPECT_EQ(tmux.screen().find("key_echo ready"), std::string::npos) << "the alternate screen is left";
 }
 
 TEST(Keys, TheTerminalIsRestoredWhenTheProgramIsKilled) {
   if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
-  TmuxSession tmux;
   // The shell shows what stty says after key_echo dies of SIGSEGV.
-  tmux.start(std::string("sh -c '") + KEY_ECHO_BINARY + " </dev/tty & sleep 0.5; kill -SEGV $!; wait; stty -a; echo checked'");
-  ASSERT_TRUE(tmux.wait_for([](const std::string& s) { return s.find("checked") != std::string::npos; }))
-      << tmux.screen();
+  TmuxPane tmux(key_pane(std::string("sh -c '") + KEY_ECHO_BINARY +
+                         " </dev/tty & sleep 0.5; kill -SEGV $!; wait; stty -a; echo checked'"));
+  ASSERT_TRUE(tmux.wait_for("checked")) << tmux.screen();
   std::string s = tmux.screen();
   EXPECT_EQ(s.find("key_echo ready"), std::string::npos) << s;
   EXPECT_NE(s.find(" icanon"), std::string::npos) << s;

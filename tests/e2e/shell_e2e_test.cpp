@@ -1,12 +1,8 @@
 // The real program in tmux: the first start, the menus by keyboard and mouse,
 // every way out back to a working shell prompt, and no busy waiting.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -18,126 +14,24 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "support/tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Runs a program from its argument vector; its standard output. A program
-// that leaves a server behind (tmux new-session) must not capture: the
-// server would hold the pipe open.
-std::string run(const std::vector<std::string>& argv, int* status = nullptr, bool capture = true) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (capture) {
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  }
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addclose(&actions, out[1]);
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
-  close(out[0]);
-  int st = -1;
-  if (rc == 0) waitpid(pid, &st, 0);
-  if (status) *status = st;
-  return text;
-}
+using inv::test::have_tmux;
 
-bool have_tmux() {
-  int status = 0;
-  run({"tmux", "-V"}, &status);
-  return status == 0;
-}
-
-// One tmux server of its own with an 80 x 25 pane running a plain shell in a
-// fresh folder.
-class Tmux {
+// A plain shell in an 80 x 25 pane of its own, in a fresh folder.
+class Tmux : public inv::test::TmuxPane {
  public:
-  Tmux() {
-    static std::atomic<int> counter{0};
-    socket_ = "inv-shell-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    dir_ = fs::temp_directory_path() / socket_;
-    fs::create_directories(dir_);
-    start_server({"-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", "80", "-y", "25", "-c", dir_.string(),
-          "env PS1='e2e$ ' TERM=xterm-256color bash --norc --noprofile -i", ";", "set", "-g", "status", "off",
-          ";", "set", "-g", "escape-time", "0"});
-    tmux({"resize-window", "-t", "t", "-x", "80", "-y", "25"});
-    wait_for("e2e$");
-  }
-  ~Tmux() {
-    tmux({"kill-server"});
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  Tmux() : TmuxPane(shell_pane()) { wait_for("e2e$"); }
 
-  void start_server(std::vector<std::string> args) {
-    args.insert(args.begin(), {"tmux", "-L", socket_});
-    run(args, nullptr, false);
-  }
-  std::string tmux(std::vector<std::string> args) {
-    args.insert(args.begin(), {"tmux", "-L", socket_});
-    return run(args);
-  }
-  void keys(const std::vector<std::string>& names) {
-    std::vector<std::string> args{"send-keys", "-t", "t"};
-    args.insert(args.end(), names.begin(), names.end());
-    tmux(args);
-  }
-  void text(const std::string& literal) { tmux({"send-keys", "-t", "t", "-l", literal}); }
-  // Raw bytes, for the terminal's mouse reports.
-  void bytes(const std::string& raw) {
-    std::vector<std::string> args{"send-keys", "-t", "t", "-H"};
-    for (unsigned char c : raw) {
-      char hex[3];
-      std::snprintf(hex, sizeof hex, "%02x", c);
-      args.push_back(hex);
-    }
-    tmux(args);
-  }
-  // An SGR mouse press and release of the left button at a screen position.
-  void click(int row, int col) {
-    std::string at = std::to_string(col) + ";" + std::to_string(row);
-    bytes("\x1b[<0;" + at + "M");
-    bytes("\x1b[<0;" + at + "m");
-  }
-  std::string screen() { return tmux({"capture-pane", "-p", "-t", "t"}); }
-  bool wait_for(const std::string& text, std::chrono::milliseconds limit = 10s) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      if (screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-  bool wait_gone(const std::string& text, std::chrono::milliseconds limit = 10s) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      if (screen().find(text) == std::string::npos) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
   // The program's process: the shell's child.
   pid_t program_pid() {
-    std::string shell = tmux({"display", "-p", "-t", "t", "#{pane_pid}"});
-    std::ifstream children("/proc/" + std::to_string(std::atoi(shell.c_str())) + "/task/" +
-                           std::to_string(std::atoi(shell.c_str())) + "/children");
+    std::string shell = std::to_string(pane_pid());
+    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
     pid_t pid = 0;
     children >> pid;
     return pid;
@@ -156,11 +50,14 @@ class Tmux {
     EXPECT_EQ(s.find("File: "), std::string::npos) << s;
     EXPECT_EQ(s.find('\x1b'), std::string::npos) << s;
   }
-  const fs::path& dir() const { return dir_; }
 
  private:
-  std::string socket_;
-  fs::path dir_;
+  static inv::test::PaneOptions shell_pane() {
+    inv::test::PaneOptions o;
+    o.name = "inv-shell-e2e";
+    o.command = "env PS1='e2e$ ' TERM=xterm-256color bash --norc --noprofile -i";
+    return o;
+  }
 };
 
 class ShellE2E : public ::testing::Test {

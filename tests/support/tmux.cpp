@@ -1,0 +1,129 @@
+#include "support/tmux.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+extern char** environ;
+
+namespace inv::test {
+
+int run_command(const std::vector<std::string>& argv, std::string* out) {
+  int fds[2] = {-1, -1};
+  if (out && pipe(fds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (out) {
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (out) {
+    close(fds[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) out->append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+  }
+  int status = -1;
+  if (rc == 0) waitpid(pid, &status, 0);
+  return status;
+}
+
+bool have_tmux() { return run_command({"tmux", "-V"}) == 0; }
+
+TmuxPane::TmuxPane(PaneOptions o) {
+  static std::atomic<int> counter{0};
+  socket_ = o.name + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  dir_ = std::filesystem::temp_directory_path() / socket_;
+  std::filesystem::create_directories(dir_);
+  std::vector<std::string> args{"tmux", "-L", socket_, "-f", "/dev/null", "start-server"};
+  auto set = [&](const std::string& option, const std::string& value) {
+    args.insert(args.end(), {";", "set", "-g", option, value});
+  };
+  set("status", "off");
+  set("escape-time", "0");
+  if (o.extended_keys) {
+    set("default-terminal", "tmux-256color");
+    set("extended-keys", "on");
+  }
+  if (o.remain_on_exit) set("remain-on-exit", "on");
+  args.insert(args.end(), {";", "new-session", "-d", "-s", "t", "-x", std::to_string(o.cols), "-y",
+                           std::to_string(o.rows), "-c", dir_.string(), o.command});
+  run_command(args);
+}
+
+TmuxPane::~TmuxPane() {
+  tmux({"kill-server"});
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+std::string TmuxPane::tmux(std::vector<std::string> args) {
+  args.insert(args.begin(), {"tmux", "-L", socket_});
+  std::string out;
+  run_command(args, &out);
+  return out;
+}
+
+void TmuxPane::keys(const std::vector<std::string>& names) {
+  std::vector<std::string> args{"send-keys", "-t", "t"};
+  args.insert(args.end(), names.begin(), names.end());
+  tmux(args);
+}
+
+void TmuxPane::text(const std::string& literal) { tmux({"send-keys", "-t", "t", "-l", literal}); }
+
+void TmuxPane::bytes(const std::string& raw) {
+  std::vector<std::string> args{"send-keys", "-t", "t", "-H"};
+  for (unsigned char c : raw) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", c);
+    args.push_back(hex);
+  }
+  tmux(args);
+}
+
+void TmuxPane::click(int row, int col) {
+  std::string at = std::to_string(col) + ";" + std::to_string(row);
+  bytes("\x1b[<0;" + at + "M");
+  bytes("\x1b[<0;" + at + "m");
+}
+
+std::string TmuxPane::screen() { return tmux({"capture-pane", "-p", "-t", "t"}); }
+
+bool TmuxPane::wait_until(const std::function<bool(const std::string&)>& done, std::chrono::milliseconds limit) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (done(screen())) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+bool TmuxPane::wait_for(const std::string& text, std::chrono::milliseconds limit) {
+  return wait_until([&](const std::string& s) { return s.find(text) != std::string::npos; }, limit);
+}
+
+bool TmuxPane::wait_gone(const std::string& text, std::chrono::milliseconds limit) {
+  return wait_until([&](const std::string& s) { return s.find(text) == std::string::npos; }, limit);
+}
+
+pid_t TmuxPane::pane_pid() { return static_cast<pid_t>(std::atoi(tmux({"display", "-p", "-t", "t", "#{pane_pid}"}).c_str())); }
+
+}  // namespace inv::test

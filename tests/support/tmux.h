@@ -1,0 +1,55 @@
+#pragma once
+// End-to-end tests drive real programs in tmux: a server of their own per
+// pane, keys typed with send-keys, the screen read with capture-pane.
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace inv::test {
+
+// Runs a program from its argument vector (never a shell) and returns its
+// exit status; its standard output goes to out when given, else nowhere. A
+// call that leaves a server behind (tmux new-session) must not capture: the
+// server would hold the pipe open.
+int run_command(const std::vector<std::string>& argv, std::string* out = nullptr);
+bool have_tmux();
+
+struct PaneOptions {
+  std::string name = "inv-e2e";  // the socket's name, made unique per pane
+  std::string command;           // what the pane runs (through tmux's shell)
+  int cols = 80, rows = 25;
+  bool extended_keys = false;    // Ctrl+Enter and the like reach the program
+  bool remain_on_exit = false;   // the pane stays readable after the command ends
+};
+
+class TmuxPane {
+ public:
+  // Starts the pane in a fresh folder of its own.
+  explicit TmuxPane(PaneOptions options);
+  ~TmuxPane();
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
+
+  std::string tmux(std::vector<std::string> args);  // its output
+  void keys(const std::vector<std::string>& names);  // send-keys arguments
+  void text(const std::string& literal);
+  void bytes(const std::string& raw);                 // as the terminal would send them
+  void click(int row, int col);                       // SGR left press and release
+  std::string screen();
+  bool wait_for(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10));
+  bool wait_gone(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10));
+  bool wait_until(const std::function<bool(const std::string&)>& done,
+                  std::chrono::milliseconds limit = std::chrono::seconds(10));
+  pid_t pane_pid();  // the process the pane started
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::string socket_;
+  std::filesystem::path dir_;
+};
+
+}  // namespace inv::test
