@@ -1,6 +1,6 @@
 // The record-file service against the raw SQLite C API doing the same work,
 // on a file of INVEN-shaped records, each pair measured in the same run.
-// INV_BENCH_RECORDS sets the file size (default 1,000,000); the other counts
+// INV_BENCH_ITEMS sets the file size (default 1,000,000); the other counts
 // are a tenth of it, at most 100,000. Exits 1 when a ratio misses its limit.
 #include <sqlite3.h>
 
@@ -266,7 +266,7 @@ std::string make_file(const std::string& name, int count, bool same_key, int see
 }  // namespace
 
 int main() {
-  const char* env = std::getenv("INV_BENCH_RECORDS");
+  const char* env = std::getenv("INV_BENCH_ITEMS");
   const int n = env ? std::max(100, std::atoi(env)) : 1000000;
   const int ops = std::min(100000, std::max(10, n / 10));
   auto dir = std::filesystem::temp_directory_path() / ("inv-records-bench-" + std::to_string(getpid()));

@@ -303,6 +303,40 @@ TEST_F(BrowseTableTest, TotalsCountTheNewValueOnceAndTheOldOneNotAtAll) {
   EXPECT_TRUE(run_table(c));
 }
 
+TEST_F(BrowseTableTest, ARecordAddedByAFormThatIsThenCancelledCountsWithoutAWalk) {
+  add_things({"Bed", "Chair"}, "", 5);
+  int values_read = 0;
+  int64_t count = -1;
+  double sum = -1;
+  engine::BrowseConfig c = thing_table();
+  c.totals = engine::Totals{[&] {
+                              ++values_read;
+                              return static_cast<double>(THG.AMOUNT);
+                            },
+                            [&](const rt::Window&, int64_t n, double s) {
+                              count = n;
+                              sum = s;
+                            }};
+  // A form that stores the new record (as a notes button does), goes on in
+  // change mode and is then cancelled.
+  c.form = [] {
+    if (data::G.ACTION != data::action::ADD) return;
+    THG.NAME = "Desk";
+    THG.AMOUNT = 3;
+    things().add();
+    data::G.ACTION = data::action::CHANGE;
+  };
+  h.script().check([&] { EXPECT_EQ(values_read, 2) << "one walk on opening"; });
+  h.script().key(keys::INS);
+  h.script().check([&] {
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(sum, 13);
+    EXPECT_EQ(values_read, 3) << "only the added record is read, the range is not walked again";
+  });
+  h.script().key(keys::ESC);
+  EXPECT_TRUE(run_table(c));
+}
+
 TEST_F(BrowseTableTest, ARangeComparesTextWithoutCaseAndNumbersExactly) {
   add_things({"Bed"}, "a");
   add_things({"Chair"}, "A");

@@ -42,6 +42,7 @@ bool BrowseTable::call_form(uint8_t action, int list_row) {
   {
     AnchorScope anchor(canvas_->screen_row(config_.list_row + list_row - 1));
     config_.form();
+    form_action_ = data::G.ACTION;
     written = data::G.ACTION == data::action::NONE;
   }
   redraw_frame();
@@ -106,10 +107,18 @@ void BrowseTable::insert(bool batch) {
       }
     }
     bool written = call_form(data::action::ADD, form_row);
+    // A form may add the record before it is cancelled (notes on a new record):
+    // it then comes back in change mode, and the stored record counts.
+    bool added_then_cancelled = !written && form_action_ == data::action::CHANGE;
     data::G.ACTION = entry_action_;
     if (!written) {
-      // A form may add before it is cancelled (notes on a new record).
-      if (config_.totals) compute_totals();
+      if (added_then_cancelled && config_.totals) {
+        config_.file->get(config_.file->pointer());
+        if (config_.file->error() == rt::error_code::NONE && reader_.in_range()) {
+          ++count_;
+          sum_ += config_.totals->value();
+        }
+      }
       refresh();
       draw_totals();
       return;

@@ -119,6 +119,7 @@ class BrowseTable {
   PageBuffer page_;
   std::optional<ProcedureScope> scope_;
   std::unique_ptr<rt::Window> button_window_, status_window_, canvas_;
+  uint8_t form_action_ = 0;  // the request code the last form came back with
   std::optional<kit::ButtonLayer> button_layer_;
   State state_ = State::List;
   bool opened_ = false;
