@@ -272,6 +272,33 @@ INSTANTIATE_TEST_SUITE_P(Modes, TagQueueTest,
                          ::testing::Values(TagCase{engine::Tagging::Keep, 3},
                                            TagCase{engine::Tagging::EmptyOnOpenClose, 0}));
 
+// The names of the tagged records in key-pointer order, as a report prints them.
+std::vector<std::string> tagged_in_browse_order() {
+  rt::tag_queue().sort_by_key_pointer();
+  std::vector<std::string> names;
+  for (const rt::TagEntry& e : rt::tag_queue().list().items()) {
+    things().get(e.record_pointer);
+    names.push_back(THG.NAME.clip());
+  }
+  rt::tag_queue().sort_by_record_pointer();
+  return names;
+}
+
+TEST_F(BrowseTableTest, TagsKeepTheRecordsPlaceInTheTableOrder) {
+  add_things({"Desk", "Bed", "Chair"});  // added out of name order
+  engine::BrowseConfig c = thing_table();
+  c.tagging = engine::Tagging::Keep;
+  c.tag_col = 2;
+  h.script().keys({keys::DOWN, keys::DOWN, keys::GREY_PLUS, keys::CTRL_PGUP, keys::GREY_PLUS});
+  h.script().check([] { EXPECT_EQ(tagged_in_browse_order(), (std::vector<std::string>{"Bed", "Desk"})); });
+  h.script().key(keys::alt('T'));
+  h.script().check(
+      [] { EXPECT_EQ(tagged_in_browse_order(), (std::vector<std::string>{"Bed", "Chair", "Desk"})); });
+  h.script().key(keys::ESC);
+  EXPECT_TRUE(run_table(c));
+  rt::tag_queue().clear();
+}
+
 TEST_F(BrowseTableTest, TotalsCountTheNewValueOnceAndTheOldOneNotAtAll) {
   add_things({"Bed", "Chair"}, "", 5);
   int64_t count = -1;

@@ -12,7 +12,6 @@ PageRow BrowseTable::build_row() const {
   r.cells.reserve(config_.columns.size());
   for (const Column& c : config_.columns) r.cells.push_back(c.value());
   r.pointer = config_.file->pointer();
-  r.key_pointer = r.pointer;
   r.key = config_.file->key_value(config_.key);
   r.tagged = config_.tagging != Tagging::None && tags::tagged(r.pointer);
   return r;

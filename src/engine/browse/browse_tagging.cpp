@@ -8,6 +8,12 @@ void BrowseTable::tag_row(int key) {
   PageRow* r = page_.row(bar_);
   if (!r) return;
   bool on = key == keys::GREY_PLUS ? true : key == keys::GREY_MINUS ? false : !r->tagged;
+  if (on) {
+    // The key pointer is the record's place in the table's order, asked only
+    // when a tag is set so that filling a page costs no counting.
+    config_.file->get(r->pointer);
+    if (config_.file->error() == rt::error_code::NONE) r->key_pointer = config_.file->key_position(config_.key);
+  }
   tags::set(r->pointer, r->key_pointer, on);
   r->tagged = on;
   draw_row(bar_);
@@ -30,9 +36,11 @@ void BrowseTable::tag_all(int key) {
     box.show(2, 3, "Working!");
     if (key == keys::alt('T')) tags::clear();
     int turn = 0;
+    int32_t place = 0;  // the key pointer: counted on from the range's first record
     for (bool ok = reader_.first(); ok; ok = reader_.next()) {
+      place = place ? place + 1 : config_.file->key_position(config_.key);
       int32_t p = config_.file->pointer();
-      tags::set(p, p, key == keys::alt('T') ? true : !tags::tagged(p));
+      tags::set(p, place, key == keys::alt('T') ? true : !tags::tagged(p));
       box.put_char(2, 12, static_cast<uint8_t>(spinner[turn++ % 4]), attr);
     }
   }

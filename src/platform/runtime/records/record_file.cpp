@@ -27,7 +27,7 @@ std::vector<RecordFile*>& registry() {
 }
 
 enum Fixed { INSERT, UPDATE, DELETE, BY_POINTER, COUNT, NEXT_RECNO, FIXED_SLOTS };
-constexpr int KEY_SLOTS = 2 * SEEK_KINDS + 2;  // stream and probe per seek, get, duplicate
+constexpr int KEY_SLOTS = 2 * SEEK_KINDS + 3;  // stream and probe per seek, get, duplicate, count before
 
 template <typename T>
 T clamp_int(int64_t v) {
@@ -82,6 +82,7 @@ struct RecordFile::Impl {
   }
   static int get_slot(int k) { return FIXED_SLOTS + k * KEY_SLOTS + 2 * SEEK_KINDS; }
   static int duplicate_slot(int k) { return get_slot(k) + 1; }
+  static int count_before_slot(int k) { return get_slot(k) + 2; }
 
   // The cached statement of a slot, prepared on first use.
   template <typename Sql>
@@ -505,6 +506,29 @@ int32_t RecordFile::records() {
   sqlite3_reset(s);
   if (f.code) fail(f); else succeed();
   return static_cast<int32_t>(n);
+}
+
+int32_t RecordFile::key_position(const Key& key) {
+  if (!check_open()) return 0;
+  Impl& m = *impl_;
+  const KeyDef& k = key.def();
+  KeyValue v = key_value(key);
+  Failure f;
+  sqlite3_stmt* s = m.statement(Impl::count_before_slot(key.index),
+                                [&] { return m.schema->count_before_sql(key.index); }, f);
+  if (!s) {
+    fail(f);
+    return 0;
+  }
+  for (std::size_t j = 0; j < k.parts.size(); ++j)
+    bind_part(s, static_cast<int>(j) + 1, def_.fields[static_cast<std::size_t>(k.parts[j])], v.parts[j]);
+  if (!k.unique) sqlite3_bind_int64(s, static_cast<int>(k.parts.size()) + 1, pointer_);
+  int rc = sqlite3_step(s);
+  int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+  f = map_sqlite(rc, m.db->handle(), m.db->path());
+  sqlite3_reset(s);
+  if (f.code) fail(f); else succeed();
+  return static_cast<int32_t>(n + 1);
 }
 
 bool RecordFile::duplicate() {

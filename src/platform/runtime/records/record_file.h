@@ -100,6 +100,10 @@ class RecordFile {
   // kit's file manager puts a file back on it after closing and reopening it.
   int sequence_key() const { return sequence_key_; }
   int32_t records();
+  // The place (from 1) of the record in the buffer (its key value and pointer())
+  // in a key's order: the key pointer that tags keep, so that tagged records
+  // can be put back in the order a table showed them.
+  int32_t key_position(const Key& key);
   // 1 when the buffer would duplicate a unique key of another record.
   bool duplicate();
   void clear(ClearMode mode = ClearMode::Blank);  // the buffer

@@ -102,6 +102,28 @@ TEST_F(ItemFile, DuplicateKeysKeepRecordPointerOrderAndUniqueKeysRefuse) {
   EXPECT_EQ(item.DESCRIP_B.clip(), "ine");
 }
 
+TEST_F(ItemFile, KeyPositionIsTheRecordsPlaceInTheKeysOrder) {
+  add(1, "Kitchen", "Table");
+  add(2, "Den", "Desk");
+  add(3, "kitchen", "Chair");
+  add(4, "Den", "Desk");  // equal key: after the earlier record
+  add(5, "", "");          // in no location key
+  struct Case {
+    int32_t id;
+    int32_t by_location, by_id;
+  };
+  for (const Case& c : {Case{2, 1, 2}, Case{4, 2, 4}, Case{3, 3, 3}, Case{1, 4, 1}, Case{5, 0, 5}}) {
+    file.clear();
+    item.INVID = c.id;
+    file.get(kinvid);
+    ASSERT_EQ(file.error(), 0);
+    if (c.by_location) {
+      EXPECT_EQ(file.key_position(by_location), c.by_location) << c.id;
+    }
+    EXPECT_EQ(file.key_position(kinvid), c.by_id) << c.id;
+  }
+}
+
 TEST_F(ItemFile, ResetAtValueAndPointerWalksDuplicatesBothWays) {
   std::vector<int32_t> rp;
   for (int i = 1; i <= 6; ++i) rp.push_back(add(i, "Office", "Book"));
