@@ -69,7 +69,12 @@ Rect Window::below_cursor(int rows, int cols) {
 }
 
 Rect Window::to_screen(int row, int col, int rows, int cols) const {
-  return Rect{screen_row(row), screen_col(col), rows, cols};
+  // The part of the area that lies inside the window: nothing spills over it.
+  int top = std::max(screen_row(row), area_.row);
+  int left = std::max(screen_col(col), area_.col);
+  int bottom = std::min(screen_row(row) + rows - 1, area_.bottom());
+  int right = std::min(screen_col(col) + cols - 1, area_.right());
+  return Rect{top, left, std::max(0, bottom - top + 1), std::max(0, right - left + 1)};
 }
 
 void Window::show(int row, int col, std::string_view text) const { show(row, col, text, attr_); }

@@ -57,7 +57,7 @@ class Window {
   void frame(int row, int col, int rows, int cols, Frame frame) const;
   void frame(int row, int col, int rows, int cols, Frame frame, Attr attr) const;
   void place_cursor(int row, int col) const;
-  // Screen coordinates of a window position.
+  // Screen coordinates of a window position; an area is cut to the window.
   int screen_row(int row) const { return area_.row + row - 1; }
   int screen_col(int col) const { return area_.col + col - 1; }
   Rect to_screen(int row, int col, int rows, int cols) const;

@@ -59,6 +59,21 @@ TEST(Window, TextIsClippedToTheWindowAndPositionsAreWindowRelative) {
   EXPECT_EQ(screen().cursor_col(), 21);
 }
 
+TEST(Window, AreasAreCutToTheWindow) {
+  Headless h;
+  screen().put(3, 1, "outside!", make_attr(7, 0));
+  Window w(2, 2, 3, 4, make_attr(7, 1));
+  w.blank(1, 1, 5, 10, make_attr(0, 2));
+  w.recolour(2, 3, 1, 20, make_attr(14, 4));
+  EXPECT_EQ(Headless::text(3, 1, 1), "o");
+  EXPECT_EQ(Headless::attr(3, 1), make_attr(7, 0)) << "left of the window";
+  EXPECT_EQ(Headless::text(3, 6, 3), "de!") << "right of the window";
+  EXPECT_EQ(Headless::attr(3, 6), make_attr(7, 0));
+  EXPECT_EQ(Headless::attr(5, 2), make_attr(7, 0)) << "below the window";
+  EXPECT_EQ(Headless::attr(3, 5), make_attr(14, 4));
+  EXPECT_EQ(Headless::attr(4, 2), make_attr(0, 2));
+}
+
 struct FrameCase {
   Frame frame;
   uint8_t tl, top, tr, left, right, bl, bottom, br;
