@@ -62,6 +62,7 @@ class BufferCopy {
 struct Remembered {
   int32_t pointer = 0;
   int key = -1;
+  bool backward = false;  // read with previous(): the position lies before the record
   rt::KeyValue value;
   BufferCopy buffer;
 };
@@ -100,7 +101,7 @@ void release(Held& h) {
 }
 
 void remember(rt::RecordFile& file) {
-  Remembered r{file.pointer(), file.sequence_key(), {}, BufferCopy(file)};
+  Remembered r{file.pointer(), file.sequence_key(), file.read_backward(), {}, BufferCopy(file)};
   // The key value comes from the record as stored: the buffer may hold edits.
   if (r.pointer != 0 && r.key >= 0) {
     file.get(r.pointer);
@@ -124,9 +125,14 @@ void reopen(rt::RecordFile& file) {
   }
   if (r.pointer == 0) return;
   if (r.key >= 0) {
-    // Back after the record last read, so next() goes on where it was.
+    // Back beside the record last read, on the side the reading went, so
+    // next() or previous() goes on where it was.
     rt::Key key{&file.def(), r.key};
     file.reset(key, r.value, r.pointer);
+    if (r.backward) {
+      r.buffer.restore();
+      return;
+    }
     file.next();
     // Deleted meanwhile: stand before its successor instead.
     if (file.error() != 0 || file.pointer() != r.pointer) file.reset(key, r.value, r.pointer);

@@ -146,6 +146,21 @@ TEST_F(FileManager, SaveAndReopenContinueWhereTheFileWas) {
   EXPECT_EQ(next_name(), "D");
 }
 
+TEST_F(FileManager, AFileReadBackwardsGoesOnBackwardsAfterTheReopen) {
+  add_things();
+  int h = CFM_INIT("INRMTU");
+  CFM_CHECK(things_, "THINGS", h, "INRMTU");
+  things_.set_end(KNAME);
+  things_.previous();
+  things_.previous();
+  ASSERT_EQ(THI.NAME.clip(), "D");
+  CFM_SAVE();
+  CFM_REOPEN();
+  things_.previous();
+  EXPECT_EQ(THI.NAME.clip(), "C");
+  EXPECT_EQ(next_name(), "C") << "next() reads back over the record previous() read";
+}
+
 TEST_F(FileManager, ReopenFollowsTheKeyTheFileWasReadBy) {
   add_things();
   int h = CFM_INIT("INVALTU");

@@ -62,6 +62,7 @@ struct RecordFile::Impl {
   Pos pos = Pos::None;
   KeyValue at;
   int64_t at_rp = 0;
+  bool stepped_back = false;  // the last step read with previous()
   // The statement that next() or previous() steps while the direction holds.
   sqlite3_stmt* stream = nullptr;
   bool stream_forward = false;
@@ -301,6 +302,8 @@ void RecordFile::read_row(sqlite3_stmt* s) {
   }
 }
 
+bool RecordFile::read_backward() const { return impl_->stepped_back; }
+
 void RecordFile::remember_row(sqlite3_stmt* s, bool after) {
   Impl& m = *impl_;
   const KeyDef& k = def_.keys[static_cast<std::size_t>(m.key)];
@@ -325,6 +328,7 @@ void RecordFile::remember_row(sqlite3_stmt* s, bool after) {
   }
   m.at_rp = sqlite3_column_int64(s, 0);
   m.pos = after ? Impl::Pos::After : Impl::Pos::Before;
+  m.stepped_back = !after;
 }
 
 // The statement that reads on from the position, bound; nullptr when there is
@@ -435,6 +439,7 @@ void RecordFile::position(const Key& key, int pos, const KeyValue* value, int64_
   m.key = key.index;
   sequence_key_ = key.index;  // kept over a close, for the reopen
   m.pos = static_cast<Impl::Pos>(pos);
+  m.stepped_back = false;
   if (value) m.at = complete_key(def_, key.def(), *value);
   m.at_rp = record_pointer;
   succeed();

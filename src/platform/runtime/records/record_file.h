@@ -99,6 +99,9 @@ class RecordFile {
   // def().keys; set by set, set_start, set_end and reset), -1 before any: the
   // kit's file manager puts a file back on it after closing and reopening it.
   int sequence_key() const { return sequence_key_; }
+  // The last step in that key went backwards: the position lies before the
+  // record last read, not after it.
+  bool read_backward() const;
   int32_t records();
   // The place (from 1) of the record in the buffer (its key value and pointer())
   // in a key's order: the key pointer that tags keep, so that tagged records
