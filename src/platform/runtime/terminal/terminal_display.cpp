@@ -1,5 +1,7 @@
 #include "platform/runtime/terminal/terminal_display.h"
 
+#include <algorithm>
+
 #include "platform/runtime/values/cp437.h"
 
 namespace inv::rt {
@@ -90,8 +92,12 @@ void TerminalDisplay::refresh(const Screen& s) {
 void TerminalDisplay::show_notice(std::string& out) {
   std::string text = "inv needs a terminal of at least 80 x 25; this one is " + std::to_string(cols_) + " x " +
                      std::to_string(rows_) + ". Please enlarge it.";
-  if (cols_ > 0 && text.size() > static_cast<size_t>(cols_)) text.resize(cols_);
-  out += "\x1b[0m\x1b[H\x1b[2J" + controls_.hide_cursor + text;
+  out += "\x1b[0m\x1b[H\x1b[2J" + controls_.hide_cursor;
+  // A narrow terminal gets the notice over several lines rather than cut.
+  const size_t width = cols_ > 0 ? static_cast<size_t>(cols_) : text.size();
+  for (size_t at = 0, line = 1; at < text.size() && line <= static_cast<size_t>(std::max(rows_, 1));
+       at += width, ++line)
+    out += "\x1b[" + std::to_string(line) + ";1H" + text.substr(at, width);
   notice_shown_ = true;
   frame_valid_ = false;
   pen_ = -1;

@@ -209,6 +209,7 @@ TEST(TerminalDisplay, SmallerTerminalShowsANoticeUntilEnlarged) {
   f.display.refresh(f.screen);
   EXPECT_EQ(f.vt.text(1, 1, 70),
             "inv needs a terminal of at least 80 x 25; this one is 70 x 20. Please ");
+  EXPECT_EQ(f.vt.text(2, 1, 12), "enlarge it. ") << "the rest of the notice on the next line";
   f.vt.written.clear();
   f.display.refresh(f.screen);
   EXPECT_EQ(f.vt.written, "") << "the notice is written once";
