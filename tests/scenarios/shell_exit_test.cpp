@@ -86,39 +86,30 @@ TEST_P(ShellExit, ShowsTheClosingWindowAndClearsTheScreen) {
 INSTANTIATE_TEST_SUITE_P(EveryWay, ShellExit, ::testing::ValuesIn(WAYS_OUT),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ShellExitFatal, RecordErrorThroughWarnfsThenEscShowsTheClosingWindow) {
-  ShellProgram p;
-  foreign_configuration_file(p);
-  bool closing_seen = false;
-  p.script()
-      .check([] { EXPECT_TRUE(screen_has("Program Stop")) << Headless::dump(); })
-      .key(keys::ESC)
-      .check([&] {
-        closing_seen = true;
-        expect_closing_window();
-      })
-      .key('q');
-  p.run();
-  EXPECT_TRUE(closing_seen);
-  EXPECT_EQ(shell::ended_from_inside(), 1);
-  expect_cleared_screen();
-}
-
-TEST(ShellExitFatal, RecordErrorThroughWarnfsThenEnterGoesStraightToTheClosingWindow) {
-  ShellProgram p;
-  foreign_configuration_file(p);
-  bool closing_seen = false;
-  p.script()
-      .key(keys::ENTER)
-      .check([&] {
-        closing_seen = true;
-        expect_closing_window();
-      })
-      .key('q');
-  p.run();
-  EXPECT_TRUE(closing_seen);
-  EXPECT_EQ(shell::ended_from_inside(), 0);
-  expect_cleared_screen();
+// A fatal record error's stop box: Esc ends through CKBREAK (ended from
+// inside), Enter goes straight to PROGEXIT; both show the closing window.
+TEST(ShellExitFatal, RecordErrorThroughWarnfsShowsTheClosingWindow) {
+  struct Case {
+    int key;
+    int ended_from_inside;
+  };
+  for (const Case c : {Case{keys::ESC, 1}, Case{keys::ENTER, 0}}) {
+    ShellProgram p;
+    foreign_configuration_file(p);
+    bool closing_seen = false;
+    p.script()
+        .check([] { EXPECT_TRUE(screen_has("Program Stop")) << Headless::dump(); })
+        .key(c.key)
+        .check([&] {
+          closing_seen = true;
+          expect_closing_window();
+        })
+        .key('q');
+    p.run();
+    EXPECT_TRUE(closing_seen) << c.key;
+    EXPECT_EQ(shell::ended_from_inside(), c.ended_from_inside) << c.key;
+    expect_cleared_screen();
+  }
 }
 
 TEST(ShellExitSignal, AnOrderToEndShowsTheClosingWindowWithoutWaiting) {

@@ -165,26 +165,18 @@ TEST(RecordErrors, AFullDiskGivesDiskFullAndKeepsWhatWasWritten) {
     RecordFile file(room_def(), &room, disk_name);
     file.open_or_create();
   }
-  pid_t pid = fork();
-  if (pid == 0) {
-    // Files may not grow beyond 256 kB: writing past it fails as on a full disk.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{256 * 1024, 256 * 1024};
-    setrlimit(RLIMIT_FSIZE, &limit);
+  int code = on_a_small_disk([] {
     Room room;
     RecordFile file(room_def(), &room, disk_name);
     file.open();
     for (int i = 0; i < 100000; ++i) {
       room.ROOM = "Location " + std::to_string(i);
       file.add();
-      if (file.error() != 0) _exit(file.error());
+      if (file.error() != 0) return file.error();
     }
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), ec::DISK_FULL);
+    return 0;
+  });
+  EXPECT_EQ(code, ec::DISK_FULL);
   EXPECT_EQ(query("DATA/LOC00001.db", "PRAGMA integrity_check")[0][0], "ok");
   EXPECT_GT(std::stoi(query("DATA/LOC00001.db", "SELECT count(*) FROM ROOM")[0][0]), 10);
 }

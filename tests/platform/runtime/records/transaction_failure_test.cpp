@@ -81,11 +81,7 @@ TEST(TransactionFailures, ADiskThatFillsInTheMiddleOfAScopeKeepsOnlyWhatWasCommi
       file.add();
     }
   }
-  pid_t pid = fork();
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{256 * 1024, 256 * 1024};
-    setrlimit(RLIMIT_FSIZE, &limit);
+  int code = on_a_small_disk([] {
     Room room;
     RecordFile file(room_def(), &room, rooms_name);
     file.open();
@@ -96,19 +92,16 @@ TEST(TransactionFailures, ADiskThatFillsInTheMiddleOfAScopeKeepsOnlyWhatWasCommi
       file.add();
       first = file.error();
     }
-    if (first != ec::DISK_FULL) _exit(101);
+    if (first != ec::DISK_FULL) return 101;
     // A caller that goes on regardless: none of this may be committed.
     for (int i = 0; i < 20; ++i) {
       room.ROOM = "After " + std::to_string(i);
       file.add();
     }
     t.commit();
-    _exit(t.committed() ? 102 : t.error());
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), ec::DISK_FULL);
+    return t.committed() ? 102 : t.error();
+  });
+  EXPECT_EQ(code, ec::DISK_FULL);
   EXPECT_EQ(query("DATA/LOC00001.db", "PRAGMA integrity_check")[0][0], "ok");
   EXPECT_EQ(query("DATA/LOC00001.db", "SELECT count(*) FROM ROOM")[0][0], "10");
 }
