@@ -397,6 +397,26 @@ TEST_F(BrowseTableTest, ClicksMoveTheBarAndADoubleClickEdits) {
   EXPECT_TRUE(run_table());
 }
 
+bool help_window_shown() {
+  for (int r = 1; r <= rt::SCREEN_ROWS; ++r)
+    if (Headless::row_text(r).find("Help: ") != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(BrowseTableTest, TheHelpButtonOpensTheHelpWindowInTheTableAndItsForm) {
+  add_things({"Bed"});
+  const int help_col = 76;  // " Help " ends at column 79 in both button bars
+  h.script().check([] { EXPECT_EQ(Headless::text(1, help_col, 3), "elp") << Headless::row_text(1); });
+  h.script().click(1, help_col);
+  h.script().check([] { EXPECT_TRUE(help_window_shown()) << Headless::dump(); });
+  h.script().key(keys::ESC);
+  h.script().key(keys::ENTER);  // the form
+  h.script().click(1, help_col);
+  h.script().check([] { EXPECT_TRUE(help_window_shown()) << Headless::dump(); });
+  h.script().keys({keys::ESC, keys::CTRL_ESC, keys::ESC});
+  EXPECT_TRUE(run_table());
+}
+
 TEST_F(BrowseTableTest, AShiftClickOnTheLastRowFlipsItsTagWithoutScrolling) {
   add_things(TWELVE);
   engine::BrowseConfig c = thing_table();

@@ -93,6 +93,7 @@ bool BrowseTable::handle(int key) {
   if (keys::is_mouse(key)) {
     key = mouse_key();
     if (!key) return state_ != State::Leaving;
+    if (kit::AFTENT(key)) return true;  // the Help button
   }
   for (const ExtraKey& k : config_.keys) {
     if (k.key == key) {

@@ -224,7 +224,7 @@ bool RecordForm::field_loop() {
       if (kit::AFTENT(key)) continue;
       if (keys::is_mouse(key)) {
         key = mouse_key();
-        if (!key) continue;
+        if (!key || kit::AFTENT(key)) continue;  // AFTENT: the Help button
       }
       if (f.date && (key == keys::GREY_PLUS || key == keys::GREY_MINUS || key == keys::f(5))) {
         fields_->update(n);
@@ -303,7 +303,10 @@ bool RecordForm::delete_prompt() {
     rt::screen().hide_cursor();
     int key = rt::keyboard().wait_key();
     if (kit::AFTENT(key)) continue;
-    if (keys::is_mouse(key)) key = mouse_key();
+    if (keys::is_mouse(key)) {
+      key = mouse_key();
+      if (kit::AFTENT(key)) continue;  // the Help button
+    }
     switch (key) {
       case 0: break;
       case keys::ENTER:

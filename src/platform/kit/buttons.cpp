@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 
 #include "platform/kit/kit.h"
@@ -56,12 +57,31 @@ void paint(const std::string& caption, int row, int col) {
 
 int width_of(const std::string& caption) { return static_cast<int>(shown_text(caption).size()) + 2; }
 
+// The buttons of the screens below the current one, topmost last.
+std::vector<const std::vector<Button>*>& lower_layers() {
+  static std::vector<const std::vector<Button>*> l;
+  return l;
+}
+
+// A button of a screen below still works where it can still be seen.
+bool visible(const Button& b) {
+  return rt::screen().text(b.row, b.col, b.width) == " " + shown_text(b.caption) + " ";
+}
+
+const Button* hit(const std::vector<Button>& layer, int row, int col, bool must_be_visible) {
+  for (auto it = layer.rbegin(); it != layer.rend(); ++it)
+    if (row == it->row && col >= it->col && col < it->col + it->width && (!must_be_visible || visible(*it)))
+      return &*it;
+  return nullptr;
+}
+
 const Button* pressed_button() {
   const auto& m = rt::keyboard().mouse();
   if (m.button == 0) return nullptr;
-  const auto& all = buttons();
-  for (auto it = all.rbegin(); it != all.rend(); ++it)
-    if (m.row == it->row && m.col >= it->col && m.col < it->col + it->width) return &*it;
+  if (const Button* b = hit(buttons(), m.row, m.col, false)) return b;
+  const auto& lower = lower_layers();
+  for (auto it = lower.rbegin(); it != lower.rend(); ++it)
+    if (const Button* b = hit(**it, m.row, m.col, true)) return b;
   return nullptr;
 }
 }  // namespace
@@ -70,8 +90,16 @@ void set_button_row(int row) { row_of_buttons = row; }
 int button_row() { return row_of_buttons; }
 void clear_buttons() { buttons().clear(); }
 
-ButtonLayer::ButtonLayer() : saved_(std::move(buttons())) { buttons().clear(); }
-ButtonLayer::~ButtonLayer() { buttons() = std::move(saved_); }
+ButtonLayer::ButtonLayer() : saved_(std::move(buttons())) {
+  buttons().clear();
+  lower_layers().push_back(&saved_);
+}
+
+ButtonLayer::~ButtonLayer() {
+  auto& lower = lower_layers();
+  lower.erase(std::remove(lower.begin(), lower.end(), &saved_), lower.end());
+  buttons() = std::move(saved_);
+}
 
 int button_start_after(int row, int col) {
   int first = rt::SCREEN_COLS + 1;

@@ -122,7 +122,8 @@ void DRAWBUTTON(const std::string& caption, int& column, bool leftwards = false,
 void clear_buttons();
 // The buttons a screen drew, kept while another screen draws its own over
 // them: a ButtonLayer saves them on opening (starting with none) and puts
-// them back when it goes, so clicks on the screen below work again.
+// them back when it goes. Meanwhile a button of a screen below still works
+// where it can still be seen (the main window's Quit and Help under a table).
 struct DrawnButton {
   std::string caption;  // as given, "~" before the hot letter
   int row = 0, col = 0, width = 0;

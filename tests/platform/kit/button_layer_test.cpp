@@ -34,6 +34,26 @@ TEST(ButtonLayer, TheButtonsBelowWorkAgainWhenTheScreenOverThemCloses) {
   clear_buttons();
 }
 
+TEST(ButtonLayer, AButtonBelowWorksWhereItCanStillBeSeen) {
+  Headless h;
+  clear_buttons();
+  set_button_row(21);
+  int col = 79;
+  DRAWBUTTON("Quit", col, true);  // the main window's, at the foot
+  set_button_row(1);
+  int c = 2;
+  DRAWBUTTON("Del", c);  // a table's, on the top line
+  {
+    ButtonLayer table;
+    rt::Window bar(1, 1, 1, rt::SCREEN_COLS, rt::make_attr(0, 7));  // a form's button line over it
+    int f = 20;
+    DRAWBUTTON("Cancel", f);
+    EXPECT_EQ(click_key(h, 21, 77), keys::ESC) << "Quit still shows and works";
+    EXPECT_EQ(click_key(h, 1, 3), 0) << "Del is covered by the form's button line";
+  }
+  clear_buttons();
+}
+
 TEST(Idle, DateAndTimeMoveLeftOfButtonsOnTheTopLine) {
   Headless h;
   clear_buttons();

@@ -99,6 +99,7 @@ bool Terminal::start(std::string* error) {
   for (auto& [bytes, key] : d.key_sequences) decoder.add_sequence(bytes, key);
   input_ = std::make_unique<TerminalInput>(in_fd_, signal_fd, std::move(decoder), escape_wait_ms());
   input_->set_resize_handler([this] { update_size(); });
+  input_->set_hold([this] { return display_->too_small(); });
 
   terminal_signals::set_restore(out_fd_, reset_sequence_, modes_->saved);
   tcsetattr(in_fd_, TCSAFLUSH, &modes_->raw);

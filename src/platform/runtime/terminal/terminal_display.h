@@ -38,6 +38,8 @@ class TerminalDisplay : public Display {
   // The terminal's contents are unknown (after a child program, a redraw request).
   void invalidate();
   ColourMode mode() const { return mode_; }
+  // The terminal cannot show the whole screen (it shows the notice instead).
+  bool too_small() const { return rows_ < SCREEN_ROWS || cols_ < SCREEN_COLS; }
 
  private:
   void paint(const Screen& s, std::string& out);

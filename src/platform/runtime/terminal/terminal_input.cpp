@@ -69,7 +69,13 @@ std::optional<InputEvent> TerminalInput::poll(int timeout_ms) {
       signals_.pop_front();
       return e;
     }
-    if (auto e = decoder_.next()) return e;
+    if (auto e = decoder_.next()) {
+      bool typed = e->kind == InputEvent::Kind::Key || e->kind == InputEvent::Kind::Mouse ||
+                   e->kind == InputEvent::Kind::Refused;
+      if (!typed || !hold_ || !hold_()) return e;
+      // Held: a beep says the key was not taken.
+      return event_of(InputEvent::Kind::Refused);
+    }
     if (gone_) return event_of(InputEvent::Kind::Terminate);
 
     int64_t now = now_ms();

@@ -20,6 +20,10 @@ class TerminalInput : public InputSource {
 
   // Called on SIGWINCH before the Redraw event is delivered.
   void set_resize_handler(std::function<void()> f) { on_resize_ = std::move(f); }
+  // While it answers true (the terminal is too small to show the screen),
+  // typed keys and mouse presses are answered with a beep and dropped: the
+  // user cannot see what they would do.
+  void set_hold(std::function<bool()> hold) { hold_ = std::move(hold); }
   // Ctrl-Break signals that arrived while a child program had the terminal
   // were the child's: they are dropped.
   void drop_breaks();
@@ -35,6 +39,7 @@ class TerminalInput : public InputSource {
   bool gone_ = false;  // the terminal closed: every poll says Terminate
   std::deque<InputEvent> signals_;
   std::function<void()> on_resize_;
+  std::function<bool()> hold_;
 };
 
 }  // namespace inv::rt

@@ -53,6 +53,24 @@ TEST(TerminalInput, EscWithALetterIsAlt) {
   EXPECT_FALSE(in.poll(0));
 }
 
+TEST(TerminalInput, KeysAreHeldBackWhileTheScreenCannotBeSeen) {
+  Pipes p;
+  TerminalInput in(p.keys_fds[0], p.signal_fds[0], KeyDecoder{}, 30);
+  bool too_small = true;
+  in.set_hold([&] { return too_small; });
+  p.type("\x1b[3~a\x1b[<0;5;5M");
+  for (int i = 0; i < 3; ++i) {
+    auto e = in.poll(100);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind, InputEvent::Kind::Refused) << "Del, a letter and a click are all refused";
+  }
+  p.signal(terminal_signals::BREAK);
+  EXPECT_EQ(in.poll(100)->kind, InputEvent::Kind::Break) << "Ctrl-Break still reaches the program";
+  too_small = false;
+  p.type("a");
+  EXPECT_EQ(in.poll(100)->key, 'a');
+}
+
 TEST(TerminalInput, TimesOutWhenNothingComes) {
   Pipes p;
   TerminalInput in(p.keys_fds[0], p.signal_fds[0], KeyDecoder{}, 30);
