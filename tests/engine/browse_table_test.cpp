@@ -145,8 +145,12 @@ TEST_F(BrowseTableTest, LocatorMovesOnceAfterTheDelay) {
   h.script().check([] { EXPECT_EQ(Headless::text(5, 12, 3), "ch "); });
   h.script().key(keys::BACKSPACE).pause(600);
   expect_page({"Cabinet", "Chair", "Desk", "Easel", "Fan"}, 1);
-  // Any other key empties the text.
+  // Any other key empties the text, a click too.
   h.script().key(keys::DOWN);
+  h.script().check([] { EXPECT_EQ(Headless::text(5, 12, 3), "   "); });
+  h.script().text("d").pause(600);
+  h.script().check([] { EXPECT_EQ(Headless::text(5, 12, 3), "d  "); });
+  h.script().click(FIRST_ROW + 1, 5).pause(500);
   h.script().check([] { EXPECT_EQ(Headless::text(5, 12, 3), "   "); });
   h.script().key(keys::ESC);
   EXPECT_TRUE(run_table());

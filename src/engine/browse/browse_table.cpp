@@ -91,6 +91,11 @@ int BrowseTable::next_key() {
 bool BrowseTable::handle(int key) {
   if (kit::AFTENT(key)) return true;
   if (keys::is_mouse(key)) {
+    // A click is another key to the locator: it empties the typed text.
+    if (keys::is_mouse_press(key) && config_.locator && !locator_.empty()) {
+      locator_.clear();
+      draw_locator();
+    }
     key = mouse_key();
     if (!key) return state_ != State::Leaving;
     if (kit::AFTENT(key)) return true;  // the Help button

@@ -62,6 +62,9 @@ void edit_help_lines() {
   }
   bool store = false;
   {
+    // The line above says what editing is and how it ends.
+    rt::Window hint(rt::SCREEN_ROWS - 3, 1, 1, rt::SCREEN_COLS, colour(0, 3));
+    hint.show(1, 2, "Editing the help lines:  Ctrl+Enter or F2 stores them,  Esc leaves them as they were");
     rt::Window w(rt::SCREEN_ROWS - 2, 1, 3, rt::SCREEN_COLS, colour(15, 1));
     rt::FieldSet fields(w);
     const rt::Attr shown = colour(15, 1), edited = colour(14, 4);

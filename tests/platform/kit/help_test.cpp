@@ -109,7 +109,13 @@ TEST_F(Help, EditingStoresTheLinesOfTheCurrentPage) {
   add_page("INVFF", "Field1", "old", "", 14, 1);
   help_context() = HelpContext{"INVFF", "DididForm"};
   LOGIXHELP("Field1");
+  rt::screen().put(22, 1, "the key line", rt::make_attr(7, 0));
   h.script()
+      .check([] {
+        EXPECT_NE(Headless::row_text(22).find("Editing the help lines:  Ctrl+Enter or F2 stores them"),
+                  std::string::npos)
+            << Headless::dump();
+      })
       .key(keys::END)
       .text(" text")
       .key(keys::ENTER)
@@ -119,6 +125,7 @@ TEST_F(Help, EditingStoresTheLinesOfTheCurrentPage) {
   EXPECT_TRUE(h.run([&] { taken = AFTENT(keys::alt_f(1)); }));
   EXPECT_TRUE(taken);
   EXPECT_EQ(rt::keyboard().last_key(), keys::HANDLED);
+  EXPECT_EQ(Headless::row_text(22), "the key line") << "the hint goes with the editing";
   EXPECT_EQ(Headless::row_text(23), "old text");
   EXPECT_EQ(Headless::row_text(24), "second line");
   LDH.PROCNAME = "INVFF";
