@@ -93,11 +93,19 @@ void TerminalDisplay::show_notice(std::string& out) {
   std::string text = "inv needs a terminal of at least 80 x 25; this one is " + std::to_string(cols_) + " x " +
                      std::to_string(rows_) + ". Please enlarge it.";
   out += "\x1b[0m\x1b[H\x1b[2J" + controls_.hide_cursor;
-  // A narrow terminal gets the notice over several lines rather than cut.
+  // A narrow terminal gets the notice over several lines, broken at blanks.
   const size_t width = cols_ > 0 ? static_cast<size_t>(cols_) : text.size();
-  for (size_t at = 0, line = 1; at < text.size() && line <= static_cast<size_t>(std::max(rows_, 1));
-       at += width, ++line)
-    out += "\x1b[" + std::to_string(line) + ";1H" + text.substr(at, width);
+  size_t at = 0;
+  for (int line = 1; at < text.size() && line <= std::max(rows_, 1); ++line) {
+    size_t n = std::min(width, text.size() - at);
+    if (at + n < text.size()) {
+      size_t blank = text.rfind(' ', at + n);
+      if (blank != std::string::npos && blank > at) n = blank - at;
+    }
+    out += "\x1b[" + std::to_string(line) + ";1H" + text.substr(at, n);
+    at += n;
+    while (at < text.size() && text[at] == ' ') ++at;
+  }
   notice_shown_ = true;
   frame_valid_ = false;
   pen_ = -1;

@@ -210,6 +210,14 @@ TEST(TerminalDisplay, SmallerTerminalShowsANoticeUntilEnlarged) {
   EXPECT_EQ(f.vt.text(1, 1, 70),
             "inv needs a terminal of at least 80 x 25; this one is 70 x 20. Please ");
   EXPECT_EQ(f.vt.text(2, 1, 12), "enlarge it. ") << "the rest of the notice on the next line";
+
+  // Narrower still: the lines break at blanks, never inside a number.
+  f.vt.resize(20, 30);
+  f.display.set_size(20, 30);
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.vt.text(1, 1, 30), "inv needs a terminal of at    ");
+  EXPECT_EQ(f.vt.text(2, 1, 30), "least 80 x 25; this one is 30 ");
+  EXPECT_EQ(f.vt.text(3, 1, 30), "x 20. Please enlarge it.      ");
   f.vt.written.clear();
   f.display.refresh(f.screen);
   EXPECT_EQ(f.vt.written, "") << "the notice is written once";
