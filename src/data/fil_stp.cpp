@@ -9,7 +9,7 @@ namespace inv::data {
 
 void form_set_names(int32_t set_number) {
   std::string digits = std::to_string(set_number);
-  if (digits.size() < 5) digits = std::string("00000").substr(0, 5 - digits.size()) + digits;
+  if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
   XME.NAME_INS = "DATA\\INS" + digits;
   XME.NAME_INV = "DATA\\INV" + digits;
   XME.NAME_ROO = "DATA\\LOC" + digits;

@@ -23,14 +23,19 @@ class KeepItemBuffer {
   data::InvenRecord saved_;
 };
 
+// Positions the item file before the first item of the name.
+void seek_items(const NameList& list, const std::string& name) {
+  data::file::INVEN.clear(rt::ClearMode::Lowest);
+  *list.item_name = name;
+  data::file::INVEN.set(list.item_key);
+}
+
 }  // namespace
 
 bool name_in_use(const NameList& list, const std::string& name) {
   KeepItemBuffer keep;
   rt::RecordFile& items = data::file::INVEN;
-  items.clear(rt::ClearMode::Lowest);
-  *list.item_name = name;
-  items.set(list.item_key);
+  seek_items(list, name);
   items.next();
   return items.error() == rt::error_code::NONE && rt::equal_nocase(list.item_name->clip(), name);
 }
@@ -40,9 +45,7 @@ int rename_items(const NameList& list, const std::string& old_name, const std::s
   rt::RecordFile& items = data::file::INVEN;
   // The pointers first: a rewritten item moves in the key being walked.
   std::vector<int32_t> pointers;
-  items.clear(rt::ClearMode::Lowest);
-  *list.item_name = old_name;
-  items.set(list.item_key);
+  seek_items(list, old_name);
   for (items.next(); items.error() == rt::error_code::NONE; items.next()) {
     if (!rt::equal_nocase(list.item_name->clip(), old_name)) break;
     pointers.push_back(items.pointer());

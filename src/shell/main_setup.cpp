@@ -4,14 +4,13 @@
 #include "data/records/fil.h"
 #include "data/records/invcfg.h"
 #include "platform/kit/kit.h"
-#include "platform/runtime/keyboard/keyboard.h"
+#include "shell/shell.h"
 
 namespace inv::shell {
 
 namespace {
 
 constexpr int CONFIG_RECORD = 1;
-constexpr int IDLE_INTERVAL_MS = 500;
 
 // A write that fails here leaves the program without its configuration.
 void check_write(rt::RecordFile& file) {
@@ -56,7 +55,7 @@ void make_sure_set_exists() {
   data::file::FIL.get(data::FilRecord::KFILID);
   if (data::file::FIL.error() == 0) return;
   data::file::FIL.clear();
-  data::FIL.FILID = data::INC.FILID != 0 ? data::INC.FILID : 1;
+  data::FIL.FILID = data::INC.FILID;
   data::FIL.NAME = "Sample";
   data::file::FIL.add();
   check_write(data::file::FIL);
@@ -71,7 +70,7 @@ void main_setup(int handle) {
   data::FIL_STP();
   make_sure_set_exists();
   kit::LPMCOLOR(2, data::INC.COLRNAME.clip());
-  rt::keyboard().set_idle(kit::ZUV_IDLE, IDLE_INTERVAL_MS);
+  name_idle_procedure();
 }
 
 }  // namespace inv::shell

@@ -1,6 +1,5 @@
 #include "engine/menu/menu.h"
 #include "inventory/rooms_types.h"
-#include "platform/kit/kit.h"
 #include "platform/runtime/procedures/procedures.h"
 #include "shell/documents.h"
 #include "shell/shell.h"

@@ -30,6 +30,9 @@ void QUIT2DOS();
 // Set to 1 by CKBREAK: the program ended from inside (a stop box, a restart).
 uint8_t& ended_from_inside();
 
+// Names the kit's idle procedure to the keyboard, every half second.
+void name_idle_procedure();
+
 // A message box saying that a menu item's feature is not built yet.
 void not_available(const std::string& feature);
 

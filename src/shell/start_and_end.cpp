@@ -11,9 +11,9 @@ namespace {
 
 constexpr int IDLE_INTERVAL_MS = 500;
 
-void name_idle_procedure() { rt::keyboard().set_idle(kit::ZUV_IDLE, IDLE_INTERVAL_MS); }
-
 }  // namespace
+
+void name_idle_procedure() { rt::keyboard().set_idle(kit::ZUV_IDLE, IDLE_INTERVAL_MS); }
 
 uint8_t& ended_from_inside() {
   static uint8_t flag = 0;

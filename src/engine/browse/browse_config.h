@@ -50,7 +50,7 @@ struct Column {
 };
 
 // The locator: typing positions the table at the first record whose key is
-// not below the text; it fills the key's first field (or the field named).
+// not below the text, put into the locator's field (normally the key's first).
 struct Locator {
   Label label;           // "Locate :"
   int row = 1, col = 1;  // the text

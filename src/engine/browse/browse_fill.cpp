@@ -56,7 +56,6 @@ void BrowseTable::place_bar_on(int32_t pointer, int fallback) {
 }
 
 void BrowseTable::fill_at(const rt::KeyValue& value, int32_t pointer) {
-  page_.clear();
   if (reader_.at_or_after(value, pointer)) {
     fill_forward_from_buffer();
     bar_ = 1;
@@ -76,7 +75,6 @@ void BrowseTable::refresh() {
   // The bar follows its record when the record moved on the page (renamed).
   int32_t current = page_.row(bar_) ? page_.row(bar_)->pointer : 0;
   PageRow top = *page_.row(1);
-  page_.clear();
   if (reader_.at_or_after(top.key, top.pointer)) {
     fill_forward_from_buffer();
     draw_page();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "data/working_storage.h"
 #include "engine/browse/browse_config.h"
 #include "engine/browse/page_buffer.h"
 #include "engine/browse/procedure_scope.h"
@@ -46,7 +47,7 @@ class BrowseTable {
   const BrowseConfig& config() const { return config_; }
   const PageBuffer& page() const { return page_; }
   int bar() const { return bar_; }
-  bool lookup_mode() const { return entry_action_ == 4; }
+  bool lookup_mode() const { return entry_action_ == data::action::PICK; }
   bool top_reached() const { return top_reached_; }
   bool bottom_reached() const { return bottom_reached_; }
   bool first_page() const { return first_page_; }

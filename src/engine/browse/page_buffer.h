@@ -23,7 +23,6 @@ class PageBuffer {
  public:
   explicit PageBuffer(int capacity) : capacity_(capacity) {}
 
-  int capacity() const { return capacity_; }
   int count() const { return rows_.count(); }
   bool empty() const { return rows_.count() == 0; }
   bool full() const { return rows_.count() >= capacity_; }

@@ -31,12 +31,12 @@ void RangeReader::prime_range_field() const {
   }
 }
 
-bool RangeReader::read_next() {
+bool RangeReader::next() {
   file_.next();
   return file_.error() == rt::error_code::NONE && in_range();
 }
 
-bool RangeReader::read_previous() {
+bool RangeReader::previous() {
   file_.previous();
   return file_.error() == rt::error_code::NONE && in_range();
 }
@@ -49,7 +49,7 @@ bool RangeReader::first() {
     prime_range_field();
     file_.set(key_);
   }
-  return read_next();
+  return next();
 }
 
 bool RangeReader::last() {
@@ -60,12 +60,12 @@ bool RangeReader::last() {
     prime_range_field();
     file_.set(key_);
   }
-  return read_previous();
+  return previous();
 }
 
 bool RangeReader::at_or_after(const rt::KeyValue& value, int32_t pointer) {
   file_.reset(key_, value, pointer);
-  return read_next();
+  return next();
 }
 
 bool RangeReader::after(const rt::KeyValue& value, int32_t pointer) {
@@ -73,16 +73,12 @@ bool RangeReader::after(const rt::KeyValue& value, int32_t pointer) {
   file_.next();
   if (file_.error() != rt::error_code::NONE) return false;
   if (file_.pointer() != pointer) return in_range();
-  return read_next();
+  return next();
 }
 
 bool RangeReader::before(const rt::KeyValue& value, int32_t pointer) {
   file_.reset(key_, value, pointer);
-  return read_previous();
+  return previous();
 }
-
-bool RangeReader::next() { return read_next(); }
-
-bool RangeReader::previous() { return read_previous(); }
 
 }  // namespace inv::engine

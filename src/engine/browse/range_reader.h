@@ -19,8 +19,6 @@ class RangeReader {
   // reference means the whole file.
   void set_range(rt::VarRef field, std::string value);
   bool ranged() const { return !field_.empty(); }
-  const std::string& range_value() const { return value_; }
-  rt::VarRef range_field() const { return field_; }
   // The record in the buffer lies in the range: compared without regard to
   // letter case, except that a value that is a number is compared exactly.
   bool in_range() const;
@@ -39,13 +37,7 @@ class RangeReader {
   bool next();
   bool previous();
 
-  rt::RecordFile& file() const { return file_; }
-  const rt::Key& key() const { return key_; }
-
  private:
-  bool read_next();
-  bool read_previous();
-
   rt::RecordFile& file_;
   rt::Key key_;
   rt::VarRef field_;

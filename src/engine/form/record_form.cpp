@@ -211,84 +211,86 @@ bool RecordForm::field_loop() {
   current_ = 1;
   if (fields_->count() == 0) return false;
   for (;;) {
-      show_mode_message();
-      int n = current_;
-      const FormField& f = config_.fields[static_cast<std::size_t>(n - 1)];
-      kit::LOGIXHELP("Field" + std::to_string(n));
-      kit::set_help_page_override(f.help_page);
-      if (config_.refresh) config_.refresh(*this);
-      fields_->select(n);
-      Saved before = save(n);
-      rt::AcceptResult r = fields_->accept();
-      int key = r.key;
-      if (kit::AFTENT(key)) continue;
-      if (keys::is_mouse(key)) {
-        key = mouse_key();
-        if (!key || kit::AFTENT(key)) continue;  // AFTENT: the Help button
-      }
-      if (f.date && (key == keys::GREY_PLUS || key == keys::GREY_MINUS || key == keys::f(5))) {
-        fields_->update(n);
-        kit::date_field_key(key, *f.date);
-        if (key == keys::f(5)) redraw_frame();
-        fields_->display(n);
-        continue;
-      }
-      bool hot = false;
-      for (const FormKey& k : config_.keys) {
-        if (k.key != key) continue;
-        hot = true;
-        fields_->update(n);
-        k.run(*this);
-        if (config_.model == FormModel::Record) data::G.ACTION = action_;
-        display();
+    show_mode_message();
+    int n = current_;
+    const FormField& f = config_.fields[static_cast<std::size_t>(n - 1)];
+    kit::LOGIXHELP("Field" + std::to_string(n));
+    kit::set_help_page_override(f.help_page);
+    if (config_.refresh) config_.refresh(*this);
+    fields_->select(n);
+    Saved before = save(n);
+    rt::AcceptResult r = fields_->accept();
+    int key = r.key;
+    if (kit::AFTENT(key)) continue;
+    if (keys::is_mouse(key)) {
+      key = mouse_key();
+      if (!key || kit::AFTENT(key)) continue;  // AFTENT: the Help button
+    }
+    if (f.date && (key == keys::GREY_PLUS || key == keys::GREY_MINUS || key == keys::f(5))) {
+      fields_->update(n);
+      kit::date_field_key(key, *f.date);
+      if (key == keys::f(5)) redraw_frame();
+      fields_->display(n);
+      continue;
+    }
+    bool hot = false;
+    for (const FormKey& k : config_.keys) {
+      if (k.key != key) continue;
+      hot = true;
+      fields_->update(n);
+      k.run(*this);
+      if (config_.model == FormModel::Record) data::G.ACTION = action_;
+      display();
+      break;
+    }
+    if (hot) continue;
+    // Leaving a field backwards runs its post step without validation.
+    auto back = [this, n] {
+      post(n, false);
+      current_ = n - 1;
+    };
+    switch (key) {
+      case keys::ENTER:
+      case keys::TAB:
+      case keys::DOWN:
+        if (!post(n, true)) break;
+        if (n == fields_->count()) {
+          Pass p = complete();
+          if (p != Pass::Stay) return p == Pass::Done;
+          break;
+        }
+        current_ = n + 1;
         break;
-      }
-      if (hot) continue;
-      switch (key) {
-        case keys::ENTER:
-        case keys::TAB:
-        case keys::DOWN:
-          if (!post(n, true)) break;
-          if (n == fields_->count()) {
-            Pass p = complete();
-            if (p != Pass::Stay) return p == Pass::Done;
-            break;
-          }
-          current_ = n + 1;
-          break;
-        case keys::UP:
-          if (n == 1) return false;
-          post(n, false);
-          current_ = n - 1;
-          break;
-        case keys::SHIFT_TAB:
-          // Back one field as people expect of Shift+Tab; unlike Up it never closes the form.
-          if (n == 1) {
-            rt::beep();
-            break;
-          }
-          post(n, false);
-          current_ = n - 1;
-          break;
-        case keys::ESC:
-          if (r.changed) {
-            restore(n, before);
-            break;
-          }
-          if (n == 1) return false;
-          post(n, false);
-          current_ = n - 1;
-          break;
-        case keys::CTRL_ESC:
-          return false;
-        case keys::CTRL_ENTER:
-          take_screen_text();
-          if (Pass p = complete(); p != Pass::Stay) return p == Pass::Done;
-          break;
-        default:
+      case keys::UP:
+        if (n == 1) return false;
+        back();
+        break;
+      case keys::SHIFT_TAB:
+        // Back one field as people expect of Shift+Tab; unlike Up it never closes the form.
+        if (n == 1) {
           rt::beep();
           break;
-      }
+        }
+        back();
+        break;
+      case keys::ESC:
+        if (r.changed) {
+          restore(n, before);
+          break;
+        }
+        if (n == 1) return false;
+        back();
+        break;
+      case keys::CTRL_ESC:
+        return false;
+      case keys::CTRL_ENTER:
+        take_screen_text();
+        if (Pass p = complete(); p != Pass::Stay) return p == Pass::Done;
+        break;
+      default:
+        rt::beep();
+        break;
+    }
   }
 }
 

@@ -5,31 +5,14 @@
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/screen/window.h"
+#include "platform/runtime/values/strings.h"
 
 namespace inv::kit {
-
-std::vector<std::string> wrap_text(const std::string& text, int width) {
-  std::vector<std::string> lines;
-  const auto w = static_cast<std::size_t>(width);
-  std::string rest = text;
-  while (rest.size() > w) {
-    std::size_t cut = rest.rfind(' ', w);
-    if (cut == std::string::npos || cut == 0) {
-      lines.push_back(rest.substr(0, w));
-      rest = rest.substr(w);
-    } else {
-      lines.push_back(rest.substr(0, cut));
-      rest = rest.substr(cut + 1);
-    }
-  }
-  lines.push_back(rest);
-  return lines;
-}
 
 int text_box(const std::string& text, const std::string& hint, rt::Attr attr, rt::Attr hint_attr,
              const std::function<std::optional<int>(int key)>& answer) {
   constexpr int max_text = 64;
-  std::vector<std::string> lines = wrap_text(text, max_text);
+  std::vector<std::string> lines = rt::wrap_text(text, max_text);
   if (lines.size() > 15) lines.resize(15);
   int width = static_cast<int>(hint.size());
   for (const auto& l : lines) width = std::max(width, static_cast<int>(l.size()));

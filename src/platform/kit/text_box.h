@@ -4,14 +4,10 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/runtime/screen/screen.h"
 
 namespace inv::kit {
-
-// Splits text into lines of at most width characters, at blanks where it can.
-std::vector<std::string> wrap_text(const std::string& text, int width);
 
 // Shows the box and waits until answer(key) gives a value, which it returns.
 // Keys without an answer beep.

@@ -19,7 +19,7 @@ void Keyboard::reset() {
   last_key_ = 0;
   idle_ = nullptr;
   idle_interval_ms_ = 500;
-  on_break_ = on_terminate_ = on_redraw_ = before_wait_ = nullptr;
+  on_break_ = on_terminate_ = before_wait_ = nullptr;
   mouse_ = MouseState{};
   ending_ = false;
 }
@@ -63,7 +63,6 @@ std::optional<int> Keyboard::translate(const InputEvent& e) {
       beep();
       return std::nullopt;
     case InputEvent::Kind::Redraw:
-      if (on_redraw_) on_redraw_();
       refresh();
       return std::nullopt;
   }

@@ -42,7 +42,6 @@ class Keyboard {
 
   // Queues a key ahead of the typed ones (PRESS).
   void press(int key);
-  void clear_queue() { queue_.clear(); }
 
   // One key delivered as another.
   void map_key(int from, int to) { map_[from] = to; }
@@ -56,8 +55,6 @@ class Keyboard {
   // Called on Ctrl-Break and on an order to end (no key can be waited for).
   void set_break_handler(std::function<void()> h) { on_break_ = std::move(h); }
   void set_terminate_handler(std::function<void()> h) { on_terminate_ = std::move(h); }
-  // Called when the terminal wants the screen painted again.
-  void set_redraw_handler(std::function<void()> h) { on_redraw_ = std::move(h); }
 
   const MouseState& mouse() const { return mouse_; }
   void set_mouse_present(bool p) { mouse_.present = p; }
@@ -88,7 +85,7 @@ class Keyboard {
   int last_key_ = 0;
   std::function<void()> idle_;
   int idle_interval_ms_ = 500;
-  std::function<void()> on_break_, on_terminate_, on_redraw_, before_wait_;
+  std::function<void()> on_break_, on_terminate_, before_wait_;
   MouseState mouse_;
   bool ending_ = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/screen/window.h"
+#include "platform/runtime/values/strings.h"
 
 namespace inv::rt {
 
@@ -19,29 +20,14 @@ std::string& outer_name() {
   return n;
 }
 
-// Splits text into lines of at most width characters, at blanks where it can.
-std::vector<std::string> wrap(const std::string& text, std::size_t width) {
-  std::vector<std::string> lines;
-  std::string rest = text;
-  while (rest.size() > width) {
-    std::size_t cut = rest.rfind(' ', width);
-    if (cut == std::string::npos || cut == 0) cut = width;
-    lines.push_back(rest.substr(0, cut));
-    // The blank a line was cut at begins no line.
-    rest = rest.substr(rest[cut] == ' ' ? cut + 1 : cut);
-  }
-  lines.push_back(rest);
-  return lines;
-}
-
 // Shows the box and returns the key that closed it: Esc or Enter (or, when the
 // program cannot go on, any key).
 int show_stop_box(const std::string& reason, bool can_continue) {
-  const std::size_t width = 56;
-  std::vector<std::string> lines = wrap("Program Stop  \"" + reason + "\"", width);
+  const int width = 56;
+  std::vector<std::string> lines = wrap_text("Program Stop  \"" + reason + "\"", width);
   if (lines.size() > 12) lines.resize(12);
   int rows = static_cast<int>(lines.size()) + 5;
-  int cols = static_cast<int>(width) + 4;
+  int cols = width + 4;
   Window box((SCREEN_ROWS - rows) / 2 + 1, (SCREEN_COLS - cols) / 2 + 1, rows, cols, make_attr(15, 4),
              Frame::Double);
   for (std::size_t i = 0; i < lines.size(); ++i) box.show(2 + static_cast<int>(i), 3, lines[i]);

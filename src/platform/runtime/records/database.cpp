@@ -87,8 +87,6 @@ void set_busy_timeout_ms(int ms) {
     if (auto db = weak.lock()) sqlite3_busy_timeout(db->handle(), ms);
 }
 
-int busy_timeout_ms() { return g_busy_timeout_ms; }
-
 Failure map_sqlite(int rc, sqlite3* db, const std::string& path) {
   std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   switch (rc & 0xff) {

@@ -76,6 +76,5 @@ class Database : public std::enable_shared_from_this<Database> {
 
 // Busy wait before a write gives up with 43, in milliseconds.
 void set_busy_timeout_ms(int ms);
-int busy_timeout_ms();
 
 }  // namespace inv::rt

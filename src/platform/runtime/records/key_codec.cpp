@@ -17,12 +17,6 @@ bool ascii(const unsigned char* s, std::size_t n) {
   return any < 0x80;
 }
 
-int64_t decimal_scale(const FieldDef& f) {
-  int64_t s = 1;
-  for (int i = 0; i < f.decimals; ++i) s *= 10;
-  return s;
-}
-
 }  // namespace
 
 void normalise_into(std::string& out, std::string_view cp437, std::size_t width) {

@@ -17,18 +17,6 @@ const T& at(const void* record, std::size_t offset) {
   return *reinterpret_cast<const T*>(static_cast<const char*>(record) + offset);
 }
 
-int64_t decimal_scale(const FieldDef& f) {
-  int64_t s = 1;
-  for (int i = 0; i < f.decimals; ++i) s *= 10;
-  return s;
-}
-
-int64_t decimal_max(const FieldDef& f) {
-  int64_t m = 1;
-  for (int i = 0; i < f.digits; ++i) m *= 10;
-  return m - 1;
-}
-
 // Scaled integers of every DECIMAL(n,d) share one layout: Dec<N,D> holds only its int64.
 int64_t& decimal_ref(const FieldDef& f, void* record) { return at<int64_t>(record, f.offset); }
 int64_t decimal_val(const FieldDef& f, const void* record) { return at<int64_t>(record, f.offset); }
@@ -51,6 +39,18 @@ std::string decimal_text(const FieldDef& f, int64_t scaled) {
 }
 
 }  // namespace
+
+int64_t decimal_scale(const FieldDef& f) {
+  int64_t s = 1;
+  for (int i = 0; i < f.decimals; ++i) s *= 10;
+  return s;
+}
+
+int64_t decimal_max(const FieldDef& f) {
+  int64_t m = 1;
+  for (int i = 0; i < f.digits; ++i) m *= 10;
+  return m - 1;
+}
 
 int FileDef::field_index(std::string_view name) const {
   for (std::size_t i = 0; i < fields.size(); ++i)

@@ -176,6 +176,11 @@ template <int N> struct FieldTraits<Memo<N>> {
 #define INV_FIELD(Record, member) \
   ::inv::rt::FieldTraits<decltype(Record::member)>::def(#member, offsetof(Record, member))
 
+// A DECIMAL(n,d) field's 10^d (its value is scaled by it) and its largest
+// scaled value, 10^n - 1.
+int64_t decimal_scale(const FieldDef& f);
+int64_t decimal_max(const FieldDef& f);
+
 // Generic access to one field of a record buffer (the record-file service, the
 // field editor and the file monitor use these).
 std::string field_text(const FieldDef& f, const void* record);  // strings padded; numbers as decimal text

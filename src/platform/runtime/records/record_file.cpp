@@ -111,12 +111,17 @@ void bind_part(sqlite3_stmt* s, int n, const FieldDef& f, const KeyPart& part) {
   }
   int64_t v = std::get<int64_t>(part);
   if (f.type == FieldType::Decimal) {
-    int64_t scale = 1;
-    for (int i = 0; i < f.decimals; ++i) scale *= 10;
-    sqlite3_bind_double(s, n, static_cast<double>(v) / static_cast<double>(scale));
+    sqlite3_bind_double(s, n, static_cast<double>(v) / static_cast<double>(decimal_scale(f)));
   } else {
     sqlite3_bind_int64(s, n, v);
   }
+}
+
+// Binds a key value's parts as parameters 1 to n; returns n + 1, the next parameter.
+int bind_key(sqlite3_stmt* s, const FileDef& def, const KeyDef& k, const KeyValue& v) {
+  for (std::size_t j = 0; j < k.parts.size(); ++j)
+    bind_part(s, static_cast<int>(j) + 1, def.fields[static_cast<std::size_t>(k.parts[j])], v.parts[j]);
+  return static_cast<int>(k.parts.size()) + 1;
 }
 
 // A write that failed inside a transaction scope: a refused record (duplicate
@@ -285,12 +290,10 @@ void RecordFile::read_row(sqlite3_stmt* s) {
       case FieldType::Short: *reinterpret_cast<int16_t*>(p) = clamp_int<int16_t>(sqlite3_column_int64(s, c)); break;
       case FieldType::Long: *reinterpret_cast<int32_t*>(p) = clamp_int<int32_t>(sqlite3_column_int64(s, c)); break;
       case FieldType::Real: *reinterpret_cast<double*>(p) = sqlite3_column_double(s, c); break;
-      case FieldType::Decimal: {
-        double scale = 1;
-        for (int d = 0; d < f.decimals; ++d) scale *= 10;
-        *reinterpret_cast<int64_t*>(p) = std::llround(sqlite3_column_double(s, c) * scale);
+      case FieldType::Decimal:
+        *reinterpret_cast<int64_t*>(p) =
+            std::llround(sqlite3_column_double(s, c) * static_cast<double>(decimal_scale(f)));
         break;
-      }
       case FieldType::Memo: {
         const unsigned char* t = sqlite3_column_text(s, c);
         std::string text = utf8_to_text(t, static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
@@ -319,9 +322,8 @@ void RecordFile::remember_row(sqlite3_stmt* s, bool after) {
       else
         m.at.parts[j] = std::string(b ? b : "", n);
     } else if (f.type == FieldType::Decimal) {
-      double scale = 1;
-      for (int d = 0; d < f.decimals; ++d) scale *= 10;
-      m.at.parts[j] = static_cast<int64_t>(std::llround(sqlite3_column_double(s, c) * scale));
+      m.at.parts[j] =
+          static_cast<int64_t>(std::llround(sqlite3_column_double(s, c) * static_cast<double>(decimal_scale(f))));
     } else {
       m.at.parts[j] = static_cast<int64_t>(sqlite3_column_int64(s, c));
     }
@@ -367,9 +369,8 @@ sqlite3_stmt* RecordFile::seek(bool forward, bool probe, Failure& f) {
   }
   sqlite3_stmt* st = m.statement(Impl::seek_slot(m.key, s, probe), [&] { return m.schema->seek_sql(m.key, s); }, f);
   if (!st) return nullptr;
-  for (std::size_t j = 0; j < k.parts.size(); ++j)
-    bind_part(st, static_cast<int>(j) + 1, def_.fields[static_cast<std::size_t>(k.parts[j])], value->parts[j]);
-  if (!k.unique) sqlite3_bind_int64(st, static_cast<int>(k.parts.size()) + 1, rp);
+  int param = bind_key(st, def_, k, *value);
+  if (!k.unique) sqlite3_bind_int64(st, param, rp);
   return st;
 }
 
@@ -464,10 +465,7 @@ void RecordFile::get(const Key& key) {
   Failure f;
   sqlite3_stmt* s = m.statement(Impl::get_slot(key.index), [&] { return m.schema->get_sql(key.index); }, f);
   if (!s) return fail(f);
-  KeyValue v = key_value(key);
-  const KeyDef& k = key.def();
-  for (std::size_t j = 0; j < k.parts.size(); ++j)
-    bind_part(s, static_cast<int>(j) + 1, def_.fields[static_cast<std::size_t>(k.parts[j])], v.parts[j]);
+  bind_key(s, def_, key.def(), key_value(key));
   finish_get(s);
 }
 
@@ -517,7 +515,6 @@ int32_t RecordFile::key_position(const Key& key) {
   if (!check_open()) return 0;
   Impl& m = *impl_;
   const KeyDef& k = key.def();
-  KeyValue v = key_value(key);
   Failure f;
   sqlite3_stmt* s = m.statement(Impl::count_before_slot(key.index),
                                 [&] { return m.schema->count_before_sql(key.index); }, f);
@@ -525,9 +522,8 @@ int32_t RecordFile::key_position(const Key& key) {
     fail(f);
     return 0;
   }
-  for (std::size_t j = 0; j < k.parts.size(); ++j)
-    bind_part(s, static_cast<int>(j) + 1, def_.fields[static_cast<std::size_t>(k.parts[j])], v.parts[j]);
-  if (!k.unique) sqlite3_bind_int64(s, static_cast<int>(k.parts.size()) + 1, pointer_);
+  int param = bind_key(s, def_, k, key_value(key));
+  if (!k.unique) sqlite3_bind_int64(s, param, pointer_);
   int rc = sqlite3_step(s);
   int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
   f = map_sqlite(rc, m.db->handle(), m.db->path());
@@ -549,10 +545,8 @@ bool RecordFile::duplicate() {
       fail(f);
       return false;
     }
-    KeyValue v = buffer_key(def_, kd, buffer_);
-    for (std::size_t j = 0; j < kd.parts.size(); ++j)
-      bind_part(s, static_cast<int>(j) + 1, def_.fields[static_cast<std::size_t>(kd.parts[j])], v.parts[j]);
-    sqlite3_bind_int64(s, static_cast<int>(kd.parts.size()) + 1, pointer_);
+    int param = bind_key(s, def_, kd, buffer_key(def_, kd, buffer_));
+    sqlite3_bind_int64(s, param, pointer_);
     int rc = sqlite3_step(s);
     f = map_sqlite(rc, m.db->handle(), m.db->path());
     sqlite3_reset(s);
@@ -605,8 +599,8 @@ int RecordFile::bind_record(sqlite3_stmt* s, int n) {
   return n;
 }
 
-// Runs one write statement inside the write rules; returns the SQLite result
-// of the statement (or an error of its own in f).
+// Runs one write statement inside the write rules; run returns the SQLite
+// result of the statement (or sets an error of its own in f).
 void RecordFile::write(int slot, const std::function<std::string()>& sql, const std::function<int(sqlite3_stmt*, Failure&)>& run) {
   if (!check_open()) return;
   Impl& m = *impl_;
@@ -630,7 +624,6 @@ void RecordFile::write(int slot, const std::function<std::string()>& sql, const 
   if (end.code) return fail(end);
   succeed();
 }
-
 
 void RecordFile::add() {
   Impl& m = *impl_;
@@ -721,12 +714,9 @@ void RecordFile::clear(ClearMode mode) {
         *reinterpret_cast<double*>(p) = high ? big : low ? -big : 0;
         break;
       }
-      case FieldType::Decimal: {
-        int64_t top = 1;
-        for (int d = 0; d < f.digits; ++d) top *= 10;
-        *reinterpret_cast<int64_t*>(p) = high ? top - 1 : low ? 1 - top : 0;
+      case FieldType::Decimal:
+        *reinterpret_cast<int64_t*>(p) = high ? decimal_max(f) : low ? -decimal_max(f) : 0;
         break;
-      }
     }
   }
 }

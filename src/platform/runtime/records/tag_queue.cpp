@@ -45,8 +45,8 @@ void TagQueue::untag(int32_t record_pointer) {
 }
 
 bool TagQueue::flip(int32_t record_pointer, int32_t key_pointer) {
-  if (contains(record_pointer)) {
-    untag(record_pointer);
+  if (int n = find(record_pointer)) {
+    list_.del(n);
     return false;
   }
   tag(record_pointer, key_pointer);

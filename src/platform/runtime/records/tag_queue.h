@@ -27,7 +27,6 @@ class TagQueue {
 
   void sort_by_key_pointer();
   void sort_by_record_pointer();
-  bool sorted_by_key_pointer() const { return by_key_; }
 
   // The entries in their current order (get(n) is 1-based, error 30 beyond the end).
   OrderedList<TagEntry>& list() { return list_; }

@@ -42,7 +42,6 @@ class Window {
   int rows() const { return area_.rows; }
   int cols() const { return area_.cols; }
   Attr attr() const { return attr_; }
-  void set_attr(Attr a) { attr_ = a; }
 
   // All positions below are window coordinates: row 1, column 1 is the
   // window's top left corner. Text is clipped to the window.

@@ -80,7 +80,7 @@ void TerminalDisplay::beep() { writer_(controls_.bell); }
 
 void TerminalDisplay::refresh(const Screen& s) {
   std::string out;
-  if (rows_ < SCREEN_ROWS || cols_ < SCREEN_COLS) {
+  if (too_small()) {
     if (!notice_shown_) show_notice(out);
   } else {
     if (notice_shown_) invalidate();

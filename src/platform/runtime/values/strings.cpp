@@ -110,4 +110,21 @@ bool equal_nocase(std::string_view a, std::string_view b) {
 
 int bit_and(int a, int b) { return a & b; }
 
+std::vector<std::string> wrap_text(std::string_view text, int width) {
+  std::vector<std::string> lines;
+  const std::size_t w = std::max(count(width), std::size_t{1});
+  while (text.size() > w) {
+    std::size_t cut = text.rfind(' ', w);
+    if (cut == std::string_view::npos || cut == 0) {
+      lines.emplace_back(text.substr(0, w));
+      text.remove_prefix(w);
+    } else {
+      lines.emplace_back(text.substr(0, cut));
+      text.remove_prefix(cut + 1);
+    }
+  }
+  lines.emplace_back(text);
+  return lines;
+}
+
 }  // namespace inv::rt

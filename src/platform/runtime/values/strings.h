@@ -3,6 +3,7 @@
 // 255 characters where the run time limits them (clip_255).
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace inv::rt {
 
@@ -28,5 +29,8 @@ std::string limit(std::string_view s);                  // cut to MAX_STRING
 bool blank(std::string_view s);
 bool equal_nocase(std::string_view a, std::string_view b);  // upper-cased, trailing blanks ignored
 int bit_and(int a, int b);
+// Splits text into lines of at most width characters (at least 1), at blanks
+// where it can; the blank a line was cut at begins no line.
+std::vector<std::string> wrap_text(std::string_view text, int width);
 
 }  // namespace inv::rt

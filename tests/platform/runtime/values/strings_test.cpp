@@ -76,5 +76,17 @@ TEST(Strings, BlankAndEqualNocase) {
   EXPECT_EQ(bit_and(0b1011, 0b0110), 0b0010);
 }
 
+TEST(Strings, WrapTextCutsAtBlanksOrWhereItMust) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(wrap_text("short", 10), (Lines{"short"}));
+  // The blank a line is cut at begins no line.
+  EXPECT_EQ(wrap_text("one two three", 7), (Lines{"one two", "three"}));
+  // A word longer than the width is cut where the width ends.
+  EXPECT_EQ(wrap_text("abcdefghij kl", 4), (Lines{"abcd", "efgh", "ij", "kl"}));
+  EXPECT_EQ(wrap_text("", 5), (Lines{""}));
+  // A width below one still makes progress.
+  EXPECT_EQ(wrap_text("ab", 0), (Lines{"a", "b"}));
+}
+
 }  // namespace
 }  // namespace inv::rt
