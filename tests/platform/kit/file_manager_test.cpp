@@ -53,6 +53,11 @@ class FileManager : public ::testing::Test {
     }
     things_.close();
   }
+  // The things, opened through the file manager for a procedure.
+  void open_things(const std::string& procedure) {
+    add_things();
+    CFM_CHECK(things_, "THINGS", CFM_INIT(procedure), procedure);
+  }
   std::string next_name() {
     things_.next();
     return things_.error() == 0 ? THI.NAME.clip() : "end " + std::to_string(things_.error());
@@ -130,9 +135,7 @@ TEST_F(FileManager, AMissingFileItsLayoutDoesNotCreateStopsWithTheError) {
 }
 
 TEST_F(FileManager, SaveAndReopenContinueWhereTheFileWas) {
-  add_things();
-  int h = CFM_INIT("INRMTU");
-  CFM_CHECK(things_, "THINGS", h, "INRMTU");
+  open_things("INRMTU");
   things_.set_start(KNAME);
   ASSERT_EQ(next_name(), "A");
   ASSERT_EQ(next_name(), "B");
@@ -147,9 +150,7 @@ TEST_F(FileManager, SaveAndReopenContinueWhereTheFileWas) {
 }
 
 TEST_F(FileManager, AFileReadBackwardsGoesOnBackwardsAfterTheReopen) {
-  add_things();
-  int h = CFM_INIT("INRMTU");
-  CFM_CHECK(things_, "THINGS", h, "INRMTU");
+  open_things("INRMTU");
   things_.set_end(KNAME);
   things_.previous();
   things_.previous();
@@ -162,9 +163,7 @@ TEST_F(FileManager, AFileReadBackwardsGoesOnBackwardsAfterTheReopen) {
 }
 
 TEST_F(FileManager, ReopenFollowsTheKeyTheFileWasReadBy) {
-  add_things();
-  int h = CFM_INIT("INVALTU");
-  CFM_CHECK(things_, "THINGS", h, "INVALTU");
+  open_things("INVALTU");
   things_.set_start(KID);
   ASSERT_EQ(next_name(), "E");  // ID 1
   ASSERT_EQ(next_name(), "D");  // ID 2
@@ -177,9 +176,7 @@ TEST_F(FileManager, ReopenFollowsTheKeyTheFileWasReadBy) {
 }
 
 TEST_F(FileManager, ARecordDeletedMeanwhileLeavesTheFileBeforeItsSuccessor) {
-  add_things();
-  int h = CFM_INIT("INRMTU");
-  CFM_CHECK(things_, "THINGS", h, "INRMTU");
+  open_things("INRMTU");
   things_.set_start(KNAME);
   ASSERT_EQ(next_name(), "A");
   ASSERT_EQ(next_name(), "B");
