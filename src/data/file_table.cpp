@@ -1,7 +1,9 @@
 #include "data/file_table.h"
 
 #include "data/records/records.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/file_manager.h"
+#include "platform/kit/help.h"
+#include "platform/kit/help_context.h"
 
 namespace inv::data {
 

@@ -1,5 +1,6 @@
 #include "engine/browse/browse_table.h"
 #include "inventory/name_list.h"
+#include "platform/kit/boxes.h"
 
 namespace inv::inventory {
 

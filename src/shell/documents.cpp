@@ -4,7 +4,8 @@
 #include <fstream>
 
 #include "data/records/invcfg.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/colours.h"
+#include "platform/kit/start_and_end.h"
 #include "resources/resources.h"
 #include "shell/shell.h"
 

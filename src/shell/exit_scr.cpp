@@ -1,5 +1,5 @@
-#include "engine/browse/procedure_scope.h"
-#include "platform/kit/kit.h"
+#include "engine/procedure_scope.h"
+#include "platform/kit/colours.h"
 #include "platform/runtime/dos/dos.h"
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/keyboard/keys.h"

@@ -2,7 +2,10 @@
 
 #include <string>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/buttons.h"
+#include "platform/kit/colours.h"
+#include "platform/kit/help.h"
+#include "platform/runtime/screen/window.h"
 
 namespace inv::shell {
 

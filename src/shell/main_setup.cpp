@@ -3,7 +3,11 @@
 #include "data/fil_stp.h"
 #include "data/records/fil.h"
 #include "data/records/invcfg.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/boxes.h"
+#include "platform/kit/colours.h"
+#include "platform/kit/file_manager.h"
+#include "platform/kit/help.h"
+#include "platform/runtime/records/record_file.h"
 #include "shell/shell.h"
 
 namespace inv::shell {

@@ -1,4 +1,4 @@
-#include "platform/kit/kit.h"
+#include "platform/kit/boxes.h"
 #include "shell/shell.h"
 
 namespace inv::shell {

@@ -8,7 +8,8 @@
 
 #include "data/fil_stp.h"
 #include "data/records/records.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/file_manager.h"
+#include "platform/runtime/records/record_file.h"
 #include "support/harness.h"
 
 namespace inv::data {

@@ -5,9 +5,10 @@
 #include "data/records/room.h"
 #include "data/working_storage.h"
 #include "inventory/rooms_types.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/idle.h"
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/keyboard/keys.h"
+#include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/strings.h"
 #include "scenarios/rooms_types_fixture.h"
 

@@ -2,6 +2,7 @@
 // empty-range rule.
 #include "data/working_storage.h"
 #include "engine/browse/browse_table.h"
+#include "platform/kit/help.h"
 #include "platform/runtime/keyboard/keyboard.h"
 
 namespace inv::engine {

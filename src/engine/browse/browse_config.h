@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/kit.h"
 #include "platform/runtime/fields/fields.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/screen/window.h"

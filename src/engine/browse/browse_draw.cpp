@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/browse/browse_table.h"
+#include "platform/kit/buttons.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::engine {

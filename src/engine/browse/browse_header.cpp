@@ -1,5 +1,7 @@
 // The header selector field: it holds the range value of the list below.
 #include "engine/browse/browse_table.h"
+#include "platform/kit/help.h"
+#include "platform/kit/key_aliases.h"
 #include "platform/runtime/screen/display.h"
 
 namespace inv::engine {

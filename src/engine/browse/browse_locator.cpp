@@ -1,5 +1,6 @@
 // The locator: typing the start of a key positions the table there.
 #include "engine/browse/browse_table.h"
+#include "platform/kit/key_aliases.h"
 #include "platform/runtime/keyboard/keyboard.h"
 
 namespace inv::engine {

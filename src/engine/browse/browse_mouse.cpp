@@ -1,5 +1,7 @@
 // Mouse presses: buttons by caption, rows, the print label, the header field.
 #include "engine/browse/browse_table.h"
+#include "platform/kit/buttons.h"
+#include "platform/kit/mouse.h"
 #include "platform/runtime/values/clock.h"
 
 namespace inv::engine {

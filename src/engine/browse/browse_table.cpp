@@ -2,6 +2,10 @@
 
 #include "data/working_storage.h"
 #include "engine/browse/tags.h"
+#include "platform/kit/colours.h"
+#include "platform/kit/help.h"
+#include "platform/kit/key_aliases.h"
+#include "platform/kit/mouse.h"
 #include "platform/runtime/keyboard/keyboard.h"
 
 namespace inv::engine {

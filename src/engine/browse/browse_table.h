@@ -15,8 +15,9 @@
 #include "data/working_storage.h"
 #include "engine/browse/browse_config.h"
 #include "engine/browse/page_buffer.h"
-#include "engine/browse/procedure_scope.h"
 #include "engine/browse/range_reader.h"
+#include "engine/procedure_scope.h"
+#include "platform/kit/buttons.h"
 #include "platform/runtime/screen/window.h"
 
 namespace inv::engine {

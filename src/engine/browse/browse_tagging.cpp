@@ -1,6 +1,7 @@
 // Tagging one record or every record of the range.
 #include "engine/browse/browse_table.h"
 #include "engine/browse/tags.h"
+#include "platform/kit/colours.h"
 
 namespace inv::engine {
 

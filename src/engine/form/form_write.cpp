@@ -2,8 +2,11 @@
 // with them, the duplicate-key message and the stop box for other errors.
 #include "data/working_storage.h"
 #include "engine/form/record_form.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/boxes.h"
+#include "platform/kit/idle.h"
+#include "platform/runtime/records/record_file.h"
 #include "platform/runtime/screen/display.h"
+#include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::engine {

@@ -1,9 +1,18 @@
 #include "engine/form/record_form.h"
 
 #include "data/working_storage.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/buttons.h"
+#include "platform/kit/calendar.h"
+#include "platform/kit/colours.h"
+#include "platform/kit/help.h"
+#include "platform/kit/idle.h"
+#include "platform/kit/key_aliases.h"
+#include "platform/kit/mouse.h"
+#include "platform/runtime/fields/fields.h"
 #include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/records/record_file.h"
 #include "platform/runtime/screen/display.h"
+#include "platform/runtime/screen/window.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::engine {

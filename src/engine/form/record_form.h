@@ -9,8 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/browse/procedure_scope.h"
 #include "engine/form/form_config.h"
+#include "engine/procedure_scope.h"
+#include "platform/kit/buttons.h"
 #include "platform/runtime/fields/fields.h"
 #include "platform/runtime/screen/window.h"
 

@@ -1,9 +1,17 @@
 #include "engine/menu/menu.h"
 
 #include "engine/menu/bar_list.h"
-#include "engine/browse/procedure_scope.h"
+#include "engine/procedure_scope.h"
+#include "platform/kit/buttons.h"
+#include "platform/kit/colours.h"
+#include "platform/kit/help.h"
+#include "platform/kit/help_context.h"
+#include "platform/kit/key_aliases.h"
+#include "platform/kit/menu_options.h"
+#include "platform/kit/mouse.h"
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/screen/display.h"
+#include "platform/runtime/screen/window.h"
 
 namespace inv::engine::menu {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/menu/menu_keys.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/menu_options.h"
 #include "platform/runtime/screen/window.h"
 
 namespace inv::engine::menu {

@@ -1,5 +1,6 @@
+#include "platform/kit/help.h"
 #include "platform/kit/help_editor.h"
-#include "platform/kit/kit.h"
+#include "platform/runtime/keyboard/keyboard.h"
 
 namespace inv::kit {
 

@@ -1,5 +1,7 @@
-#include "platform/kit/kit.h"
+#include "platform/kit/boxes.h"
+#include "platform/kit/colours.h"
 #include "platform/kit/text_box.h"
+#include "platform/runtime/keyboard/keyboard.h"
 
 namespace inv::kit {
 

@@ -1,7 +1,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/buttons.h"
+#include "platform/kit/colours.h"
+#include "platform/kit/mouse.h"
+#include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/screen/window.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::kit {

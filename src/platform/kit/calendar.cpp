@@ -1,8 +1,12 @@
 #include <algorithm>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/calendar.h"
+#include "platform/kit/colours.h"
+#include "platform/kit/help.h"
 #include "platform/kit/kit_help.h"
+#include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/screen/display.h"
+#include "platform/runtime/screen/window.h"
 #include "platform/runtime/values/clock.h"
 #include "platform/runtime/values/dates.h"
 

@@ -1,8 +1,9 @@
 #include <algorithm>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/colours.h"
 #include "platform/kit/kit_files.h"
 #include "platform/kit/open_for_now.h"
+#include "platform/runtime/screen/screen.h"
 
 namespace inv::kit {
 

@@ -2,7 +2,8 @@
 
 #include <sstream>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/colours.h"
+#include "platform/runtime/screen/screen.h"
 #include "resources/resources.h"
 
 namespace inv::kit {

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/boxes.h"
+#include "platform/kit/file_manager.h"
+#include "platform/runtime/records/record_file.h"
 
 namespace inv::kit {
 

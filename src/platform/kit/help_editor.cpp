@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/kit/boxes.h"
+#include "platform/kit/colours.h"
+#include "platform/kit/file_manager.h"
+#include "platform/kit/help.h"
+#include "platform/kit/help_context.h"
 #include "platform/kit/help_lines.h"
-#include "platform/kit/kit.h"
 #include "platform/kit/kit_files.h"
 #include "platform/kit/kit_help.h"
 #include "platform/kit/open_for_now.h"
+#include "platform/runtime/fields/fields.h"
+#include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/records/record_file.h"
+#include "platform/runtime/screen/window.h"
 #include "platform/runtime/values/clock.h"
 
 namespace inv::kit {

@@ -2,9 +2,10 @@
 
 #include <sstream>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/help.h"
 #include "platform/kit/kit_files.h"
 #include "platform/kit/open_for_now.h"
+#include "platform/runtime/records/record_file.h"
 #include "platform/runtime/values/cp437.h"
 #include "resources/resources.h"
 

@@ -1,9 +1,13 @@
 #include <algorithm>
 
+#include "platform/kit/colours.h"
+#include "platform/kit/help.h"
+#include "platform/kit/help_context.h"
 #include "platform/kit/help_lines.h"
-#include "platform/kit/kit.h"
 #include "platform/kit/kit_files.h"
 #include "platform/kit/kit_help.h"
+#include "platform/runtime/records/record_file.h"
+#include "platform/runtime/screen/window.h"
 
 namespace inv::kit {
 

@@ -2,10 +2,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/kit/colours.h"
+#include "platform/kit/help.h"
+#include "platform/kit/help_context.h"
 #include "platform/kit/help_window_text.h"
-#include "platform/kit/kit.h"
 #include "platform/kit/kit_help.h"
+#include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/screen/display.h"
+#include "platform/runtime/screen/window.h"
 
 namespace inv::kit {
 

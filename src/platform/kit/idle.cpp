@@ -2,7 +2,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/buttons.h"
+#include "platform/kit/help_context.h"
+#include "platform/kit/idle.h"
+#include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/clock.h"
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/strings.h"

@@ -1,4 +1,7 @@
-#include "platform/kit/kit.h"
+#include "platform/kit/key_aliases.h"
+#include "platform/kit/programs.h"
+#include "platform/runtime/fields/fields.h"
+#include "platform/runtime/keyboard/keyboard.h"
 
 namespace inv::kit {
 

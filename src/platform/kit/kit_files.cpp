@@ -4,7 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/help.h"
+#include "platform/runtime/records/record_file.h"
 
 namespace inv::kit {
 

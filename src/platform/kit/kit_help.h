@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/help.h"
+#include "platform/kit/help_context.h"
+#include "platform/runtime/screen/window.h"
 
 namespace inv::kit {
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/menu_options.h"
+#include "platform/runtime/screen/screen.h"
 
 namespace inv::kit {
 

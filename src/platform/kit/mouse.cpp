@@ -1,6 +1,9 @@
 #include <algorithm>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/key_aliases.h"
+#include "platform/kit/mouse.h"
+#include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/screen/window.h"
 
 namespace inv::kit {
 

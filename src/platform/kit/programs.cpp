@@ -1,6 +1,8 @@
-#include "platform/kit/kit.h"
+#include "platform/kit/file_manager.h"
+#include "platform/kit/programs.h"
 #include "platform/runtime/dos/dos.h"
 #include "platform/runtime/screen/display.h"
+#include "platform/runtime/screen/window.h"
 
 namespace inv::kit {
 

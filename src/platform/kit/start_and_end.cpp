@@ -2,13 +2,21 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/kit/boxes.h"
 #include "platform/kit/colour_sets.h"
+#include "platform/kit/colours.h"
+#include "platform/kit/file_manager.h"
+#include "platform/kit/help.h"
 #include "platform/kit/help_lines.h"
-#include "platform/kit/kit.h"
 #include "platform/kit/kit_files.h"
+#include "platform/kit/programs.h"
+#include "platform/kit/start_and_end.h"
 #include "platform/kit/work_file.h"
 #include "platform/runtime/dos/paths.h"
+#include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/procedures/procedures.h"
+#include "platform/runtime/records/record_file.h"
+#include "platform/runtime/screen/window.h"
 #include "platform/runtime/values/strings.h"
 #include "resources/resources.h"
 

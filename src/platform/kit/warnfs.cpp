@@ -1,4 +1,5 @@
-#include "platform/kit/kit.h"
+#include "platform/kit/boxes.h"
+#include "platform/kit/start_and_end.h"
 #include "platform/runtime/procedures/procedures.h"
 
 namespace inv::kit {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/boxes.h"
+#include "platform/runtime/keyboard/keyboard.h"
 #include "support/harness.h"
 
 namespace inv::kit {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/buttons.h"
+#include "platform/kit/idle.h"
+#include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/screen/window.h"
 #include "support/harness.h"
 
 namespace inv::kit {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/buttons.h"
+#include "platform/kit/key_aliases.h"
+#include "platform/kit/menu_options.h"
+#include "platform/kit/mouse.h"
+#include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/screen/window.h"
 #include "support/harness.h"
 
 namespace inv::kit {

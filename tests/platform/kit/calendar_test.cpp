@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/calendar.h"
+#include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/dates.h"
 #include "support/harness.h"
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/kit/colour_sets.h"
-#include "platform/kit/kit.h"
+#include "platform/kit/colours.h"
 #include "platform/kit/kit_files.h"
+#include "platform/kit/start_and_end.h"
+#include "platform/runtime/records/record_file.h"
+#include "platform/runtime/screen/screen.h"
 #include "support/harness.h"
 
 namespace inv::kit {

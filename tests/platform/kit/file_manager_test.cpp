@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/file_manager.h"
+#include "platform/kit/help.h"
 #include "platform/kit/kit_files.h"
+#include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/procedures/procedures.h"
+#include "platform/runtime/records/record_file.h"
 #include "support/harness.h"
 
 namespace inv::kit {

@@ -2,11 +2,17 @@
 
 #include <fstream>
 
+#include "platform/kit/calendar.h"
+#include "platform/kit/file_manager.h"
+#include "platform/kit/help.h"
+#include "platform/kit/help_context.h"
 #include "platform/kit/help_lines.h"
 #include "platform/kit/help_window_text.h"
-#include "platform/kit/kit.h"
 #include "platform/kit/kit_files.h"
 #include "platform/kit/kit_help.h"
+#include "platform/kit/start_and_end.h"
+#include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/strings.h"
 #include "support/harness.h"
 

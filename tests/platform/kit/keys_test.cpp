@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/key_aliases.h"
+#include "platform/kit/programs.h"
+#include "platform/kit/start_and_end.h"
+#include "platform/runtime/fields/fields.h"
+#include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/screen/window.h"
 #include "support/harness.h"
 
 namespace inv::kit {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/colours.h"
+#include "platform/kit/programs.h"
+#include "platform/runtime/screen/screen.h"
 #include "support/harness.h"
 
 namespace inv::kit {

@@ -3,9 +3,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/boxes.h"
+#include "platform/kit/colours.h"
+#include "platform/kit/help.h"
+#include "platform/kit/mouse.h"
+#include "platform/kit/start_and_end.h"
 #include "platform/kit/work_file.h"
+#include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/procedures/procedures.h"
+#include "platform/runtime/screen/screen.h"
 #include "support/harness.h"
 
 namespace inv::kit {

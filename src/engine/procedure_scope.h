@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/kit.h"
+#include "platform/kit/help_context.h"
+#include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/records/record_file.h"
 
 namespace inv::engine {

@@ -1,4 +1,8 @@
-#include "engine/browse/procedure_scope.h"
+#include "engine/procedure_scope.h"
+#include "platform/kit/file_manager.h"
+#include "platform/kit/help_context.h"
+#include "platform/kit/key_aliases.h"
+#include "platform/runtime/records/record_file.h"
 
 namespace inv::engine {
 

@@ -1,0 +1,15 @@
+#pragma once
+// The kit's pop-up boxes: message, confirmation, yes/no and the stop box.
+#include <string>
+
+namespace inv::kit {
+
+void MESSAGE(const std::string& text);          // waits for Enter (or Esc)
+int CONFIRM(const std::string& question);       // 1 Enter / Ctrl-Enter, 0 Esc / Ctrl-Esc
+// A yes/no box: 1 yes (Enter), 0 no (Esc), -1 cancelled (Ctrl-Esc).
+int ASK(const std::string& question);
+// Stop box with a file error's text, then the end of the program (Esc: through
+// CKBREAK, Enter: straight to PROGEXIT).
+[[noreturn]] void WARNFS(const std::string& text);
+
+}  // namespace inv::kit
