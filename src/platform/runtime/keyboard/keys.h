@@ -36,6 +36,11 @@ constexpr int MOUSE_LEFT = 4001, MOUSE_RIGHT = 4002, MOUSE_MIDDLE = 4003;
 constexpr int MOUSE_LEFT_UP = 4004, MOUSE_RIGHT_UP = 4005, MOUSE_MIDDLE_UP = 4006;
 constexpr bool is_mouse_press(int k) { return k >= MOUSE_LEFT && k <= MOUSE_MIDDLE; }
 constexpr bool is_mouse(int k) { return k >= MOUSE_LEFT && k <= MOUSE_MIDDLE_UP; }
+// The wheel turned one notch over the mouse position: lists and text windows
+// scroll by three rows.
+constexpr int WHEEL_UP = 4007, WHEEL_DOWN = 4008;
+constexpr bool is_wheel(int k) { return k == WHEEL_UP || k == WHEEL_DOWN; }
+constexpr int WHEEL_ROWS = 3;
 
 // The last key after the kit handled a key itself.
 constexpr int HANDLED = 9999;
