@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/form/form_request.h"
+
 #include "platform/runtime/records/record.h"
 #include "platform/runtime/records/record_file.h"
 
@@ -22,13 +24,14 @@ struct NameList {
   rt::Str<25>* remembered = nullptr;  // XME.LASTROOM: edited by the form
   rt::Key item_key;               // INV.BY_LOCATION
   rt::Str<25>* item_name = nullptr;   // INV.ROOM
-  std::function<void()> form;
+  std::function<engine::FormResult(const engine::FormRequest&)> form;
 };
 
 void run_name_table(const NameList& list);
-void run_name_form(const NameList& list);
+engine::FormResult run_name_form(const NameList& list, const engine::FormRequest& request);
 
-// Whether an item uses the name (letter case ignored).
+// Whether an item uses the name (letter case ignored). Like the rename, it
+// leaves the item file as a caller (an item form under a lookup) had it.
 bool name_in_use(const NameList& list, const std::string& name);
 // Gives every item of the old name the new one; 0 or a file error code.
 int rename_items(const NameList& list, const std::string& old_name, const std::string& new_name);

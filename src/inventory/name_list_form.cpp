@@ -1,6 +1,7 @@
 #include "data/records/inven.h"
 #include "data/working_storage.h"
 #include "engine/browse/browse_table.h"
+#include "engine/file_errors.h"
 #include "engine/form/record_form.h"
 #include "inventory/name_list.h"
 #include "platform/runtime/values/strings.h"
@@ -10,18 +11,6 @@ namespace inv::inventory {
 namespace {
 
 constexpr int FORM_COL = 51, FORM_WIDTH = 27;
-
-// The item buffer may hold the item a caller is editing; walks keep it.
-class KeepItemBuffer {
- public:
-  KeepItemBuffer() : saved_(data::INV) {}
-  ~KeepItemBuffer() { data::INV = saved_; }
-  KeepItemBuffer(const KeepItemBuffer&) = delete;
-  KeepItemBuffer& operator=(const KeepItemBuffer&) = delete;
-
- private:
-  data::InvenRecord saved_;
-};
 
 // Positions the item file before the first item of the name.
 void seek_items(const NameList& list, const std::string& name) {
@@ -33,15 +22,15 @@ void seek_items(const NameList& list, const std::string& name) {
 }  // namespace
 
 bool name_in_use(const NameList& list, const std::string& name) {
-  KeepItemBuffer keep;
+  rt::RecordFile::Snapshot keep(data::file::INVEN);
   rt::RecordFile& items = data::file::INVEN;
   seek_items(list, name);
   items.next();
-  return items.error() == rt::error_code::NONE && rt::equal_nocase(list.item_name->clip(), name);
+  return !engine::ended(items) && rt::equal_nocase(list.item_name->clip(), name);
 }
 
 int rename_items(const NameList& list, const std::string& old_name, const std::string& new_name) {
-  KeepItemBuffer keep;
+  rt::RecordFile::Snapshot keep(data::file::INVEN);
   rt::RecordFile& items = data::file::INVEN;
   // The pointers first: a rewritten item moves in the key being walked.
   std::vector<int32_t> pointers;
@@ -60,16 +49,13 @@ int rename_items(const NameList& list, const std::string& old_name, const std::s
   return 0;
 }
 
-void run_name_form(const NameList& list) {
+engine::FormResult run_name_form(const NameList& list, const engine::FormRequest& request) {
   std::string old_name;  // of a location being changed, until it is written
   engine::FormConfig c;
   c.procedure = list.form_procedure;
   c.file = list.file;
   c.other_files = {&data::file::INVEN};
-  c.place = [] {
-    int row = engine::form_anchor_row();
-    return rt::Rect{row ? row : 10, FORM_COL, 1, FORM_WIDTH};
-  };
+  c.place = [](const engine::FormRequest& r) { return rt::Rect{r.anchor_row ? r.anchor_row : 10, FORM_COL, 1, FORM_WIDTH}; };
   c.frame = rt::Frame::None;
   c.texts = {{1, 1, "\x10", std::nullopt}, {1, FORM_WIDTH, "\x11", std::nullopt}};
   c.fields = {{1, 2, rt::Picture::text(25), rt::VarRef(*list.remembered), nullptr,
@@ -85,22 +71,23 @@ void run_name_form(const NameList& list) {
     } else if (f.action() == data::action::ADD) {
       list.remembered->clear();
     }
+    return true;
   };
   // Deleting shows the record's own name, whatever name was entered last.
   c.refresh = [&list](engine::RecordForm& f) {
     if (f.action() == data::action::DELETE) f.window().show(1, 2, list.name->str(), f.config().field_attr);
   };
-  c.rules.check = [&list](engine::RecordForm&, uint8_t action) -> std::string {
+  c.rules.check = [&list](engine::RecordForm&, uint8_t action) {
     if (action == data::action::DELETE && name_in_use(list, list.name->clip()))
-      return "Deletion not Allowed - Items Assigned";
-    return "";
+      return engine::Verdict::refuse("Deletion not Allowed - Items Assigned");
+    return engine::Verdict::proceed();
   };
   c.rules.apply = [&list, &old_name](engine::RecordForm&, uint8_t action) {
     std::string new_name = list.name->clip();
     if (action != data::action::CHANGE || new_name == old_name) return 0;
     return rename_items(list, old_name, new_name);
   };
-  engine::RecordForm(std::move(c)).run();
+  return engine::RecordForm(std::move(c)).run(request);
 }
 
 }  // namespace inv::inventory

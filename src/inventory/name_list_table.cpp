@@ -21,7 +21,7 @@ void run_name_table(const NameList& list) {
   c.form_on_bar_row = true;
   std::string missing = list.report_missing;
   c.report = [missing] { kit::MESSAGE(missing); };
-  c.print_label = engine::Label{19, 2, list.print_label, std::nullopt};
+  c.click_labels = {{engine::Label{19, 2, list.print_label, std::nullopt}, keys::alt('P'), 0}};
   engine::BrowseTable(std::move(c)).run();
 }
 

@@ -21,13 +21,13 @@ const NameList& locations() {
                              &data::XME.LASTROOM,
                              data::InvenRecord::BY_LOCATION,
                              &data::INV.ROOM,
-                             [] { RMF(); }};
+                             RMF};
   return list;
 }
 
 }  // namespace
 
 void RMTU() { run_name_table(locations()); }
-void RMF() { run_name_form(locations()); }
+engine::FormResult RMF(const engine::FormRequest& request) { return run_name_form(locations(), request); }
 
 }  // namespace inv::inventory

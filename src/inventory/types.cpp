@@ -21,13 +21,13 @@ const NameList& item_types() {
                              &data::XME.LASTTYPE,
                              data::InvenRecord::BY_TYPE,
                              &data::INV.TYPE,
-                             [] { TYF(); }};
+                             TYF};
   return list;
 }
 
 }  // namespace
 
 void TYTU() { run_name_table(item_types()); }
-void TYF() { run_name_form(item_types()); }
+engine::FormResult TYF(const engine::FormRequest& request) { return run_name_form(item_types(), request); }
 
 }  // namespace inv::inventory

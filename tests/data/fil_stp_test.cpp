@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "data/databases.h"
 #include "data/records/records.h"
 
 namespace inv::data {
@@ -39,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Sets, FilStp,
                          ::testing::Values(Names{1, "00001"}, Names{7, "00007"}, Names{123, "00123"},
                                            Names{0, "00000"}, Names{32767, "32767"}));
 
-TEST(FilStpNames, SetFilesTakeTheirDiskNamesFromWorkingStorage) {
+TEST(FilStpNames, SetFilesTakeTheirDiskNamesFromWorkingStorageAndShareTheSetsDatabase) {
   INC.FILID = 7;
   FIL_STP();
   EXPECT_EQ(file::INVEN.disk_name(), "DATA\\INV00007");
@@ -47,10 +48,15 @@ TEST(FilStpNames, SetFilesTakeTheirDiskNamesFromWorkingStorage) {
   form_set_names(12);
   EXPECT_EQ(file::NOTES.disk_name(), "DATA\\NOT00012");
   EXPECT_EQ(file::ROOM.disk_name(), "DATA\\LOC00012");
-  // The shared files keep their names whatever the set.
+  for (rt::RecordFile* f : {&file::INVEN, &file::ROOM, &file::TYPES, &file::INS, &file::DATES, &file::NOTES,
+                            &file::COMPANY, &file::CLAIMS, &file::ITEMLIST})
+    EXPECT_EQ(f->database(), "DATA\\SET00012") << f->label();
+  // The shared files keep their names and their database whatever the set.
   EXPECT_EQ(file::FIL.disk_name(), "data\\FIL.dat");
   EXPECT_EQ(file::PRNCFG.disk_name(), "Data\\PRNCFG.dat");
   EXPECT_EQ(file::invcfg.disk_name(), "Data\\invcfg.dat");
+  for (rt::RecordFile* f : {&file::FIL, &file::PRNCFG, &file::invcfg}) EXPECT_EQ(f->database(), "DATA\\SHARED");
+  EXPECT_EQ(set_database(""), "");
 }
 
 }  // namespace

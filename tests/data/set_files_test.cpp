@@ -42,9 +42,9 @@ TEST_F(SetFiles, ItemsCanBeReadWithSqliteByTheirFieldNames) {
   ASSERT_EQ(file::INVEN.error(), 0) << file::INVEN.error_text();
   file::INVEN.close();
 
-  ASSERT_TRUE(std::filesystem::exists("DATA/INV00001.db"));
+  ASSERT_TRUE(std::filesystem::exists("DATA/SET00001.db"));
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2("DATA/INV00001.db", &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open_v2("DATA/SET00001.db", &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   sqlite3_stmt* st = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM INVEN", -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   std::set<std::string> columns;
@@ -79,7 +79,7 @@ TEST_F(SetFiles, EachSetHasItsOwnFiles) {
   ASSERT_EQ(file::ROOM.error(), 0) << file::ROOM.error_text();
   EXPECT_EQ(file::ROOM.records(), 0);
   file::ROOM.close();
-  EXPECT_TRUE(std::filesystem::exists("DATA/LOC00007.db"));
+  EXPECT_TRUE(std::filesystem::exists("DATA/SET00007.db"));
 
   INC.FILID = 1;
   FIL_STP();

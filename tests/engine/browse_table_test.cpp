@@ -130,10 +130,13 @@ TEST_F(BrowseTableTest, HeldArrowKeysAreTakenAheadAndEndWhereTheyShould) {
   EXPECT_TRUE(run_table());
 }
 
-TEST_F(BrowseTableTest, LocatorBeyondTheLastKeyShowsTheLastRecord) {
+TEST_F(BrowseTableTest, LocatorBeyondTheLastKeyShowsTheLastRecordOnRowOneOfAFreshPage) {
   add_things(TWELVE);
   h.script().text("zz").pause(600);
-  expect_page({"Gong", "Harp", "Iron", "Jug", "Kettle"}, 5);
+  expect_page({"Kettle"}, 1);
+  // The records before it are a scroll away.
+  h.script().key(keys::UP);
+  expect_page({"Jug", "Kettle"}, 1);
   h.script().key(keys::ESC);
   EXPECT_TRUE(run_table());
 }
@@ -257,37 +260,35 @@ TEST_P(TagQueueTest, TagAllThenLeaving) {
   h.script().key(keys::alt('T'));
   h.script().check([] {
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(rt::screen().at(FIRST_ROW + n - 1, 2).ch, 251);
-    EXPECT_EQ(rt::tag_queue().count(), 3);
+    EXPECT_EQ(rt::tag_queue().count(things().tag_file()), 3);
   });
   h.script().keys({keys::GREY_MINUS});
   h.script().check([] {
     EXPECT_EQ(rt::screen().at(FIRST_ROW, 2).ch, ' ');
-    EXPECT_EQ(rt::tag_queue().count(), 2);
+    EXPECT_EQ(rt::tag_queue().count(things().tag_file()), 2);
     EXPECT_EQ(bar_row(), 2);
   });
   h.script().keys({keys::alt('F')});
   h.script().check([] {
-    EXPECT_EQ(rt::tag_queue().count(), 1);
+    EXPECT_EQ(rt::tag_queue().count(things().tag_file()), 1);
     EXPECT_EQ(rt::screen().at(FIRST_ROW, 2).ch, 251);
   });
   h.script().keys({keys::alt('T'), keys::ESC});
   EXPECT_TRUE(run_table(c));
-  EXPECT_EQ(rt::tag_queue().count(), GetParam().left_after_close);
+  EXPECT_EQ(rt::tag_queue().count(things().tag_file()), GetParam().left_after_close);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TagQueueTest,
                          ::testing::Values(TagCase{engine::Tagging::Keep, 3},
                                            TagCase{engine::Tagging::EmptyOnOpenClose, 0}));
 
-// The names of the tagged records in key-pointer order, as a report prints them.
+// The names of the tagged records in the table's order, as a report prints them.
 std::vector<std::string> tagged_in_browse_order() {
-  rt::tag_queue().sort_by_key_pointer();
   std::vector<std::string> names;
-  for (const rt::TagEntry& e : rt::tag_queue().list().items()) {
-    things().get(e.record_pointer);
+  for (int32_t p : rt::tagged_in_key_order(things(), ThingRecord::BY_NAME)) {
+    things().get(p);
     names.push_back(THG.NAME.clip());
   }
-  rt::tag_queue().sort_by_record_pointer();
   return names;
 }
 
@@ -353,12 +354,15 @@ TEST_F(BrowseTableTest, ARecordAddedByAFormThatIsThenCancelledCountsWithoutAWalk
                             }};
   // A form that stores the new record (as a notes button does), goes on in
   // change mode and is then cancelled.
-  c.form = [] {
-    if (data::G.ACTION != data::action::ADD) return;
+  c.form = [](const engine::FormRequest& r) {
+    engine::FormResult result;
+    if (r.action != data::action::ADD) return result;
     THG.NAME = "Desk";
     THG.AMOUNT = 3;
     things().add();
-    data::G.ACTION = data::action::CHANGE;
+    result.outcome = engine::FormResult::Outcome::AddedThenCancelled;
+    result.pointer = things().pointer();
+    return result;
   };
   h.script().check([&] { EXPECT_EQ(values_read, 2) << "one walk on opening"; });
   h.script().key(keys::INS);
@@ -434,7 +438,7 @@ TEST_F(BrowseTableTest, AShiftClickOnTheLastRowFlipsItsTagWithoutScrolling) {
   h.script().check([] {
     EXPECT_EQ(rt::screen().at(FIRST_ROW + PAGE - 1, 2).ch, 251);
     EXPECT_EQ(rt::screen().at(FIRST_ROW + PAGE - 2, 2).ch, ' ');
-    EXPECT_EQ(rt::tag_queue().count(), 1);
+    EXPECT_EQ(rt::tag_queue().count(things().tag_file()), 1);
   });
   h.script().key(keys::ESC);
   EXPECT_TRUE(run_table(c));
@@ -463,7 +467,7 @@ TEST_F(BrowseTableTest, AHeaderFieldSetsTheRangeAndEscReturnsToIt) {
   c.range_field = rt::VarRef(THG.GRP);
   c.locator.reset();
   int lookups = 0;
-  c.header = engine::HeaderField{{3, 3, "Show :", std::nullopt}, 3, 10, rt::Picture::text(10), rt::VarRef(THG.GRP),
+  c.header = engine::HeaderField{{3, 3, "Show :", std::nullopt}, 2, 3, 10, rt::Picture::text(10), rt::VarRef(THG.GRP),
                                  [&lookups](bool always_lookup) {
                                    if (always_lookup) ++lookups;
                                    return engine::HeaderStep::Confirmed;

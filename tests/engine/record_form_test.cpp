@@ -28,33 +28,12 @@ namespace {
 std::string name_field() { return rt::clip(Headless::text(6, 50, 20)); }
 std::string amount_field() { return rt::clip(Headless::text(7, 50, 6)); }
 
-class RecordFormTest : public ::testing::Test {
+class RecordFormTest : public ThingFormTest {
  protected:
-  void SetUp() override {
-    data::G.ACTION = 0;
-    kit::message_line() = "";
-    add_things({"Bed", "Chair"}, "", 5);
-  }
-  void TearDown() override { things().close(); }
-
   // Loads a record as the table would and runs the form with the request.
   bool run_form(uint8_t action, const std::string& name, engine::FormConfig c = thing_form()) {
-    if (action != data::action::ADD) {
-      things().clear();
-      THG.NAME = name;
-      things().get(ThingRecord::BY_NAME);
-    } else {
-      things().clear();
-    }
-    data::G.ACTION = action;
-    bool result = false;
-    bool returned = h.run([&] { result = engine::RecordForm(std::move(c)).run(); });
-    EXPECT_TRUE(returned) << Headless::dump();
-    return result;
+    return run_thing_form(action, name, std::move(c)).written();
   }
-
-  TempDir dir;
-  Headless h;
 };
 
 TEST_F(RecordFormTest, ShowsItsStatusLineAndButtons) {
@@ -134,7 +113,7 @@ TEST_F(RecordFormTest, DeleteModeAsksForEnter) {
 
 TEST_F(RecordFormTest, AWriteRuleRefusalShowsItsMessageAndWritesNothing) {
   engine::FormConfig c = thing_form();
-  c.rules.check = [](engine::RecordForm&, uint8_t) { return std::string("Not this one"); };
+  c.rules.check = [](engine::RecordForm&, uint8_t) { return engine::Verdict::refuse("Not this one"); };
   h.script().key(keys::ENTER);
   h.script().check([] { EXPECT_NE(Headless::dump().find("Not this one"), std::string::npos); });
   h.script().key(keys::ENTER);
@@ -143,36 +122,23 @@ TEST_F(RecordFormTest, AWriteRuleRefusalShowsItsMessageAndWritesNothing) {
   EXPECT_EQ(thing_names().size(), 2u);
 }
 
-// A related file for the lookup: kinds by name, and a table over it.
-struct KindRecord {
-  rt::Str<10> KIND;
-  static const rt::FileDef layout;
-  static const rt::Key BY_KIND;
-};
-KindRecord KND;
-const rt::FileDef KindRecord::layout =
-    data::layout::make("KIND", "KND", {INV_FIELD(KindRecord, KIND)}, {}, {{"BY_KIND", {"KIND"}, true}});
-const rt::Key KindRecord::BY_KIND{&KindRecord::layout, 0};
-rt::RecordFile& kinds() {
-  static rt::RecordFile f(KindRecord::layout, &KND, [] { return std::string("DATA\\KIND"); });
-  return f;
-}
-void KINDLU() {
+// The lookup table over the places.
+void PLACELU() {
   engine::BrowseConfig c;
-  c.procedure = "KndLu";
-  c.file = &kinds();
-  c.key = KindRecord::BY_KIND;
+  c.procedure = "PlcLu";
+  c.file = &places();
+  c.key = PlaceRecord::BY_PLACE;
   c.page_rows = 5;
-  c.columns = {engine::Column::text(3, rt::VarRef(KND.KIND), 10)};
+  c.columns = {engine::Column::text(3, rt::VarRef(PLC.PLACE), 10)};
   engine::BrowseTable(std::move(c)).run();
 }
 
 TEST_F(RecordFormTest, ALookupCancelledInTheCompletionPassStopsOnItsField) {
-  kinds().open_or_create();
-  KND.KIND = "Wood";
-  kinds().add();
+  places().open_or_create();
+  PLC.PLACE = "Wood";
+  places().add();
   engine::FormConfig c = thing_form();
-  engine::Lookup lookup{&kinds(), KindRecord::BY_KIND, rt::VarRef(KND.KIND), KINDLU};
+  engine::Lookup lookup{&places(), PlaceRecord::BY_PLACE, rt::VarRef(PLC.PLACE), PLACELU};
   c.fields.push_back({4, 10, rt::Picture::text(10), rt::VarRef(THG.GRP), nullptr,
                       [lookup](engine::RecordForm& f, bool validate) {
                         return !validate || engine::validate_lookup(f, rt::VarRef(THG.GRP), lookup);
@@ -193,7 +159,6 @@ TEST_F(RecordFormTest, ALookupCancelledInTheCompletionPassStopsOnItsField) {
   THG.NAME = "Lamp";
   things().get(ThingRecord::BY_NAME);
   EXPECT_EQ(THG.GRP.clip(), "Wood");
-  kinds().close();
 }
 
 TEST_F(RecordFormTest, ANotesKeyOnANewRecordAddsItFirstWhenItIsComplete) {
@@ -229,7 +194,7 @@ TEST_F(RecordFormTest, DateFieldsMoveByADayWithGreyPlusAndMinus) {
   h.script().check([] { EXPECT_EQ(Headless::text(6, 50, 8), rt::format_short_date(rt::day_number(2027, 1, 1))); });
   h.script().key(keys::CTRL_ENTER);
   bool done = false;
-  EXPECT_TRUE(h.run([&] { done = engine::RecordForm(std::move(c)).run(); }));
+  EXPECT_TRUE(h.run([&] { done = engine::RecordForm(std::move(c)).run().written(); }));
   EXPECT_TRUE(done);
   EXPECT_EQ(date, rt::day_number(2027, 1, 1));
 }
@@ -240,7 +205,7 @@ TEST_F(RecordFormTest, AMemoryFormEndsWithF2AndIsAbandonedWithF7) {
     engine::FormConfig c;
     c.procedure = "TstM";
     c.model = engine::FormModel::Memory;
-    c.place = [] { return rt::Rect{5, 41, 6, 38}; };
+    c.place = [](const engine::FormRequest&) { return rt::Rect{5, 41, 6, 38}; };
     c.fields = {{2, 10, rt::Picture::text(20), rt::VarRef(text, 20), nullptr, nullptr, ""}};
     return c;
   };
@@ -253,11 +218,11 @@ TEST_F(RecordFormTest, AMemoryFormEndsWithF2AndIsAbandonedWithF7) {
   clear_field(h.script(), 20);
   h.script().text("new").key(keys::CTRL_ENTER);
   bool done = false;
-  EXPECT_TRUE(h.run([&] { done = engine::RecordForm(memory_form()).run(); }));
+  EXPECT_TRUE(h.run([&] { done = engine::RecordForm(memory_form()).run().written(); }));
   EXPECT_TRUE(done);
   EXPECT_EQ(rt::clip(text), "new");
   h.script().key(keys::CTRL_ESC);
-  EXPECT_TRUE(h.run([&] { done = engine::RecordForm(memory_form()).run(); }));
+  EXPECT_TRUE(h.run([&] { done = engine::RecordForm(memory_form()).run().written(); }));
   EXPECT_FALSE(done);
   EXPECT_EQ(data::G.ACTION, data::action::NONE);
 }

@@ -1,7 +1,9 @@
 #include "engine/thing_file.h"
 
 #include "data/records/layout.h"
+#include "data/working_storage.h"
 #include "engine/form/record_form.h"
+#include "platform/kit/idle.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/values/strings.h"
 #include "support/harness.h"
@@ -11,7 +13,7 @@ namespace inv::test {
 const rt::FileDef ThingRecord::layout = data::layout::make(
     "THING", "THG",
     {INV_FIELD(ThingRecord, NAME), INV_FIELD(ThingRecord, GRP), INV_FIELD(ThingRecord, ID),
-     INV_FIELD(ThingRecord, AMOUNT)},
+     INV_FIELD(ThingRecord, AMOUNT), INV_FIELD(ThingRecord, PRICE)},
     {}, {{"BY_NAME", {"NAME"}}, {"BY_GRP", {"GRP", "NAME"}}, {"KID", {"ID"}, true}});
 const rt::Key ThingRecord::BY_NAME{&ThingRecord::layout, 0};
 const rt::Key ThingRecord::BY_GRP{&ThingRecord::layout, 1};
@@ -19,6 +21,14 @@ const rt::Key ThingRecord::KID{&ThingRecord::layout, 2};
 
 rt::RecordFile& things() {
   static rt::RecordFile f(ThingRecord::layout, &THG, [] { return std::string("DATA\\THING"); });
+  return f;
+}
+
+const rt::FileDef PlaceRecord::layout =
+    data::layout::make("PLACE", "PLC", {INV_FIELD(PlaceRecord, PLACE)}, {}, {{"BY_PLACE", {"PLACE"}, true}});
+const rt::Key PlaceRecord::BY_PLACE{&PlaceRecord::layout, 0};
+rt::RecordFile& places() {
+  static rt::RecordFile f(PlaceRecord::layout, &PLC, [] { return std::string("DATA\\PLACE"); });
   return f;
 }
 
@@ -81,14 +91,37 @@ engine::FormConfig thing_form() {
   engine::FormConfig c;
   c.procedure = "TstF";
   c.file = &things();
-  c.place = [] { return rt::Rect{5, 41, 6, 38}; };
+  c.place = [](const engine::FormRequest&) { return rt::Rect{5, 41, 6, 38}; };
   c.texts = {{2, 2, "Name", std::nullopt}, {3, 2, "Amount", std::nullopt}};
   c.fields = {{2, 10, rt::Picture::text(20), rt::VarRef(THG.NAME), nullptr, nullptr, ""},
               {3, 10, rt::Picture::numeric("#6"), rt::VarRef(THG.AMOUNT), nullptr, nullptr, ""}};
   return c;
 }
 
-void THINGF() { engine::RecordForm(thing_form()).run(); }
+engine::FormResult THINGF(const engine::FormRequest& request) { return engine::RecordForm(thing_form()).run(request); }
+
+void ThingFormTest::SetUp() {
+  data::G.ACTION = 0;
+  kit::message_line() = "";
+  add_things({"Bed", "Chair"}, "", 5);
+}
+
+void ThingFormTest::TearDown() {
+  things().close();
+  places().close();
+}
+
+engine::FormResult ThingFormTest::run_thing_form(uint8_t action, const std::string& name, engine::FormConfig c) {
+  things().clear();
+  if (action != data::action::ADD) {
+    THG.NAME = name;
+    things().get(ThingRecord::BY_NAME);
+  }
+  data::G.ACTION = action;
+  engine::FormResult result;
+  EXPECT_TRUE(h.run([&] { result = engine::RecordForm(std::move(c)).run({action, 0}); })) << Headless::dump();
+  return result;
+}
 
 void clear_field(Script& s, int width) {
   s.key(keys::HOME);

@@ -1,5 +1,6 @@
 #include "data/records/claims.h"
 
+#include "data/databases.h"
 #include "data/records/group_text.h"
 #include "data/records/layout.h"
 #include "data/working_storage.h"
@@ -20,7 +21,8 @@ std::string ClaimsRecord::DESCRIPTION() const { return group::join(DESCRIPA, DES
 void ClaimsRecord::set_DESCRIPTION(std::string_view text) { group::split(text, DESCRIPA, DESCRIPB); }
 
 namespace file {
-rt::RecordFile CLAIMS(ClaimsRecord::layout, &data::CLA, [] { return XME.NAME_CLA.clip(); });
+rt::RecordFile CLAIMS(ClaimsRecord::layout, &data::CLA, [] { return XME.NAME_CLA.clip(); },
+                        set_database);
 }  // namespace file
 
 }  // namespace inv::data

@@ -1,5 +1,6 @@
 #include "data/records/company.h"
 
+#include "data/databases.h"
 #include "data/records/layout.h"
 #include "data/working_storage.h"
 
@@ -16,7 +17,8 @@ const rt::Key CompanyRecord::KCOMID{&CompanyRecord::layout, 0};
 const rt::Key CompanyRecord::KCOMPANY{&CompanyRecord::layout, 1};
 
 namespace file {
-rt::RecordFile COMPANY(CompanyRecord::layout, &data::COM, [] { return XME.NAME_COM.clip(); });
+rt::RecordFile COMPANY(CompanyRecord::layout, &data::COM, [] { return XME.NAME_COM.clip(); },
+                        set_database);
 }  // namespace file
 
 }  // namespace inv::data

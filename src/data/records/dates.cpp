@@ -1,5 +1,6 @@
 #include "data/records/dates.h"
 
+#include "data/databases.h"
 #include "data/records/layout.h"
 #include "data/working_storage.h"
 
@@ -15,7 +16,8 @@ const rt::Key DatesRecord::KITEMDATE{&DatesRecord::layout, 0};
 const rt::Key DatesRecord::KDATID{&DatesRecord::layout, 1};
 
 namespace file {
-rt::RecordFile DATES(DatesRecord::layout, &data::DAT, [] { return XME.NAME_DAT.clip(); });
+rt::RecordFile DATES(DatesRecord::layout, &data::DAT, [] { return XME.NAME_DAT.clip(); },
+                        set_database);
 }  // namespace file
 
 }  // namespace inv::data

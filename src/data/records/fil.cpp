@@ -1,5 +1,6 @@
 #include "data/records/fil.h"
 
+#include "data/databases.h"
 #include "data/records/layout.h"
 
 namespace inv::data {
@@ -12,7 +13,7 @@ const rt::Key FilRecord::KFILID{&FilRecord::layout, 0};
 const rt::Key FilRecord::KNAME{&FilRecord::layout, 1};
 
 namespace file {
-rt::RecordFile FIL(FilRecord::layout, &data::FIL, [] { return std::string("data\\FIL.dat"); });
+rt::RecordFile FIL(FilRecord::layout, &data::FIL, [] { return std::string("data\\FIL.dat"); }, shared_database);
 }  // namespace file
 
 }  // namespace inv::data

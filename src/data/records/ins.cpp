@@ -1,5 +1,6 @@
 #include "data/records/ins.h"
 
+#include "data/databases.h"
 #include "data/records/layout.h"
 #include "data/working_storage.h"
 
@@ -16,7 +17,8 @@ const rt::Key InsRecord::KTYPE{&InsRecord::layout, 0};
 const rt::Key InsRecord::K__{&InsRecord::layout, 1};
 
 namespace file {
-rt::RecordFile INS(InsRecord::layout, &data::INS, [] { return XME.NAME_INS.clip(); });
+rt::RecordFile INS(InsRecord::layout, &data::INS, [] { return XME.NAME_INS.clip(); },
+                        set_database);
 }  // namespace file
 
 }  // namespace inv::data

@@ -1,5 +1,6 @@
 #include "data/records/invcfg.h"
 
+#include "data/databases.h"
 #include "data/records/layout.h"
 
 namespace inv::data {
@@ -11,7 +12,7 @@ const rt::FileDef InvcfgRecord::layout =
                  {}, {});
 
 namespace file {
-rt::RecordFile invcfg(InvcfgRecord::layout, &data::INC, [] { return std::string("Data\\invcfg.dat"); });
+rt::RecordFile invcfg(InvcfgRecord::layout, &data::INC, [] { return std::string("Data\\invcfg.dat"); }, shared_database);
 }  // namespace file
 
 }  // namespace inv::data

@@ -1,5 +1,6 @@
 #include "data/records/inven.h"
 
+#include "data/databases.h"
 #include "data/records/group_text.h"
 #include "data/records/layout.h"
 #include "data/working_storage.h"
@@ -33,7 +34,8 @@ std::string InvenRecord::DESCRIP() const { return group::join(DESCRIP_A, DESCRIP
 void InvenRecord::set_DESCRIP(std::string_view text) { group::split(text, DESCRIP_A, DESCRIP_B); }
 
 namespace file {
-rt::RecordFile INVEN(InvenRecord::layout, &INV, [] { return XME.NAME_INV.clip(); });
+rt::RecordFile INVEN(InvenRecord::layout, &INV, [] { return XME.NAME_INV.clip(); },
+                        set_database);
 }  // namespace file
 
 }  // namespace inv::data

@@ -1,5 +1,6 @@
 #include "data/records/itemlist.h"
 
+#include "data/databases.h"
 #include "data/records/layout.h"
 #include "data/working_storage.h"
 
@@ -16,7 +17,8 @@ const rt::Key ItemlistRecord::KINVID{&ItemlistRecord::layout, 1};
 const rt::Key ItemlistRecord::KITEID{&ItemlistRecord::layout, 2};
 
 namespace file {
-rt::RecordFile ITEMLIST(ItemlistRecord::layout, &data::ITE, [] { return XME.NAME_ITE.clip(); });
+rt::RecordFile ITEMLIST(ItemlistRecord::layout, &data::ITE, [] { return XME.NAME_ITE.clip(); },
+                        set_database);
 }  // namespace file
 
 }  // namespace inv::data

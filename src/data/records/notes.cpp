@@ -1,5 +1,6 @@
 #include "data/records/notes.h"
 
+#include "data/databases.h"
 #include "data/records/layout.h"
 #include "data/working_storage.h"
 
@@ -13,7 +14,8 @@ const rt::FileDef NotesRecord::layout =
 const rt::Key NotesRecord::KNOTES{&NotesRecord::layout, 0};
 
 namespace file {
-rt::RecordFile NOTES(NotesRecord::layout, &data::NTE, [] { return XME.NAME_NTE.clip(); });
+rt::RecordFile NOTES(NotesRecord::layout, &data::NTE, [] { return XME.NAME_NTE.clip(); },
+                        set_database);
 }  // namespace file
 
 }  // namespace inv::data

@@ -1,5 +1,6 @@
 #include "data/records/prncfg.h"
 
+#include "data/databases.h"
 #include "data/records/layout.h"
 
 namespace inv::data {
@@ -14,7 +15,7 @@ const rt::Key PrncfgRecord::KPRINTER{&PrncfgRecord::layout, 0};
 const rt::Key PrncfgRecord::KPRNID{&PrncfgRecord::layout, 1};
 
 namespace file {
-rt::RecordFile PRNCFG(PrncfgRecord::layout, &data::PRN, [] { return std::string("Data\\PRNCFG.dat"); });
+rt::RecordFile PRNCFG(PrncfgRecord::layout, &data::PRN, [] { return std::string("Data\\PRNCFG.dat"); }, shared_database);
 }  // namespace file
 
 }  // namespace inv::data

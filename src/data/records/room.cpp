@@ -1,5 +1,6 @@
 #include "data/records/room.h"
 
+#include "data/databases.h"
 #include "data/records/layout.h"
 #include "data/working_storage.h"
 
@@ -11,7 +12,8 @@ const rt::FileDef RoomRecord::layout =
 const rt::Key RoomRecord::BY_ROOM{&RoomRecord::layout, 0};
 
 namespace file {
-rt::RecordFile ROOM(RoomRecord::layout, &data::ROO, [] { return XME.NAME_ROO.clip(); });
+rt::RecordFile ROOM(RoomRecord::layout, &data::ROO, [] { return XME.NAME_ROO.clip(); },
+                        set_database);
 }  // namespace file
 
 }  // namespace inv::data

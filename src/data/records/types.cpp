@@ -1,5 +1,6 @@
 #include "data/records/types.h"
 
+#include "data/databases.h"
 #include "data/records/layout.h"
 #include "data/working_storage.h"
 
@@ -11,7 +12,8 @@ const rt::FileDef TypesRecord::layout =
 const rt::Key TypesRecord::BY_TYPE{&TypesRecord::layout, 0};
 
 namespace file {
-rt::RecordFile TYPES(TypesRecord::layout, &data::TYP, [] { return XME.NAME_TYP.clip(); });
+rt::RecordFile TYPES(TypesRecord::layout, &data::TYP, [] { return XME.NAME_TYP.clip(); },
+                        set_database);
 }  // namespace file
 
 }  // namespace inv::data

@@ -2,52 +2,29 @@
 // empty-range rule.
 #include "data/working_storage.h"
 #include "engine/browse/browse_table.h"
+#include "engine/file_errors.h"
 #include "platform/kit/help.h"
 #include "platform/runtime/keyboard/keyboard.h"
 
 namespace inv::engine {
 
-namespace {
-
-int anchor_row = 0;
-
-// The anchor row of the form now running, kept across nested tables.
-class AnchorScope {
- public:
-  explicit AnchorScope(int row) : saved_(anchor_row) { anchor_row = row; }
-  ~AnchorScope() { anchor_row = saved_; }
-  AnchorScope(const AnchorScope&) = delete;
-  AnchorScope& operator=(const AnchorScope&) = delete;
-
- private:
-  int saved_;
-};
-
-}  // namespace
-
-int form_anchor_row() { return anchor_row; }
-
 bool BrowseTable::load_current() {
   const PageRow* r = page_.row(bar_);
   if (!r) return false;
   config_.file->get(r->pointer);
-  if (config_.file->error() == rt::error_code::NONE) return true;
+  if (!ended(*config_.file)) return true;
   // Gone since the page was read (another copy of the program deleted it).
   refresh();
   return false;
 }
 
-bool BrowseTable::call_form(uint8_t action, int list_row) {
+FormResult BrowseTable::call_form(uint8_t action, int list_row) {
+  // The request code stays at the edge for the procedures that read it.
   data::G.ACTION = action;
-  bool written = false;
-  {
-    AnchorScope anchor(canvas_->screen_row(config_.list_row + list_row - 1));
-    config_.form();
-    form_action_ = data::G.ACTION;
-    written = data::G.ACTION == data::action::NONE;
-  }
+  FormResult result = config_.form(FormRequest{action, canvas_->screen_row(config_.list_row + list_row - 1)});
+  data::G.ACTION = mode_action_;
   redraw_frame();
-  return written;
+  return result;
 }
 
 void BrowseTable::enter(bool edit_in_lookup) {
@@ -64,38 +41,45 @@ void BrowseTable::enter(bool edit_in_lookup) {
     return;
   }
   if (!load_current()) return;
-  double old = config_.totals ? config_.totals->value() : 0;
-  if (call_form(data::action::CHANGE, bar_) && config_.totals) {
-    sum_ -= old;
-    if (reader_.in_range())
-      sum_ += config_.totals->value();
+  int64_t old = config_.totals ? part() : 0;
+  FormResult r = call_form(data::action::CHANGE, bar_);
+  if (r.written() && config_.totals) {
+    cents_ -= old;
+    config_.file->get(r.pointer);
+    if (!ended(*config_.file) && reader_.in_range())
+      cents_ += part();
     else
       --count_;
   }
-  data::G.ACTION = entry_action_;
   refresh();
   draw_totals();
 }
 
-void BrowseTable::prime_add() {
+void BrowseTable::prime_add(const rt::RecordCopy* copy) {
   int32_t next_id = 0;
   if (!config_.id_field.empty()) {
     config_.file->set_end(config_.id_key);
     config_.file->previous();
-    next_id = config_.file->error() == rt::error_code::NONE ? static_cast<int32_t>(config_.id_field.number()) + 1 : 1;
+    next_id = ended(*config_.file) ? 1 : static_cast<int32_t>(config_.id_field.number()) + 1;
   }
   config_.file->clear();
+  if (copy) copy->restore(config_.file->buffer());
   reader_.prime_range_field();
   if (!config_.id_field.empty()) config_.id_field.set_number(next_id);
 }
 
-void BrowseTable::insert(bool batch) {
+void BrowseTable::insert(bool batch, bool copy) {
   if (!config_.form) {
     refresh();
     return;
   }
+  std::optional<rt::RecordCopy> original;
+  if (copy) {
+    if (!load_current()) return;
+    original.emplace(config_.file->def(), config_.file->buffer());
+  }
   for (;;) {
-    prime_add();
+    prime_add(original ? &*original : nullptr);
     int form_row = bar_;
     if (config_.form_on_bar_row) {
       // The one-line form opens below the last record; a full page makes room.
@@ -107,30 +91,26 @@ void BrowseTable::insert(bool batch) {
         form_row = page_.count() + 1;
       }
     }
-    bool written = call_form(data::action::ADD, form_row);
-    // A form may add the record before it is cancelled (notes on a new record):
-    // it then comes back in change mode, and the stored record counts.
-    bool added_then_cancelled = !written && form_action_ == data::action::CHANGE;
-    data::G.ACTION = entry_action_;
-    if (!written) {
-      if (added_then_cancelled && config_.totals) {
-        config_.file->get(config_.file->pointer());
-        if (config_.file->error() == rt::error_code::NONE && reader_.in_range()) {
-          ++count_;
-          sum_ += config_.totals->value();
-        }
+    FormResult r = call_form(data::action::ADD, form_row);
+    if (r.added()) {
+      // The record as stored (a form may add it and then be left, notes on a
+      // new record: it counts all the same).
+      config_.file->get(r.pointer);
+      bool there = !ended(*config_.file);
+      if (there && config_.totals && reader_.in_range()) {
+        ++count_;
+        cents_ += part();
       }
-      refresh();
-      draw_totals();
-      return;
+      if (r.written() && there) {
+        fill_at(config_.file->key_value(config_.key), r.pointer);
+        draw_totals();
+        if (batch) continue;
+        return;
+      }
     }
-    if (config_.totals && reader_.in_range()) {
-      ++count_;
-      sum_ += config_.totals->value();
-    }
-    fill_at(config_.file->key_value(config_.key), config_.file->pointer());
+    refresh();
     draw_totals();
-    if (!batch) return;
+    return;
   }
 }
 
@@ -141,12 +121,10 @@ void BrowseTable::remove() {
     return;
   }
   if (!load_current()) return;
-  double old = config_.totals ? config_.totals->value() : 0;
-  bool deleted = call_form(data::action::DELETE, bar_);
-  data::G.ACTION = entry_action_;
-  if (deleted && config_.totals) {
+  int64_t old = config_.totals ? part() : 0;
+  if (call_form(data::action::DELETE, bar_).written() && config_.totals) {
     --count_;
-    sum_ -= old;
+    cents_ -= old;
   }
   refresh();
   draw_totals();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/form/form_request.h"
 #include "platform/runtime/fields/fields.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/screen/window.h"
@@ -57,16 +58,26 @@ struct Locator {
   rt::VarRef field;
 };
 
-// Totals over the whole range: a count and one sum, shown by the instance.
+// Totals over the whole range: a count and one sum (kept to the cent), shown
+// by the instance.
 struct Totals {
   std::function<double()> value;  // the record's part of the sum
   std::function<void(const rt::Window& canvas, int64_t count, double sum)> show;
+};
+
+// A label or command word that a click turns into a key ("Print tagged (√)
+// items" sends Alt+P).
+struct ClickLabel {
+  Label label;
+  int key = 0;
+  int width = 0;  // the clickable columns; 0: the label's text
 };
 
 // The header selector field above the list: it holds the range value.
 enum class HeaderStep : uint8_t { Confirmed, Stay, Leave };
 struct HeaderField {
   Label label;  // "Show :"
+  int position = 2;  // its place among the fields: the help label is "Field" and position - 1
   int row = 1, col = 1;
   rt::Picture picture;
   rt::VarRef var;  // the range field's variable; edited in place
@@ -76,8 +87,8 @@ struct HeaderField {
 };
 
 struct Button {
-  std::string caption;  // ~ marks the letter shown highlighted
-  int key = 0;          // the key a click sends
+  std::string caption;  // ~ marks the letter shown highlighted; "│" joins a group
+  int key = 0;          // the key a click sends; 0: the standard key of the caption
 };
 
 // An instance's own key: its step runs with the table.
@@ -88,6 +99,8 @@ struct ExtraKey {
 
 // The key that starts a batch add; the "add ~Batch" button sends it.
 constexpr int BATCH_ADD_KEY = 1090;  // Alt+B
+// The key that adds a copy of the highlighted record; "~Copy" sends it.
+constexpr int COPY_ADD_KEY = 1091;  // Alt+C
 
 struct BrowseConfig {
   std::string procedure;  // "RmTu"
@@ -115,21 +128,29 @@ struct BrowseConfig {
   std::optional<Locator> locator;
   std::optional<HeaderField> header;
 
-  std::function<void()> form;         // the record form; none: add, change, delete only refresh
+  // The record form; none: add, change and delete only refresh.
+  std::function<FormResult(const FormRequest&)> form;
   bool form_on_bar_row = false;       // a one-line form edited in place on the bar row
   std::function<void()> report;       // Alt+P
-  std::optional<Label> print_label;   // clicking it sends Alt+P
+  std::vector<ClickLabel> click_labels;  // the print label and other command words
 
   rt::VarRef id_field;  // numbering of new records
   rt::Key id_key;
 
   std::optional<Totals> totals;
   bool batch_add = false;
-  bool edit_buttons = true;    // "Add", "Edit", "Del"
-  bool always_select = false;  // "Select" shown in every mode
-  std::vector<Button> buttons;  // extra buttons between the standard ones
+  bool copy_add = false;        // Alt+C and "~Copy": add a record that starts as a copy of the bar's
+  bool tag_buttons = false;     // "~Tag all│~Untag all│~Flip all"
+  bool edit_buttons = true;     // "Add", "Edit", "Del"
+  bool always_select = false;   // "Select" shown in every mode
+  // The buttons left of "Done" and "Help" in the instance's own order, in
+  // place of the standard ones; a button without a key sends its caption's.
+  std::vector<Button> buttons;
   std::vector<ExtraKey> keys;
   EmptyRule empty_rule = EmptyRule::Add;
+  // The table puts itself in lookup mode when it opens (its caller's request
+  // code comes back when it closes).
+  bool lookup_on_open = false;
 
   // Runs at start-up before the first fill (sets the range field, for example).
   std::function<void()> on_open;

@@ -28,6 +28,17 @@ std::string tag_status() {
 
 }  // namespace
 
+std::vector<Button> BrowseTable::left_buttons() const {
+  if (!config_.buttons.empty()) return config_.buttons;
+  std::vector<Button> b;
+  if (config_.edit_buttons) b.insert(b.end(), {{"Add", keys::INS}, {"Edit", keys::ENTER}, {"Del", keys::DEL}});
+  if (lookup_mode() || config_.always_select) b.push_back({"Select", keys::ENTER});
+  if (config_.batch_add) b.push_back({"add ~Batch", BATCH_ADD_KEY});
+  if (config_.copy_add) b.push_back({"~Copy", COPY_ADD_KEY});
+  if (config_.tag_buttons) b.push_back({"~Tag all" + V + "~Untag all" + V + "~Flip all", 0});
+  return b;
+}
+
 rt::Attr BrowseTable::bar_attr() const {
   // The list's colours reversed; a background has no intensity bit.
   return rt::make_attr(rt::attr_bg(config_.list_attr), rt::attr_fg(config_.list_attr) & 7);
@@ -42,7 +53,7 @@ void BrowseTable::draw_static() {
   };
   if (!config_.title.text.empty()) show(config_.title, config_.title_attr);
   for (const Label& l : config_.labels) show(l, config_.box_attr);
-  if (config_.print_label) show(*config_.print_label, config_.box_attr);
+  for (const ClickLabel& c : config_.click_labels) show(c.label, config_.box_attr);
   if (config_.locator) show(config_.locator->label, config_.box_attr);
   if (config_.header) show(config_.header->label, config_.box_attr);
   draw_locator();
@@ -53,14 +64,7 @@ void BrowseTable::draw_buttons() {
   kit::set_button_row(1);
   kit::clear_buttons();
   int col = 2;
-  if (config_.edit_buttons) {
-    kit::DRAWBUTTON("Add", col);
-    kit::DRAWBUTTON("Edit", col);
-    kit::DRAWBUTTON("Del", col);
-  }
-  if (lookup_mode() || config_.always_select) kit::DRAWBUTTON("Select", col);
-  if (config_.batch_add) kit::DRAWBUTTON("add ~Batch", col);
-  for (const Button& b : config_.buttons) kit::DRAWBUTTON(b.caption, col);
+  for (const Button& b : left_buttons()) kit::DRAWBUTTON(b.caption, col, false, b.key);
   int right = rt::SCREEN_COLS - 1;
   kit::DRAWBUTTON("Help", right, true);
   kit::DRAWBUTTON("Done", right, true);
@@ -102,7 +106,7 @@ void BrowseTable::draw_bar() {
 }
 
 void BrowseTable::draw_totals() {
-  if (config_.totals && config_.totals->show) config_.totals->show(*canvas_, count_, sum_);
+  if (config_.totals && config_.totals->show) config_.totals->show(*canvas_, count_, total_sum());
 }
 
 void BrowseTable::draw_locator() {

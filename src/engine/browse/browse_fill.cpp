@@ -1,8 +1,9 @@
 // Reading the range into the page: fills, refills and totals.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/browse/browse_table.h"
-#include "engine/browse/tags.h"
+#include "platform/runtime/records/tag_queue.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::engine {
@@ -13,7 +14,7 @@ PageRow BrowseTable::build_row() const {
   for (const Column& c : config_.columns) r.cells.push_back(c.value());
   r.pointer = config_.file->pointer();
   r.key = config_.file->key_value(config_.key);
-  r.tagged = config_.tagging != Tagging::None && tags::tagged(r.pointer);
+  r.tagged = config_.tagging != Tagging::None && tagged(r.pointer);
   return r;
 }
 
@@ -86,12 +87,22 @@ void BrowseTable::refresh() {
 
 void BrowseTable::compute_totals() {
   count_ = 0;
-  sum_ = 0;
+  cents_ = 0;
   if (!config_.totals) return;
   for (bool ok = reader_.first(); ok; ok = reader_.next()) {
     ++count_;
-    sum_ += config_.totals->value();
+    cents_ += part();
   }
+}
+
+int64_t BrowseTable::part() const { return std::llround(config_.totals->value() * 100); }
+
+bool BrowseTable::tagged(int32_t pointer) const { return rt::tag_queue().contains(tag_file_, pointer); }
+
+void BrowseTable::recompute_totals() {
+  compute_totals();
+  refresh();
+  draw_totals();
 }
 
 void BrowseTable::establish_range() {

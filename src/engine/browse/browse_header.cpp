@@ -15,7 +15,7 @@ void BrowseTable::header_loop() {
   fields.add({h.row, h.col, h.picture, h.var, config_.box_attr, bar_attr()});
   kit::STDALERTS(fields, true);
   for (;;) {
-    kit::LOGIXHELP("Field1");
+    kit::LOGIXHELP("Field" + std::to_string(h.position - 1));
     help_shown_ = false;
     fields.display();
     fields.select(1);
@@ -27,10 +27,9 @@ void BrowseTable::header_loop() {
       case keys::CTRL_ESC:
         state_ = State::Leaving;
         return;
+      // Only Enter and Ctrl+Enter confirm the value; other keys leave it be.
       case keys::ENTER:
-      case keys::CTRL_ENTER:
-      case keys::TAB:
-      case keys::DOWN: {
+      case keys::CTRL_ENTER: {
         fields.update(1);
         HeaderStep step = h.confirm(r.key == keys::ENTER);
         redraw_frame();

@@ -44,7 +44,22 @@ void BrowseTable::locate() {
   f.clear(rt::ClearMode::Lowest);
   reader_.prime_range_field();
   config_.locator->field.set_text(locator_);
-  fill_at(f.key_value(config_.key), 0);
+  // The first record not below the text becomes row 1 of a freshly filled
+  // page with the bar on it; beyond the last key the last record does, alone.
+  if (reader_.at_or_after(f.key_value(config_.key), 0)) {
+    fill_forward_from_buffer();
+  } else if (reader_.last()) {
+    page_.clear();
+    page_.append(build_row());
+    first_page_ = false;
+    last_page_ = true;
+    top_reached_ = bottom_reached_ = false;
+  } else {
+    fill_first();
+    return;
+  }
+  bar_ = 1;
+  draw_page();
 }
 
 }  // namespace inv::engine

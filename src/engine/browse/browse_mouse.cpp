@@ -9,21 +9,13 @@ namespace inv::engine {
 int BrowseTable::mouse_key() {
   if (rt::keyboard().last_key() != keys::MOUSE_LEFT) return 0;
   int row = kit::FLBTNPRSROW(), col = kit::FLBTNPRSCOL();
-  if (row == kit::button_row()) {
-    std::string caption = kit::FSBTNPRSICON();
-    if (caption.empty()) return 0;
-    for (const Button& b : config_.buttons)
-      if (b.caption == caption) return b.key;
-    if (caption == "add ~Batch") return BATCH_ADD_KEY;
-    if (caption == "Done") return lookup_mode() ? keys::ENTER : keys::CTRL_ESC;
-    return kit::GETICONS("T");
-  }
+  // A button sends the key it was drawn with, or its caption's.
+  if (row == kit::button_row()) return kit::GETICONS("T", lookup_mode() ? data::action::PICK : 0);
   const rt::Window& c = *canvas_;
-  if (config_.print_label) {
-    const Label& p = *config_.print_label;
-    if (row == c.screen_row(p.row) && col >= c.screen_col(p.col) &&
-        col < c.screen_col(p.col) + static_cast<int>(p.text.size()))
-      return keys::alt('P');
+  for (const ClickLabel& l : config_.click_labels) {
+    int width = l.width ? l.width : static_cast<int>(l.label.text.size());
+    if (row == c.screen_row(l.label.row) && col >= c.screen_col(l.label.col) && col < c.screen_col(l.label.col) + width)
+      return l.key;
   }
   if (config_.header) {
     const HeaderField& h = *config_.header;

@@ -1,7 +1,7 @@
 #include "engine/browse/browse_table.h"
 
 #include "data/working_storage.h"
-#include "engine/browse/tags.h"
+#include "platform/runtime/records/tag_queue.h"
 #include "platform/kit/colours.h"
 #include "platform/kit/help.h"
 #include "platform/kit/key_aliases.h"
@@ -34,6 +34,9 @@ void BrowseTable::run() {
 
 bool BrowseTable::open() {
   entry_action_ = data::G.ACTION;
+  lookup_ = config_.lookup_on_open || entry_action_ == data::action::PICK;
+  mode_action_ = lookup_ ? data::action::PICK : entry_action_;
+  data::G.ACTION = mode_action_;
   picked_ = false;
   // The caller's key value is in the buffer only until the first read.
   if (lookup_mode()) lookup_start_ = config_.file->key_value(config_.key);
@@ -41,7 +44,8 @@ bool BrowseTable::open() {
   files.insert(files.end(), config_.other_files.begin(), config_.other_files.end());
   scope_.emplace(config_.procedure, config_.model, files);
   opened_ = true;
-  if (config_.tagging == Tagging::EmptyOnOpenClose) tags::clear();
+  tag_file_ = config_.file->tag_file();
+  if (config_.tagging == Tagging::EmptyOnOpenClose) rt::tag_queue().clear(tag_file_);
 
   button_window_ = std::make_unique<rt::Window>(1, 1, 1, rt::SCREEN_COLS, config_.status_attr);
   button_layer_.emplace();
@@ -69,8 +73,9 @@ void BrowseTable::close() {
   kit::CLEARBTNPRS();
   if (lookup_mode() && !picked_) kit::SETKCD(keys::ESC);
   page_.clear();
-  if (!lookup_mode()) data::G.ACTION = entry_action_;
-  if (config_.tagging == Tagging::EmptyOnOpenClose) tags::clear();
+  // A caller that asked for a pick reads the answer in G.ACTION: 0 picked.
+  if (!lookup_mode() || config_.lookup_on_open) data::G.ACTION = entry_action_;
+  if (config_.tagging == Tagging::EmptyOnOpenClose) rt::tag_queue().clear(tag_file_);
   canvas_.reset();
   status_window_.reset();
   button_window_.reset();
@@ -104,19 +109,20 @@ bool BrowseTable::handle(int key) {
     if (!key) return state_ != State::Leaving;
     if (kit::AFTENT(key)) return true;  // the Help button
   }
+  if (config_.locator && (keys::is_printable(key) || key == keys::BACKSPACE)) {
+    locator_key(key);
+    return true;
+  }
+  // Any other key empties the locator text, the instance's own keys too.
+  if (config_.locator && !locator_.empty()) {
+    locator_.clear();
+    draw_locator();
+  }
   for (const ExtraKey& k : config_.keys) {
     if (k.key == key) {
       k.run(*this);
       return state_ != State::Leaving;
     }
-  }
-  if (config_.locator && (keys::is_printable(key) || key == keys::BACKSPACE)) {
-    locator_key(key);
-    return true;
-  }
-  if (config_.locator && !locator_.empty()) {
-    locator_.clear();
-    draw_locator();
   }
   bool taggable = config_.tagging != Tagging::None;
   switch (key) {
@@ -152,6 +158,8 @@ bool BrowseTable::handle(int key) {
     default:
       if (key == BATCH_ADD_KEY && config_.batch_add) {
         insert(true);
+      } else if (key == COPY_ADD_KEY && config_.copy_add) {
+        insert(false, true);
       } else if (taggable && (key == keys::alt('T') || key == keys::alt('F') || key == keys::alt('U'))) {
         tag_all(key);
       } else if (key == keys::alt('P')) {

@@ -22,10 +22,6 @@
 
 namespace inv::engine {
 
-// The screen row of the bar of the table that opened the form now running,
-// for one-line forms edited in place (0: none).
-int form_anchor_row();
-
 class BrowseTable {
  public:
   explicit BrowseTable(BrowseConfig config);
@@ -48,13 +44,15 @@ class BrowseTable {
   const BrowseConfig& config() const { return config_; }
   const PageBuffer& page() const { return page_; }
   int bar() const { return bar_; }
-  bool lookup_mode() const { return entry_action_ == data::action::PICK; }
+  bool lookup_mode() const { return lookup_; }
+  // A record was picked in lookup mode (it is in the file's buffer).
+  bool picked() const { return picked_; }
   bool top_reached() const { return top_reached_; }
   bool bottom_reached() const { return bottom_reached_; }
   bool first_page() const { return first_page_; }
   bool last_page() const { return last_page_; }
   int64_t total_count() const { return count_; }
-  double total_sum() const { return sum_; }
+  double total_sum() const { return static_cast<double>(cents_) / 100; }
   const rt::Window& canvas() const { return *canvas_; }
 
   // The bar's record into the buffer; false when the page is empty.
@@ -65,6 +63,9 @@ class BrowseTable {
   void fill_at(const rt::KeyValue& value, int32_t pointer);
   // Range, totals and boundary flags again from the range field's value.
   void establish_range();
+  // Totals again over the whole range, the page refreshed where it stands
+  // (after a batch process changed many records).
+  void recompute_totals();
   // Buttons, status line and help line again after a called procedure.
   void redraw_frame();
 
@@ -98,7 +99,9 @@ class BrowseTable {
   void last_page_key();
   void first_page_key();
   void enter(bool edit_in_lookup);
-  void insert(bool batch);
+  // Adds through the form; a batch repeats until a form is cancelled; a copy
+  // starts from the bar's record.
+  void insert(bool batch, bool copy = false);
   void remove();
   void tag_key(int key);
   void tag_row(int key);  // the bar's row only; the bar stays
@@ -110,9 +113,12 @@ class BrowseTable {
   bool type_ahead();
 
   // Forms.
-  // The form for the action, opened on list row list_row; true when it wrote.
-  bool call_form(uint8_t action, int list_row);
-  void prime_add();
+  // The form for the action, opened on list row list_row.
+  FormResult call_form(uint8_t action, int list_row);
+  // The buffer cleared (or the copy put in), the range field and a new identifier.
+  void prime_add(const rt::RecordCopy* copy);
+  std::vector<Button> left_buttons() const;
+  bool tagged(int32_t pointer) const;
   bool empty_rule();
   void header_loop();
 
@@ -121,12 +127,14 @@ class BrowseTable {
   PageBuffer page_;
   std::optional<ProcedureScope> scope_;
   std::unique_ptr<rt::Window> button_window_, status_window_, canvas_;
-  uint8_t form_action_ = 0;  // the request code the last form came back with
   std::optional<kit::ButtonLayer> button_layer_;
   State state_ = State::List;
   bool opened_ = false;
   bool picked_ = false;
-  uint8_t entry_action_ = 0;
+  bool lookup_ = false;
+  uint8_t entry_action_ = 0;  // G.ACTION when the table opened
+  uint8_t mode_action_ = 0;   // G.ACTION while it runs: PICK in lookup mode
+  std::string tag_file_;      // the file as the tag queue knows it
   int bar_ = 1;
   int drawn_bar_ = 0;  // the row painted as the bar, 0 none
   bool top_reached_ = false, bottom_reached_ = false;
@@ -135,7 +143,10 @@ class BrowseTable {
   std::optional<rt::KeyValue> lookup_start_;
   std::string locator_;
   int64_t count_ = 0;
-  double sum_ = 0;
+  // The sum in cents: each record adds its part rounded to the cent, so that
+  // adding and taking away again over many changes never drifts.
+  int64_t cents_ = 0;
+  int64_t part() const;  // the record in the buffer's part of the sum, in cents
   int last_click_row_ = 0;
   int64_t last_click_ms_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "engine/browse/range_reader.h"
 
+#include "engine/file_errors.h"
 #include "platform/runtime/values/numbers.h"
 #include "platform/runtime/values/strings.h"
 
@@ -33,12 +34,12 @@ void RangeReader::prime_range_field() const {
 
 bool RangeReader::next() {
   file_.next();
-  return file_.error() == rt::error_code::NONE && in_range();
+  return !ended(file_) && in_range();
 }
 
 bool RangeReader::previous() {
   file_.previous();
-  return file_.error() == rt::error_code::NONE && in_range();
+  return !ended(file_) && in_range();
 }
 
 bool RangeReader::first() {
@@ -71,7 +72,7 @@ bool RangeReader::at_or_after(const rt::KeyValue& value, int32_t pointer) {
 bool RangeReader::after(const rt::KeyValue& value, int32_t pointer) {
   file_.reset(key_, value, pointer);
   file_.next();
-  if (file_.error() != rt::error_code::NONE) return false;
+  if (ended(file_)) return false;
   if (file_.pointer() != pointer) return in_range();
   return next();
 }

@@ -2,7 +2,8 @@
 // Reads the records of a table's range in key order, one at a time, from a
 // position given by key value and record pointer, so that records with equal
 // keys keep their order and a refill starts exactly at the wanted record.
-// Every read leaves the record in the file's buffer.
+// Every read leaves the record in the file's buffer. The end of the range is
+// the end of the data; any other read failure stops the program (file_errors.h).
 #include <cstdint>
 #include <string>
 

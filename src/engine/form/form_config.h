@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/form/form_request.h"
 #include "platform/runtime/fields/fields.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/screen/window.h"
@@ -55,9 +56,22 @@ struct FormKey {
   std::function<void(RecordForm&)> run;
 };
 
+// What a check before writing decides: go on, refuse with a message box
+// (the form closes without writing), or close without a word (the user said
+// no to a question of the check's own).
+struct Verdict {
+  enum class Kind : uint8_t { Proceed, Refuse, Cancel };
+  Kind kind = Kind::Proceed;
+  std::string message;
+
+  static Verdict proceed() { return {}; }
+  static Verdict refuse(std::string text) { return {Kind::Refuse, std::move(text)}; }
+  static Verdict cancel() { return {Kind::Cancel, {}}; }
+};
+
 struct WriteRules {
-  // A refusal's message, or empty. Runs before anything is written.
-  std::function<std::string(RecordForm&, uint8_t action)> check;
+  // Runs before anything is written.
+  std::function<Verdict(RecordForm&, uint8_t action)> check;
   // Writes in other files, in the record's transaction, before the record.
   // Returns a file error code (0: none).
   std::function<int(RecordForm&, uint8_t action)> apply;
@@ -69,15 +83,25 @@ struct FormConfig {
   rt::RecordFile* file = nullptr;
   std::vector<rt::RecordFile*> other_files;
   // The window's screen area, asked for when the form opens.
-  std::function<rt::Rect()> place;
+  std::function<rt::Rect(const FormRequest&)> place;
   rt::Frame frame = rt::Frame::Double;
   std::vector<FormText> texts;
   std::vector<FormField> fields;
   std::vector<FormButton> buttons;
   std::vector<FormKey> keys;
-  std::function<void(RecordForm&)> prime;    // before the fields are first shown
+  // Keys that end a field's edit as they are, for the instance's own keys
+  // (the standard alert keys already do so for Alt, Ctrl and F-keys).
+  std::vector<int> alert_keys;
+  // Before the fields are first shown; false closes the form at once, with
+  // nothing written (a lookup that must come first was left).
+  std::function<bool(RecordForm&)> prime;
   std::function<void(RecordForm&)> refresh;  // display-only values, before every field edit
+  // After the completion pass, before the duplicate test and the write: puts
+  // the record into the form it is stored in.
+  std::function<void(RecordForm&)> before_write;
   WriteRules rules;
+  // After the record was written, while the form's window is still open.
+  std::function<void(RecordForm&)> after_write;
   // 0: the form's standard colours.
   rt::Attr window_attr = 0, field_attr = 0, edit_attr = 0, status_attr = 0, hot_attr = 0;
 };

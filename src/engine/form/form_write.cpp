@@ -33,11 +33,13 @@ void RecordForm::duplicate() {
 RecordForm::Outcome RecordForm::write() {
   uint8_t a = action_;
   if (config_.rules.check) {
-    std::string refusal = config_.rules.check(*this, a);
-    if (!refusal.empty()) {
-      kit::MESSAGE(refusal);
-      return Outcome::Refused;
-    }
+    Verdict v = config_.rules.check(*this, a);
+    if (v.kind == Verdict::Kind::Refuse) kit::MESSAGE(v.message);
+    if (v.kind != Verdict::Kind::Proceed) return Outcome::Refused;
+  }
+  if (config_.before_write && a != data::action::DELETE) {
+    config_.before_write(*this);
+    fields_->display();
   }
   rt::RecordFile& file = *config_.file;
   // A name another record holds is refused before any write rule touches other files.
@@ -74,6 +76,7 @@ RecordForm::Outcome RecordForm::write() {
   }
   if (result.error) kit::WARNFS(result.text);
   data::G.ACTION = data::action::NONE;
+  if (config_.after_write) config_.after_write(*this);
   return Outcome::Written;
 }
 
@@ -90,6 +93,7 @@ bool RecordForm::add_now() {
     return false;
   }
   if (e) kit::WARNFS(file.error_text());
+  added_ = true;
   action_ = data::action::CHANGE;
   data::G.ACTION = action_;
   return true;

@@ -35,21 +35,34 @@ RecordForm::RecordForm(FormConfig config) : config_(std::move(config)) {
 
 RecordForm::~RecordForm() { close(); }
 
-bool RecordForm::run() {
-  open();
-  bool done = config_.model == FormModel::Record && action_ == data::action::DELETE ? delete_prompt() : field_loop();
+FormResult RecordForm::run(const FormRequest& request) {
+  open(request);
+  bool primed = !config_.prime || config_.prime(*this);
+  bool done = false;
+  if (primed) {
+    display();
+    done = config_.model == FormModel::Record && action_ == data::action::DELETE ? delete_prompt() : field_loop();
+  }
+  FormResult result;
+  if (done)
+    result.outcome = FormResult::Outcome::Written;
+  else if (added_)
+    result.outcome = FormResult::Outcome::AddedThenCancelled;
+  if (config_.file && result.added()) result.pointer = config_.file->pointer();
   close();
-  return done;
+  return result;
 }
 
-void RecordForm::open() {
+void RecordForm::open(const FormRequest& request) {
   bool record = config_.model == FormModel::Record;
+  request_ = request;
+  added_ = false;
   std::vector<rt::RecordFile*> files;
   if (config_.file) files.push_back(config_.file);
   files.insert(files.end(), config_.other_files.begin(), config_.other_files.end());
   scope_.emplace(config_.procedure, record ? "DididForm" : "MemForm", files);
   opened_ = true;
-  action_ = record ? data::G.ACTION : 0;
+  action_ = record ? request.action : 0;
   saved_message_ = kit::message_line();
 
   button_window_ = std::make_unique<rt::Window>(1, 1, 1, rt::SCREEN_COLS, config_.status_attr);
@@ -58,7 +71,7 @@ void RecordForm::open() {
                                                 rt::SCREEN_COLS, config_.status_attr);
   draw_buttons();
   draw_status();
-  rt::Rect area = config_.place ? config_.place() : rt::Rect{2, 1, 19, 80};
+  rt::Rect area = config_.place ? config_.place(request_) : rt::Rect{2, 1, 19, 80};
   window_ = std::make_unique<rt::Window>(area, config_.window_attr, config_.frame);
   for (const FormText& t : config_.texts) window_->show(t.row, t.col, t.text, t.attr ? *t.attr : config_.window_attr);
   for (const FormButton& b : config_.buttons) {
@@ -76,8 +89,7 @@ void RecordForm::open() {
       break;
     }
   }
-  if (config_.prime) config_.prime(*this);
-  display();
+  for (int k : config_.alert_keys) fields_->add_alert(k);
 }
 
 void RecordForm::close() {
@@ -147,7 +159,12 @@ void RecordForm::go_to(int position) {
   if (n >= 1 && n <= fields_->count()) current_ = n;
 }
 
-void RecordForm::take_screen_text() { fields_->update(); }
+int RecordForm::take_screen_text() {
+  int unreadable = 0;
+  for (int n = 1; n <= fields_->count(); ++n)
+    if (!fields_->update(n) && !unreadable) unreadable = n;
+  return unreadable;
+}
 
 RecordForm::Saved RecordForm::save(int n) const {
   const rt::VarRef& v = config_.fields[static_cast<std::size_t>(n - 1)].var;
@@ -242,17 +259,7 @@ bool RecordForm::field_loop() {
       fields_->display(n);
       continue;
     }
-    bool hot = false;
-    for (const FormKey& k : config_.keys) {
-      if (k.key != key) continue;
-      hot = true;
-      fields_->update(n);
-      k.run(*this);
-      if (config_.model == FormModel::Record) data::G.ACTION = action_;
-      display();
-      break;
-    }
-    if (hot) continue;
+    if (instance_key(key, n)) continue;
     // Leaving a field backwards runs its post step without validation.
     auto back = [this, n] {
       post(n, false);
@@ -293,7 +300,13 @@ bool RecordForm::field_loop() {
       case keys::CTRL_ESC:
         return false;
       case keys::CTRL_ENTER:
-        take_screen_text();
+        // Text that cannot be taken is never saved as the old value: the
+        // cursor goes to it, as leaving that field with Enter would.
+        if (int bad = take_screen_text()) {
+          rt::beep();
+          current_ = bad;
+          break;
+        }
         if (Pass p = complete(); p != Pass::Stay) return p == Pass::Done;
         break;
       default:
@@ -318,6 +331,10 @@ bool RecordForm::delete_prompt() {
       key = mouse_key();
       if (kit::AFTENT(key)) continue;  // the Help button
     }
+    // The instance's own keys (notes, a calendar) have nothing to do here.
+    bool own = false;
+    for (const FormKey& k : config_.keys) own = own || k.key == key;
+    if (own) continue;
     switch (key) {
       case 0: break;
       case keys::ENTER:
@@ -327,6 +344,23 @@ bool RecordForm::delete_prompt() {
       default: rt::beep(); break;
     }
   }
+}
+
+bool RecordForm::instance_key(int key, int field) {
+  for (const FormKey& k : config_.keys) {
+    if (k.key != key) continue;
+    // The key acts on what the field shows; text that cannot be taken keeps
+    // the cursor in it.
+    if (!fields_->update(field)) {
+      rt::beep();
+      return true;
+    }
+    k.run(*this);
+    if (config_.model == FormModel::Record) data::G.ACTION = action_;
+    display();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace inv::engine

@@ -1,15 +1,17 @@
 #pragma once
 // RecordForm: one record of one file in a window; the user edits its fields
-// and the form adds, changes or deletes it, as the request code G.ACTION
-// says (1, 2, 3). It sets G.ACTION to 0 when it wrote and leaves it unchanged
-// when the user left without writing. The memory form variant edits working
-// variables only.
+// and the form adds, changes or deletes it, as the request says (1, 2, 3).
+// The result says what it did; for the procedures that read the request code
+// it also sets G.ACTION to 0 when it wrote and leaves it unchanged when the
+// user left without writing. The memory form variant edits working variables
+// only.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/form/form_config.h"
+#include "engine/form/form_request.h"
 #include "engine/procedure_scope.h"
 #include "platform/kit/buttons.h"
 #include "platform/runtime/fields/fields.h"
@@ -24,18 +26,21 @@ class RecordForm {
   RecordForm(const RecordForm&) = delete;
   RecordForm& operator=(const RecordForm&) = delete;
 
-  // Runs the form modally. A record form: true when it wrote or deleted. A
-  // memory form: true when F2 ended it after the completion pass.
-  bool run();
+  // Runs the form modally. A memory form's result is Written when F2 ended
+  // it after the completion pass.
+  FormResult run(const FormRequest& request = {});
 
   // What instance steps use.
   uint8_t action() const { return action_; }
+  const FormRequest& request() const { return request_; }
   const FormConfig& config() const { return config_; }
   const rt::Window& window() const { return *window_; }
   rt::FieldSet& fields() { return *fields_; }
   int position() const { return current_ + 1; }
   void go_to(int position);
-  void take_screen_text();
+  // Every field's text into its variable; the first field whose text cannot
+  // be taken (a number that does not read), 0 when all could.
+  int take_screen_text();
   void display();
   // Adds the record now and goes on in change mode (notes or dates asked for
   // on a new record). False when it could not be added (a duplicate key).
@@ -55,12 +60,14 @@ class RecordForm {
     double number = 0;
   };
 
-  void open();
+  void open(const FormRequest& request);
   void close();
   void draw_buttons();
   void draw_status();
   void show_mode_message();
   bool field_loop();
+  // A key of the instance's own (a button's): true when it was one.
+  bool instance_key(int key, int field);
   bool delete_prompt();
   bool post(int n, bool validate);
   Pass complete();
@@ -72,6 +79,8 @@ class RecordForm {
   std::string mode_text() const;
 
   FormConfig config_;
+  FormRequest request_;
+  bool added_ = false;  // add_now() stored the record on the way
   std::optional<ProcedureScope> scope_;
   std::unique_ptr<rt::Window> button_window_, status_window_, window_;
   std::optional<kit::ButtonLayer> button_layer_;

@@ -3,7 +3,6 @@
 // and closed when the last holder lets it go. Around a child program every
 // open file is closed and afterwards reopened at the record it was on.
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -26,47 +25,12 @@ struct Held {
   bool opened_here;  // a file someone else opened is left open
 };
 
-// A copy of a record buffer, field by field, so reading a record back to
-// restore a position leaves what the procedure had in the buffer.
-class BufferCopy {
- public:
-  explicit BufferCopy(const rt::RecordFile& f) : def_(&f.def()), buffer_(static_cast<char*>(f.buffer())) {
-    for (const auto& field : def_->fields) {
-      if (field.type == rt::FieldType::Memo)
-        memos_.push_back(rt::field_text(field, buffer_));
-      else
-        bytes_.append(buffer_ + field.offset, width(field));
-    }
-  }
-  void restore() const {
-    std::size_t at = 0, memo = 0;
-    for (const auto& field : def_->fields) {
-      if (field.type == rt::FieldType::Memo) {
-        rt::set_field_text(field, buffer_, memos_[memo++]);
-      } else {
-        std::memcpy(buffer_ + field.offset, bytes_.data() + at, width(field));
-        at += width(field);
-      }
-    }
-  }
-
- private:
-  // Bytes the field takes in the buffer struct (a DECIMAL is a scaled int64).
-  static std::size_t width(const rt::FieldDef& f) {
-    return f.type == rt::FieldType::Decimal ? sizeof(int64_t) : static_cast<std::size_t>(f.size);
-  }
-  const rt::FileDef* def_;
-  char* buffer_;
-  std::string bytes_;
-  std::vector<std::string> memos_;
-};
-
 struct Remembered {
   int32_t pointer = 0;
   int key = -1;
   bool backward = false;  // read with previous(): the position lies before the record
   rt::KeyValue value;
-  BufferCopy buffer;
+  rt::RecordCopy buffer;  // reading the record back to find its key value leaves what the buffer held
 };
 
 struct SavedFile {
@@ -103,7 +67,7 @@ void release(Held& h) {
 }
 
 void remember(rt::RecordFile& file) {
-  Remembered r{file.pointer(), file.sequence_key(), file.read_backward(), {}, BufferCopy(file)};
+  Remembered r{file.pointer(), file.sequence_key(), file.read_backward(), {}, rt::RecordCopy(file.def(), file.buffer())};
   // The key value comes from the record as stored: the buffer may hold edits.
   if (r.pointer != 0 && r.key >= 0) {
     file.get(r.pointer);
@@ -112,7 +76,7 @@ void remember(rt::RecordFile& file) {
     else
       r.key = -1;
   }
-  r.buffer.restore();
+  r.buffer.restore(file.buffer());
   manager().remembered.insert_or_assign(&file, std::move(r));
 }
 
@@ -132,7 +96,7 @@ void reopen(rt::RecordFile& file) {
     rt::Key key{&file.def(), r.key};
     file.reset(key, r.value, r.pointer);
     if (r.backward) {
-      r.buffer.restore();
+      r.buffer.restore(file.buffer());
       return;
     }
     file.next();
@@ -141,7 +105,7 @@ void reopen(rt::RecordFile& file) {
   } else {
     file.get(r.pointer);
   }
-  r.buffer.restore();
+  r.buffer.restore(file.buffer());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/runtime/records/record_file.h"
+#include "platform/runtime/records/schema.h"
 
 namespace inv::rt {
 
@@ -79,6 +80,31 @@ Failure make_file(const std::string& path) {
   return {};
 }
 
+// One integer a read-only statement gives, -1 when it fails.
+int query_int(sqlite3* db, const char* sql, const std::string& bind = {}) {
+  sqlite3_stmt* s = nullptr;
+  int n = -1;
+  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK) {
+    if (!bind.empty()) sqlite3_bind_text(s, 1, bind.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(s) == SQLITE_ROW) n = sqlite3_column_int(s, 0);
+  }
+  sqlite3_finalize(s);
+  return n;
+}
+
+// Only reads: a database that is not the program's is refused before
+// anything (the journal mode above all) is written into it.
+Failure check_ours(sqlite3* db, const std::string& path) {
+  int id = query_int(db, "PRAGMA application_id");
+  int objects = id < 0 ? -1 : query_int(db, "SELECT count(*) FROM sqlite_master");
+  if (objects < 0) {
+    Failure f = map_sqlite(sqlite3_errcode(db), db, path);
+    return f.code ? f : Failure{error_code::BAD_FILE, path + " is not a data file of this program"};
+  }
+  if (objects > 0 && id != APPLICATION_ID) return {error_code::BAD_FILE, path + " is not a data file of this program"};
+  return {};
+}
+
 }  // namespace
 
 void set_busy_timeout_ms(int ms) {
@@ -143,6 +169,11 @@ std::shared_ptr<Database> Database::open(const std::string& path, bool create, F
   }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, g_busy_timeout_ms);
+  failure = check_ours(db, path);
+  if (failure.code != 0) {
+    sqlite3_close(db);
+    return nullptr;
+  }
   std::shared_ptr<Database> d(new Database(db, path));
   // WAL: readers never block the writer, and a process crash loses nothing committed.
   // Switching a new file to WAL reports busy at once, without the busy wait,
@@ -167,6 +198,39 @@ Database::~Database() {
 }
 
 int Database::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+int Database::tables_named(const std::string& name) {
+  if (name.empty())
+    return query_int(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+  return query_int(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1", name);
+}
+
+int Database::mark_ours() { return exec(("PRAGMA application_id = " + std::to_string(APPLICATION_ID)).c_str()); }
+
+Failure Database::drop_table(const std::string& name) {
+  if (Failure f = begin_write(); f.code) return f;
+  int tables = tables_named(name);
+  int rc = tables < 0 ? sqlite3_errcode(db_) : SQLITE_OK;
+  if (tables > 0) {
+    rc = exec(("DROP TABLE " + quoted(name)).c_str());
+    // Record pointers of a file made again start afresh with it.
+    if (rc == SQLITE_OK && query_int(db_, "SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'") > 0) {
+      sqlite3_stmt* s = nullptr;
+      rc = sqlite3_prepare_v2(db_, "DELETE FROM sqlite_sequence WHERE name = ?1", -1, &s, nullptr);
+      if (rc == SQLITE_OK) {
+        sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+      }
+      sqlite3_finalize(s);
+    }
+  }
+  Failure f = rc == SQLITE_OK ? Failure{} : map_sqlite(rc, db_, path_);
+  Failure end = end_write(f.code == 0);
+  if (f.code) return f;
+  if (end.code) return end;
+  if (tables == 0) return {error_code::FILE_NOT_FOUND, path_ + ": " + name};
+  return {};
+}
 
 int Database::add_reader(std::function<void()> drop) {
   readers_.emplace_back(++next_reader_, std::move(drop));

@@ -18,6 +18,9 @@ struct Failure {
   std::string detail;
 };
 
+// The application id every database of the program carries ("inv1").
+constexpr int APPLICATION_ID = 0x696E7631;
+
 // The run-time error code of an SQLite result on the database at path.
 Failure map_sqlite(int rc, sqlite3* db, const std::string& path);
 
@@ -32,6 +35,15 @@ class Database : public std::enable_shared_from_this<Database> {
   sqlite3* handle() const { return db_; }
   const std::string& path() const { return path_; }
   int exec(const char* sql);
+
+  // Tables of that name (0 or 1); with an empty name every table the program
+  // made (SQLite's own left out); -1 when the database cannot be read.
+  int tables_named(const std::string& name);
+  // Marks a database the program creates tables in as its own, so that any
+  // other is refused unchanged.
+  int mark_ours();
+  // Removes a file's table and its keys: 0, or 2 when there is none.
+  Failure drop_table(const std::string& name);
 
   // Files reading through this connection register a hook that drops their
   // open statements; writes and key waits call it.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace inv::rt {
@@ -167,6 +168,38 @@ void set_group_text(const FileDef& def, const GroupDef& g, void* record, std::st
     std::string_view part = text.substr(0, text.size() < width ? text.size() : width);
     set_field_text(f, record, part);
     text.remove_prefix(part.size());
+  }
+}
+
+namespace {
+
+// Bytes a field takes in its record struct (a DECIMAL is a scaled int64).
+std::size_t struct_width(const FieldDef& f) {
+  return f.type == FieldType::Decimal ? sizeof(int64_t) : static_cast<std::size_t>(f.size);
+}
+
+}  // namespace
+
+RecordCopy::RecordCopy(const FileDef& def, const void* record) : def_(&def) {
+  const char* base = static_cast<const char*>(record);
+  for (const FieldDef& f : def.fields) {
+    if (f.type == FieldType::Memo)
+      memos_.push_back(at<std::string>(record, f.offset));
+    else
+      bytes_.append(base + f.offset, struct_width(f));
+  }
+}
+
+void RecordCopy::restore(void* record) const {
+  char* base = static_cast<char*>(record);
+  std::size_t pos = 0, memo = 0;
+  for (const FieldDef& f : def_->fields) {
+    if (f.type == FieldType::Memo) {
+      at<std::string>(record, f.offset) = memos_[memo++];
+    } else {
+      std::memcpy(base + f.offset, bytes_.data() + pos, struct_width(f));
+      pos += struct_width(f);
+    }
   }
 }
 

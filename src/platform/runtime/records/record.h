@@ -187,6 +187,19 @@ std::string field_text(const FieldDef& f, const void* record);  // strings padde
 void set_field_text(const FieldDef& f, void* record, std::string_view text);
 double field_number(const FieldDef& f, const void* record);
 void set_field_number(const FieldDef& f, void* record, double value);
+// A copy of every field of a record buffer (a memo's text included), to put
+// back later: a walk or a read that must leave the buffer as it found it.
+class RecordCopy {
+ public:
+  RecordCopy(const FileDef& def, const void* record);
+  void restore(void* record) const;
+
+ private:
+  const FileDef* def_;
+  std::string bytes_;
+  std::vector<std::string> memos_;
+};
+
 // A GROUP's parts as one string, and written back from one.
 std::string group_text(const FileDef& def, const GroupDef& g, const void* record);
 void set_group_text(const FileDef& def, const GroupDef& g, void* record, std::string_view text);

@@ -14,6 +14,7 @@
 #include "platform/runtime/records/database.h"
 #include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/records/schema.h"
+#include "platform/runtime/records/tag_queue.h"
 
 namespace inv::rt {
 
@@ -27,7 +28,7 @@ std::vector<RecordFile*>& registry() {
 }
 
 enum Fixed { INSERT, UPDATE, DELETE, BY_POINTER, COUNT, NEXT_RECNO, FIXED_SLOTS };
-constexpr int KEY_SLOTS = 2 * SEEK_KINDS + 3;  // stream and probe per seek, get, duplicate, count before
+constexpr int KEY_SLOTS = 2 * SEEK_KINDS + 2;  // stream and probe per seek, get, duplicate
 
 template <typename T>
 T clamp_int(int64_t v) {
@@ -36,8 +37,18 @@ T clamp_int(int64_t v) {
 
 }  // namespace
 
-struct RecordFile::Impl {
+// Where a file stands in a key's order.
+struct RecordFile::Position {
   enum class Pos { None, Start, End, Before, After };
+  int key = -1;
+  Pos pos = Pos::None;
+  KeyValue at;     // before or after the entry (at, at_rp)
+  int64_t at_rp = 0;
+  bool stepped_back = false;  // the last step read with previous()
+};
+
+struct RecordFile::Impl {
+  using Pos = Position::Pos;
 
   explicit Impl(const FileDef& d) : def(d) {}
   ~Impl() { finalize(); }
@@ -57,12 +68,7 @@ struct RecordFile::Impl {
   std::vector<sqlite3_stmt*> slots;
   std::string scratch;
 
-  // The position in key `key`: before or after the entry (at, at_rp).
-  int key = -1;
-  Pos pos = Pos::None;
-  KeyValue at;
-  int64_t at_rp = 0;
-  bool stepped_back = false;  // the last step read with previous()
+  Position here;
   // The statement that next() or previous() steps while the direction holds.
   sqlite3_stmt* stream = nullptr;
   bool stream_forward = false;
@@ -83,7 +89,6 @@ struct RecordFile::Impl {
   }
   static int get_slot(int k) { return FIXED_SLOTS + k * KEY_SLOTS + 2 * SEEK_KINDS; }
   static int duplicate_slot(int k) { return get_slot(k) + 1; }
-  static int count_before_slot(int k) { return get_slot(k) + 2; }
 
   // The cached statement of a slot, prepared on first use.
   template <typename Sql>
@@ -135,13 +140,18 @@ void scope_failure(const Failure& f, bool lost) {
 
 }  // namespace
 
-RecordFile::RecordFile(const FileDef& def, void* buffer, std::function<std::string()> disk_name)
-    : def_(def), buffer_(buffer), disk_name_(std::move(disk_name)), impl_(std::make_unique<Impl>(def)) {}
+RecordFile::RecordFile(const FileDef& def, void* buffer, std::function<std::string()> disk_name,
+                       std::function<std::string(const std::string&)> database)
+    : def_(def),
+      buffer_(buffer),
+      disk_name_(std::move(disk_name)),
+      database_(std::move(database)),
+      impl_(std::make_unique<Impl>(def)) {}
 
 RecordFile::~RecordFile() { close(); }
 
 std::string RecordFile::path() const {
-  std::string name = disk_name_();
+  std::string name = database();
   std::filesystem::path p = dos_path(name);
   if (!has_extension(name)) p += ".db";
   return p.string();
@@ -177,7 +187,11 @@ void RecordFile::open() {
   Failure f;
   auto db = Database::open(p, false, f);
   if (!db) return fail(f);
-  // The table and every column must be there: anything else is not our file.
+  // A database holds several files: this one is there when its table is.
+  int tables = db->tables_named(def_.label);
+  if (tables < 0) return fail(map_sqlite(sqlite3_errcode(db->handle()), db->handle(), p));
+  if (tables == 0) return fail({error_code::FILE_NOT_FOUND, p + ": " + def_.label});
+  // Every column must be there: a table of that name with others is not ours.
   sqlite3_stmt* probe = nullptr;
   int rc = sqlite3_prepare_v2(db->handle(), impl_->schema->probe_sql().c_str(), -1, &probe, nullptr);
   sqlite3_finalize(probe);
@@ -189,38 +203,26 @@ void RecordFile::open() {
   succeed();
 }
 
-namespace {
-
-// The number of tables, indexes and views in the database, -1 when it cannot be read.
-int schema_objects(Database& db) {
-  sqlite3_stmt* s = nullptr;
-  int n = -1;
-  if (sqlite3_prepare_v2(db.handle(), "SELECT count(*) FROM sqlite_master", -1, &s, nullptr) == SQLITE_OK &&
-      sqlite3_step(s) == SQLITE_ROW)
-    n = sqlite3_column_int(s, 0);
-  sqlite3_finalize(s);
-  return n;
-}
-
-}  // namespace
-
 void RecordFile::create() {
   impl_->prepare_schema();
   std::string p = path();
   Failure f;
   auto db = Database::open(p, true, f);
   if (!db) return fail(f);
-  // The schema goes only into a database without one: a new file, a file
-  // whose creation was cut short, or one another copy of the program is
-  // creating now (its write lock makes this wait). Anything else stays as it is.
-  if (schema_objects(*db) > 0) return succeed();
-  // All of the schema or none of it.
+  // The table goes only into a database that lacks it: a new one, one whose
+  // creation was cut short, or one another copy of the program is creating
+  // it in now (its write lock makes this wait). A table that is there stays
+  // as it is.
+  if (db->tables_named(def_.label) > 0) return succeed();
+  // All of the table and its keys or none of it.
   int rc = db->exec("BEGIN IMMEDIATE");
-  int objects = rc == SQLITE_OK ? schema_objects(*db) : 0;
-  if (objects < 0) rc = sqlite3_errcode(db->handle());
-  if (objects == 0)
+  int tables = rc == SQLITE_OK ? db->tables_named(def_.label) : 0;
+  if (tables < 0) rc = sqlite3_errcode(db->handle());
+  if (tables == 0) {
+    rc = db->mark_ours();
     for (const std::string& sql : impl_->schema->create_sql())
       if (rc == SQLITE_OK) rc = db->exec(sql.c_str());
+  }
   if (rc == SQLITE_OK) rc = db->exec("COMMIT");
   if (rc != SQLITE_OK) {
     f = map_sqlite(rc, db->handle(), p);
@@ -232,16 +234,10 @@ void RecordFile::create() {
 
 void RecordFile::open_or_create() {
   if (is_open()) return succeed();
-  if (def_.create_when_missing && access(path().c_str(), F_OK) != 0) {
+  open();
+  if (error_ == error_code::FILE_NOT_FOUND && def_.create_when_missing) {
     create();
     if (error_ != 0) return;
-  }
-  open();
-  // Without our table: maybe a creation cut short or still going on.
-  if (error_ == error_code::BAD_FILE && def_.create_when_missing) {
-    Failure first{error_, error_detail_};
-    create();
-    if (error_ != 0) return fail(first);
     open();
   }
 }
@@ -251,8 +247,7 @@ void RecordFile::close() {
   impl_->finalize();
   impl_->db->remove_reader(impl_->reader);
   impl_->db.reset();
-  impl_->pos = Impl::Pos::None;
-  impl_->key = -1;
+  impl_->here = Position{};
   std::erase(registry(), this);
   succeed();
 }
@@ -260,14 +255,24 @@ void RecordFile::close() {
 void RecordFile::remove() {
   std::string p = path();
   close();
-  if (::unlink(p.c_str()) != 0) {
-    int err = errno;
-    if (err == ENOENT) return fail({error_code::FILE_NOT_FOUND, p});
-    return fail({err == EACCES || err == EPERM || err == EROFS ? error_code::ACCESS_DENIED : error_code::DISK_FULL,
-                 p + ": " + std::strerror(err)});
+  Failure f;
+  auto db = Database::open(p, false, f);
+  if (!db) return fail(f);
+  f = db->drop_table(def_.label);
+  if (f.code) return fail(f);
+  tag_queue().drop_file(tag_file());
+  // The last file of a database takes the database with it, unless another
+  // file of it is still open.
+  if (db->tables_named("") == 0 && db.use_count() == 1) {
+    db.reset();
+    if (::unlink(p.c_str()) != 0 && errno != ENOENT) {
+      int err = errno;
+      return fail({err == EACCES || err == EPERM || err == EROFS ? error_code::ACCESS_DENIED : error_code::DISK_FULL,
+                   p + ": " + std::strerror(err)});
+    }
+    ::unlink((p + "-wal").c_str());
+    ::unlink((p + "-shm").c_str());
   }
-  ::unlink((p + "-wal").c_str());
-  ::unlink((p + "-shm").c_str());
   succeed();
 }
 
@@ -305,44 +310,44 @@ void RecordFile::read_row(sqlite3_stmt* s) {
   }
 }
 
-bool RecordFile::read_backward() const { return impl_->stepped_back; }
+bool RecordFile::read_backward() const { return impl_->here.stepped_back; }
 
 void RecordFile::remember_row(sqlite3_stmt* s, bool after) {
   Impl& m = *impl_;
-  const KeyDef& k = def_.keys[static_cast<std::size_t>(m.key)];
-  m.at.parts.resize(k.parts.size());
+  const KeyDef& k = def_.keys[static_cast<std::size_t>(m.here.key)];
+  m.here.at.parts.resize(k.parts.size());
   for (std::size_t j = 0; j < k.parts.size(); ++j) {
-    int c = m.schema->part_column(m.key, static_cast<int>(j));
+    int c = m.schema->part_column(m.here.key, static_cast<int>(j));
     const FieldDef& f = def_.fields[static_cast<std::size_t>(k.parts[j])];
     if (f.type == FieldType::String) {
       const char* b = static_cast<const char*>(sqlite3_column_blob(s, c));
       auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, c));
-      if (auto* t = std::get_if<std::string>(&m.at.parts[j]))
+      if (auto* t = std::get_if<std::string>(&m.here.at.parts[j]))
         t->assign(b ? b : "", n);
       else
-        m.at.parts[j] = std::string(b ? b : "", n);
+        m.here.at.parts[j] = std::string(b ? b : "", n);
     } else if (f.type == FieldType::Decimal) {
-      m.at.parts[j] =
+      m.here.at.parts[j] =
           static_cast<int64_t>(std::llround(sqlite3_column_double(s, c) * static_cast<double>(decimal_scale(f))));
     } else {
-      m.at.parts[j] = static_cast<int64_t>(sqlite3_column_int64(s, c));
+      m.here.at.parts[j] = static_cast<int64_t>(sqlite3_column_int64(s, c));
     }
   }
-  m.at_rp = sqlite3_column_int64(s, 0);
-  m.pos = after ? Impl::Pos::After : Impl::Pos::Before;
-  m.stepped_back = !after;
+  m.here.at_rp = sqlite3_column_int64(s, 0);
+  m.here.pos = after ? Impl::Pos::After : Impl::Pos::Before;
+  m.here.stepped_back = !after;
 }
 
 // The statement that reads on from the position, bound; nullptr when there is
 // nothing that way (f.code stays 0) or it cannot be prepared.
 sqlite3_stmt* RecordFile::seek(bool forward, bool probe, Failure& f) {
   Impl& m = *impl_;
-  const KeyDef& k = def_.keys[static_cast<std::size_t>(m.key)];
+  const KeyDef& k = def_.keys[static_cast<std::size_t>(m.here.key)];
   Seek s = Seek::AtOrAfter;
   KeyValue bound;
-  const KeyValue* value = &m.at;
-  int64_t rp = m.at_rp;
-  switch (m.pos) {
+  const KeyValue* value = &m.here.at;
+  int64_t rp = m.here.at_rp;
+  switch (m.here.pos) {
     case Impl::Pos::None: return nullptr;
     case Impl::Pos::Start:
       if (!forward) return nullptr;
@@ -367,7 +372,7 @@ sqlite3_stmt* RecordFile::seek(bool forward, bool probe, Failure& f) {
     case Impl::Pos::Before: s = forward ? Seek::AtOrAfter : Seek::Before; break;
     case Impl::Pos::After: s = forward ? Seek::After : Seek::AtOrBefore; break;
   }
-  sqlite3_stmt* st = m.statement(Impl::seek_slot(m.key, s, probe), [&] { return m.schema->seek_sql(m.key, s); }, f);
+  sqlite3_stmt* st = m.statement(Impl::seek_slot(m.here.key, s, probe), [&] { return m.schema->seek_sql(m.here.key, s); }, f);
   if (!st) return nullptr;
   int param = bind_key(st, def_, k, *value);
   if (!k.unique) sqlite3_bind_int64(st, param, rp);
@@ -378,7 +383,7 @@ sqlite3_stmt* RecordFile::seek(bool forward, bool probe, Failure& f) {
 void RecordFile::step(bool forward, bool read) {
   if (!check_open()) return;
   Impl& m = *impl_;
-  if (m.key < 0) return fail({error_code::NOT_AVAILABLE, ""});
+  if (m.here.key < 0) return fail({error_code::NOT_AVAILABLE, ""});
   if (!m.stream || m.stream_forward != forward) {
     m.drop_stream();
     Failure f;
@@ -412,7 +417,7 @@ void RecordFile::skip(int count) {
 bool RecordFile::peek(bool forward) {
   if (!check_open()) return true;
   Impl& m = *impl_;
-  if (m.key < 0) return true;
+  if (m.here.key < 0) return true;
   Failure f;
   sqlite3_stmt* s = seek(forward, true, f);
   if (!s) {
@@ -437,12 +442,12 @@ void RecordFile::position(const Key& key, int pos, const KeyValue* value, int64_
   if (!check_open()) return;
   Impl& m = *impl_;
   m.drop_stream();
-  m.key = key.index;
+  m.here.key = key.index;
   sequence_key_ = key.index;  // kept over a close, for the reopen
-  m.pos = static_cast<Impl::Pos>(pos);
-  m.stepped_back = false;
-  if (value) m.at = complete_key(def_, key.def(), *value);
-  m.at_rp = record_pointer;
+  m.here.pos = static_cast<Impl::Pos>(pos);
+  m.here.stepped_back = false;
+  if (value) m.here.at = complete_key(def_, key.def(), *value);
+  m.here.at_rp = record_pointer;
   succeed();
 }
 
@@ -509,27 +514,6 @@ int32_t RecordFile::records() {
   sqlite3_reset(s);
   if (f.code) fail(f); else succeed();
   return static_cast<int32_t>(n);
-}
-
-int32_t RecordFile::key_position(const Key& key) {
-  if (!check_open()) return 0;
-  Impl& m = *impl_;
-  const KeyDef& k = key.def();
-  Failure f;
-  sqlite3_stmt* s = m.statement(Impl::count_before_slot(key.index),
-                                [&] { return m.schema->count_before_sql(key.index); }, f);
-  if (!s) {
-    fail(f);
-    return 0;
-  }
-  int param = bind_key(s, def_, k, key_value(key));
-  if (!k.unique) sqlite3_bind_int64(s, param, pointer_);
-  int rc = sqlite3_step(s);
-  int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
-  f = map_sqlite(rc, m.db->handle(), m.db->path());
-  sqlite3_reset(s);
-  if (f.code) fail(f); else succeed();
-  return static_cast<int32_t>(n + 1);
 }
 
 bool RecordFile::duplicate() {
@@ -673,6 +657,7 @@ void RecordFile::del() {
     if (rc == SQLITE_DONE && sqlite3_changes(impl_->db->handle()) == 0) f = {error_code::NOT_AVAILABLE, ""};
     return rc;
   });
+  if (error_ == 0) tag_queue().untag(tag_file(), pointer_);
 }
 
 // Writes are serialised by the database's write lock, so a hold has nothing
@@ -694,6 +679,7 @@ void RecordFile::flush() {
 }
 
 void RecordFile::clear(ClearMode mode) {
+  pointer_ = 0;
   char* base = static_cast<char*>(buffer_);
   bool high = mode == ClearMode::Highest, low = mode == ClearMode::Lowest;
   for (const FieldDef& f : def_.fields) {
@@ -725,6 +711,26 @@ KeyValue RecordFile::key_value(const Key& key) const { return buffer_key(def_, k
 
 int RecordFile::compare(const Key& key, const KeyValue& a, const KeyValue& b) const {
   return compare_keys(def_, key.def(), a, b);
+}
+
+RecordFile::Snapshot::Snapshot(RecordFile& file)
+    : file_(file),
+      buffer_(file.def(), file.buffer()),
+      pointer_(file.pointer_),
+      sequence_key_(file.sequence_key_),
+      error_(file.error_),
+      error_detail_(file.error_detail_),
+      position_(std::make_unique<Position>(file.impl_->here)) {}
+
+RecordFile::Snapshot::~Snapshot() {
+  buffer_.restore(file_.buffer_);
+  file_.pointer_ = pointer_;
+  file_.sequence_key_ = sequence_key_;
+  file_.error_ = error_;
+  file_.error_detail_ = error_detail_;
+  // The next step seeks again from the restored position.
+  file_.impl_->drop_stream();
+  file_.impl_->here = *position_;
 }
 
 void RecordFile::release_all_reads() {

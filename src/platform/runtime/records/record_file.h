@@ -1,6 +1,8 @@
 #pragma once
 // The record-file service: keyed record files with the run time's error codes,
-// stored in SQLite (one database file per disk name).
+// stored in SQLite: each file is a table named after its label in the
+// database its disk name names; several files may share one database, so
+// that a transaction over them is all or nothing.
 //
 // Position model: a file's position in a key's order lies between two entries.
 // set(...) puts it before the first entry not below a value; next() steps over
@@ -51,7 +53,10 @@ class RecordFile {
  public:
   // buffer: the shared record buffer (the struct that def describes).
   // disk_name: asked each time the file is opened ("DATA\\INV00001").
-  RecordFile(const FileDef& def, void* buffer, std::function<std::string()> disk_name);
+  // database: the name of the database that holds the file of a disk name
+  // (several files may share one); without it, the disk name itself.
+  RecordFile(const FileDef& def, void* buffer, std::function<std::string()> disk_name,
+             std::function<std::string(const std::string&)> database = {});
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -59,9 +64,12 @@ class RecordFile {
   const FileDef& def() const { return def_; }
   const std::string& label() const { return def_.label; }
   void* buffer() const { return buffer_; }
-  // The path on disk the name maps to: case-insensitive folders, ".db" added.
+  // The path of the database on disk: case-insensitive folders, ".db" added.
   std::string path() const;
   std::string disk_name() const { return disk_name_(); }
+  std::string database() const { return database_ ? database_(disk_name_()) : disk_name_(); }
+  // What the tag queue knows the file by: its database and its label.
+  std::string tag_file() const { return database() + ":" + def_.label; }
 
   void open();    // 2 when the file does not exist
   void create();  // creates it empty (replacing nothing that exists)
@@ -88,7 +96,7 @@ class RecordFile {
   // Writing. Each is committed when it returns (or with its Transaction).
   void add();                          // 0, 40 with nothing written
   void put();                          // rewrites the record last read: 0, 40, 33
-  void del();                          // deletes the record last read: 0, 33
+  void del();                          // deletes the record last read (and its tag): 0, 33
   void hold();
   void release();
   void flush();
@@ -103,13 +111,13 @@ class RecordFile {
   // record last read, not after it.
   bool read_backward() const;
   int32_t records();
-  // The place (from 1) of the record in the buffer (its key value and pointer())
-  // in a key's order: the key pointer that tags keep, so that tagged records
-  // can be put back in the order a table showed them.
-  int32_t key_position(const Key& key);
-  // 1 when the buffer would duplicate a unique key of another record.
+  // 1 when the buffer would duplicate a unique key of another record: any
+  // record but the one last read (a change keeps its own values), and after
+  // clear() any record at all.
   bool duplicate();
-  void clear(ClearMode mode = ClearMode::Blank);  // the buffer
+  // The buffer, and nothing is current any more: a put() or del() that
+  // follows fails, and duplicate() tests against every record.
+  void clear(ClearMode mode = ClearMode::Blank);
 
   // The buffer's value of a key, for positioning later.
   KeyValue key_value(const Key& key) const;
@@ -129,6 +137,28 @@ class RecordFile {
   static void set_busy_timeout(int milliseconds);
 
   struct Impl;
+  struct Position;
+
+  // What a walk moves: the buffer, the record pointer (put() and del() act on
+  // it), the position in the sequence and the error code. A rule that reads
+  // or writes the file while another procedure has a record of it in hand
+  // holds a snapshot, and that procedure finds its record current again.
+  class Snapshot {
+   public:
+    explicit Snapshot(RecordFile& file);
+    ~Snapshot();
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+   private:
+    RecordFile& file_;
+    RecordCopy buffer_;
+    int32_t pointer_;
+    int sequence_key_;
+    int error_;
+    std::string error_detail_;
+    std::unique_ptr<Position> position_;
+  };
 
  private:
   void fail(const Failure& f);
@@ -147,6 +177,7 @@ class RecordFile {
   const FileDef& def_;
   void* buffer_;
   std::function<std::string()> disk_name_;
+  std::function<std::string(const std::string&)> database_;
   std::unique_ptr<Impl> impl_;
   int32_t pointer_ = 0;
   int sequence_key_ = -1;

@@ -159,13 +159,6 @@ std::string Schema::delete_sql() const { return "DELETE FROM " + table_ + " WHER
 
 std::string Schema::count_sql() const { return "SELECT count(*) FROM " + table_; }
 
-std::string Schema::count_before_sql(int key) const {
-  std::vector<std::string> terms;
-  if (std::string w = where_term(key); !w.empty()) terms.push_back(w);
-  terms.push_back(tuple(key) + " < " + placeholders(tuple_size(key)));
-  return "SELECT count(*) FROM " + table_ + " WHERE " + join(terms, " AND ");
-}
-
 std::string Schema::next_recno_sql() const {
   return "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?1), 0), "
          "coalesce((SELECT max(RECNO) FROM " + table_ + "), 0)) + 1";

@@ -36,7 +36,6 @@ class Schema {
   std::string update_sql() const;            // fields, normalised columns, RECNO
   std::string delete_sql() const;
   std::string count_sql() const;
-  std::string count_before_sql(int key) const;  // entries before the bound (parts[, RP])
   std::string next_recno_sql() const;        // ?1: the table name
 
   // Fields with a normalised column, in column order.

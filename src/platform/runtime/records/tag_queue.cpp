@@ -1,73 +1,108 @@
 #include "platform/runtime/records/tag_queue.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "platform/runtime/records/record_file.h"
 
 namespace inv::rt {
 
 namespace {
 
-bool by_record(const TagEntry& a, const TagEntry& b) { return a.record_pointer < b.record_pointer; }
-bool by_key(const TagEntry& a, const TagEntry& b) {
-  return a.key_pointer != b.key_pointer ? a.key_pointer < b.key_pointer : a.record_pointer < b.record_pointer;
+void sort_unique(std::vector<int32_t>& v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
 }  // namespace
 
-int TagQueue::find(int32_t record_pointer) const {
-  const auto& v = list_.items();
-  if (by_key_) {
-    auto it = std::find_if(v.begin(), v.end(), [&](const TagEntry& e) { return e.record_pointer == record_pointer; });
-    return it == v.end() ? 0 : static_cast<int>(it - v.begin()) + 1;
-  }
-  auto it = std::lower_bound(v.begin(), v.end(), TagEntry{record_pointer, 0}, by_record);
-  return it != v.end() && it->record_pointer == record_pointer ? static_cast<int>(it - v.begin()) + 1 : 0;
+bool TagQueue::contains(const std::string& file, int32_t record_pointer) const {
+  auto it = files_.find(file);
+  return it != files_.end() && std::binary_search(it->second.begin(), it->second.end(), record_pointer);
 }
 
-bool TagQueue::contains(int32_t record_pointer) const { return find(record_pointer) != 0; }
-
-void TagQueue::tag(int32_t record_pointer, int32_t key_pointer) {
-  TagEntry e{record_pointer, key_pointer};
-  if (int n = find(record_pointer)) {
-    if (!by_key_) {
-      list_.put(n, e);
-      return;
-    }
-    list_.del(n);
-  }
-  if (by_key_)
-    list_.add_sorted(e, by_key);
-  else
-    list_.add_sorted(e, by_record);
+void TagQueue::tag(const std::string& file, int32_t record_pointer) {
+  auto& v = files_[file];
+  auto at = std::lower_bound(v.begin(), v.end(), record_pointer);
+  if (at == v.end() || *at != record_pointer) v.insert(at, record_pointer);
 }
 
-void TagQueue::untag(int32_t record_pointer) {
-  if (int n = find(record_pointer)) list_.del(n);
+void TagQueue::untag(const std::string& file, int32_t record_pointer) {
+  auto it = files_.find(file);
+  if (it == files_.end()) return;
+  auto& v = it->second;
+  auto at = std::lower_bound(v.begin(), v.end(), record_pointer);
+  if (at != v.end() && *at == record_pointer) v.erase(at);
+  if (v.empty()) files_.erase(it);
 }
 
-bool TagQueue::flip(int32_t record_pointer, int32_t key_pointer) {
-  if (int n = find(record_pointer)) {
-    list_.del(n);
+bool TagQueue::flip(const std::string& file, int32_t record_pointer) {
+  if (contains(file, record_pointer)) {
+    untag(file, record_pointer);
     return false;
   }
-  tag(record_pointer, key_pointer);
+  tag(file, record_pointer);
   return true;
 }
 
-void TagQueue::clear() { list_.free(); }
-
-void TagQueue::sort_by_key_pointer() {
-  list_.sort(by_key);
-  by_key_ = true;
+void TagQueue::tag_all(const std::string& file, std::vector<int32_t> record_pointers) {
+  auto& v = files_[file];
+  v.insert(v.end(), record_pointers.begin(), record_pointers.end());
+  sort_unique(v);
+  if (v.empty()) files_.erase(file);
 }
 
-void TagQueue::sort_by_record_pointer() {
-  list_.sort(by_record);
-  by_key_ = false;
+void TagQueue::flip_all(const std::string& file, std::vector<int32_t> record_pointers) {
+  sort_unique(record_pointers);
+  auto& v = files_[file];
+  // Tagged in one and not the other: the symmetric difference.
+  std::vector<int32_t> flipped;
+  flipped.reserve(v.size() + record_pointers.size());
+  std::set_symmetric_difference(v.begin(), v.end(), record_pointers.begin(), record_pointers.end(),
+                                std::back_inserter(flipped));
+  v = std::move(flipped);
+  if (v.empty()) files_.erase(file);
+}
+
+void TagQueue::clear(const std::string& file) { files_.erase(file); }
+
+void TagQueue::clear() { files_.clear(); }
+
+int TagQueue::count(const std::string& file) const {
+  auto it = files_.find(file);
+  return it == files_.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+const std::vector<int32_t>& TagQueue::pointers(const std::string& file) const {
+  static const std::vector<int32_t> none;
+  auto it = files_.find(file);
+  return it == files_.end() ? none : it->second;
 }
 
 TagQueue& tag_queue() {
   static TagQueue queue;
   return queue;
+}
+
+std::vector<int32_t> tagged_in_key_order(RecordFile& file, const Key& key) {
+  RecordFile::Snapshot keep(file);
+  struct Placed {
+    KeyValue value;
+    int32_t pointer;
+  };
+  std::vector<Placed> placed;
+  for (int32_t p : tag_queue().pointers(file.tag_file())) {
+    file.get(p);
+    if (file.error() == error_code::NONE) placed.push_back({file.key_value(key), p});
+  }
+  std::sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
+    int c = file.compare(key, a.value, b.value);
+    return c != 0 ? c < 0 : a.pointer < b.pointer;
+  });
+  std::vector<int32_t> order;
+  order.reserve(placed.size());
+  for (const Placed& p : placed) order.push_back(p.pointer);
+  return order;
 }
 
 }  // namespace inv::rt

@@ -1,46 +1,49 @@
 #pragma once
-// TagQueue: the records tagged in the taggable browse tables, one entry per
-// record with its key pointer (its place in the browse order). Kept sorted by
-// record pointer so a tag is found by binary search; a report sorts it by key
-// pointer to print in browse order and sorts it back when it is done.
+// TagQueue: the records tagged in the taggable browse tables. Each tag names
+// its file (the database and the file's label, so a business tagged in one
+// table is never taken for the item with the same record pointer) and its
+// record pointer. A file's tags are kept sorted by record pointer, so a tag is
+// found by binary search and tagging a whole range costs one sort.
 #include <cstdint>
-
-#include "platform/runtime/records/ordered_list.h"
+#include <map>
+#include <string>
+#include <vector>
 
 namespace inv::rt {
 
-struct TagEntry {
-  int32_t record_pointer = 0;
-  int32_t key_pointer = 0;
-};
+class RecordFile;
+struct Key;
 
 class TagQueue {
  public:
-  bool contains(int32_t record_pointer) const;
-  // Adds the record (or updates its key pointer when it is tagged already).
-  void tag(int32_t record_pointer, int32_t key_pointer = 0);
-  void untag(int32_t record_pointer);
+  // file: RecordFile::tag_file() of the tagged record's file.
+  bool contains(const std::string& file, int32_t record_pointer) const;
+  void tag(const std::string& file, int32_t record_pointer);
+  void untag(const std::string& file, int32_t record_pointer);
   // Tags an untagged record, untags a tagged one; true when it is tagged now.
-  bool flip(int32_t record_pointer, int32_t key_pointer = 0);
+  bool flip(const std::string& file, int32_t record_pointer);
+  // Tags every record of the list at once (tag all over a range).
+  void tag_all(const std::string& file, std::vector<int32_t> record_pointers);
+  // Flips every record of the list at once.
+  void flip_all(const std::string& file, std::vector<int32_t> record_pointers);
+  void clear(const std::string& file);
   void clear();
-  int count() const { return list_.count(); }
-
-  void sort_by_key_pointer();
-  void sort_by_record_pointer();
-
-  // The entries in their current order (get(n) is 1-based, error 30 beyond the end).
-  OrderedList<TagEntry>& list() { return list_; }
-  const OrderedList<TagEntry>& list() const { return list_; }
+  // A file that is removed takes its tags with it.
+  void drop_file(const std::string& file) { clear(file); }
+  int count(const std::string& file) const;
+  // The file's tagged record pointers, ascending.
+  const std::vector<int32_t>& pointers(const std::string& file) const;
 
  private:
-  // Position of the record's entry (1-based), or 0.
-  int find(int32_t record_pointer) const;
-
-  OrderedList<TagEntry> list_;
-  bool by_key_ = false;
+  std::map<std::string, std::vector<int32_t>> files_;
 };
 
 // The one queue the browse tables, the tag-queue reports and the remove-tagged process share.
 TagQueue& tag_queue();
+
+// The file's tagged records in the order of key, as the table showed them:
+// sorted by key value and record pointer (records gone since they were tagged
+// are left out). The file's buffer, pointer and position are left as they were.
+std::vector<int32_t> tagged_in_key_order(RecordFile& file, const Key& key);
 
 }  // namespace inv::rt

@@ -47,22 +47,32 @@ TEST(FileCreation, ACreationCutShortIsFinishedByTheNextOpen) {
   }
 }
 
-TEST(FileCreation, AnotherProgramsDatabaseIsLeftAsItIs) {
+std::string bytes_of(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST(FileCreation, AnotherProgramsDatabaseIsLeftAsItIsToTheByte) {
   TempDir dir;
   std::filesystem::create_directory("DATA");
   {
     sqlite3* db = nullptr;
     sqlite3_open("DATA/LOC00001.db", &db);
-    sqlite3_exec(db, "CREATE TABLE recipes (name TEXT)", nullptr, nullptr, nullptr);
+    // Even one with a table of the same name: it is not ours.
+    sqlite3_exec(db, "CREATE TABLE ROOM (name TEXT); INSERT INTO ROOM VALUES ('Pantry')", nullptr, nullptr, nullptr);
     sqlite3_close(db);
   }
+  const std::string before = bytes_of("DATA/LOC00001.db");
   Room room;
   RecordFile file(room_def(), &room, rooms_name);
   file.open_or_create();
   EXPECT_EQ(file.error(), ec::BAD_FILE);
   file.create();
   EXPECT_FALSE(file.is_open());
-  EXPECT_EQ(query("DATA/LOC00001.db", "SELECT group_concat(name) FROM sqlite_master")[0][0], "recipes");
+  file.remove();
+  EXPECT_EQ(file.error(), ec::BAD_FILE);
+  EXPECT_EQ(bytes_of("DATA/LOC00001.db"), before) << "refused, and not switched to another journal either";
+  EXPECT_FALSE(std::filesystem::exists("DATA/LOC00001.db-wal"));
 }
 
 TEST(FileCreation, TwoProgramsCreatingOneFileAtOnceBothOpenIt) {

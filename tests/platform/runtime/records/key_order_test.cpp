@@ -1,6 +1,7 @@
 // Key order, uniqueness, blank keys and positioning in both directions.
 #include <gtest/gtest.h>
 
+#include "platform/runtime/records/tag_queue.h"
 #include "support/harness.h"
 #include "test_layouts.h"
 
@@ -102,26 +103,30 @@ TEST_F(ItemFile, DuplicateKeysKeepRecordPointerOrderAndUniqueKeysRefuse) {
   EXPECT_EQ(item.DESCRIP_B.clip(), "ine");
 }
 
-TEST_F(ItemFile, KeyPositionIsTheRecordsPlaceInTheKeysOrder) {
-  add(1, "Kitchen", "Table");
-  add(2, "Den", "Desk");
-  add(3, "kitchen", "Chair");
-  add(4, "Den", "Desk");  // equal key: after the earlier record
-  add(5, "", "");          // in no location key
-  struct Case {
-    int32_t id;
-    int32_t by_location, by_id;
-  };
-  for (const Case& c : {Case{2, 1, 2}, Case{4, 2, 4}, Case{3, 3, 3}, Case{1, 4, 1}, Case{5, 0, 5}}) {
-    file.clear();
-    item.INVID = c.id;
-    file.get(kinvid);
-    ASSERT_EQ(file.error(), 0);
-    if (c.by_location) {
-      EXPECT_EQ(file.key_position(by_location), c.by_location) << c.id;
-    }
-    EXPECT_EQ(file.key_position(kinvid), c.by_id) << c.id;
-  }
+TEST_F(ItemFile, TaggedRecordsComeBackInTheKeysOrderAndTheFileAsItWas) {
+  int32_t table = add(1, "Kitchen", "Table");
+  int32_t desk = add(2, "Den", "Desk");
+  int32_t chair = add(3, "kitchen", "Chair");
+  int32_t desk2 = add(4, "Den", "Desk");  // equal key: after the earlier record
+  int32_t gone = add(5, "Attic", "Box");
+  rt::TagQueue& q = rt::tag_queue();
+  q.clear();
+  for (int32_t p : {table, desk2, chair, desk, gone}) q.tag(file.tag_file(), p);
+  file.get(gone);
+  file.del();  // a deleted record drops its tag
+  EXPECT_FALSE(q.contains(file.tag_file(), gone));
+  file.clear();
+  item.INVID = 1;
+  file.get(kinvid);
+  file.set(by_location);
+  EXPECT_EQ(rt::tagged_in_key_order(file, by_location), (std::vector<int32_t>{desk, desk2, chair, table}));
+  EXPECT_EQ(rt::tagged_in_key_order(file, kinvid), (std::vector<int32_t>{table, desk, chair, desk2}));
+  // The walk left the record read before current and the position before it.
+  EXPECT_EQ(file.pointer(), table);
+  EXPECT_EQ(item.INVID, 1);
+  file.next();
+  EXPECT_EQ(file.pointer(), table);
+  q.clear();
 }
 
 TEST_F(ItemFile, ResetAtValueAndPointerWalksDuplicatesBothWays) {
@@ -233,8 +238,9 @@ TEST_F(ItemFile, FieldsRoundTripAndThePlainDatabaseReadsByFieldNames) {
   item.AMOUNT = 0.1;
   file.add();
   Item copy = item;
+  int32_t added = file.pointer();
   file.clear();
-  file.get(copy.INVID == 42 ? file.pointer() : 0);
+  file.get(added);
   EXPECT_EQ(item.TYPE, copy.TYPE);
   EXPECT_EQ(item.ROOM, copy.ROOM);
   EXPECT_EQ(item.DESCRIP_A, copy.DESCRIP_A);

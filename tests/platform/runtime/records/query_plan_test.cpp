@@ -26,7 +26,7 @@ TEST(QueryPlans, EveryPositioningStatementSeeksItsKeyIndex) {
     ASSERT_EQ(file.error(), 0);
     rt::Schema schema(*def);
     for (int k = 0; k < static_cast<int>(def->keys.size()); ++k) {
-      std::vector<std::string> statements{schema.get_sql(k), schema.duplicate_sql(k), schema.count_before_sql(k)};
+      std::vector<std::string> statements{schema.get_sql(k), schema.duplicate_sql(k)};
       for (int s = 0; s < rt::SEEK_KINDS; ++s) statements.push_back(schema.seek_sql(k, static_cast<rt::Seek>(s)));
       for (const std::string& sql : statements) {
         auto details = plan(file.path(), sql);

@@ -2,42 +2,47 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace inv::test {
 namespace {
 
-std::vector<int32_t> record_pointers(const rt::TagQueue& q) {
-  std::vector<int32_t> out;
-  for (const auto& e : q.list().items()) out.push_back(e.record_pointer);
-  return out;
+TEST(TagQueue, TagsBelongToTheirFileAndAreFoundByRecordPointer) {
+  rt::TagQueue q;
+  const std::string items = "DATA\\SET00001:INVEN", firms = "DATA\\SET00001:COMPANY";
+  q.tag(items, 30);
+  q.tag(items, 10);
+  q.tag(items, 20);
+  q.tag(items, 10);  // tagged again: still one tag
+  q.tag(firms, 20);
+  EXPECT_EQ(q.pointers(items), (std::vector<int32_t>{10, 20, 30}));
+  EXPECT_TRUE(q.contains(items, 20));
+  EXPECT_FALSE(q.contains(items, 25));
+  // The business with record pointer 20 is not the item 20.
+  q.untag(firms, 20);
+  EXPECT_TRUE(q.contains(items, 20));
+  EXPECT_FALSE(q.contains(firms, 20));
+  EXPECT_FALSE(q.flip(items, 20));
+  EXPECT_TRUE(q.flip(items, 25));
+  EXPECT_EQ(q.count(items), 3);
+  EXPECT_EQ(q.count(firms), 0);
+  EXPECT_TRUE(q.pointers(firms).empty());
 }
 
-TEST(TagQueue, TagsAreFoundByRecordPointerAndPrintInKeyOrder) {
+TEST(TagQueue, TagAllAndFlipAllWorkOnTheWholeListAtOnce) {
   rt::TagQueue q;
-  q.tag(30, 1);
-  q.tag(10, 3);
-  q.tag(20, 2);
-  q.tag(10, 4);  // tagged again: its key pointer moves, no second entry
-  EXPECT_EQ(record_pointers(q), (std::vector<int32_t>{10, 20, 30}));
-  EXPECT_TRUE(q.contains(20));
-  EXPECT_FALSE(q.contains(25));
-  EXPECT_FALSE(q.flip(20));
-  EXPECT_TRUE(q.flip(25, 0));
-  EXPECT_EQ(q.count(), 3);
-
-  q.sort_by_key_pointer();
-  EXPECT_EQ(record_pointers(q), (std::vector<int32_t>{25, 30, 10}));
-  EXPECT_TRUE(q.contains(10));
-  q.untag(30);
-  q.tag(40, 2);
-  EXPECT_EQ(record_pointers(q), (std::vector<int32_t>{25, 40, 10}));
-  q.sort_by_record_pointer();
-  EXPECT_EQ(record_pointers(q), (std::vector<int32_t>{10, 25, 40}));
-
-  rt::TagEntry e;
-  EXPECT_FALSE(q.list().get(4, e));
-  EXPECT_EQ(q.list().error(), rt::ENTRY_NOT_FOUND);
+  const std::string f = "F:X";
+  q.tag(f, 5);
+  q.tag_all(f, {9, 1, 5, 3});
+  EXPECT_EQ(q.pointers(f), (std::vector<int32_t>{1, 3, 5, 9}));
+  q.flip_all(f, {3, 4, 9, 4});
+  EXPECT_EQ(q.pointers(f), (std::vector<int32_t>{1, 4, 5}));
+  q.tag("G:Y", 1);
+  q.clear(f);
+  EXPECT_EQ(q.count(f), 0);
+  EXPECT_EQ(q.count("G:Y"), 1);
   q.clear();
-  EXPECT_EQ(q.count(), 0);
+  EXPECT_EQ(q.count("G:Y"), 0);
   EXPECT_EQ(&rt::tag_queue(), &rt::tag_queue());
 }
 

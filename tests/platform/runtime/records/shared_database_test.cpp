@@ -1,0 +1,147 @@
+// Several files in one database: each is its own table, found, made and
+// removed on its own; one transaction covers them all; a snapshot leaves a
+// file as a caller had it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/harness.h"
+#include "test_layouts.h"
+
+namespace inv::test {
+namespace {
+
+using rt::RecordFile;
+namespace ec = rt::error_code;
+
+// Both files' disk names name one database, as the files of a set do.
+std::string rooms() { return "DATA\\LOC00001"; }
+std::string items() { return "DATA\\INV00001"; }
+std::string the_set(const std::string&) { return "DATA\\SET00001"; }
+
+class SharedDatabase : public ::testing::Test {
+ protected:
+  TempDir dir;
+  Room room;
+  Item item;
+  RecordFile room_file{room_def(), &room, rooms, the_set};
+  RecordFile item_file{item_def(), &item, items, the_set};
+};
+
+TEST_F(SharedDatabase, EachFileIsATableFoundMadeAndRemovedOnItsOwn) {
+  room_file.open_or_create();
+  ASSERT_EQ(room_file.error(), 0) << room_file.error_text();
+  EXPECT_EQ(room_file.path(), "DATA/SET00001.db");
+  EXPECT_EQ(room_file.disk_name(), "DATA\\LOC00001");
+  room.ROOM = "Hall";
+  room_file.add();
+  // The database is there, the item file's table is not yet.
+  item_file.open();
+  EXPECT_EQ(item_file.error(), ec::FILE_NOT_FOUND);
+  item_file.open_or_create();
+  ASSERT_EQ(item_file.error(), 0) << item_file.error_text();
+  item.INVID = 1;
+  item_file.add();
+  EXPECT_EQ(query("DATA/SET00001.db", "SELECT group_concat(name) FROM sqlite_master WHERE type = 'table' "
+                                      "AND name NOT LIKE 'sqlite%' ORDER BY name")[0][0],
+            "ROOM,INVEN");
+
+  // Removing one file leaves the other's records; the last takes the database.
+  item_file.remove();
+  EXPECT_EQ(item_file.error(), 0) << item_file.error_text();
+  EXPECT_TRUE(room_file.is_open());
+  room_file.set_start(key(room_def(), "BY_ROOM"));
+  room_file.next();
+  EXPECT_EQ(room.ROOM.clip(), "Hall");
+  item_file.remove();
+  EXPECT_EQ(item_file.error(), ec::FILE_NOT_FOUND);
+  room_file.remove();
+  EXPECT_EQ(room_file.error(), 0) << room_file.error_text();
+  for (const char* f : {"DATA/SET00001.db", "DATA/SET00001.db-wal", "DATA/SET00001.db-shm"})
+    EXPECT_FALSE(std::filesystem::exists(f)) << f;
+}
+
+TEST_F(SharedDatabase, ATransactionOverTwoFilesIsOneCommitOrOneRollback) {
+  room_file.open_or_create();
+  item_file.open_or_create();
+  {
+    rt::Transaction t;
+    room.ROOM = "Attic";
+    room_file.add();
+    item.INVID = 7;
+    item_file.add();
+  }  // left without commit
+  EXPECT_EQ(query("DATA/SET00001.db", "SELECT (SELECT count(*) FROM ROOM) + (SELECT count(*) FROM INVEN)")[0][0],
+            "0");
+  {
+    rt::Transaction t;
+    room_file.add();
+    item_file.add();
+    t.commit();
+    EXPECT_TRUE(t.committed());
+  }
+  EXPECT_EQ(query("DATA/SET00001.db", "SELECT (SELECT count(*) FROM ROOM) + (SELECT count(*) FROM INVEN)")[0][0],
+            "2");
+}
+
+TEST_F(SharedDatabase, ASnapshotGivesTheCallerItsBufferPointerAndPlaceBack) {
+  item_file.open_or_create();
+  for (int id = 1; id <= 5; ++id) {
+    item_file.clear();
+    item.INVID = id;
+    item.ROOM = id % 2 ? "Den" : "Hall";
+    item_file.add();
+  }
+  rt::Key by_id = key(item_def(), "KINVID");
+  item_file.clear();
+  item.INVID = 2;
+  item_file.get(by_id);
+  int32_t second = item_file.pointer();
+  item_file.set(by_id);
+  item_file.next();  // reading on from item 2
+  item.ROOM = "Typed, not stored";
+  {
+    RecordFile::Snapshot keep(item_file);
+    item_file.set_start(by_id);
+    for (item_file.next(); item_file.error() == 0; item_file.next()) {
+      item.ROOM = "Renamed";
+      item_file.put();
+    }
+  }
+  EXPECT_EQ(item_file.pointer(), second);
+  EXPECT_EQ(item.ROOM.clip(), "Typed, not stored");
+  EXPECT_EQ(item_file.error(), 0);
+  item_file.next();
+  EXPECT_EQ(item.INVID, 3) << "the walk goes on where it was";
+  // put() rewrites the caller's record, not the last one the walk read.
+  item_file.get(second);
+  item.ROOM = "Kept";
+  {
+    RecordFile::Snapshot keep(item_file);
+    item_file.clear();
+    item.INVID = 5;
+    item_file.get(by_id);
+  }
+  item_file.put();
+  EXPECT_EQ(query("DATA/SET00001.db", "SELECT group_concat(ROOM, ',') FROM INVEN ORDER BY INVID")[0][0],
+            "Renamed,Kept,Renamed,Renamed,Renamed");
+}
+
+TEST_F(SharedDatabase, AfterClearingTheBufferADuplicateOfTheRecordReadBeforeIsSeen) {
+  room_file.open_or_create();
+  room.ROOM = "Kitchen";
+  room_file.add();
+  room_file.clear();
+  room.ROOM = "Kitchen";
+  room_file.get(key(room_def(), "BY_ROOM"));
+  ASSERT_EQ(room_file.error(), 0);
+  EXPECT_FALSE(room_file.duplicate()) << "a change keeps its own name";
+  room_file.clear();
+  room.ROOM = "KITCHEN";
+  EXPECT_TRUE(room_file.duplicate()) << "an add after reading Kitchen";
+  room_file.put();
+  EXPECT_EQ(room_file.error(), ec::NOT_AVAILABLE) << "nothing is current after clear()";
+}
+
+}  // namespace
+}  // namespace inv::test
