@@ -89,6 +89,8 @@ TEST(WriteRulesKilled, EveryRuleIsWholeOrAbsentAfterAKillAtAnyMoment) {
   test::TempDir dir;
   INC.FILID = 1;
   FIL_STP();
+  open_all();  // the tables are there before the first kill
+  close_all();
   std::mt19937 random(20261222);
   int32_t next_id = 1;
   for (int round = 0; round < 20; ++round) {
