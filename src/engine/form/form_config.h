@@ -78,6 +78,10 @@ struct FormConfig {
   std::function<void(RecordForm&)> prime;    // before the fields are first shown
   std::function<void(RecordForm&)> refresh;  // display-only values, before every field edit
   WriteRules rules;
+  // A memory form's action once a completion pass found every field valid
+  // (F2, OK, Enter on the last field): true ends the form, false keeps it
+  // open (the action may move the cursor with go_to). None: the form ends.
+  std::function<bool(RecordForm&)> done;
   // 0: the form's standard colours.
   rt::Attr window_attr = 0, field_attr = 0, edit_attr = 0, status_attr = 0, hot_attr = 0;
 };
