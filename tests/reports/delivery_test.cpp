@@ -132,7 +132,7 @@ TEST_F(DeliveryTest, ADiskFileThatCannotBeCreatedSaysWhy) {
 std::vector<std::string> pdf_page_lines(const std::string& file, int page) {
   std::string out;
   const std::string n = std::to_string(page);
-  EXPECT_EQ(test::run_command({"pdftotext", "-enc", "UTF-8", "-f", n, "-l", n, file, "-"}, &out), 0);
+  EXPECT_EQ(test::run_command({"pdftotext", "-layout", "-enc", "UTF-8", "-f", n, "-l", n, file, "-"}, &out), 0);
   std::vector<std::string> lines;
   std::istringstream in(out);
   for (std::string line; std::getline(in, line);) {
