@@ -102,7 +102,6 @@ class RoutingE2E : public ::testing::Test {
     EXPECT_TRUE(p.wait_gone("Direct the report output to:")) << p.screen();
     p.keys({"Escape", "Escape"});
     EXPECT_TRUE(p.wait_for("Press Any Key to Exit")) << p.screen();
-    p.keys({"Enter"});
   }
 
   StandInLp lp_;
