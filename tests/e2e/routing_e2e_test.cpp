@@ -159,7 +159,9 @@ TEST_F(RoutingE2E, ACopyCreatesExactlyTheFileNamedAndAPdfHoldsTheDocumentsText) 
   std::string info, text;
   ASSERT_EQ(inv::test::run_command({"pdfinfo", pdf}, &info), 0) << "not a valid PDF";
   EXPECT_NE(info.find("\nPages: "), std::string::npos) << info;
-  EXPECT_EQ(std::stoi(info.substr(info.find("\nPages: ") + 8)), 1) << info;
+  // The manual has no form feeds: a sheet takes 66 of its lines, as on a printer.
+  const int sheets = static_cast<int>((lines_of(manual).size() + 65) / 66);
+  EXPECT_EQ(std::stoi(info.substr(info.find("\nPages: ") + 8)), sheets) << info;
   ASSERT_EQ(inv::test::run_command({"pdftotext", "-layout", "-enc", "UTF-8", pdf, "-"}, &text), 0);
   EXPECT_EQ(words_by_line(text), words_by_line(manual));
   leave(*p);
