@@ -75,6 +75,10 @@ TEST_F(RoutingScreens, TheMenuBoxWithItsTextChoicesAndButtons) {
   s().keys({keys::LEFT, keys::RIGHT, keys::RIGHT}).check([] { EXPECT_EQ(Headless::bg(13, 37), 7); });
   s().key(keys::ESC);
   run(SAAREDIR);
+  // Left at once: nothing went anywhere, and the work file is still there for its report.
+  EXPECT_EQ(test::recorded_calls(), 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+  EXPECT_TRUE(fs::exists("ZUV1234.TMP"));
 }
 
 TEST_F(RoutingScreens, OneVisitViewsPrintsAndCopiesTheSameFileAndDeletesNothing) {

@@ -195,7 +195,10 @@ TEST(Saa2scrn, ViewsTheOutputFileAndSaysWhenItCannotBeRead) {
   const std::string saved = kit::report_work_file();
   test::write_file("ZUV4321.TMP", paged_file());
   kit::report_work_file() = "ZUV4321.TMP         ";
-  h.script().check([] { EXPECT_EQ(Headless::text(1, 1, 18), " View: ZUV4321.TMP"); }).key(keys::ESC);
+  h.script().check([] { EXPECT_EQ(Headless::text(1, 1, 18), " View: ZUV4321.TMP"); });
+  // F1 opens the viewer's own help page.
+  h.script().key(keys::f(1)).check([] { EXPECT_TRUE(Headless::dump().find(" Help: SAA2SCRN ") != std::string::npos); });
+  h.script().keys({keys::ESC, keys::ESC});
   EXPECT_TRUE(h.run(SAA2SCRN));
   kit::report_work_file() = "gone.TMP";
   h.script()

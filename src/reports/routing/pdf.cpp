@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
+#include <sstream>
 
 #include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
@@ -27,10 +27,16 @@ constexpr double CELL_WIDTH = BLOCK_WIDTH / PDF_COLUMNS, LINE_PITCH = BLOCK_HEIG
 constexpr const char* FONT = "DejaVu Sans Mono";
 constexpr const char* VERTICAL_LINE = "\u2502";  // │ spans the font's whole line height
 
+// As libpaper finds it: PAPERSIZE, else the first word of /etc/papersize
+// that is no comment.
 Paper paper() {
   std::string name;
   if (const char* env = std::getenv("PAPERSIZE")) name = env;
-  if (name.empty()) std::ifstream("/etc/papersize") >> name;
+  std::ifstream conf("/etc/papersize");
+  for (std::string line; name.empty() && std::getline(conf, line);) {
+    std::istringstream words(line);
+    if (words >> name && name.front() == '#') name.clear();
+  }
   return rt::equal_nocase(name, "letter") ? LETTER : A4;
 }
 
