@@ -112,6 +112,9 @@ TEST_F(RoutingScreens, TheFirstPrintJobIsOneCopyOnLpt1WithEachDestinationBeside)
     EXPECT_EQ(Headless::text(16, 45, 2), "OK");
     EXPECT_EQ(Headless::text(16, 55, 6), "Cancel");
   });
+  // Alt with the highlighted H goes back to the copies.
+  s().key(keys::ENTER).check([&] { cursor_at(DEVICE_ROW, DEVICE_COL); });
+  s().key(keys::alt('H')).check([&] { cursor_at(COPIES_ROW, COPIES_COL); });
   s().key(keys::CTRL_ESC);
   run(SAA_PJ);
   EXPECT_EQ(data::X_P.COPIES, 1);
