@@ -4,8 +4,10 @@
 # Usage: scripts/deps.sh run|test|bench
 set -euo pipefail
 
-run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev)
-test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3)
+# cairo writes the PDF copies of reports in DejaVu Sans Mono; the tests read
+# them back with poppler's pdftotext.
+run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev libcairo2-dev fonts-dejavu-core)
+test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3 poppler-utils)
 bench_pkgs=(libbenchmark-dev)
 
 want=("${run_pkgs[@]}")

@@ -6,8 +6,8 @@
 #include "data/records/invcfg.h"
 #include "platform/kit/colours.h"
 #include "platform/kit/start_and_end.h"
+#include "reports/routing/routing.h"
 #include "resources/resources.h"
-#include "shell/shell.h"
 
 namespace inv::shell {
 
@@ -28,13 +28,16 @@ void write_missing_document(const std::string& path) {
 
 }  // namespace
 
-void show_document(const std::string& path, const std::string& what) {
+void show_document(const std::string& path) {
   write_missing_document(path);
-  // The routing sends whatever the report work-file name names.
-  std::string saved = kit::report_work_file();
+  // The routing sends whatever the report work-file name names; the name
+  // comes back however the routing ends.
+  struct NameBack {
+    std::string saved = kit::report_work_file();
+    ~NameBack() { kit::report_work_file() = saved; }
+  } name_back;
   kit::report_work_file() = path;
-  not_available("Showing the " + what);
-  kit::report_work_file() = saved;
+  reports::SAAREDIR();
   kit::LPMCOLOR(2, data::INC.COLRNAME.clip());
 }
 

@@ -4,7 +4,7 @@
 
 namespace inv::shell {
 
-// path: relative to the working directory; what: its name in messages.
-void show_document(const std::string& path, const std::string& what);
+// path: relative to the working directory.
+void show_document(const std::string& path);
 
 }  // namespace inv::shell

@@ -93,11 +93,11 @@ void DOCM() {
   read_me.text_bg = 5;
   Menu m = pull_down("DOCM", 7, 22, 4, 40);
   m.items = {
-      row_item(2, 2, 20, " Manual", 'M', [] { show_document("zuldoc/zul.doc", "Manual"); }),
-      row_item(3, 2, 20, " Quinnard Software", 'S', [] { show_document("zuldoc/products.doc", "product list"); }),
-      row_item(4, 2, 20, " History", 'H', [] { show_document("zuldoc/history.doc", "History"); }),
-      row_item(5, 2, 20, " Packing List", 'P', [] { show_document("zuldoc/packing.lst", "Packing List"); }),
-      row_item(6, 2, 20, " Read Me", 'a', [] { show_document("zuldoc/read.me", "Read Me"); }, read_me),
+      row_item(2, 2, 20, " Manual", 'M', [] { show_document("zuldoc/zul.doc"); }),
+      row_item(3, 2, 20, " Quinnard Software", 'S', [] { show_document("zuldoc/products.doc"); }),
+      row_item(4, 2, 20, " History", 'H', [] { show_document("zuldoc/history.doc"); }),
+      row_item(5, 2, 20, " Packing List", 'P', [] { show_document("zuldoc/packing.lst"); }),
+      row_item(6, 2, 20, " Read Me", 'a', [] { show_document("zuldoc/read.me"); }, read_me),
   };
   engine::menu::run(std::move(m));
 }

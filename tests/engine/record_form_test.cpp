@@ -227,5 +227,30 @@ TEST_F(RecordFormTest, AMemoryFormEndsWithF2AndIsAbandonedWithF7) {
   EXPECT_EQ(data::G.ACTION, data::action::NONE);
 }
 
+TEST_F(RecordFormTest, AMemoryFormsDoneStepCanKeepItOpenOnAnotherField) {
+  std::string first = "a", second = "b";
+  int done_calls = 0;
+  engine::FormConfig c;
+  c.procedure = "TstM";
+  c.model = engine::FormModel::Memory;
+  c.place = [](const engine::FormRequest&) { return rt::Rect{5, 41, 6, 38}; };
+  c.fields = {{2, 10, rt::Picture::text(10), rt::VarRef(first, 10), nullptr, nullptr, ""},
+              {3, 10, rt::Picture::text(10), rt::VarRef(second, 10), nullptr, nullptr, ""}};
+  // The first pass refuses and sends the cursor back to the first field; the second ends.
+  c.done = [&done_calls](engine::RecordForm& f) {
+    if (++done_calls > 1) return true;
+    f.go_to(2);
+    return false;
+  };
+  h.script().keys({keys::ENTER, keys::CTRL_ENTER}).check([] {
+    EXPECT_EQ(rt::screen().cursor_row(), 6) << "back on the first field";
+  });
+  h.script().keys({keys::ENTER, keys::ENTER});  // Enter on the last field is a completion pass too
+  bool done = false;
+  EXPECT_TRUE(h.run([&] { done = engine::RecordForm(std::move(c)).run().written(); }));
+  EXPECT_TRUE(done);
+  EXPECT_EQ(done_calls, 2);
+}
+
 }  // namespace
 }  // namespace inv::test

@@ -1,8 +1,13 @@
 // The menu bar and its pull-downs, driven through the whole program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/kit/start_and_end.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/screen/window.h"
+#include "platform/runtime/values/strings.h"
 #include "scenarios/shell_program.h"
 
 namespace inv::test {
@@ -41,6 +46,13 @@ struct Box {
 Box pull_down() {
   const rt::Window* top = rt::top_window();
   return top ? Box{top->row(), top->col(), top->rows(), top->cols()} : Box{0, 0, 0, 0};
+}
+
+std::string first_line_of(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
 }
 
 const Box FILES{4, 4, 7, 17}, REPORTS{4, 15, 7, 22}, SET_UP{4, 28, 7, 17}, DOCUMENTS{4, 40, 7, 22},
@@ -361,11 +373,24 @@ TEST_F(ShellMenu, DocumentsHaveTheirTextsAndReadMeItsOwnBackground) {
   });
 }
 
-TEST_F(ShellMenu, ReadMeByItsHotLetter) {
+TEST_F(ShellMenu, ReadMeByItsHotLetterGoesThroughTheOutputRouting) {
+  std::string work_file;
   p_.script()
-      .keys({keys::ESC, 'D', 'a'})
-      .check([] { EXPECT_TRUE(screen_has("Showing the Read Me is not available yet.")) << Headless::dump(); })
-      .key(keys::ENTER);
+      .keys({keys::ESC, 'D'})
+      .check([&] { work_file = kit::report_work_file(); })
+      .key('a')
+      .check([] { EXPECT_TRUE(screen_has("Direct the report output to:")) << Headless::dump(); })
+      .key('S')
+      .check([] {
+        EXPECT_TRUE(screen_has(" View: zuldoc/read.me")) << Headless::dump();
+        EXPECT_EQ(Headless::row_text(2), rt::clip(first_line_of("zuldoc/read.me")));
+      })
+      .keys({keys::ESC, keys::ESC})
+      .check([&] {
+        EXPECT_EQ(pull_down(), DOCUMENTS) << Headless::dump();
+        EXPECT_EQ(kit::report_work_file(), work_file);
+        EXPECT_TRUE(std::filesystem::exists("zuldoc/read.me")) << "the routing deletes no document";
+      });
   finish();
 }
 

@@ -19,7 +19,7 @@ struct Case {
   int next;
 };
 
-constexpr MenuKind BAR = MenuKind::Bar, PULL = MenuKind::PullDown;
+constexpr MenuKind BAR = MenuKind::Bar, PULL = MenuKind::PullDown, BOX = MenuKind::Box;
 
 const Case CASES[] = {
     {"BarLeftWraps", BAR, keys::LEFT, 1, false, Act::Move, 5},
@@ -55,6 +55,16 @@ const Case CASES[] = {
     {"PullAltOwnLetterOpensItsItem", PULL, keys::alt('C'), 1, false, Act::Open, 3},
     {"PullNoMatch", PULL, 'z', 1, false, Act::Kit, 1},
     {"MouseReleaseIgnored", PULL, keys::MOUSE_LEFT_UP, 1, false, Act::Ignore, 1},
+    // A box of its own stays open: the arrows and Tab move, a letter opens its item.
+    {"BoxLeftMovesUpAndWraps", BOX, keys::LEFT, 1, false, Act::Move, 5},
+    {"BoxShiftTabMovesUp", BOX, keys::SHIFT_TAB, 3, false, Act::Move, 2},
+    {"BoxRightMovesDownAndWraps", BOX, keys::RIGHT, 5, false, Act::Move, 1},
+    {"BoxTabMovesDown", BOX, keys::TAB, 2, false, Act::Move, 3},
+    {"BoxUpWraps", BOX, keys::UP, 1, false, Act::Move, 5},
+    {"BoxEnterOpens", BOX, keys::ENTER, 4, false, Act::Open, 4},
+    {"BoxEscClears", BOX, keys::ESC, 2, false, Act::LeaveClear, 2},
+    {"BoxAltLetterIsItsOwn", BOX, keys::alt('S'), 1, false, Act::Open, 5},
+    {"BoxAltOtherLetterGoesToTheKit", BOX, keys::alt('R'), 1, false, Act::Kit, 1},
 };
 
 class MenuKeys : public ::testing::TestWithParam<Case> {};
@@ -70,7 +80,7 @@ TEST_P(MenuKeys, Decides) {
   // Bar: Files Reports Set Up Documents Exit; pull-down: Inventory Policies Claims Businesses Select File.
   k.item_letters = c.kind == BAR ? std::vector<char>{'F', 'R', 'S', 'D', 'E'}
                                  : std::vector<char>{'I', 'P', 'C', 'B', 'S'};
-  if (c.kind == PULL) k.bar_letters = {'F', 'R', 'S', 'D', 'E'};
+  if (c.kind != BAR) k.bar_letters = {'F', 'R', 'S', 'D', 'E'};
   KeyDecision d = decide(k);
   EXPECT_EQ(d.act, c.act);
   EXPECT_EQ(d.current, c.next);

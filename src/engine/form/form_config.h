@@ -102,6 +102,10 @@ struct FormConfig {
   WriteRules rules;
   // After the record was written, while the form's window is still open.
   std::function<void(RecordForm&)> after_write;
+  // A memory form's action once a completion pass found every field valid
+  // (F2, OK, Enter on the last field): true ends the form, false keeps it
+  // open (the action may move the cursor with go_to). None: the form ends.
+  std::function<bool(RecordForm&)> done;
   // 0: the form's standard colours.
   rt::Attr window_attr = 0, field_attr = 0, edit_attr = 0, status_attr = 0, hot_attr = 0;
 };

@@ -195,7 +195,7 @@ RecordForm::Pass RecordForm::complete() {
       return Pass::Stay;
     }
   }
-  if (config_.model == FormModel::Memory) return Pass::Done;
+  if (config_.model == FormModel::Memory) return !config_.done || config_.done(*this) ? Pass::Done : Pass::Stay;
   switch (write()) {
     case Outcome::Written: return Pass::Done;
     case Outcome::Refused: return Pass::Closed;
@@ -224,8 +224,7 @@ int RecordForm::mouse_key() {
         col < w.screen_col(b.col) + static_cast<int>(b.caption.size()))
       return b.key;
   for (int n = 1; n <= fields_->count(); ++n) {
-    const rt::Field& f = fields_->field(n);
-    if (row == w.screen_row(f.row) && col >= w.screen_col(f.col) && col < w.screen_col(f.col) + f.picture.width) {
+    if (fields_->click(n, row - w.row() + 1, col - w.col() + 1)) {
       current_ = n;
       return 0;
     }

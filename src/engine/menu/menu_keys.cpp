@@ -53,14 +53,16 @@ int hot_letter_match(int key, int current, const std::vector<char>& letters) {
 
 KeyDecision decide(const KeyContext& k) {
   const int c = k.current, n = k.count;
-  const bool bar = k.kind == MenuKind::Bar;
+  const bool bar = k.kind == MenuKind::Bar, box = k.kind == MenuKind::Box;
   switch (k.key) {
     case keys::LEFT:
     case keys::SHIFT_TAB:
+      if (box) return {Act::Move, wrap_down(c, n)};
       if (!bar) return {Act::LeaveKeep, c};
       return {k.reopen ? Act::Open : Act::Move, wrap_down(c, n)};
     case keys::RIGHT:
     case keys::TAB:
+      if (box) return {Act::Move, wrap_up(c, n)};
       if (!bar) return {Act::LeaveKeep, c};
       return {k.reopen ? Act::Open : Act::Move, wrap_up(c, n)};
     case keys::UP:

@@ -6,7 +6,9 @@
 
 namespace inv::engine::menu {
 
-enum class MenuKind { Bar, PullDown };
+// A box is a menu of its own that no bar opened (the choice of where output
+// goes): the arrows only move in it, and the bar's letters mean nothing there.
+enum class MenuKind { Bar, PullDown, Box };
 
 struct KeyContext {
   MenuKind kind = MenuKind::PullDown;

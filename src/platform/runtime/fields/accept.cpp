@@ -80,6 +80,23 @@ bool choose(int& choice, const std::vector<std::string>& options, int key) {
 
 }  // namespace
 
+// Options at places of their own take Up and Down while an option lies
+// that way.
+bool FieldSet::moves_within(Entry& e, int key) {
+  const Picture& p = e.f.picture;
+  if (p.kind != Picture::Kind::Option || p.places.empty()) return false;
+  const int last = static_cast<int>(p.options.size()) - 1;
+  if (key == keys::UP && e.choice > 0) {
+    --e.choice;
+    return true;
+  }
+  if (key == keys::DOWN && e.choice < last) {
+    ++e.choice;
+    return true;
+  }
+  return false;
+}
+
 bool insert_mode() { return insert_on; }
 void set_insert_mode(bool on) { insert_on = on; }
 
@@ -128,6 +145,7 @@ AcceptResult FieldSet::accept() {
       continue;
     }
     if (is_alert(key) || key == keys::ESC) return finish(key, changed(e));
+    if (moves_within(e, key)) continue;
     if (completes(key)) {
       const bool was_changed = changed(e);
       if (store(e)) return finish(key, was_changed);

@@ -35,11 +35,14 @@ void FieldSet::draw(const Entry& e, bool editing) const {
         window_.show(f.row, f.col, e.text == e.shown ? e.shown_picture : number_shown(e.text, p), attr);
       break;
     case Picture::Kind::Option:
-      window_.blank(f.row, f.col, 1, p.width, f.attr);
+      if (p.places.empty()) window_.blank(f.row, f.col, 1, p.width, f.attr);
       for (std::size_t i = 0; i < p.options.size(); ++i) {
-        const bool chosen = static_cast<int>(i) == e.choice;
+        const int k = static_cast<int>(i);
+        const bool chosen = k == e.choice;
         const Attr a = !chosen ? f.attr : editing ? f.edit_attr : highlight(f.attr);
-        window_.show(f.row, f.col + p.option_column(static_cast<int>(i)), p.options[i], a);
+        const int row = f.row + p.option_row(k), col = f.col + p.option_column(k);
+        window_.show(row, col, p.options[i], a);
+        if (!p.places.empty()) window_.show(row, col - p.mark_offset, chosen ? "(\x07)" : "( )", f.attr);
       }
       break;
     case Picture::Kind::Memo:
@@ -56,9 +59,11 @@ void FieldSet::place_cursor(const Entry& e) const {
   const Field& f = e.f;
   const Picture& p = f.picture;
   switch (p.kind) {
-    case Picture::Kind::Option:
-      window_.place_cursor(f.row, f.col + p.option_column(std::max(e.choice, 0)));
+    case Picture::Kind::Option: {
+      const int k = std::max(e.choice, 0);
+      window_.place_cursor(f.row + p.option_row(k), f.col + p.option_column(k));
       break;
+    }
     case Picture::Kind::Memo:
       window_.place_cursor(f.row + e.memo.line - e.memo.top, f.col + e.memo.col);
       break;

@@ -170,6 +170,27 @@ std::string FieldSet::field_text(int n) const {
   }
 }
 
+bool FieldSet::click(int n, int row, int col) {
+  Entry& e = entry(n);
+  const Field& f = e.f;
+  const Picture& p = f.picture;
+  if (p.kind != Picture::Kind::Option) {
+    const int rows = p.kind == Picture::Kind::Memo ? std::max(p.rows, 1) : 1;
+    return row >= f.row && row < f.row + rows && col >= f.col && col < f.col + p.width;
+  }
+  for (std::size_t i = 0; i < p.options.size(); ++i) {
+    const int k = static_cast<int>(i);
+    const int r = f.row + p.option_row(k), c = f.col + p.option_column(k);
+    const int from = p.places.empty() ? c : c - p.mark_offset;
+    if (row == r && col >= from && col < c + static_cast<int>(p.options[i].size())) {
+      e.choice = k;
+      draw(e, false);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool FieldSet::set_alerts(std::vector<KeyRange> alerts) {
   if (alerts.size() > static_cast<std::size_t>(MAX_ALERTS)) return false;
   alerts_.clear();

@@ -91,7 +91,18 @@ struct Picture {
   // line_length*k), as many lines as the variable holds.
   static Picture memo(int rows, int line_length);
   int option_gap = 2;
-  // Column of option i (from 0) relative to the field.
+  // Options at places of their own: offsets from the field's row and column,
+  // one per option. Up and Down then move the choice too, and leave the field
+  // only past the first or the last option. Each option has a radio mark,
+  // "( )" or "(\x07)" when chosen, mark_offset columns before it.
+  struct Place {
+    int row = 0, col = 0;
+  };
+  std::vector<Place> places;
+  int mark_offset = 0;
+  static Picture radio(std::vector<std::string> options, std::vector<Place> places, int mark_offset);
+  // Row and column of option i (from 0) relative to the field.
+  int option_row(int i) const;
   int option_column(int i) const;
 };
 
@@ -148,6 +159,9 @@ class FieldSet {
 
   // The text now in field n (what the operator typed, not yet in the variable).
   std::string field_text(int n) const;
+  // True when the window position lies on field n; on an option (or its
+  // radio mark) it also chooses that option.
+  bool click(int n, int row, int col);
 
  private:
   struct Entry {
@@ -168,6 +182,7 @@ class FieldSet {
   void draw(const Entry& e, bool editing) const;
   void place_cursor(const Entry& e) const;
   bool edit(Entry& e, int key);
+  bool moves_within(Entry& e, int key);
 
   const Window& window_;
   std::vector<Entry> fields_;

@@ -48,7 +48,21 @@ Picture Picture::memo(int rows, int line_length) {
   return p;
 }
 
+Picture Picture::radio(std::vector<std::string> options, std::vector<Place> places, int mark_offset) {
+  Picture p = option(std::move(options));
+  places.resize(p.options.size());
+  p.places = std::move(places);
+  p.mark_offset = mark_offset;
+  p.width = p.options.empty() ? 0 : static_cast<int>(p.options.front().size());
+  return p;
+}
+
+int Picture::option_row(int i) const {
+  return i >= 0 && i < static_cast<int>(places.size()) ? places[static_cast<std::size_t>(i)].row : 0;
+}
+
 int Picture::option_column(int i) const {
+  if (!places.empty()) return i >= 0 && i < static_cast<int>(places.size()) ? places[static_cast<std::size_t>(i)].col : 0;
   int col = 0;
   for (int k = 0; k < i && k < static_cast<int>(options.size()); ++k)
     col += static_cast<int>(options[static_cast<std::size_t>(k)].size()) + option_gap;

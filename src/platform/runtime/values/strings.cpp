@@ -110,9 +110,9 @@ bool equal_nocase(std::string_view a, std::string_view b) {
 
 int bit_and(int a, int b) { return a & b; }
 
-std::vector<std::string> wrap_text(std::string_view text, int width) {
-  std::vector<std::string> lines;
-  const std::size_t w = std::max(count(width), std::size_t{1});
+namespace {
+
+void wrap_paragraph(std::string_view text, std::size_t w, std::vector<std::string>& lines) {
   while (text.size() > w) {
     std::size_t cut = text.rfind(' ', w);
     if (cut == std::string_view::npos || cut == 0) {
@@ -124,7 +124,19 @@ std::vector<std::string> wrap_text(std::string_view text, int width) {
     }
   }
   lines.emplace_back(text);
-  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> wrap_text(std::string_view text, int width) {
+  std::vector<std::string> lines;
+  const std::size_t w = std::max(count(width), std::size_t{1});
+  for (;;) {
+    const std::size_t end = text.find('\n');
+    wrap_paragraph(text.substr(0, end), w, lines);
+    if (end == std::string_view::npos) return lines;
+    text.remove_prefix(end + 1);
+  }
 }
 
 }  // namespace inv::rt

@@ -30,7 +30,8 @@ bool blank(std::string_view s);
 bool equal_nocase(std::string_view a, std::string_view b);  // upper-cased, trailing blanks ignored
 int bit_and(int a, int b);
 // Splits text into lines of at most width characters (at least 1), at blanks
-// where it can; the blank a line was cut at begins no line.
+// where it can; the blank a line was cut at begins no line. A line feed
+// always ends a line.
 std::vector<std::string> wrap_text(std::string_view text, int width);
 
 }  // namespace inv::rt

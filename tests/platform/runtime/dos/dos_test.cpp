@@ -157,6 +157,52 @@ TEST(RunCommand, ChildStartsWithDefaultSignals) {
   sigaction(SIGTERM, &previous, nullptr);
 }
 
+TEST(RunWithInput, FeedsTheInputAndCapturesOutputAndErrors) {
+  const std::string input = "line one\r\n\x0c\x1b@\xc9\xcd";
+  PipedRun cat = run_with_input({"cat"}, input, 10000);
+  EXPECT_TRUE(cat.started);
+  EXPECT_EQ(cat.status, 0);
+  EXPECT_EQ(cat.output, input);
+
+  PipedRun failing = run_with_input({"sh", "-c", "cat >/dev/null; echo 'no printer' >&2; exit 3"}, "x", 10000);
+  EXPECT_EQ(failing.status, 3);
+  EXPECT_EQ(last_exit_code(), 3);
+  EXPECT_EQ(failing.output, "no printer\n");
+  EXPECT_FALSE(failing.timed_out);
+}
+
+TEST(RunWithInput, LargeInputAndOutputDoNotBlockEachOther) {
+  // cat writes while it reads: both pipes must be served at once.
+  const std::string input(1 << 20, 'x');
+  PipedRun cat = run_with_input({"cat"}, input, 20000);
+  EXPECT_EQ(cat.status, 0);
+  EXPECT_EQ(cat.output.size(), PipedRun::MAX_OUTPUT);
+  // A child that reads nothing and ends leaves the rest of the input unwritten.
+  PipedRun deaf = run_with_input({"true"}, input, 20000);
+  EXPECT_EQ(deaf.status, 0);
+  EXPECT_FALSE(deaf.timed_out);
+}
+
+TEST(RunWithInput, AProgramThatCannotStartOrDoesNotEnd) {
+  PipedRun missing = run_with_input({"no-such-program-here"}, "x", 1000);
+  EXPECT_FALSE(missing.started);
+  EXPECT_EQ(missing.start_error, ENOENT);
+  EXPECT_EQ(missing.status, 127);
+  EXPECT_FALSE(run_with_input({}, "x", 1000).started);
+
+  PipedRun slow = run_with_input({"sleep", "30"}, "", 300);
+  EXPECT_TRUE(slow.timed_out);
+  EXPECT_EQ(slow.status, 128 + SIGTERM);
+}
+
+TEST(RunWithInput, AProgramLeftRunningByTheChildDoesNotHoldItUp) {
+  // The child ends at once, its own child keeps the output pipe open.
+  PipedRun run = run_with_input({"sh", "-c", "echo started; sleep 5 & exit 0"}, "", 4000);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "started\n");
+}
+
 TEST(Cls, ClearsTheScreenAndShowsIt) {
   MemoryDisplay shown;
   set_display(&shown);

@@ -95,5 +95,60 @@ TEST_F(OptionField, AValueThatIsNoOptionIsKeptUntilOneIsChosen) {
   EXPECT_EQ(answer.clip(), "Yes");
 }
 
+// Two columns of radio options: A B C at rows 2..4, D E at rows 2..3 ten columns on.
+class RadioField : public OptionField {
+ protected:
+  rt::Picture grid() {
+    return rt::Picture::radio({"A", "B", "C", "D", "E"}, {{0, 0}, {1, 0}, {2, 0}, {0, 10}, {1, 10}}, 5);
+  }
+};
+
+TEST_F(RadioField, OptionsStandAtTheirPlacesWithTheirMarks) {
+  uint8_t which = 4;
+  fields.add(field(2, 10, grid(), which));
+  fields.display();
+  EXPECT_EQ(at(2, 5, 16), "( )  A    (\x07)  D");
+  EXPECT_EQ(at(3, 5, 16), "( )  B    ( )  E");
+  EXPECT_EQ(at(4, 5, 6), "( )  C");
+  EXPECT_EQ(attr_at(2, 20), HIGHLIGHT);
+  script().key(DOWN).check([&] {
+    EXPECT_EQ(cursor_row(), 3);
+    EXPECT_EQ(cursor_col(), 20);
+  });
+  script().key(ENTER);
+  accept_once();
+  EXPECT_EQ(which, 5);
+  EXPECT_EQ(at(3, 15, 3), "(\x07)");
+  EXPECT_EQ(at(2, 15, 3), "( )");
+}
+
+TEST_F(RadioField, UpAndDownMoveTheChoiceAndLeaveOnlyPastTheEnds) {
+  uint8_t which = 2;
+  fields.add(field(2, 10, grid(), which));
+  script().keys({UP, UP});
+  rt::AcceptResult up = accept_once();
+  EXPECT_EQ(up.key, UP);
+  EXPECT_EQ(which, 1);
+  script().keys({DOWN, DOWN, DOWN, DOWN, DOWN});
+  rt::AcceptResult down = accept_once();
+  EXPECT_EQ(down.key, DOWN);
+  EXPECT_EQ(which, 5);
+}
+
+TEST_F(RadioField, AClickOnAnOptionOrItsMarkChoosesIt) {
+  uint8_t which = 1;
+  fields.add(field(2, 10, grid(), which));
+  fields.add(field(8, 3, rt::Picture::text(6), which));
+  EXPECT_TRUE(fields.click(1, 3, 15));  // the mark of E
+  EXPECT_EQ(fields.field_text(1), "E");
+  EXPECT_TRUE(fields.click(1, 4, 10));  // C itself
+  EXPECT_EQ(fields.field_text(1), "C");
+  EXPECT_FALSE(fields.click(1, 4, 20));  // where no option stands
+  EXPECT_FALSE(fields.click(1, 2, 11));
+  EXPECT_TRUE(fields.click(2, 8, 8));
+  EXPECT_FALSE(fields.click(2, 8, 9));
+  EXPECT_EQ(which, 1) << "a click chooses; the variable changes when the field is left";
+}
+
 }  // namespace
 }  // namespace inv::test

@@ -86,6 +86,9 @@ TEST(Strings, WrapTextCutsAtBlanksOrWhereItMust) {
   EXPECT_EQ(wrap_text("", 5), (Lines{""}));
   // A width below one still makes progress.
   EXPECT_EQ(wrap_text("ab", 0), (Lines{"a", "b"}));
+  // A line feed ends a line; the lines after it wrap on their own.
+  EXPECT_EQ(wrap_text("lp failed:\nno such printer here\n", 10),
+            (Lines{"lp failed:", "no such", "printer", "here", ""}));
 }
 
 }  // namespace

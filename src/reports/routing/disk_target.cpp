@@ -1,0 +1,107 @@
+#include "reports/routing/disk_target.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/kit/file_manager.h"
+#include "platform/kit/help.h"
+#include "platform/kit/kit_files.h"
+#include "platform/kit/start_and_end.h"
+#include "platform/runtime/dos/paths.h"
+#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/values/strings.h"
+#include "reports/routing/ports.h"
+#include "resources/resources.h"
+
+namespace inv::reports {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+fs::path resolved(const fs::path& p) {
+  std::error_code ec;
+  fs::path r = fs::weakly_canonical(fs::absolute(p, ec), ec);
+  return ec ? fs::absolute(p, ec).lexically_normal() : r;
+}
+
+bool same_file(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  return resolved(a) == resolved(b);
+}
+
+bool inside(const fs::path& p, const fs::path& folder) {
+  const fs::path f = resolved(folder), r = resolved(p);
+  auto fi = f.begin(), ri = r.begin();
+  for (; fi != f.end(); ++fi, ++ri)
+    if (ri == r.end() || *fi != *ri) return false;
+  return true;
+}
+
+// The program's own files in the working directory, by the names it uses.
+std::vector<fs::path> own_files() {
+  std::vector<fs::path> files;
+  auto record_file = [&files](const rt::RecordFile& f) {
+    const std::string p = f.path();
+    for (const char* side : {"", "-wal", "-shm", "-journal"}) files.emplace_back(p + side);
+  };
+  for (const kit::KnownFile& k : kit::known_files())
+    if (k.file) record_file(*k.file);
+  record_file(kit::help_pages_file());
+  record_file(kit::colour_file());
+  files.push_back(rt::dos_path(kit::help_window_file()));
+  files.emplace_back(PORTS_FILE);
+  for (const auto& r : resources::all()) files.push_back(rt::dos_path(r.path));
+  const std::string work = rt::clip(kit::report_work_file());
+  if (!work.empty()) files.push_back(rt::dos_path(work));
+  return files;
+}
+
+}  // namespace
+
+DiskTarget disk_target(std::string_view typed, const std::string& source) {
+  DiskTarget t;
+  t.name = trimmed(typed);
+  std::string name = t.name;
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  // Typed in code page 437; the file system's names are UTF-8.
+  name = rt::cp437_to_utf8(name);
+  if (name == "~" || name.starts_with("~/")) {
+    const char* home = std::getenv("HOME");
+    if (home && *home) name = std::string(home) + name.substr(1);
+  }
+  t.path = name;
+  t.pdf = rt::equal_nocase(t.path.extension().string(), ".pdf");
+  if (name.empty()) {
+    t.refusal = "Give the name of the file to copy to.";
+    return t;
+  }
+  std::error_code ec;
+  if (name.back() == '/' || fs::is_directory(t.path, ec)) {
+    t.refusal = t.name + " is a folder: give the name of a file.";
+    return t;
+  }
+  // The program finds its own files without regard to letter case: a name
+  // that it would take for one of them is refused as well.
+  const fs::path as_program_reads = rt::dos_path(name);
+  auto is = [&](const fs::path& p) { return same_file(t.path, p) || same_file(as_program_reads, p); };
+  if (!source.empty() && is(rt::dos_path(source))) {
+    t.refusal = t.name + " is the file being copied: give another name.";
+    return t;
+  }
+  const fs::path data = rt::dos_path("DATA");
+  bool own = inside(t.path, data) || inside(as_program_reads, data);
+  for (const fs::path& p : own_files()) own = own || is(p);
+  if (own) t.refusal = t.name + " is one of the program's own files: give another name.";
+  return t;
+}
+
+}  // namespace inv::reports

@@ -1,0 +1,19 @@
+#pragma once
+// The procedures behind the destination menu. Each acts on the output file
+// and the routing settings X_P kept for the run.
+#include <string>
+
+namespace inv::reports {
+
+// The output file: the report work-file name without its trailing blanks.
+std::string output_file();
+// Its bytes, or false after a message saying why it cannot be read.
+bool read_output(std::string& bytes);
+
+void SAA2SCRN();  // the built-in viewer
+void SAA_PJ();    // the print-job form; OK prints
+bool SAAPRINT();  // every copy to the selected port; false after a message
+void SAA_CJ();    // the copy form; OK copies
+bool SAACOPY();   // a copy into the file named in X_P.FILENAME; false after a message
+
+}  // namespace inv::reports
