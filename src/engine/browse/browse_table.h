@@ -97,6 +97,7 @@ class BrowseTable {
   void page_up();
   void last_page_key();
   void first_page_key();
+  void wheel(int key);
   void enter(bool edit_in_lookup);
   void insert(bool batch);
   void remove();

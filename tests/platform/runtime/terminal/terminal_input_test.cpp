@@ -57,7 +57,7 @@ TEST(TerminalInput, KeysAreHeldBackWhileTheScreenCannotBeSeen) {
   Pipes p;
   TerminalInput in(p.keys_fds[0], p.signal_fds[0], KeyDecoder{}, 30);
   bool too_small = true;
-  in.set_hold([&] { return too_small; });
+  in.set_hold([&](const InputEvent&) { return too_small; });
   p.type("\x1b[3~a\x1b[<0;5;5M");
   for (int i = 0; i < 3; ++i) {
     auto e = in.poll(100);
