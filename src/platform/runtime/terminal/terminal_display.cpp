@@ -72,7 +72,7 @@ TerminalDisplay::TerminalDisplay(Writer writer, ColourMode mode, TerminalControl
 void TerminalDisplay::set_size(int rows, int cols) {
   rows_ = rows;
   cols_ = cols;
-  if (!view_mode()) view_ = 0;
+  if (!view_mode()) view_ = chosen_view_ = 0;
   invalidate();
 }
 
@@ -111,7 +111,7 @@ bool TerminalDisplay::map_mouse(MouseEvent& m) {
   if (too_small()) return false;
   if (view_mode() && m.col == SCREEN_COLS && m.row == (view_ == 0 ? SCREEN_ROWS - 1 : 1) && m.wheel == 0) {
     if (m.press) {
-      view_ = 1 - view_;
+      chosen_view_ = view_ = 1 - view_;
       frame_valid_ = false;
     }
     return false;
@@ -203,8 +203,9 @@ void TerminalDisplay::follow_focus(const Screen& s) {
     view_ = 0;
     return;
   }
-  // The row the focus is on, then the cursor's, must be in view; the view
-  // stays as it is while both are.
+  // The row the focus is on, then the cursor's, must be in view; where
+  // both are either way, the view is the one the user chose.
+  view_ = chosen_view_;
   auto keep_in_view = [this](int row) {
     if (row >= SCREEN_ROWS) view_ = 1;
     if (row == 1) view_ = 0;

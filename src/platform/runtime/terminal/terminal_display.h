@@ -5,9 +5,10 @@
 // character set, the cursor and its shape.
 //
 // A terminal of one row less than the screen (80 x 24, the most common
-// default) shows it through a view of 24 rows that follows the cursor and the
-// focus row: the row out of view is marked by an arrow in the corner of the
-// edge row, and a click on the arrow turns the view to it. A terminal smaller
+// default) shows it through a view of 24 rows: the top rows, unless the
+// cursor or the focus row is on the foot row. The row out of view is marked
+// by an arrow in the corner of the edge row, and a click on the arrow turns
+// the view to it for as long as nothing needs the other. A terminal smaller
 // still shows a notice instead, and under it the top window of the screen
 // when that window fits (the stop box, a question, the closing window), so
 // that it can still be answered.
@@ -83,6 +84,7 @@ class TerminalDisplay : public Display {
   std::array<std::string, 256> glyphs_;
   int rows_ = 25, cols_ = 80;
   int view_ = 0;               // screen rows above the terminal's first row: 0 or 1
+  int chosen_view_ = 0;        // the view the user turned to, where nothing needs the other
   int painted_view_ = 0;       // the view frame_ was painted in
   bool frame_valid_ = false;   // the terminal shows frame_
   std::string small_shown_;    // what the notice state last wrote, empty when not shown

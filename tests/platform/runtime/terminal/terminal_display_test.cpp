@@ -261,11 +261,12 @@ TEST(TerminalDisplay, TwentyFourRowsShowTheScreenThroughAViewThatFollowsTheFocus
   EXPECT_EQ(f.vt.glyph(1, 80), U'▲');
   EXPECT_EQ(f.vt.glyph(24, 80), U' ') << "no sign at the foot while it is in view";
 
-  // A focus in the middle leaves the view as it is; the cursor on the top
-  // row turns it back, and wins over a focus on the foot row.
+  // Once nothing needs the foot row, the top rows come back; the cursor on
+  // the top row wins over a focus on the foot row.
   f.screen.set_focus_row(12);
   f.display.refresh(f.screen);
-  EXPECT_EQ(f.display.view_top(), 2);
+  EXPECT_EQ(f.display.view_top(), 1);
+  EXPECT_EQ(f.vt.glyph(24, 80), U'▼');
   f.screen.set_focus_row(25);
   f.screen.place_cursor(1, 5);
   f.display.refresh(f.screen);
@@ -300,6 +301,16 @@ TEST(TerminalDisplay, MouseReportsFollowTheViewAndItsSignTurnsIt) {
   click.row = 10;
   EXPECT_TRUE(f.display.map_mouse(click));
   EXPECT_EQ(click.row, 11) << "terminal row 10 shows screen row 11";
+  // The turned view stays while nothing needs the top row.
+  f.screen.set_focus_row(12);
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.display.view_top(), 2);
+  f.screen.place_cursor(1, 1);
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.display.view_top(), 1);
+  f.screen.hide_cursor();
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.display.view_top(), 2);
 
   Fixture small(ColourMode::Direct, 20, 60);
   small.display.refresh(small.screen);
