@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,6 +57,14 @@ class TerminalE2E : public ::testing::Test {
     ASSERT_TRUE(t.wait_for("Press Any Key to Exit")) << t.screen();
     t.keys({"Enter"});
     t.expect_shell_back();
+  }
+  // Out of the locations table, the Set Up menu and the program.
+  static void leave_locations(ShellPane& t) {
+    t.keys({"F7"});
+    ASSERT_TRUE(t.wait_gone("Locate :")) << t.screen();
+    t.keys({"Escape"});
+    ASSERT_TRUE(t.wait_gone(" Edit Printers")) << t.screen();
+    leave_from_menu(t);
   }
   // Set Up, Locations, with the names added (an empty list starts an add at once).
   static void locations_with(ShellPane& t, const std::vector<std::string>& names) {
@@ -110,11 +119,7 @@ TEST_F(TerminalE2E, EightyByTwentyFourShowsTheScreenThroughAViewThatFollowsTheFo
   EXPECT_LT(row, 24);
   t.keys({"F7"});
   std::this_thread::sleep_for(200ms);
-  t.keys({"F7"});
-  ASSERT_TRUE(t.wait_gone("Locate :")) << t.screen();
-  t.keys({"Escape"});
-  ASSERT_TRUE(t.wait_gone(" Edit Printers")) << t.screen();
-  leave_from_menu(t);
+  leave_locations(t);
 }
 
 TEST_F(TerminalE2E, ASmallerTerminalShowsTheNoticeAndCtrlCThenEscEndTheProgram) {
@@ -159,11 +164,7 @@ TEST_F(TerminalE2E, AltSentAsEscBeforeTheKeysSequence) {
   t.text("X");
   t.keys({"Enter"});
   ASSERT_TRUE(t.wait_for("Hall Xway")) << t.screen();
-  t.keys({"F7"});
-  ASSERT_TRUE(t.wait_gone("Locate :")) << t.screen();
-  t.keys({"Escape"});
-  ASSERT_TRUE(t.wait_gone(" Edit Printers")) << t.screen();
-  leave_from_menu(t);
+  leave_locations(t);
 }
 
 // Everything the program wrote to its terminal, with COLORTERM as given.
@@ -217,6 +218,17 @@ TEST_F(TerminalE2E, CtrlZStopsTheProgramAndFgBringsItBack) {
   ASSERT_TRUE(t.wait_for(" Edit Printers")) << t.screen();
   t.keys({"Escape"});
   ASSERT_TRUE(t.wait_gone(" Edit Printers")) << t.screen();
+
+  // Stopped from outside, where it cannot restore the terminal first: the
+  // shell writes over its screen, and going on paints it again.
+  pid_t pid = t.program_pid();
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGSTOP);
+  ASSERT_TRUE(t.wait_for("Stopped")) << t.screen();
+  t.run("fg");
+  ASSERT_TRUE(t.wait_until([](const std::string& s) {
+    return s.find("Stopped") == std::string::npos && s.find("File: Sample") != std::string::npos;
+  })) << t.screen();
   leave_from_menu(t);
 }
 
