@@ -55,6 +55,8 @@ const Case CASES[] = {
     {"PullAltOwnLetterOpensItsItem", PULL, keys::alt('C'), 1, false, Act::Open, 3},
     {"PullNoMatch", PULL, 'z', 1, false, Act::Kit, 1},
     {"MouseReleaseIgnored", PULL, keys::MOUSE_LEFT_UP, 1, false, Act::Ignore, 1},
+    {"WheelIgnoredInAPullDown", PULL, keys::WHEEL_DOWN, 1, false, Act::Ignore, 1},
+    {"WheelIgnoredOnTheBar", BAR, keys::WHEEL_UP, 2, false, Act::Ignore, 2},
 };
 
 class MenuKeys : public ::testing::TestWithParam<Case> {};

@@ -132,6 +132,8 @@ AcceptResult FieldSet::accept() {
       if (!e.memo.key(key, insert_mode())) beep();
       continue;
     }
+    // The wheel scrolls text windows (a memo, above); a one-line field has nothing to scroll.
+    if (keys::is_wheel(key)) continue;
     if (is_alert(key) || key == keys::ESC) return finish(key, changed(e));
     if (completes(key)) {
       const bool was_changed = changed(e);

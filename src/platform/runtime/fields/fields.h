@@ -4,8 +4,9 @@
 // accept() edits the selected field until the operator completes it or presses
 // an alert key, then reports the field left, the key and whether the text was
 // changed. Completing keys: Enter, Tab, Shift-Tab, Down and Up (a memo keeps
-// Up, Down, PgUp, PgDn and Enter for itself), and Esc. Any key that is neither
-// an editing key, a completing key nor an alert key is refused with a beep.
+// Up, Down, PgUp, PgDn, Enter and the wheel for itself), and Esc. The wheel
+// does nothing in a one-line field. Any other key that is neither an editing
+// key, a completing key nor an alert key is refused with a beep.
 // Leaving a field with a completing key other than Esc puts its text into
 // the variable: a number or date that cannot be read, or a number the picture
 // or the variable cannot hold, is refused with a beep and the field is edited

@@ -52,6 +52,17 @@ TEST_F(TextField, RenamingWithBackspaceReplacesTheWholeName) {
   EXPECT_EQ(beeps(), 0);
 }
 
+TEST_F(TextField, TheWheelLeavesAOneLineFieldAlone) {
+  rt::Str<10> name("Den");
+  fields.add(field(1, 1, rt::Picture::text(10), name));
+  fields.add_alert(WHEEL_UP, WHEEL_DOWN);
+  script().keys({WHEEL_DOWN, WHEEL_UP}).text("Hall").key(ENTER);
+  const rt::AcceptResult r = accept_once();
+  EXPECT_EQ(r.key, ENTER);
+  EXPECT_EQ(name.clip(), "Hall") << "the text stayed selected";
+  EXPECT_EQ(beeps(), 0);
+}
+
 TEST_F(TextField, AfterACursorKeyTypingGoesIntoTheText) {
   rt::Str<20> name("hello");
   fields.add(field(1, 1, rt::Picture::text(20), name));

@@ -279,6 +279,9 @@ TEST(TerminalDisplay, TwentyFourRowsShowTheScreenThroughAViewThatFollowsTheFocus
   EXPECT_EQ(f.vt.text(24, 1, 9), "foot line");
   EXPECT_EQ(f.vt.cursor().row, 23) << "screen row 25 is the terminal's last row";
   EXPECT_EQ(f.vt.cursor().col, 2);
+  f.vt.written.clear();
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.vt.written, "") << "an idle tick with nothing changed writes nothing";
 }
 
 TEST(TerminalDisplay, MouseReportsFollowTheViewAndItsSignTurnsIt) {
