@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# Builds inv and starts it in its working directory.
-# Usage: scripts/run.sh [working-directory]   (default: ~/.local/share/inv)
+# Builds inv and starts it; the arguments go to the program.
+# Usage: scripts/run.sh [--dir DIRECTORY | DIRECTORY]
+#   (the working directory; default $XDG_DATA_HOME/inv, else ~/.local/share/inv,
+#   which the program itself chooses and makes)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/deps.sh" run
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINV_TESTS=OFF >/dev/null
 cmake --build "$top/build" --target inv
-dir="${1:-${XDG_DATA_HOME:-$HOME/.local/share}/inv}"
-mkdir -p "$dir"
-cd "$dir"
-exec "$top/build/inv"
+exec "$top/build/inv" "$@"

@@ -9,6 +9,7 @@
 #include "shell/foot_lines.h"
 #include "shell/main_setup.h"
 #include "shell/shell.h"
+#include "shell/version.h"
 
 namespace inv::shell {
 
@@ -18,7 +19,8 @@ using engine::menu::Item;
 using engine::menu::Menu;
 using engine::menu::MenuKind;
 
-const char* const TITLE_LINE = "inv 1.0 - household and office inventory for insurance";
+const std::string TITLE_LINE =
+    "inv " + std::string(VERSION) + " - household and office inventory for insurance";
 
 // The files MAIN opens itself, closed with its kit handle on any way out.
 class FileHandle {

@@ -54,9 +54,12 @@ const std::vector<Typed> TABLE = {
     {{"C-Home", "C-PPage", "C-Left", "C-Right", "C-End", "C-NPage"}, "283 284 285 286 287 288"},
     {{"M-PPage", "M-NPage", "M-Home", "M-End", "M-BSpace", "M-Enter"}, "284 288 283 287 281 280"},
     {{"C-a", "C-b", "C-d", "C-e", "C-f", "C-g", "C-j", "C-k", "C-l", "C-n", "C-o", "C-p", "C-q", "C-r", "C-s",
-      "C-t", "C-u", "C-v", "C-w", "C-x", "C-y", "C-z"},
-     "577 578 580 581 582 583 586 587 588 590 591 592 593 594 595 596 597 598 599 600 601 602"},
+      "C-t", "C-u", "C-v", "C-w", "C-x", "C-y"},
+     "577 578 580 581 582 583 586 587 588 590 591 592 593 594 595 596 597 598 599 600 601"},
     {{"C-c"}, "BRK"},
+    // Ctrl+Z stops the program where the shell keeps jobs; key_echo runs
+    // without such a shell, so the key is refused.
+    {{"C-z"}, "REF"},
     {{"M-a", "M-p", "M-z", "M-0", "M-9", "M-="}, "1089 1104 1114 1072 1081 1085"},
     {{"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"},
      "2049 2050 2051 2052 2053 2054 2055 2056 2057 2058 2059 2060"},
@@ -67,6 +70,9 @@ const std::vector<Typed> TABLE = {
     {{"-H", "1b", "5b", "31", "33", "3b", "35", "75"}, "280"},
     {{"-H", "1b", "5b", "3c", "30", "3b", "31", "30", "3b", "35", "4d"}, "M1D5,10"},
     {{"-H", "1b", "5b", "3c", "36", "3b", "38", "30", "3b", "32", "35", "6d"}, "M2U25,80S"},
+    {{"-H", "1b", "5b", "3c", "36", "35", "3b", "31", "30", "3b", "35", "4d"}, "WD5,10"},
+    // Alt as Esc before the key's sequence (rxvt, "Meta sends Escape").
+    {{"-H", "1b", "1b", "5b", "36", "7e", "1b", "1b", "5b", "44"}, "288 285"},
 };
 
 TEST(Keys, EveryKeyOfTheTableArrivesAsItsCode) {

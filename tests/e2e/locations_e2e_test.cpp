@@ -16,7 +16,7 @@ TEST(LocationsE2E, AddRenameLocateDeleteAndARefusedDuplicate) {
   if (!inv::test::have_tmux()) GTEST_SKIP() << "tmux is not installed";
   inv::test::PaneOptions o;
   o.name = "inv-locations-e2e";
-  o.command = "env TERM=xterm-256color " INV_BINARY;
+  o.command = "env TERM=xterm-256color " INV_BINARY " .";
   inv::test::TmuxPane p(o);
   ASSERT_TRUE(p.wait_for("Help: Welcome")) << p.screen();
   p.keys({"Escape"});

@@ -84,7 +84,7 @@ class RoutingE2E : public ::testing::Test {
   std::unique_ptr<inv::test::TmuxPane> start_at_document(char item) {
     inv::test::PaneOptions o;
     o.name = "inv-routing-e2e";
-    o.command = "env PATH=" + lp_.dir().string() + ":/usr/bin:/bin TERM=xterm-256color " INV_BINARY;
+    o.command = "env PATH=" + lp_.dir().string() + ":/usr/bin:/bin TERM=xterm-256color " INV_BINARY " .";
     auto p = std::make_unique<inv::test::TmuxPane>(o);
     EXPECT_TRUE(p->wait_for("Help: Welcome")) << p->screen();
     p->keys({"Escape"});
@@ -128,9 +128,9 @@ TEST_F(RoutingE2E, TwoCopiesRunLpTwiceWithTheSameBytesAndAFailureSaysWhy) {
   EXPECT_TRUE(p->wait_for("lp: Error - The printer or class does not exist.")) << p->screen();
   p->keys({"Enter"});
   ASSERT_TRUE(p->wait_gone("exit status 1")) << p->screen();
-  // The cursor is back on the number of copies (screen row 7, column 49).
+  // The cursor is back on the number of copies (screen row 7, after the "2" at column 49).
   EXPECT_TRUE(p->wait_until([&](const std::string&) {
-    return p->tmux({"display", "-p", "-t", "t", "#{cursor_y},#{cursor_x}"}) == "6,48\n";
+    return p->tmux({"display", "-p", "-t", "t", "#{cursor_y},#{cursor_x}"}) == "6,49\n";
   })) << p->tmux({"display", "-p", "-t", "t", "#{cursor_y},#{cursor_x}"});
   EXPECT_EQ(p->screen().find("sent to LPT1"), std::string::npos) << p->screen();
   leave(*p);

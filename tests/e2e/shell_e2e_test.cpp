@@ -23,41 +23,11 @@ using namespace std::chrono_literals;
 
 using inv::test::have_tmux;
 
-// A plain shell in an 80 x 25 pane of its own, in a fresh folder.
-class Tmux : public inv::test::TmuxPane {
+// A plain shell in an 80 x 25 pane of its own, in a fresh folder, where the
+// program works.
+class Tmux : public inv::test::ShellPane {
  public:
-  Tmux() : TmuxPane(shell_pane()) { wait_for("e2e$"); }
-
-  // The program's process: the shell's child.
-  pid_t program_pid() {
-    std::string shell = std::to_string(pane_pid());
-    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
-    pid_t pid = 0;
-    children >> pid;
-    return pid;
-  }
-  void start_program() {
-    text(INV_BINARY);
-    keys({"Enter"});
-  }
-  // The program has ended and the shell answers again in its own screen.
-  void expect_shell_back() {
-    EXPECT_TRUE(wait_gone("Thank you for using this program!")) << screen();
-    text("echo back-$((40+2))");
-    keys({"Enter"});
-    EXPECT_TRUE(wait_for("back-42\ne2e$")) << screen();
-    std::string s = screen();
-    EXPECT_EQ(s.find("File: "), std::string::npos) << s;
-    EXPECT_EQ(s.find('\x1b'), std::string::npos) << s;
-  }
-
- private:
-  static inv::test::PaneOptions shell_pane() {
-    inv::test::PaneOptions o;
-    o.name = "inv-shell-e2e";
-    o.command = "env PS1='e2e$ ' TERM=xterm-256color bash --norc --noprofile -i";
-    return o;
-  }
+  void start_program() { run(std::string(INV_BINARY) + " ."); }
 };
 
 class ShellE2E : public ::testing::Test {

@@ -488,5 +488,31 @@ TEST_F(BrowseTableTest, AHeaderFieldSetsTheRangeAndEscReturnsToIt) {
   EXPECT_EQ(lookups, 1);
 }
 
+TEST_F(BrowseTableTest, TheWheelMovesTheBarThreeRowsWithoutWrappingRound) {
+  add_things(TWELVE);
+  h.script().key(keys::WHEEL_DOWN);
+  expect_page({"Apple", "Bed", "Cabinet", "Chair", "Desk"}, 4);
+  h.script().check([] { EXPECT_EQ(rt::screen().focus_row(), FIRST_ROW + 3) << "the bar's row has the focus"; });
+  h.script().key(keys::WHEEL_DOWN);
+  expect_page({"Cabinet", "Chair", "Desk", "Easel", "Fan"}, 5);
+  h.script().key(keys::WHEEL_UP);
+  expect_page({"Cabinet", "Chair", "Desk", "Easel", "Fan"}, 2);
+  h.script().keys({keys::CTRL_PGDN, keys::WHEEL_DOWN});
+  expect_page({"Gong", "Harp", "Iron", "Jug", "Kettle"}, 5);
+  h.script().keys({keys::CTRL_PGUP, keys::WHEEL_UP});
+  expect_page({"Apple", "Bed", "Cabinet", "Chair", "Desk"}, 1);
+  h.script().key(keys::ESC);
+  EXPECT_TRUE(run_table());
+
+  // A short list: the wheel stops on its last row where Down would wrap.
+  things().close();
+  TempDir other;
+  add_things({"Bed", "Chair", "Desk"});
+  h.script().keys({keys::WHEEL_DOWN, keys::WHEEL_DOWN});
+  expect_page({"Bed", "Chair", "Desk"}, 3);
+  h.script().key(keys::ESC);
+  EXPECT_TRUE(run_table());
+}
+
 }  // namespace
 }  // namespace inv::test

@@ -65,6 +65,8 @@ const Case CASES[] = {
     {"BoxEscClears", BOX, keys::ESC, 2, false, Act::LeaveClear, 2},
     {"BoxAltLetterIsItsOwn", BOX, keys::alt('S'), 1, false, Act::Open, 5},
     {"BoxAltOtherLetterGoesToTheKit", BOX, keys::alt('R'), 1, false, Act::Kit, 1},
+    {"WheelIgnoredInAPullDown", PULL, keys::WHEEL_DOWN, 1, false, Act::Ignore, 1},
+    {"WheelIgnoredOnTheBar", BAR, keys::WHEEL_UP, 2, false, Act::Ignore, 2},
 };
 
 class MenuKeys : public ::testing::TestWithParam<Case> {};

@@ -8,7 +8,10 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 extern char** environ;
 
@@ -64,7 +67,8 @@ TmuxPane::TmuxPane(PaneOptions o) {
   }
   if (o.remain_on_exit) set("remain-on-exit", "on");
   args.insert(args.end(), {";", "new-session", "-d", "-s", "t", "-x", std::to_string(o.cols), "-y",
-                           std::to_string(o.rows), "-c", dir_.string(), o.command});
+                           std::to_string(o.rows), "-c", dir_.string(), "-e",
+                           "XDG_DATA_HOME=" + (dir_ / "xdg-data").string(), o.command});
   run_command(args);
 }
 
@@ -122,6 +126,45 @@ bool TmuxPane::wait_for(const std::string& text, std::chrono::milliseconds limit
 
 bool TmuxPane::wait_gone(const std::string& text, std::chrono::milliseconds limit) {
   return wait_until([&](const std::string& s) { return s.find(text) == std::string::npos; }, limit);
+}
+
+namespace {
+
+PaneOptions shell_options(int cols, int rows, const std::string& env) {
+  PaneOptions o;
+  o.name = "inv-shell";
+  o.cols = cols;
+  o.rows = rows;
+  o.command = "env PS1='e2e$ ' TERM=xterm-256color " + env + " bash --norc --noprofile -i";
+  return o;
+}
+
+}  // namespace
+
+ShellPane::ShellPane(int cols, int rows, const std::string& env) : TmuxPane(shell_options(cols, rows, env)) {
+  wait_for("e2e$");
+}
+
+void ShellPane::run(const std::string& command_line) {
+  text(command_line);
+  keys({"Enter"});
+}
+
+pid_t ShellPane::program_pid() {
+  std::string shell = std::to_string(pane_pid());
+  std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+  pid_t pid = 0;
+  children >> pid;
+  return pid;
+}
+
+void ShellPane::expect_shell_back() {
+  EXPECT_TRUE(wait_gone("Thank you for using this program!")) << screen();
+  run("echo back-$((40+2))");
+  EXPECT_TRUE(wait_for("back-42\ne2e$")) << screen();
+  std::string s = screen();
+  EXPECT_EQ(s.find("File: "), std::string::npos) << s;
+  EXPECT_EQ(s.find('\x1b'), std::string::npos) << s;
 }
 
 pid_t TmuxPane::pane_pid() { return static_cast<pid_t>(std::atoi(tmux({"display", "-p", "-t", "t", "#{pane_pid}"}).c_str())); }

@@ -22,6 +22,8 @@ struct PaneOptions {
   std::string name = "inv-e2e";  // the socket's name, made unique per pane
   std::string command;           // what the pane runs (through tmux's shell)
   int cols = 80, rows = 25;
+  // The pane's environment has XDG_DATA_HOME in the pane's folder, so that
+  // a program started without a working directory never touches the user's.
   bool extended_keys = false;    // Ctrl+Enter and the like reach the program
   bool remain_on_exit = false;   // the pane stays readable after the command ends
 };
@@ -50,6 +52,19 @@ class TmuxPane {
  private:
   std::string socket_;
   std::filesystem::path dir_;
+};
+
+// A plain shell (bash with job control, prompt "e2e$ ") in a pane of its own,
+// in a fresh folder; `env` (NAME=value ...) is set for it.
+class ShellPane : public TmuxPane {
+ public:
+  explicit ShellPane(int cols = 80, int rows = 25, const std::string& env = "");
+  // Types a command line and Enter.
+  void run(const std::string& command_line);
+  // The program the shell runs: its child.
+  pid_t program_pid();
+  // The program has ended and the shell answers again in its own screen.
+  void expect_shell_back();
 };
 
 }  // namespace inv::test

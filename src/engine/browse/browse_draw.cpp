@@ -96,6 +96,7 @@ void BrowseTable::draw_page() {
 }
 
 void BrowseTable::draw_bar() {
+  if (!page_.empty()) rt::screen().set_focus_row(canvas_->screen_row(config_.list_row + bar_ - 1));
   if (drawn_bar_ == bar_ && drawn_bar_) return;
   if (drawn_bar_ && drawn_bar_ <= page_.count())
     canvas_->recolour(config_.list_row + drawn_bar_ - 1, config_.list_col, 1, config_.list_width, config_.list_attr);

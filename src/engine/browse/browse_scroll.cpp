@@ -50,6 +50,24 @@ void BrowseTable::key_up() {
   draw_row(1);
 }
 
+// A wheel notch moves the bar three rows, reading on at the page's edge; it
+// neither wraps round a short page nor leaves the list for a header field.
+void BrowseTable::wheel(int key) {
+  for (int i = 0; i < keys::WHEEL_ROWS && !page_.empty(); ++i) {
+    if (key == keys::WHEEL_DOWN) {
+      if (bar_ == page_.count() && (!page_.full() || last_page_)) break;
+      key_down();
+    } else {
+      if (bar_ == 1 && first_page_) break;
+      key_up();
+      if (state_ == State::Header) {
+        state_ = State::List;
+        break;
+      }
+    }
+  }
+}
+
 void BrowseTable::page_down() {
   if (bottom_reached_ || page_.empty()) return;
   top_reached_ = false;

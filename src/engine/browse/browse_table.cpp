@@ -138,6 +138,8 @@ bool BrowseTable::handle(int key) {
       while (type_ahead()) {
       }
       break;
+    case keys::WHEEL_DOWN:
+    case keys::WHEEL_UP: wheel(key); break;
     case keys::PGDN: page_down(); break;
     case keys::PGUP: page_up(); break;
     case keys::CTRL_PGDN: last_page_key(); break;

@@ -98,6 +98,7 @@ class BrowseTable {
   void page_up();
   void last_page_key();
   void first_page_key();
+  void wheel(int key);
   void enter(bool edit_in_lookup);
   // Adds through the form; a batch repeats until a form is cancelled; a copy
   // starts from the bar's record.

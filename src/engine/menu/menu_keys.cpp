@@ -23,7 +23,9 @@ int wrap_down(int c, int n) { return c <= 1 ? n : c - 1; }
 int wrap_up(int c, int n) { return c >= n ? 1 : c + 1; }
 
 KeyDecision other_key(const KeyContext& k) {
-  if (keys::is_mouse(k.key) && !keys::is_mouse_press(k.key)) return {Act::Ignore, k.current};
+  // A button let go and the wheel do nothing in a menu (and do not beep).
+  if ((keys::is_mouse(k.key) && !keys::is_mouse_press(k.key)) || keys::is_wheel(k.key))
+    return {Act::Ignore, k.current};
   if (k.pressed_item > 0) return {Act::Open, k.pressed_item};
   if (k.kind == MenuKind::PullDown) {
     if (keys::is_alt_letter(k.key) || keys::is_ctrl_letter(k.key)) {

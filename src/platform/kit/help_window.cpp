@@ -61,6 +61,8 @@ void open_help_window(const std::string& page) {
       case keys::DOWN: top = std::min(last_top, top + 1); break;
       case keys::PGUP: top = std::max(0, top - TEXT_ROWS); break;
       case keys::PGDN: top = std::min(last_top, top + TEXT_ROWS); break;
+      case keys::WHEEL_UP: top = std::max(0, top - keys::WHEEL_ROWS); break;
+      case keys::WHEEL_DOWN: top = std::min(last_top, top + keys::WHEEL_ROWS); break;
       case keys::HOME: top = 0; break;
       case keys::END: top = last_top; break;
       default:

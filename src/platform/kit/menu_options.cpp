@@ -7,6 +7,7 @@ namespace inv::kit {
 
 void SHOWOPTIONS(const std::vector<MenuItem>& items, int count, int current) {
   int n = std::min(count, static_cast<int>(items.size()));
+  if (current >= 1 && current <= n) rt::screen().set_focus_row(items[static_cast<std::size_t>(current - 1)].row);
   for (int i = 1; i <= n; ++i) {
     const MenuItem& it = items[static_cast<std::size_t>(i - 1)];
     bool is_current = i == current;

@@ -29,7 +29,7 @@ int text_box(const std::string& text, const std::string& hint, rt::Attr attr, rt
   for (;;) {
     int key = rt::keyboard().wait_key();
     if (auto a = answer(key)) return *a;
-    if (!keys::is_mouse(key)) rt::beep();
+    if (!keys::is_mouse(key) && !keys::is_wheel(key)) rt::beep();
   }
 }
 

@@ -146,6 +146,7 @@ TEST(MenuItems, HotPairOnTheFirstExactMatch) {
   EXPECT_EQ(Headless::attr(6, 3), ctext);
   EXPECT_EQ(Headless::attr(6, 5), chot);
   EXPECT_EQ(Headless::attr(6, 7), ctext);
+  EXPECT_EQ(rt::screen().focus_row(), 6) << "the current item's row has the focus";
 }
 
 TEST(RadioButtons, ChosenOneMarked) {

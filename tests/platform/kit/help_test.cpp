@@ -231,6 +231,17 @@ TEST_F(HelpWindow, Scrolls) {
                                                  "line 1/line 18", "line 13/line 30", "line 12/line 29"}));
 }
 
+TEST_F(HelpWindow, TheWheelScrollsByThreeLines) {
+  std::vector<std::string> top_lines;
+  auto look = [&] { top_lines.push_back(rt::clip(Headless::text(4, 7, 8))); };
+  h.script().key(keys::WHEEL_DOWN).check(look).keys({keys::WHEEL_DOWN, keys::WHEEL_DOWN, keys::WHEEL_DOWN,
+                                                     keys::WHEEL_DOWN}).check(look);
+  h.script().key(keys::WHEEL_UP).check(look).key(keys::ESC);
+  EXPECT_TRUE(h.run([] { open_help_window("Long"); }));
+  EXPECT_EQ(top_lines, (std::vector<std::string>{"line 4", "line 13", "line 10"}));
+  EXPECT_EQ(h.display().beeps(), 0);
+}
+
 TEST_F(Help, KitScreensShowTheirLinesAndGiveTheFootBack) {
   add_page("ZUV", "Calendar", "Arrows move", "", 14, 1);
   add_page("INVFF", "Field4", "The date", "", 14, 1);

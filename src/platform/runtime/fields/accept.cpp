@@ -106,17 +106,22 @@ bool FieldSet::edit(Entry& e, int key) {
   if (p.kind == Picture::Kind::Option) return choose(e.choice, p.options, k);
   if (p.kind == Picture::Kind::Memo) return e.memo.key(k, insert_mode());
   LineEdit line{e.text, e.cursor};
+  // A field the operator has not yet touched has its text selected: the
+  // first character typed replaces it, as people expect when tabbing through
+  // a filled form, and Backspace or Del clears it; a cursor key drops the
+  // selection and moves from the end of the text.
+  const bool selected = !e.touched;
   if (keys::is_printable(k)) {
     const char c = static_cast<char>(k);
     if (!accepts_char(p.kind, c)) return false;
-    // The first character typed into a field the operator has not yet
-    // touched replaces its whole text, as people expect when tabbing through
-    // a filled form; after a cursor key it is typed into the text.
-    if (!e.touched) {
+    if (selected) {
       line.text.assign(line.text.size(), ' ');
       line.cursor = 0;
     }
     if (!type_char(line, c, insert_mode())) return false;
+  } else if (selected && (k == keys::BACKSPACE || k == keys::DEL)) {
+    line.text.assign(line.text.size(), ' ');
+    line.cursor = 0;
   } else if (!edit_line(line, k)) {
     return false;
   }
@@ -144,6 +149,8 @@ AcceptResult FieldSet::accept() {
       if (!e.memo.key(key, insert_mode())) beep();
       continue;
     }
+    // The wheel scrolls text windows (a memo, above); a one-line field has nothing to scroll.
+    if (keys::is_wheel(key)) continue;
     if (is_alert(key) || key == keys::ESC) return finish(key, changed(e));
     if (moves_within(e, key)) continue;
     if (completes(key)) {

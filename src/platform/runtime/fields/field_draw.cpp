@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/runtime/fields/fields.h"
+#include "platform/runtime/fields/line_edit.h"
 #include "platform/runtime/fields/number_text.h"
 #include "platform/runtime/values/strings.h"
 
@@ -26,13 +27,17 @@ void FieldSet::draw(const Entry& e, bool editing) const {
   switch (p.kind) {
     case Picture::Kind::Text:
     case Picture::Kind::ShortDate:
-      window_.show(f.row, f.col, pad(e.text, p.width), attr);
-      break;
     case Picture::Kind::Number:
-      if (editing)
-        window_.show(f.row, f.col, pad(e.text, p.width), attr);
-      else
+      if (p.kind == Picture::Kind::Number && !editing) {
         window_.show(f.row, f.col, e.text == e.shown ? e.shown_picture : number_shown(e.text, p), attr);
+        break;
+      }
+      window_.show(f.row, f.col, pad(e.text, p.width), attr);
+      // The selected text stands out until the first key acts on it.
+      if (editing && !e.touched) {
+        const int selected = std::min(used_length(e.text), p.width);
+        if (selected > 0) window_.recolour(f.row, f.col, 1, selected, highlight(attr));
+      }
       break;
     case Picture::Kind::Option:
       if (p.places.empty()) window_.blank(f.row, f.col, 1, p.width, f.attr);
@@ -58,6 +63,7 @@ void FieldSet::draw(const Entry& e, bool editing) const {
 void FieldSet::place_cursor(const Entry& e) const {
   const Field& f = e.f;
   const Picture& p = f.picture;
+  screen().set_focus_row(window_.screen_row(f.row));
   switch (p.kind) {
     case Picture::Kind::Option: {
       const int k = std::max(e.choice, 0);

@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "platform/runtime/fields/fields.h"
+#include "platform/runtime/fields/line_edit.h"
 #include "platform/runtime/fields/number_text.h"
 #include "platform/runtime/values/clock.h"
 #include "platform/runtime/values/dates.h"
@@ -73,7 +74,8 @@ void FieldSet::load(Entry& e) {
       e.memo.load(f.var.text(), p.width, memo_lines(f), p.rows);
       break;
   }
-  e.cursor = 0;
+  // Entering the field: its text selected, the cursor at its end.
+  e.cursor = p.kind == Picture::Kind::Option || p.kind == Picture::Kind::Memo ? 0 : used_length(e.text);
   e.touched = false;
   e.shown = e.text;
   e.shown_picture = picture_text(p, f.var);

@@ -4,14 +4,16 @@
 // accept() edits the selected field until the operator completes it or presses
 // an alert key, then reports the field left, the key and whether the text was
 // changed. Completing keys: Enter, Tab, Shift-Tab, Down and Up (a memo keeps
-// Up, Down, PgUp, PgDn and Enter for itself), and Esc. Any key that is neither
-// an editing key, a completing key nor an alert key is refused with a beep.
+// Up, Down, PgUp, PgDn, Enter and the wheel for itself), and Esc. The wheel
+// does nothing in a one-line field. Any other key that is neither an editing
+// key, a completing key nor an alert key is refused with a beep.
 // Leaving a field with a completing key other than Esc puts its text into
 // the variable: a number or date that cannot be read, or a number the picture
 // or the variable cannot hold, is refused with a beep and the field is edited
-// again. The first character typed into a field the operator has not yet
-// touched replaces its text (tabbing through a filled form and typing a new
-// value); after a cursor or deleting key typing goes into the text.
+// again. Entering a field selects its text with the cursor at its end: the
+// first character typed replaces the text (tabbing through a filled form and
+// typing a new value), Backspace or Del clears it, and a cursor key drops the
+// selection and moves; after that, typing goes into the text.
 // Esc and alert keys leave the text in the field as typed; the caller
 // decides (update() takes it, display() throws it away). A variable is only
 // written when the operator changed its field's text, so the part of a long

@@ -8,7 +8,8 @@
 namespace inv::rt {
 
 bool memo_keeps(int key) {
-  return key == keys::UP || key == keys::DOWN || key == keys::PGUP || key == keys::PGDN || key == keys::ENTER;
+  return key == keys::UP || key == keys::DOWN || key == keys::PGUP || key == keys::PGDN || key == keys::ENTER ||
+         keys::is_wheel(key);
 }
 
 void MemoEdit::load(std::string_view text, int line_length, int line_count, int window_rows) {
@@ -138,6 +139,14 @@ bool MemoEdit::key(int k, bool insert) {
       case keys::PGDN:
         line += rows;
         top += rows;
+        break;
+      case keys::WHEEL_UP:
+        line -= keys::WHEEL_ROWS;
+        top -= keys::WHEEL_ROWS;
+        break;
+      case keys::WHEEL_DOWN:
+        line += keys::WHEEL_ROWS;
+        top += keys::WHEEL_ROWS;
         break;
       case keys::HOME:
         col = 0;

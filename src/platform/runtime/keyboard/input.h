@@ -10,6 +10,7 @@ struct MouseEvent {
   int button = 1;        // 1 left, 2 right, 3 middle
   bool press = true;     // false: release
   bool shift = false;
+  int wheel = 0;         // a wheel notch: -1 up, 1 down (no press or release)
 };
 
 struct InputEvent {
@@ -20,6 +21,7 @@ struct InputEvent {
     Terminate,  // the terminal went away or the program was told to end
     Refused,    // a character the program cannot show: beep
     Redraw,     // the terminal changed size or must be painted again
+    Suspend,    // Ctrl+Z: stop the program for the shell's job control
   };
   Kind kind = Kind::Key;
   int key = 0;

@@ -40,6 +40,11 @@ std::optional<int> Keyboard::translate(const InputEvent& e) {
     case InputEvent::Kind::Mouse: {
       const MouseEvent& m = e.mouse;
       mouse_.present = true;
+      if (m.wheel) {
+        mouse_.row = m.row;
+        mouse_.col = m.col;
+        return m.wheel < 0 ? keys::WHEEL_UP : keys::WHEEL_DOWN;
+      }
       mouse_.button = m.button;
       if (m.press) {
         mouse_.previous_press_ms = mouse_.press_ms;
@@ -64,6 +69,8 @@ std::optional<int> Keyboard::translate(const InputEvent& e) {
       return std::nullopt;
     case InputEvent::Kind::Redraw:
       refresh();
+      return std::nullopt;
+    case InputEvent::Kind::Suspend:  // the terminal carries it out where it can
       return std::nullopt;
   }
   return std::nullopt;

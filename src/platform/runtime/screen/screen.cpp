@@ -123,6 +123,12 @@ void Screen::set_cursor_shape(CursorShape shape) {
   cursor_shape_ = shape;
 }
 
+void Screen::set_focus_row(int row) {
+  if (row < 0 || row > SCREEN_ROWS) row = 0;
+  if (focus_row_ != row) ++version_;
+  focus_row_ = row;
+}
+
 void Screen::set_palette(const Palette& p) {
   if (palette_ != p) ++version_;
   palette_ = p;

@@ -72,6 +72,12 @@ class Screen {
   bool cursor_visible() const { return cursor_visible_; }
   CursorShape cursor_shape() const { return cursor_shape_; }
 
+  // The row that has the focus (a table's bar, a form's field, a menu's
+  // current item), so that a display that shows only part of the screen
+  // keeps it in view; 0 for none.
+  void set_focus_row(int row);
+  int focus_row() const { return focus_row_; }
+
   const Palette& palette() const { return palette_; }
   void set_palette(const Palette& p);
   void set_palette_entry(int index, Rgb rgb);
@@ -89,6 +95,7 @@ class Screen {
   int cursor_row_ = 1, cursor_col_ = 1;
   bool cursor_visible_ = false;
   CursorShape cursor_shape_ = CursorShape::Line;
+  int focus_row_ = 0;
   uint64_t version_ = 0;
 };
 

@@ -55,6 +55,9 @@ Window::Window(const Rect& area, Attr attr, Frame frame, bool fill) : area_(area
 
 Window::~Window() {
   screen().restore(area_, saved_);
+  // The focus went with the window (its bar, its current item).
+  int focus = screen().focus_row();
+  if (focus >= area_.row && focus <= area_.bottom()) screen().set_focus_row(0);
   auto& s = stack();
   auto it = std::find(s.begin(), s.end(), this);
   if (it != s.end()) s.erase(it);

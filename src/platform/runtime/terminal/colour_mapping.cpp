@@ -68,11 +68,24 @@ int nearest_ansi(Rgb rgb, int limit) {
 namespace inv::rt {
 
 ColourMode choose_colour_mode(bool can_change, int colours, std::string_view colorterm) {
-  if (can_change) return ColourMode::Palette;
   if (colorterm == "truecolor" || colorterm == "24bit") return ColourMode::Direct;
+  if (colours <= 0) return ColourMode::Mono;
+  if (can_change) return ColourMode::Palette;
   if (colours >= 256) return ColourMode::Indexed256;
   if (colours >= 16) return ColourMode::Ansi16;
   return ColourMode::Ansi8;
 }
+
+std::optional<ColourMode> colour_mode_named(std::string_view name) {
+  if (name == "direct") return ColourMode::Direct;
+  if (name == "palette") return ColourMode::Palette;
+  if (name == "256") return ColourMode::Indexed256;
+  if (name == "16") return ColourMode::Ansi16;
+  if (name == "8") return ColourMode::Ansi8;
+  if (name == "mono") return ColourMode::Mono;
+  return std::nullopt;
+}
+
+int brightness(Rgb c) { return (3 * c.r + 6 * c.g + c.b) / 10; }
 
 }  // namespace inv::rt

@@ -51,6 +51,12 @@ CsiParts parse_parameters(std::string_view body) {
   return parts;
 }
 
+// A key read from a sequence, with the Alt of an Esc before it.
+int sequence_key(int k, bool alt, Modifiers m = {}) {
+  if (alt) m.alt = true;
+  return terminal::with_modifiers(k, m);
+}
+
 }  // namespace
 
 void KeyDecoder::add_sequence(std::string bytes, int key) {
@@ -71,6 +77,7 @@ std::optional<InputEvent> KeyDecoder::next() {
 void KeyDecoder::reset() {
   state_ = State::Ground;
   seq_.clear();
+  alt_ = false;
 }
 
 void KeyDecoder::key(int k) {
@@ -94,6 +101,10 @@ void KeyDecoder::code(std::optional<int> k) {
     events_.push_back(e);
   } else if (*k == terminal::REFUSED_KEY) {
     refused();
+  } else if (*k == terminal::SUSPEND_KEY) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Suspend;
+    events_.push_back(e);
   } else {
     key(*k);
   }
@@ -104,18 +115,22 @@ void KeyDecoder::byte(unsigned char b) {
     case State::Ground: ground(b); return;
     case State::Utf8: utf8(b); return;
     case State::Escape: escape(b); return;
+    case State::AltEscape: alt_escape(b); return;
     case State::Csi: csi(b); return;
     case State::Ss3: ss3(b); return;
-    case State::LinuxF:
+    case State::LinuxF: {
+      bool alt = alt_;
       reset();
-      if (b >= 'A' && b <= 'E') key(keys::f(b - 'A' + 1));
+      if (b >= 'A' && b <= 'E') key(sequence_key(keys::f(b - 'A' + 1), alt));
       return;
+    }
     case State::MouseX10:
       seq_ += static_cast<char>(b);
       if (seq_.size() == 6) {
         int cb = static_cast<unsigned char>(seq_[3]) - 32;
         int col = static_cast<unsigned char>(seq_[4]) - 32;
         int row = static_cast<unsigned char>(seq_[5]) - 32;
+        if (alt_) key(keys::ESC);
         reset();
         if ((cb & 3) == 3) {
           finish_mouse((cb & ~3) | (x10_button_ == 3 ? 1 : x10_button_ == 2 ? 2 : 0), col, row, false);
@@ -179,7 +194,7 @@ void KeyDecoder::escape(unsigned char b) {
     state_ = State::Ss3;
     seq_ += 'O';
   } else if (b == 0x1b) {
-    key(keys::ESC);  // Esc typed twice; the second one waits in turn
+    state_ = State::AltEscape;  // Esc and a sequence, or Esc typed twice
   } else if (b >= 0x80) {
     key(keys::ESC);
     reset();
@@ -188,6 +203,19 @@ void KeyDecoder::escape(unsigned char b) {
     reset();
     code(terminal::alt_key(b));
   }
+}
+
+void KeyDecoder::alt_escape(unsigned char b) {
+  if (b == '[' || b == 'O') {
+    state_ = b == '[' ? State::Csi : State::Ss3;
+    seq_ += static_cast<char>(b);
+    alt_ = true;
+    return;
+  }
+  // Not a sequence: the first Esc was a key of its own.
+  key(keys::ESC);
+  state_ = State::Escape;
+  escape(b);
 }
 
 void KeyDecoder::csi(unsigned char b) {
@@ -224,7 +252,7 @@ void KeyDecoder::ss3(unsigned char b) {
     CsiParts parts = parse_parameters(std::string_view(seq_).substr(2, seq_.size() - 3));
     int modifier = parts.params.empty() ? 1 : parts.params.back();
     if (auto k = terminal::final_key(static_cast<char>(b), true))
-      key(terminal::with_modifiers(*k, Modifiers::from_parameter(modifier)));
+      key(sequence_key(*k, alt_, Modifiers::from_parameter(modifier)));
   }
   reset();
 }
@@ -232,7 +260,7 @@ void KeyDecoder::ss3(unsigned char b) {
 bool KeyDecoder::finish_known_sequence() {
   auto it = known_.find(seq_);
   if (it == known_.end()) return false;
-  key(it->second);
+  key(sequence_key(it->second, alt_));
   return true;
 }
 
@@ -243,19 +271,22 @@ void KeyDecoder::finish_csi(unsigned char final_byte) {
   }
   std::string_view body = std::string_view(seq_).substr(2, seq_.size() - 3);
   CsiParts p = parse_parameters(body);
+  bool alt = alt_;
   reset();
   if (p.marker == '<' && (final_byte == 'M' || final_byte == 'm')) {
+    if (alt) key(keys::ESC);  // Esc, then a click: not a key with Alt
     if (p.params.size() == 3) finish_mouse(p.params[0], p.params[1], p.params[2], final_byte == 'M');
     return;
   }
   if (p.marker || (p.intermediates && final_byte != '$')) return;
   Modifiers m = Modifiers::from_parameter(p.param(1, 1));
+  if (alt) m.alt = true;
   switch (final_byte) {
     case '~':
       if (p.param(0, 0) == 27 && p.params.size() >= 3) {
         code(terminal::code_point_key(static_cast<char32_t>(p.params[2]), m));
       } else if (auto k = terminal::tilde_key(p.param(0, 0))) {
-        key(terminal::with_modifiers(*k, m));
+        key(sequence_key(*k, alt, m));
       }
       return;
     case 'u':
@@ -268,18 +299,30 @@ void KeyDecoder::finish_csi(unsigned char final_byte) {
         Modifiers rxvt;
         rxvt.ctrl = final_byte != '$';
         rxvt.shift = final_byte != '^';
-        key(terminal::with_modifiers(*k, rxvt));
+        key(sequence_key(*k, alt, rxvt));
       }
       return;
     default:
-      if (auto k = terminal::final_key(static_cast<char>(final_byte), false)) key(terminal::with_modifiers(*k, m));
+      if (auto k = terminal::final_key(static_cast<char>(final_byte), false)) key(sequence_key(*k, alt, m));
       return;
   }
 }
 
 void KeyDecoder::finish_mouse(int code, int col, int row, bool press) {
-  if (code & (32 | 64 | 128)) return;  // motion and wheel
+  if (code & (32 | 128)) return;  // motion, the extra buttons
   if (row < 1 || col < 1 || row > options_.screen_rows || col > options_.screen_cols) return;
+  if (code & 64) {
+    // The wheel: 64 up, 65 down, one report per notch (66 and 67 are sideways).
+    if (!press || (code & 3) > 1) return;
+    InputEvent e;
+    e.kind = InputEvent::Kind::Mouse;
+    e.mouse.row = row;
+    e.mouse.col = col;
+    e.mouse.press = false;
+    e.mouse.wheel = (code & 1) ? 1 : -1;
+    events_.push_back(e);
+    return;
+  }
   static constexpr int BUTTONS[4] = {1, 3, 2, 0};  // terminal order: left, middle, right
   int button = BUTTONS[code & 3];
   if (!button) return;
@@ -297,7 +340,11 @@ void KeyDecoder::finish_mouse(int code, int col, int row, bool press) {
 void KeyDecoder::flush() {
   if (state_ == State::Escape) {
     key(keys::ESC);
+  } else if (state_ == State::AltEscape) {
+    key(keys::ESC);
+    key(keys::ESC);
   } else if (state_ == State::Ss3 && seq_.size() == 2) {
+    if (alt_) key(keys::ESC);
     key(keys::alt('O'));
   } else if (state_ == State::Utf8) {
     refused();

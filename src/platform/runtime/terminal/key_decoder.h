@@ -2,9 +2,10 @@
 // Terminal input bytes to the program's events: characters (UTF-8 to code
 // page 437), control keys, escape sequences of the common terminals (xterm,
 // vt220, rxvt, the Linux console, tmux) with xterm modifiers, the CSI u and
-// modifyOtherKeys forms, and SGR mouse reports. Unknown sequences are
-// swallowed whole. A lone Esc stays pending until flush() says that nothing
-// followed it in time.
+// modifyOtherKeys forms, SGR mouse reports with the wheel. Esc before a whole
+// sequence is Alt held with that key, as rxvt and terminals set to "Meta
+// sends Escape" send it. Unknown sequences are swallowed whole. A lone Esc
+// stays pending until flush() says that nothing followed it in time.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -41,10 +42,11 @@ class KeyDecoder {
   bool has_event() const { return !events_.empty(); }
 
  private:
-  enum class State : uint8_t { Ground, Utf8, Escape, Csi, Ss3, LinuxF, MouseX10, Discard };
+  enum class State : uint8_t { Ground, Utf8, Escape, AltEscape, Csi, Ss3, LinuxF, MouseX10, Discard };
   void byte(unsigned char b);
   void ground(unsigned char b);
   void escape(unsigned char b);
+  void alt_escape(unsigned char b);
   void csi(unsigned char b);
   void utf8(unsigned char b);
   void ss3(unsigned char b);
@@ -59,6 +61,7 @@ class KeyDecoder {
   Options options_;
   State state_ = State::Ground;
   std::string seq_;  // bytes of the sequence being read, from its ESC
+  bool alt_ = false;  // an Esc came before the sequence's own
   char32_t utf8_value_ = 0;
   int utf8_left_ = 0;
   int x10_button_ = 1;  // legacy mouse releases do not say which button

@@ -127,6 +127,7 @@ std::optional<int> code_point_key(char32_t cp, Modifiers m) {
   if (m.ctrl) {
     if (!letter) return std::nullopt;
     if (keys::upper_letter(static_cast<char>(cp)) == 'C') return BREAK_KEY;
+    if (keys::upper_letter(static_cast<char>(cp)) == 'Z') return SUSPEND_KEY;
     return keys::ctrl(static_cast<char>(cp));
   }
   if (m.alt) {
@@ -144,6 +145,7 @@ std::optional<int> code_point_key(char32_t cp, Modifiers m) {
 std::optional<int> control_byte_key(unsigned char byte, bool ctrl_h_is_backspace) {
   switch (byte) {
     case 3: return BREAK_KEY;
+    case 26: return SUSPEND_KEY;
     case 8: return ctrl_h_is_backspace ? keys::BACKSPACE : keys::CTRL_BACKSPACE;
     case 9: return keys::TAB;
     case 13: return keys::ENTER;

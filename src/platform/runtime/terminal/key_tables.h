@@ -23,13 +23,16 @@ std::optional<int> final_key(char final_byte, bool ss3);
 int with_modifiers(int key, Modifiers m);
 
 // What a key reported by its Unicode code point means (CSI u and xterm
-// modifyOtherKeys forms). Empty: a key the program has no use for. Break is
-// reported as the key BREAK_KEY.
+// modifyOtherKeys forms). Empty: a key the program has no use for. Break
+// (Ctrl+C) is reported as the key BREAK_KEY, the job-control stop (Ctrl+Z) as
+// SUSPEND_KEY.
 constexpr int BREAK_KEY = -1;
 constexpr int REFUSED_KEY = -2;
+constexpr int SUSPEND_KEY = -3;
 std::optional<int> code_point_key(char32_t code_point, Modifiers m);
 
-// The key of a control byte 0-31 or 127 typed on its own; BREAK_KEY for ^C.
+// The key of a control byte 0-31 or 127 typed on its own; BREAK_KEY for ^C,
+// SUSPEND_KEY for ^Z.
 // ctrl_h_is_backspace: the terminal's Backspace sends ^H, so ^H cannot be
 // Ctrl+Backspace.
 std::optional<int> control_byte_key(unsigned char byte, bool ctrl_h_is_backspace);

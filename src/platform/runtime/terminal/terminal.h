@@ -1,8 +1,9 @@
 #pragma once
 // The terminal as the program's screen and keyboard: raw input, the alternate
-// screen, the keypad, mouse and key-reporting modes, the palette. Everything
-// is put back on every way out: stop(), exit(), std::terminate and fatal
-// signals.
+// screen, the keypad, mouse and key-reporting modes, the palette, the locale's
+// character set. Everything is put back on every way out: stop(), exit(),
+// std::terminate, fatal signals, and a stop for job control (Ctrl+Z), after
+// which the terminal is taken again and painted.
 #include <memory>
 #include <string>
 
@@ -13,13 +14,15 @@ namespace inv::rt {
 
 class Terminal {
  public:
-  Terminal();
+  // The terminal on the given descriptors (standard input and output by default).
+  Terminal(int in_fd = 0, int out_fd = 1);
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Takes the terminal on standard input and output and installs its display
-  // and input; false with a message when they are not a usable terminal.
+  // Takes the terminal and installs its display and input; false with a
+  // message, and the terminal as it was, when it is not a usable terminal or
+  // cannot be set up.
   bool start(std::string* error);
   void stop();
   // Around a child program: the terminal as the program found it, then ours again.
@@ -31,11 +34,17 @@ class Terminal {
   TerminalInput* input() { return input_.get(); }
 
  private:
-  void write_all(std::string_view bytes) const;
+  bool write_all(std::string_view bytes) const;
+  bool set_raw_modes(std::string* error);
   void update_size();
+  // The terminal as the program found it, and ours again.
+  void give_back();
+  void take_again();
+  bool stop_for_job_control();
 
   bool started_ = false, suspended_ = false;
-  int in_fd_ = 0, out_fd_ = 1;
+  bool asked_for_rows_ = false;  // the terminal was asked to grow to 25 rows
+  int in_fd_, out_fd_;
   std::string start_sequence_, reset_sequence_;
   std::unique_ptr<TerminalDisplay> display_;
   std::unique_ptr<TerminalInput> input_;

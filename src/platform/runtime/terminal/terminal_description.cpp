@@ -53,13 +53,18 @@ bool read_terminal_description(int fd, TerminalDescription* out, std::string* er
                          : std::string("inv cannot find the terminal descriptions (terminfo).");
     return false;
   }
+  if (!has_string("cup")) {
+    *error = std::string("inv needs a terminal that can place the cursor, and \"") + term +
+             "\" cannot; set TERM to the terminal in use, such as xterm-256color.";
+    return false;
+  }
   TerminalDescription d;
   TerminalControls& c = d.controls;
   c.hide_cursor = string_capability("civis", c.hide_cursor);
   c.show_cursor = string_capability("cnorm", c.show_cursor);
   c.bell = string_capability("bel", c.bell);
   int colours = tigetnum(const_cast<char*>("colors"));
-  c.colours = colours > 0 ? colours : 8;
+  c.colours = colours > 0 ? colours : 0;
 
   // The Linux console has no cursor shapes of this kind; others take DECSCUSR.
   std::string_view term_name = term;
@@ -68,7 +73,9 @@ bool read_terminal_description(int fd, TerminalDescription* out, std::string* er
     std::string ss = string_capability("Ss", "");
     c.line_cursor = tiparm(ss.c_str(), 3);
     c.block_cursor = tiparm(ss.c_str(), 1);
-    d.reset_cursor_shape = string_capability("Se", d.reset_cursor_shape);
+    // Shape 0 is the one the user set up; the descriptions' Se is often a
+    // steady block, which is not what the user had.
+    d.reset_cursor_shape = tiparm(ss.c_str(), 0);
   } else if (linux_console) {
     c.line_cursor = c.block_cursor = d.reset_cursor_shape = "";
   }
@@ -84,11 +91,21 @@ bool read_terminal_description(int fd, TerminalDescription* out, std::string* er
   bool settable = tigetflag(const_cast<char*>("ccc")) > 0 && has_string("initc");
   const char* colorterm = std::getenv("COLORTERM");
   d.mode = choose_colour_mode(settable, c.colours, colorterm ? colorterm : "");
+  if (const char* forced = std::getenv("INV_COLOURS"); forced != nullptr && *forced != '\0') {
+    auto mode = colour_mode_named(forced);
+    if (!mode) {
+      *error = std::string("INV_COLOURS is \"") + forced + "\"; it must be one of direct, palette, 256, 16, 8, mono.";
+      return false;
+    }
+    d.mode = *mode;
+  }
   if (d.mode == ColourMode::Palette) {
-    std::string initc = string_capability("initc", "");
-    c.set_colour = [initc](int index, Rgb rgb) {
-      return std::string(tiparm(initc.c_str(), index, rgb.r * 1000 / 63, rgb.g * 1000 / 63, rgb.b * 1000 / 63));
-    };
+    if (settable) {
+      std::string initc = string_capability("initc", "");
+      c.set_colour = [initc](int index, Rgb rgb) {
+        return std::string(tiparm(initc.c_str(), index, rgb.r * 1000 / 63, rgb.g * 1000 / 63, rgb.b * 1000 / 63));
+      };
+    }
     d.restore_colours = string_capability("oc", d.restore_colours);
   }
 

@@ -1,30 +1,17 @@
 #include "platform/runtime/terminal/terminal_display.h"
 
 #include <algorithm>
+#include <vector>
 
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/screen/window.h"
+#include "platform/runtime/terminal/terminal_charset.h"
 
 namespace inv::rt {
 
 namespace {
 
-void append_utf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xc0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3f));
-  } else if (u < 0x10000) {
-    out += static_cast<char>(0xe0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (u & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | (u >> 18));
-    out += static_cast<char>(0x80 | ((u >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (u & 0x3f));
-  }
-}
+// Code page 437 ▼ and ▲: the arrow that marks the row out of view.
+constexpr uint8_t ROW_BELOW = 0x1f, ROW_ABOVE = 0x1e;
 
 std::string osc4(int index, Rgb c) {
   static const char* hex = "0123456789abcdef";
@@ -54,23 +41,45 @@ std::string ansi_foreground(int a, bool sixteen) {
 
 std::string ansi_background(int a) { return ";" + std::to_string(a < 8 ? 40 + a : 100 + a - 8); }
 
+// The notice, broken at blanks into lines of the terminal's width.
+std::vector<std::string> notice_lines(int rows, int cols) {
+  std::string text = "inv needs a terminal of at least " + std::to_string(SCREEN_COLS) + " x " +
+                     std::to_string(SCREEN_ROWS - 1) + "; this one is " + std::to_string(cols) + " x " +
+                     std::to_string(rows) + ". Please enlarge it, or press Ctrl+C and then Esc to end the program.";
+  const size_t width = cols > 0 ? static_cast<size_t>(cols) : text.size();
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size() && static_cast<int>(lines.size()) < std::max(rows, 1)) {
+    size_t n = std::min(width, text.size() - at);
+    if (at + n < text.size()) {
+      size_t blank = text.rfind(' ', at + n);
+      if (blank != std::string::npos && blank > at) n = blank - at;
+    }
+    lines.push_back(text.substr(at, n));
+    at += n;
+    while (at < text.size() && text[at] == ' ') ++at;
+  }
+  return lines;
+}
+
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(Writer writer, ColourMode mode, TerminalControls controls)
-    : writer_(std::move(writer)), mode_(mode), controls_(std::move(controls)) {
+    : writer_(std::move(writer)), mode_(mode), controls_(std::move(controls)), glyphs_(TerminalCharset().glyphs()) {
   if (!controls_.set_colour) controls_.set_colour = osc4;
 }
 
 void TerminalDisplay::set_size(int rows, int cols) {
   rows_ = rows;
   cols_ = cols;
+  if (!view_mode()) view_ = chosen_view_ = 0;
   invalidate();
 }
 
 void TerminalDisplay::invalidate() {
   frame_valid_ = false;
   palette_valid_ = false;
-  notice_shown_ = false;
+  small_shown_.clear();
   pen_ = -1;
   cursor_row_ = cursor_col_ = 0;
   cursor_visible_ = cursor_shape_ = -1;
@@ -80,33 +89,64 @@ void TerminalDisplay::beep() { writer_(controls_.bell); }
 
 void TerminalDisplay::refresh(const Screen& s) {
   std::string out;
+  if (!palette_valid_ || s.palette() != palette_) {
+    set_palette(s.palette(), out);
+    frame_valid_ = false;
+    small_shown_.clear();
+  }
   if (too_small()) {
-    if (!notice_shown_) show_notice(out);
+    show_small(s, out);
   } else {
-    if (notice_shown_) invalidate();
+    if (!small_shown_.empty()) {
+      small_shown_.clear();
+      box_shown_ = false;
+      frame_valid_ = false;
+    }
     paint(s, out);
   }
   if (!out.empty()) writer_(out);
 }
 
-void TerminalDisplay::show_notice(std::string& out) {
-  std::string text = "inv needs a terminal of at least 80 x 25; this one is " + std::to_string(cols_) + " x " +
-                     std::to_string(rows_) + ". Please enlarge it.";
-  out += "\x1b[0m\x1b[H\x1b[2J" + controls_.hide_cursor;
-  // A narrow terminal gets the notice over several lines, broken at blanks.
-  const size_t width = cols_ > 0 ? static_cast<size_t>(cols_) : text.size();
-  size_t at = 0;
-  for (int line = 1; at < text.size() && line <= std::max(rows_, 1); ++line) {
-    size_t n = std::min(width, text.size() - at);
-    if (at + n < text.size()) {
-      size_t blank = text.rfind(' ', at + n);
-      if (blank != std::string::npos && blank > at) n = blank - at;
+bool TerminalDisplay::map_mouse(MouseEvent& m) {
+  if (too_small()) return false;
+  if (view_mode() && m.col == SCREEN_COLS && m.row == (view_ == 0 ? SCREEN_ROWS - 1 : 1) && m.wheel == 0) {
+    if (m.press) {
+      chosen_view_ = view_ = 1 - view_;
+      frame_valid_ = false;
     }
-    out += "\x1b[" + std::to_string(line) + ";1H" + text.substr(at, n);
-    at += n;
-    while (at < text.size() && text[at] == ' ') ++at;
+    return false;
   }
-  notice_shown_ = true;
+  m.row += view_;
+  return true;
+}
+
+void TerminalDisplay::show_small(const Screen& s, std::string& out) {
+  std::vector<std::string> lines = notice_lines(rows_, cols_);
+  std::string image = "\x1b[0m\x1b[H\x1b[2J" + controls_.hide_cursor;
+  for (size_t i = 0; i < lines.size(); ++i) image += "\x1b[" + std::to_string(i + 1) + ";1H" + lines[i];
+  // The window on top, if it fits under the notice and a blank line.
+  const Window* top = top_window();
+  const int free_rows = rows_ - static_cast<int>(lines.size()) - 1;
+  box_shown_ = top && top->rows() <= free_rows && top->cols() <= cols_;
+  if (box_shown_) {
+    const Rect& a = top->area();
+    int first = static_cast<int>(lines.size()) + 2 + (free_rows - a.rows) / 2;
+    int left = 1 + (cols_ - a.cols) / 2;
+    for (int r = 0; r < a.rows; ++r) {
+      image += "\x1b[" + std::to_string(first + r) + ";" + std::to_string(left) + "H";
+      int pen = -1;
+      for (int c = 0; c < a.cols; ++c) {
+        const Cell& cell = s.at(a.row + r, a.col + c);
+        if (cell.attr != pen) image += sgr_[cell.attr];
+        pen = cell.attr;
+        image += glyphs_[cell.ch];
+      }
+      image += "\x1b[0m";
+    }
+  }
+  if (image == small_shown_) return;
+  out += image;
+  small_shown_ = std::move(image);
   frame_valid_ = false;
   pen_ = -1;
   cursor_row_ = cursor_col_ = 0;
@@ -139,6 +179,13 @@ void TerminalDisplay::set_palette(const Palette& p, std::string& out) {
       case ColourMode::Ansi8:
         s += ansi_foreground(nearest_ansi(fg), false) + ansi_background(nearest_ansi(bg, 8));
         break;
+      case ColourMode::Mono:
+        if (brightness(bg) > brightness(fg)) {
+          s += ";7";
+        } else if (attr_fg(attr) >= 8) {
+          s += ";1";
+        }
+        break;
     }
     sgr_[a] = s + "m";
   }
@@ -151,20 +198,42 @@ void TerminalDisplay::move_to(int row, int col, std::string& out) {
   cursor_col_ = col;
 }
 
-void TerminalDisplay::paint(const Screen& s, std::string& out) {
-  if (!palette_valid_ || s.palette() != palette_) {
-    set_palette(s.palette(), out);
-    frame_valid_ = false;
+void TerminalDisplay::follow_focus(const Screen& s) {
+  if (!view_mode()) {
+    view_ = 0;
+    return;
   }
+  // The row the focus is on, then the cursor's, must be in view; where
+  // both are either way, the view is the one the user chose.
+  view_ = chosen_view_;
+  auto keep_in_view = [this](int row) {
+    if (row >= SCREEN_ROWS) view_ = 1;
+    if (row == 1) view_ = 0;
+  };
+  if (s.focus_row() > 0) keep_in_view(s.focus_row());
+  if (s.cursor_visible()) keep_in_view(s.cursor_row());
+}
+
+Cell TerminalDisplay::shown_cell(const Screen& s, int terminal_row, int col) const {
+  const Cell& cell = s.at(terminal_row + view_, col);
+  if (view_mode() && col == SCREEN_COLS && terminal_row == (view_ == 0 ? SCREEN_ROWS - 1 : 1))
+    return Cell{view_ == 0 ? ROW_BELOW : ROW_ABOVE, make_attr(attr_bg(cell.attr), attr_fg(cell.attr) & 7)};
+  return cell;
+}
+
+void TerminalDisplay::paint(const Screen& s, std::string& out) {
+  follow_focus(s);
+  if (view_ != painted_view_) frame_valid_ = false;
   bool full = !frame_valid_;
   if (full) {
     out += "\x1b[0m\x1b[H\x1b[2J";
     pen_ = -1;
     cursor_row_ = cursor_col_ = 1;
+    painted_view_ = view_;
   }
-  for (int row = 1; row <= SCREEN_ROWS; ++row) {
+  for (int row = 1; row <= shown_rows(); ++row) {
     for (int col = 1; col <= SCREEN_COLS; ++col) {
-      const Cell& cell = s.at(row, col);
+      const Cell cell = shown_cell(s, row, col);
       Cell& shown = frame_[(row - 1) * SCREEN_COLS + (col - 1)];
       if (!full && cell == shown) continue;
       if (cursor_visible_ != 0) {
@@ -176,7 +245,7 @@ void TerminalDisplay::paint(const Screen& s, std::string& out) {
         out += sgr_[cell.attr];
         pen_ = cell.attr;
       }
-      append_utf8(out, cp437_glyph(cell.ch));
+      out += glyphs_[cell.ch];
       shown = cell;
       // Past the last column the cursor waits at the margin: its place is not known.
       cursor_col_ = col < SCREEN_COLS ? col + 1 : 0;
@@ -187,7 +256,8 @@ void TerminalDisplay::paint(const Screen& s, std::string& out) {
 }
 
 void TerminalDisplay::place_cursor(const Screen& s, std::string& out) {
-  if (!s.cursor_visible()) {
+  int row = s.cursor_row() - view_;
+  if (!s.cursor_visible() || row < 1 || row > shown_rows()) {
     if (cursor_visible_ != 0) out += controls_.hide_cursor;
     cursor_visible_ = 0;
     return;
@@ -197,7 +267,7 @@ void TerminalDisplay::place_cursor(const Screen& s, std::string& out) {
     out += s.cursor_shape() == CursorShape::Block ? controls_.block_cursor : controls_.line_cursor;
     cursor_shape_ = shape;
   }
-  move_to(s.cursor_row(), s.cursor_col(), out);
+  move_to(row, s.cursor_col(), out);
   if (cursor_visible_ != 1) out += controls_.show_cursor;
   cursor_visible_ = 1;
 }

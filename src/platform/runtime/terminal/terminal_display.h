@@ -1,13 +1,23 @@
 #pragma once
 // The screen buffer on a terminal. Keeps the frame it last drew and writes only
 // the cells that changed, in one write per refresh: cursor addressing, colours
-// through the current palette, code page 437 as UTF-8 glyphs, the cursor and
-// its shape. A terminal smaller than the screen shows a notice instead.
+// through the current palette, code page 437 glyphs in the terminal's
+// character set, the cursor and its shape.
+//
+// A terminal of one row less than the screen (80 x 24, the most common
+// default) shows it through a view of 24 rows: the top rows, unless the
+// cursor or the focus row is on the foot row. The row out of view is marked
+// by an arrow in the corner of the edge row, and a click on the arrow turns
+// the view to it for as long as nothing needs the other. A terminal smaller
+// still shows a notice instead, and under it the top window of the screen
+// when that window fits (the stop box, a question, the closing window), so
+// that it can still be answered.
 #include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/keyboard/input.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/terminal/colour_mapping.h"
 
@@ -35,15 +45,35 @@ class TerminalDisplay : public Display {
 
   // The terminal's size; the next refresh paints everything.
   void set_size(int rows, int cols);
-  // The terminal's contents are unknown (after a child program, a redraw request).
+  // The terminal's contents are unknown (after a child program, a redraw
+  // request, a write that did not get through).
   void invalidate();
+  // What is written for each code page 437 byte (UTF-8 unless set).
+  void set_glyphs(const std::array<std::string, 256>& glyphs) { glyphs_ = glyphs; }
   ColourMode mode() const { return mode_; }
-  // The terminal cannot show the whole screen (it shows the notice instead).
-  bool too_small() const { return rows_ < SCREEN_ROWS || cols_ < SCREEN_COLS; }
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+
+  // The terminal cannot show the screen, not even through the view of 24
+  // rows: it shows the notice.
+  bool too_small() const { return rows_ < SCREEN_ROWS - 1 || cols_ < SCREEN_COLS; }
+  // Typed keys are held back: the notice shows no window that they would answer.
+  bool holds_keys() const { return too_small() && !box_shown_; }
+  // The screen row on the terminal's first row: 1, or 2 while the view of
+  // 24 rows shows the foot of the screen.
+  int view_top() const { return 1 + view_; }
+  // A mouse report from terminal to screen coordinates. False when it is for
+  // the display itself (a click on the arrow of the view, which turns it) or
+  // when the screen cannot be seen; the report is then no key.
+  bool map_mouse(MouseEvent& m);
 
  private:
+  bool view_mode() const { return rows_ == SCREEN_ROWS - 1 && cols_ >= SCREEN_COLS; }
+  int shown_rows() const { return view_mode() ? SCREEN_ROWS - 1 : SCREEN_ROWS; }
+  void follow_focus(const Screen& s);
+  Cell shown_cell(const Screen& s, int terminal_row, int col) const;
   void paint(const Screen& s, std::string& out);
-  void show_notice(std::string& out);
+  void show_small(const Screen& s, std::string& out);
   void set_palette(const Palette& p, std::string& out);
   void move_to(int row, int col, std::string& out);
   void place_cursor(const Screen& s, std::string& out);
@@ -51,10 +81,15 @@ class TerminalDisplay : public Display {
   Writer writer_;
   ColourMode mode_;
   TerminalControls controls_;
+  std::array<std::string, 256> glyphs_;
   int rows_ = 25, cols_ = 80;
-  bool frame_valid_ = false;  // the terminal shows frame_
-  bool notice_shown_ = false;
-  std::array<Cell, SCREEN_ROWS * SCREEN_COLS> frame_{};
+  int view_ = 0;               // screen rows above the terminal's first row: 0 or 1
+  int chosen_view_ = 0;        // the view the user turned to, where nothing needs the other
+  int painted_view_ = 0;       // the view frame_ was painted in
+  bool frame_valid_ = false;   // the terminal shows frame_
+  std::string small_shown_;    // what the notice state last wrote, empty when not shown
+  bool box_shown_ = false;     // the notice shows a window under it
+  std::array<Cell, SCREEN_ROWS * SCREEN_COLS> frame_{};  // by terminal row and column
   Palette palette_{};
   bool palette_valid_ = false;
   std::array<std::string, 256> sgr_;  // attribute byte to its colour sequence

@@ -35,15 +35,23 @@ void TerminalInput::read_signals() {
   do {
     n = read(signal_fd_, buf, sizeof buf);  // the pipe does not block
   } while (n < 0 && errno == EINTR);
+  bool redraw = false;
   for (ssize_t i = 0; i < n; ++i) {
-    if (buf[i] == terminal_signals::BREAK) signals_.push_back(event_of(InputEvent::Kind::Break));
-    else if (buf[i] == terminal_signals::TERMINATE) signals_.push_back(event_of(InputEvent::Kind::Terminate));
-    else if (buf[i] == terminal_signals::RESIZE) resized = true;
+    if (buf[i] == terminal_signals::BREAK) {
+      signals_.push_back(event_of(InputEvent::Kind::Break));
+    } else if (buf[i] == terminal_signals::TERMINATE) {
+      signals_.push_back(event_of(InputEvent::Kind::Terminate));
+    } else if (buf[i] == terminal_signals::RESIZE) {
+      resized = true;
+    } else if (buf[i] == terminal_signals::STOP) {
+      redraw = (on_suspend_ && on_suspend_()) || redraw;
+    } else if (buf[i] == terminal_signals::CONTINUE) {
+      if (on_continue_) on_continue_();
+      redraw = true;
+    }
   }
-  if (resized) {
-    if (on_resize_) on_resize_();
-    signals_.push_back(event_of(InputEvent::Kind::Redraw));
-  }
+  if (resized && on_resize_) on_resize_();
+  if (resized || redraw) signals_.push_back(event_of(InputEvent::Kind::Redraw));
 }
 
 void TerminalInput::drop_breaks() {
@@ -56,7 +64,11 @@ bool TerminalInput::read_terminal(int64_t now) {
   ssize_t n = read(fd_, buf, sizeof buf);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
   if (n <= 0) return false;
-  decoder_.feed(std::string_view(buf, static_cast<size_t>(n)));
+  std::string_view bytes(buf, static_cast<size_t>(n));
+  if (converter_)
+    decoder_.feed(converter_(bytes));
+  else
+    decoder_.feed(bytes);
   if (decoder_.pending()) pending_since_ = now;
   return true;
 }
@@ -70,9 +82,13 @@ std::optional<InputEvent> TerminalInput::poll(int timeout_ms) {
       return e;
     }
     if (auto e = decoder_.next()) {
+      if (e->kind == InputEvent::Kind::Suspend && on_suspend_)
+        return event_of(on_suspend_() ? InputEvent::Kind::Redraw : InputEvent::Kind::Refused);
+      if (e->kind == InputEvent::Kind::Mouse && mouse_map_ && !mouse_map_(e->mouse))
+        return event_of(InputEvent::Kind::Redraw);
       bool typed = e->kind == InputEvent::Kind::Key || e->kind == InputEvent::Kind::Mouse ||
                    e->kind == InputEvent::Kind::Refused;
-      if (!typed || !hold_ || !hold_()) return e;
+      if (!typed || !hold_ || !hold_(*e)) return e;
       // Held: a beep says the key was not taken.
       return event_of(InputEvent::Kind::Refused);
     }

@@ -15,7 +15,7 @@ namespace inv::rt::terminal_signals {
 
 namespace {
 
-constexpr int NOTIFIED[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
+constexpr int NOTIFIED[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
 constexpr int FATAL[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 int pipe_fds[2] = {-1, -1};
@@ -32,7 +32,11 @@ std::terminate_handler previous_terminate = nullptr;
 
 void notify(int sig) {
   int saved_errno = errno;
-  char c = sig == SIGINT ? BREAK : sig == SIGWINCH ? RESIZE : TERMINATE;
+  char c = sig == SIGINT     ? BREAK
+           : sig == SIGWINCH ? RESIZE
+           : sig == SIGTSTP  ? STOP
+           : sig == SIGCONT  ? CONTINUE
+                             : TERMINATE;
   if (pipe_fds[1] >= 0) {
     ssize_t ignored = write(pipe_fds[1], &c, 1);
     (void)ignored;
@@ -101,6 +105,31 @@ void set_restore(int fd, const std::string& sequence, const termios& modes) {
 }
 
 void disarm() { armed = 0; }
+
+void stop_process() {
+  struct sigaction dfl {}, ours {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGTSTP, &dfl, &ours);
+  raise(SIGTSTP);  // the process stops here until the shell continues it
+  sigaction(SIGTSTP, &ours, nullptr);
+}
+
+void catch_stop(bool catch_it) {
+  if (pipe_fds[0] < 0) return;
+  struct sigaction sa {};
+  sa.sa_handler = catch_it ? notify : SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &sa, nullptr);
+}
+
+bool job_control() {
+  // A job-control shell gives each job a process group of its own in its
+  // session; a stop signal to a group without such a parent is discarded.
+  pid_t parent = getppid();
+  return getpgid(parent) != getpgrp() && getsid(parent) == getsid(0);
+}
 
 void restore_now() {
   if (!armed) return;

@@ -15,7 +15,8 @@ namespace inv::test {
 class FieldTest : public ::testing::Test {
  protected:
   static constexpr int WINDOW_ROW = 5, WINDOW_COL = 10;
-  static constexpr rt::Attr SHOWN = rt::make_attr(0, 7), EDITED = rt::make_attr(15, 1);
+  static constexpr rt::Attr SHOWN = rt::make_attr(0, 7), EDITED = rt::make_attr(15, 1),
+                            SELECTED = rt::make_attr(1, 7);
 
   FieldTest() { rt::set_insert_mode(true); }
   ~FieldTest() override { rt::set_insert_mode(true); }

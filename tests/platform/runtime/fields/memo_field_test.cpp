@@ -135,6 +135,25 @@ TEST_F(MemoField, TheWindowScrollsToFollowTheCursor) {
   EXPECT_FALSE(accept_once().changed);
 }
 
+TEST_F(MemoField, TheWheelScrollsByThreeRowsEvenWhereItIsAnAlert) {
+  std::string text;
+  for (int k = 1; k <= 30; ++k) text += rt::pad("line " + std::to_string(k), L);
+  notes = text;
+  add_memo();
+  fields.add_alert(WHEEL_UP, WHEEL_DOWN);  // as the forms' alert ranges hold them
+  script().key(WHEEL_DOWN).check([&] {
+    EXPECT_EQ(at(2, 2, 7), "line 4 ");
+    EXPECT_EQ(cursor_row(), 2) << "the cursor goes with the text";
+  });
+  script().keys({WHEEL_DOWN, WHEEL_UP}).check([&] { EXPECT_EQ(at(2, 2, 7), "line 4 "); });
+  for (int i = 0; i < 12; ++i) script().key(WHEEL_DOWN);
+  script().check([&] { EXPECT_EQ(at(5, 2, 7), "line 30"); });
+  script().key(WHEEL_UP).check([&] { EXPECT_EQ(at(2, 2, 7), "line 24"); });
+  script().key(TAB);
+  EXPECT_FALSE(accept_once().changed);
+  EXPECT_EQ(beeps(), 0);
+}
+
 TEST_F(MemoField, PgDnStopsAtTheLastLine) {
   add_memo();
   for (int i = 0; i < 10; ++i) script().key(PGDN);

@@ -23,6 +23,20 @@ TEST_F(NumberField, ShownInThePictureEditedAsPlainDigits) {
   EXPECT_EQ(at(1, 1, 13), "   $98,765.40");
 }
 
+TEST_F(NumberField, EnteredNumberIsSelectedWithTheCursorAtItsEnd) {
+  int32_t cleared = 42, edited = 42;
+  fields.add(field(1, 1, rt::Picture::numeric("#6"), cleared));
+  fields.add(field(2, 1, rt::Picture::numeric("#6"), edited));
+  script().check([&] { EXPECT_EQ(cursor_col(), 3); }).key(BACKSPACE).text("7").key(ENTER);
+  accept_once();
+  fields.select(2);
+  script().key(END).key(BACKSPACE).text("7").key(ENTER);
+  accept_once();
+  EXPECT_EQ(cleared, 7) << "Backspace cleared the selected number";
+  EXPECT_EQ(edited, 47) << "after End, Backspace takes the last digit";
+  EXPECT_EQ(beeps(), 0);
+}
+
 TEST_F(NumberField, DecimalReceivesTheDigitsExactly) {
   rt::Dec<11, 2> value;
   fields.add(field(1, 1, rt::Picture::numeric("#14.2"), value));

@@ -16,15 +16,19 @@ TEST_F(TextField, FirstTypedKeyReplacesTheTextAndEnterStoresIt) {
   EXPECT_EQ(at(2, 3, 10), "Kitchen   ");
   EXPECT_EQ(attr_at(2, 3), SHOWN);
   script().check([&] {
-    // Edited: edit colours over the whole width, cursor at the start.
-    EXPECT_EQ(attr_at(2, 3), EDITED);
+    // Entered: the text selected (edit colours reversed), the rest of the
+    // width in edit colours, the cursor after the text.
+    EXPECT_EQ(attr_at(2, 3), SELECTED);
+    EXPECT_EQ(attr_at(2, 9), SELECTED);
+    EXPECT_EQ(attr_at(2, 10), EDITED);
     EXPECT_EQ(attr_at(2, 12), EDITED);
     EXPECT_TRUE(rt::screen().cursor_visible());
     EXPECT_EQ(cursor_row(), 2);
-    EXPECT_EQ(cursor_col(), 3);
+    EXPECT_EQ(cursor_col(), 10);
   });
   script().text("Den").check([&] {
     EXPECT_EQ(at(2, 3, 10), "Den       ");
+    EXPECT_EQ(attr_at(2, 3), EDITED) << "no selection once typed";
     EXPECT_EQ(cursor_col(), 6);
     EXPECT_TRUE(name == "Kitchen");  // not stored while edited
   });
@@ -36,6 +40,26 @@ TEST_F(TextField, FirstTypedKeyReplacesTheTextAndEnterStoresIt) {
   EXPECT_EQ(name.str(), "Den       ");
   EXPECT_EQ(attr_at(2, 3), SHOWN);
   EXPECT_FALSE(rt::screen().cursor_visible());
+  EXPECT_EQ(beeps(), 0);
+}
+
+TEST_F(TextField, RenamingWithBackspaceReplacesTheWholeName) {
+  rt::Str<25> name("Zeta");
+  fields.add(field(1, 1, rt::Picture::text(25), name));
+  script().keys({BACKSPACE, BACKSPACE, BACKSPACE, BACKSPACE}).text("ZETA").key(ENTER);
+  accept_once();
+  EXPECT_EQ(name.clip(), "ZETA");
+  EXPECT_EQ(beeps(), 0);
+}
+
+TEST_F(TextField, TheWheelLeavesAOneLineFieldAlone) {
+  rt::Str<10> name("Den");
+  fields.add(field(1, 1, rt::Picture::text(10), name));
+  fields.add_alert(WHEEL_UP, WHEEL_DOWN);
+  script().keys({WHEEL_DOWN, WHEEL_UP}).text("Hall").key(ENTER);
+  const rt::AcceptResult r = accept_once();
+  EXPECT_EQ(r.key, ENTER);
+  EXPECT_EQ(name.clip(), "Hall") << "the text stayed selected";
   EXPECT_EQ(beeps(), 0);
 }
 
@@ -77,7 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
                                6},
                       EditCase{"CtrlRightAtLastWordGoesToEnd", {HOME, CTRL_RIGHT, CTRL_RIGHT, CTRL_RIGHT},
                                "one two three", 14},
-                      EditCase{"DelInMiddle", {HOME, CTRL_RIGHT, DEL, DEL, DEL, DEL}, "one three", 5}),
+                      EditCase{"DelInMiddle", {HOME, CTRL_RIGHT, DEL, DEL, DEL, DEL}, "one three", 5},
+                      // Keys on the field as entered: its text selected, the cursor after it.
+                      EditCase{"EnteredTypingReplaces", {'x'}, "x", 2},
+                      EditCase{"EnteredBackspaceClears", {BACKSPACE}, "", 1},
+                      EditCase{"EnteredBackspaceClearsOnce", {BACKSPACE, BACKSPACE, 'a', 'b'}, "ab", 3},
+                      EditCase{"EnteredDelClears", {DEL}, "", 1},
+                      EditCase{"EnteredLeftMovesFromTheEnd", {LEFT, 'X'}, "one two threXe", 14},
+                      EditCase{"EnteredRightMovesPastTheEnd", {RIGHT, 'X'}, "one two three X", 15},
+                      EditCase{"EnteredEndKeepsTheText", {END, '!'}, "one two three!", 15},
+                      EditCase{"EnteredHomeKeepsTheText", {HOME, '>'}, ">one two three", 2},
+                      EditCase{"EnteredCtrlLeftByWord", {CTRL_LEFT, '#'}, "one two #three", 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextField, InsSwitchesToOverwriteWithABlockCursor) {

@@ -71,6 +71,25 @@ TEST(Keyboard, MousePressesArriveAsKeysWithTheirPlace) {
   EXPECT_EQ(keyboard().wait_key(), keys::MOUSE_LEFT_UP);
 }
 
+TEST(Keyboard, WheelNotchesArriveAsKeysWithTheMousePlace) {
+  Headless h;
+  InputEvent down;
+  down.kind = InputEvent::Kind::Mouse;
+  down.mouse.row = 8;
+  down.mouse.col = 40;
+  down.mouse.press = false;
+  down.mouse.wheel = 1;
+  InputEvent up = down;
+  up.mouse.wheel = -1;
+  h.script().mouse(3, 17, 1, true).event(down).event(up);
+  EXPECT_EQ(keyboard().wait_key(), keys::MOUSE_LEFT);
+  EXPECT_EQ(keyboard().wait_key(), keys::WHEEL_DOWN);
+  EXPECT_EQ(keyboard().mouse().row, 8);
+  EXPECT_EQ(keyboard().mouse().col, 40);
+  EXPECT_EQ(keyboard().mouse().button, 1) << "a notch is no press: the last press stays";
+  EXPECT_EQ(keyboard().wait_key(), keys::WHEEL_UP);
+}
+
 TEST(Keyboard, RefusedCharactersBeepAndAreSkipped) {
   Headless h;
   InputEvent refused;

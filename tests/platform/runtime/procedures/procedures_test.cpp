@@ -72,6 +72,18 @@ TEST_F(Procedures, StopBoxShowsTheQuotedReasonAndEnterContinues) {
   EXPECT_TRUE(continued);
 }
 
+TEST_F(Procedures, TheCursorComesBackAfterTheStopBox) {
+  // A field was being edited when Ctrl-Break came.
+  screen().place_cursor(12, 30);
+  screen().set_cursor_shape(CursorShape::Block);
+  h.script().check([] { EXPECT_FALSE(screen().cursor_visible()) << "no cursor in the box"; }).key(keys::ENTER);
+  run_program(named("MAIN", [] { stop_box("Ctrl-Break"); }));
+  EXPECT_TRUE(screen().cursor_visible());
+  EXPECT_EQ(screen().cursor_row(), 12);
+  EXPECT_EQ(screen().cursor_col(), 30);
+  EXPECT_EQ(screen().cursor_shape(), CursorShape::Block);
+}
+
 TEST_F(Procedures, StopBoxWrapsALongReasonAtBlanks) {
   // The blank after the 41 letters falls just past the box's line width.
   const std::string reason = std::string(41, 'A') + " tail";

@@ -32,6 +32,22 @@ TEST(Window, ClosingRestoresWhatItCoveredInStackOrder) {
   EXPECT_EQ(top_window(), nullptr);
 }
 
+TEST(Window, TheFocusGoesWithTheWindowThatHeldIt) {
+  Headless h;
+  Window table(3, 1, 15, 80, make_attr(7, 1));
+  screen().set_focus_row(6);
+  {
+    Window box(10, 20, 4, 30, make_attr(15, 4));
+    EXPECT_EQ(screen().focus_row(), 6);
+  }
+  EXPECT_EQ(screen().focus_row(), 6) << "a window below the focus closed";
+  {
+    Window form(5, 10, 4, 40, make_attr(0, 7));
+    screen().set_focus_row(7);
+  }
+  EXPECT_EQ(screen().focus_row(), 0) << "the form that held the focus closed";
+}
+
 TEST(Window, UnwindingClosesEveryWindow) {
   Headless h;
   screen().put(1, 1, "base", make_attr(7, 0));

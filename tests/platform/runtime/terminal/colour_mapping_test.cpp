@@ -30,12 +30,26 @@ TEST(ColourMapping, StandardColoursMapToTheirAnsiColours) {
 }
 
 TEST(ColourMapping, ChoosesTheBestModeTheTerminalOffers) {
-  EXPECT_EQ(choose_colour_mode(true, 256, "truecolor"), ColourMode::Palette);
+  // Direct colour first: the user's palette is left alone where it can be.
+  EXPECT_EQ(choose_colour_mode(true, 256, "truecolor"), ColourMode::Direct);
   EXPECT_EQ(choose_colour_mode(false, 256, "truecolor"), ColourMode::Direct);
   EXPECT_EQ(choose_colour_mode(false, 8, "24bit"), ColourMode::Direct);
+  EXPECT_EQ(choose_colour_mode(true, 256, ""), ColourMode::Palette);
   EXPECT_EQ(choose_colour_mode(false, 256, ""), ColourMode::Indexed256);
   EXPECT_EQ(choose_colour_mode(false, 16, "yes"), ColourMode::Ansi16);
   EXPECT_EQ(choose_colour_mode(false, 8, ""), ColourMode::Ansi8);
+  EXPECT_EQ(choose_colour_mode(true, 0, ""), ColourMode::Mono) << "no colours at all";
+}
+
+TEST(ColourMapping, ModesByName) {
+  EXPECT_EQ(colour_mode_named("direct"), ColourMode::Direct);
+  EXPECT_EQ(colour_mode_named("palette"), ColourMode::Palette);
+  EXPECT_EQ(colour_mode_named("256"), ColourMode::Indexed256);
+  EXPECT_EQ(colour_mode_named("16"), ColourMode::Ansi16);
+  EXPECT_EQ(colour_mode_named("8"), ColourMode::Ansi8);
+  EXPECT_EQ(colour_mode_named("mono"), ColourMode::Mono);
+  EXPECT_FALSE(colour_mode_named("truecolor"));
+  EXPECT_FALSE(colour_mode_named(""));
 }
 
 }  // namespace

@@ -22,7 +22,13 @@ std::string describe(const std::vector<InputEvent>& events) {
       case InputEvent::Kind::Refused: out += "refused"; break;
       case InputEvent::Kind::Terminate: out += "terminate"; break;
       case InputEvent::Kind::Redraw: out += "redraw"; break;
+      case InputEvent::Kind::Suspend: out += "suspend"; break;
       case InputEvent::Kind::Mouse:
+        if (e.mouse.wheel) {
+          out += std::string(e.mouse.wheel < 0 ? "wheelup" : "wheeldown") + "@" + std::to_string(e.mouse.row) + "," +
+                 std::to_string(e.mouse.col);
+          break;
+        }
         out += "mouse" + std::to_string(e.mouse.button) + (e.mouse.press ? "down" : "up") + "@" +
                std::to_string(e.mouse.row) + "," + std::to_string(e.mouse.col) + (e.mouse.shift ? "+shift" : "");
         break;
@@ -84,16 +90,26 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ctrl backspace csi u and modifyOtherKeys", "\x1b[127;5u\x1b[27;5;127~\x1b[8;5u",
              keys_of({k::CTRL_BACKSPACE, k::CTRL_BACKSPACE, k::CTRL_BACKSPACE})},
         Case{"alt backspace and alt enter", "\x1b\x7f\x1b\r", keys_of({k::CTRL_BACKSPACE, k::CTRL_ENTER})},
-        Case{"ctrl letters", "\x01\x02\x0a\x0f\x11\x13\x1a", keys_of({k::ctrl('A'), k::ctrl('B'), k::ctrl('J'),
+        Case{"ctrl letters", "\x01\x02\x0a\x0f\x11\x13\x19", keys_of({k::ctrl('A'), k::ctrl('B'), k::ctrl('J'),
                                                                       k::ctrl('O'), k::ctrl('Q'), k::ctrl('S'),
-                                                                      k::ctrl('Z')})},
+                                                                      k::ctrl('Y')})},
         Case{"ctrl c is break", "\x03", "break"},
+        Case{"ctrl z stops for job control", "\x1a\x1b[122;5u\x1b[27;5;122~", "suspend suspend suspend"},
         Case{"ctrl c in csi u and modifyOtherKeys", "\x1b[99;5u\x1b[27;5;99~", "break break"},
         Case{"ctrl letters csi u", "\x1b[105;5u\x1b[109;5u\x1b[97;5u", keys_of({k::ctrl('I'), k::ctrl('M'), k::ctrl('A')})},
         Case{"alt letters", "\x1b" "a\x1bZ\x1bx", keys_of({k::alt('A'), k::alt('Z'), k::alt('X')})},
         Case{"alt letters csi u and modifyOtherKeys", "\x1b[112;3u\x1b[27;3;112~", keys_of({k::alt('P'), k::alt('P')})},
         Case{"alt digits and equals", "\x1b" "1\x1b" "0\x1b=", keys_of({k::alt_digit(1), k::alt_digit(0), k::ALT_EQUALS})},
         Case{"alt o alone", "\x1bO", one(k::alt('O'))},
+        // Terminals that send Alt as Esc before the key's own sequence (rxvt,
+        // "Meta sends Escape"): Alt+PgDn, Alt+Left, Alt+F1, Alt+Home over SS3.
+        Case{"esc before a sequence is alt", "\x1b\x1b[6~\x1b\x1b[D\x1b\x1b[11~\x1b\x1bOH\x1b\x1b[5;5~",
+             keys_of({k::CTRL_PGDN, k::CTRL_LEFT, k::alt_f(1), k::CTRL_HOME, k::CTRL_PGUP})},
+        Case{"esc before a sequence without an alt form", "\x1b\x1b[A\x1b\x1bOP\x1b\x1b[[A",
+             keys_of({k::UP, k::alt_f(1), k::alt_f(1)})},
+        Case{"esc before other keys stays esc", "\x1b\x1bx\x1b\x1b\x1b[B\x1b\x1b[<0;3;4M",
+             "256 " + std::to_string(k::alt('X')) + " 256 " + std::to_string(k::DOWN) + " 256 mouse1down@4,3"},
+        Case{"esc esc o alone", "\x1b\x1bO", keys_of({k::ESC, k::alt('O')})},
         Case{"f1-f4 ss3", "\x1bOP\x1bOQ\x1bOR\x1bOS", keys_of({k::f(1), k::f(2), k::f(3), k::f(4)})},
         Case{"f1-f5 vt220", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~", keys_of({k::f(1), k::f(2), k::f(3), k::f(4), k::f(5)})},
         Case{"f6-f12", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
@@ -110,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
              keys_of({k::ESC, k::ENTER, k::SHIFT_TAB, k::GREY_PLUS})},
         Case{"sgr mouse", "\x1b[<0;10;5M\x1b[<0;10;5m\x1b[<2;80;25M\x1b[<5;1;1M",
              "mouse1down@5,10 mouse1up@5,10 mouse2down@25,80 mouse3down@1,1+shift"},
-        Case{"mouse motion wheel and off screen dropped", "\x1b[<35;3;3M\x1b[<64;3;3M\x1b[<0;81;3M" "a", "97"},
+        Case{"mouse motion sideways wheel and off screen dropped", "\x1b[<35;3;3M\x1b[<66;3;3M\x1b[<0;81;3M" "a", "97"},
+        Case{"wheel", "\x1b[<64;10;5M\x1b[<65;80;25M\x1b[M\x60\x2a\x25", "wheelup@5,10 wheeldown@25,80 wheelup@5,10"},
         Case{"x10 mouse", "\x1b[M\x20\x2a\x25\x1b[M\x23\x2a\x25", "mouse1down@5,10 mouse1up@5,10"},
         Case{"unknown sequences swallowed", "\x1b[?1;2c\x1b[200~\x1b[1;5X\x1bO5z\x1b[>0;95;0c" "b", "98"},
         Case{"overlong sequence swallowed", "\x1b[" + std::string(100, '1') + "~c", "99"},

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/runtime/screen/window.h"
 #include "platform/runtime/values/cp437.h"
 
 namespace inv::rt {
@@ -208,19 +209,27 @@ TEST(TerminalDisplay, SmallerTerminalShowsANoticeUntilEnlarged) {
   f.screen.put(1, 1, "Main menu", make_attr(7, 0));
   f.display.refresh(f.screen);
   EXPECT_EQ(f.vt.text(1, 1, 70),
-            "inv needs a terminal of at least 80 x 25; this one is 70 x 20. Please ");
-  EXPECT_EQ(f.vt.text(2, 1, 12), "enlarge it. ") << "the rest of the notice on the next line";
+            "inv needs a terminal of at least 80 x 24; this one is 70 x 20. Please ");
+  EXPECT_EQ(f.vt.text(2, 1, 61), "enlarge it, or press Ctrl+C and then Esc to end the program. ")
+      << "the rest of the notice, with the way out, on the next line";
+  EXPECT_TRUE(f.display.holds_keys());
 
   // Narrower still: the lines break at blanks, never inside a number.
   f.vt.resize(20, 30);
   f.display.set_size(20, 30);
   f.display.refresh(f.screen);
   EXPECT_EQ(f.vt.text(1, 1, 30), "inv needs a terminal of at    ");
-  EXPECT_EQ(f.vt.text(2, 1, 30), "least 80 x 25; this one is 30 ");
-  EXPECT_EQ(f.vt.text(3, 1, 30), "x 20. Please enlarge it.      ");
+  EXPECT_EQ(f.vt.text(2, 1, 30), "least 80 x 24; this one is 30 ");
+  EXPECT_EQ(f.vt.text(3, 1, 30), "x 20. Please enlarge it, or   ");
   f.vt.written.clear();
   f.display.refresh(f.screen);
   EXPECT_EQ(f.vt.written, "") << "the notice is written once";
+
+  // 79 columns are too few even with 24 rows.
+  f.vt.resize(24, 79);
+  f.display.set_size(24, 79);
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.vt.text(1, 1, 25), "inv needs a terminal of a");
 
   f.vt.resize(30, 100);
   f.display.set_size(30, 100);
@@ -228,6 +237,133 @@ TEST(TerminalDisplay, SmallerTerminalShowsANoticeUntilEnlarged) {
   EXPECT_EQ(f.vt.text(1, 1, 12), "Main menu   ");
   EXPECT_EQ(f.vt.glyph(1, 85), U' ');
   EXPECT_EQ(f.vt.glyph(28, 1), U' ');
+}
+
+TEST(TerminalDisplay, TwentyFourRowsShowTheScreenThroughAViewThatFollowsTheFocus) {
+  Fixture f(ColourMode::Direct, 24, 80);
+  f.screen.put(1, 1, "top line", make_attr(7, 0));
+  f.screen.put(2, 1, "second line", make_attr(7, 0));
+  f.screen.put(24, 1, "row 24", make_attr(7, 0));
+  f.screen.put(25, 1, "foot line", make_attr(7, 1));
+  f.display.refresh(f.screen);
+  EXPECT_FALSE(f.display.too_small());
+  EXPECT_EQ(f.vt.text(1, 1, 8), "top line");
+  EXPECT_EQ(f.vt.text(24, 1, 6), "row 24");
+  EXPECT_EQ(f.vt.glyph(24, 80), U'▼') << "the sign that a row is out of view";
+  EXPECT_EQ(f.display.view_top(), 1);
+
+  // The focus on the foot row turns the view to it.
+  f.screen.set_focus_row(25);
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.display.view_top(), 2);
+  EXPECT_EQ(f.vt.text(1, 1, 11), "second line");
+  EXPECT_EQ(f.vt.text(24, 1, 9), "foot line");
+  EXPECT_EQ(f.vt.glyph(1, 80), U'▲');
+  EXPECT_EQ(f.vt.glyph(24, 80), U' ') << "no sign at the foot while it is in view";
+
+  // Once nothing needs the foot row, the top rows come back; the cursor on
+  // the top row wins over a focus on the foot row.
+  f.screen.set_focus_row(12);
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.display.view_top(), 1);
+  EXPECT_EQ(f.vt.glyph(24, 80), U'▼');
+  f.screen.set_focus_row(25);
+  f.screen.place_cursor(1, 5);
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.display.view_top(), 1);
+  EXPECT_EQ(f.vt.text(1, 1, 8), "top line");
+  EXPECT_EQ(f.vt.cursor().row, 0);
+  EXPECT_EQ(f.vt.cursor().col, 4);
+  f.screen.place_cursor(25, 3);
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.vt.text(24, 1, 9), "foot line");
+  EXPECT_EQ(f.vt.cursor().row, 23) << "screen row 25 is the terminal's last row";
+  EXPECT_EQ(f.vt.cursor().col, 2);
+  f.vt.written.clear();
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.vt.written, "") << "an idle tick with nothing changed writes nothing";
+}
+
+TEST(TerminalDisplay, MouseReportsFollowTheViewAndItsSignTurnsIt) {
+  Fixture f(ColourMode::Direct, 24, 80);
+  f.screen.put(25, 1, "foot line", make_attr(7, 1));
+  f.display.refresh(f.screen);
+  MouseEvent click;
+  click.row = 10;
+  click.col = 5;
+  EXPECT_TRUE(f.display.map_mouse(click));
+  EXPECT_EQ(click.row, 10);
+
+  MouseEvent sign;
+  sign.row = 24;
+  sign.col = 80;
+  EXPECT_FALSE(f.display.map_mouse(sign)) << "a click on the sign is no key";
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.display.view_top(), 2);
+  EXPECT_EQ(f.vt.text(24, 1, 9), "foot line");
+  click.row = 10;
+  EXPECT_TRUE(f.display.map_mouse(click));
+  EXPECT_EQ(click.row, 11) << "terminal row 10 shows screen row 11";
+  // The turned view stays while nothing needs the top row.
+  f.screen.set_focus_row(12);
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.display.view_top(), 2);
+  f.screen.place_cursor(1, 1);
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.display.view_top(), 1);
+  f.screen.hide_cursor();
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.display.view_top(), 2);
+
+  Fixture small(ColourMode::Direct, 20, 60);
+  small.display.refresh(small.screen);
+  click.row = 3;
+  EXPECT_FALSE(small.display.map_mouse(click)) << "nothing to click on while the notice shows";
+}
+
+TEST(TerminalDisplay, SmallTerminalShowsTheTopWindowThatFitsAndTakesItsKeys) {
+  Fixture f(ColourMode::Direct, 20, 60);
+  Screen& s = screen();
+  s.clear();
+  Window base(1, 1, SCREEN_ROWS, SCREEN_COLS, make_attr(7, 1));
+  base.show(3, 3, "the main window");
+  f.display.refresh(s);
+  EXPECT_TRUE(f.display.holds_keys()) << "a window larger than the terminal is not shown";
+  {
+    Window box(10, 11, 6, 60, make_attr(15, 4), Frame::Double);
+    box.show(2, 3, "Program Stop  \"Ctrl-Break\"");
+    f.display.refresh(s);
+    EXPECT_FALSE(f.display.holds_keys());
+    // Under the notice (three lines and a blank one), in the middle of the rest.
+    int found = 0;
+    for (int row = 4; row <= 20 && !found; ++row)
+      if (f.vt.text(row, 1, 60).find("Program Stop  \"Ctrl-Break\"") != std::string::npos) found = row;
+    EXPECT_EQ(found, 11) << f.vt.text(1, 1, 60);
+    EXPECT_EQ(f.vt.glyph(found - 1, 1), U'╔');
+    VTermScreenCell c = f.vt.cell(found, 5);
+    EXPECT_EQ(c.bg.rgb.red, 170) << "in the window's colours";
+    EXPECT_EQ(f.vt.text(1, 1, 9), "inv needs");
+    f.vt.written.clear();
+    f.display.refresh(s);
+    EXPECT_EQ(f.vt.written, "") << "nothing changed, nothing written";
+  }
+  f.display.refresh(s);
+  EXPECT_TRUE(f.display.holds_keys());
+  for (int row = 4; row <= 20; ++row) EXPECT_EQ(f.vt.text(row, 1, 60).find("Program Stop"), std::string::npos);
+}
+
+TEST(TerminalDisplay, TerminalsWithoutColourShowBarsInReverseVideo) {
+  Fixture f(ColourMode::Mono);
+  f.screen.put(1, 1, "bar", make_attr(1, 7));    // blue on light grey: the bar of a blue list
+  f.screen.put(2, 1, "list", make_attr(15, 1));  // bright white on blue
+  f.screen.put(3, 1, "text", make_attr(7, 0));
+  f.display.refresh(f.screen);
+  EXPECT_TRUE(f.vt.cell(1, 1).attrs.reverse);
+  EXPECT_FALSE(f.vt.cell(2, 1).attrs.reverse);
+  EXPECT_TRUE(f.vt.cell(2, 1).attrs.bold);
+  EXPECT_FALSE(f.vt.cell(3, 1).attrs.reverse);
+  EXPECT_FALSE(f.vt.cell(3, 1).attrs.bold);
+  EXPECT_EQ(f.vt.written.find("38;"), std::string::npos) << "no colour sequences";
 }
 
 TEST(TerminalDisplay, CursorPlaceVisibilityAndShape) {

@@ -57,7 +57,7 @@ TEST(TerminalInput, KeysAreHeldBackWhileTheScreenCannotBeSeen) {
   Pipes p;
   TerminalInput in(p.keys_fds[0], p.signal_fds[0], KeyDecoder{}, 30);
   bool too_small = true;
-  in.set_hold([&] { return too_small; });
+  in.set_hold([&](const InputEvent&) { return too_small; });
   p.type("\x1b[3~a\x1b[<0;5;5M");
   for (int i = 0; i < 3; ++i) {
     auto e = in.poll(100);
@@ -93,6 +93,46 @@ TEST(TerminalInput, SignalsBecomeEvents) {
   EXPECT_FALSE(in.poll(0));
   p.signal(terminal_signals::TERMINATE);
   EXPECT_EQ(in.poll(100)->kind, InputEvent::Kind::Terminate);
+}
+
+TEST(TerminalInput, CtrlZAndTheStopSignalsGoToTheJobControlHandlers) {
+  Pipes p;
+  TerminalInput in(p.keys_fds[0], p.signal_fds[0], KeyDecoder{}, 30);
+  int stops = 0, continues = 0;
+  bool job_control = true;
+  in.set_suspend_handler([&] {
+    ++stops;
+    return job_control;
+  });
+  in.set_continue_handler([&] { ++continues; });
+  p.type("\x1a");
+  EXPECT_EQ(in.poll(100)->kind, InputEvent::Kind::Redraw) << "stopped, gone on, painted again";
+  EXPECT_EQ(stops, 1);
+  job_control = false;
+  p.type("\x1a");
+  EXPECT_EQ(in.poll(100)->kind, InputEvent::Kind::Refused) << "no shell to come back to: a beep";
+  p.signal(terminal_signals::STOP);  // kill -TSTP
+  EXPECT_FALSE(in.poll(50)) << "nothing to paint when there was no stop";
+  EXPECT_EQ(stops, 3);
+  p.signal(terminal_signals::CONTINUE);  // going on after kill -STOP
+  EXPECT_EQ(in.poll(100)->kind, InputEvent::Kind::Redraw);
+  EXPECT_EQ(continues, 1);
+}
+
+TEST(TerminalInput, MouseReportsPassTheDisplaysMap) {
+  Pipes p;
+  TerminalInput in(p.keys_fds[0], p.signal_fds[0], KeyDecoder{}, 30);
+  in.set_mouse_map([](MouseEvent& m) {
+    if (m.col == 80) return false;
+    m.row += 1;
+    return true;
+  });
+  p.type("\x1b[<0;10;5M\x1b[<0;80;24M");
+  auto click = in.poll(100);
+  ASSERT_TRUE(click);
+  EXPECT_EQ(click->kind, InputEvent::Kind::Mouse);
+  EXPECT_EQ(click->mouse.row, 6);
+  EXPECT_EQ(in.poll(100)->kind, InputEvent::Kind::Redraw) << "the display's own click";
 }
 
 TEST(TerminalInput, BreaksOfAChildProgramAreDropped) {

@@ -1,0 +1,219 @@
+#include "shell/command_line.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "shell/version.h"
+
+namespace inv::shell {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+CommandLine error_of(std::string text) {
+  CommandLine c;
+  c.action = CommandLine::Action::Error;
+  c.error = std::move(text);
+  return c;
+}
+
+const Subcommand* find_subcommand(const std::vector<Subcommand>& table, std::string_view name) {
+  auto it = std::find_if(table.begin(), table.end(), [&](const Subcommand& s) { return s.name == name; });
+  return it == table.end() ? nullptr : &*it;
+}
+
+std::string environment(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// An entry of the help: the name at two blanks, its text at column 17, or on
+// the next line below a longer name.
+void add_entry(std::string& out, const std::string& name, const std::string& text) {
+  constexpr size_t column = 17;
+  out += "  " + name;
+  if (name.size() + 3 <= column)
+    out += std::string(column - 2 - name.size(), ' ');
+  else
+    out += "\n" + std::string(column, ' ');
+  out += text + "\n";
+}
+
+}  // namespace
+
+CommandLine parse_command_line(const std::vector<std::string>& args, const std::vector<Subcommand>& table) {
+  CommandLine c;
+  bool options_ended = false;
+  bool dir_option = false, dir_argument = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    bool option = !options_ended && a.size() > 1 && a[0] == '-';
+    if (option && a == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (option && (a == "--help" || a == "-h")) {
+      CommandLine help;
+      help.action = CommandLine::Action::Help;
+      return help;
+    }
+    if (option && (a == "--version" || a == "-V")) {
+      CommandLine version;
+      version.action = CommandLine::Action::Version;
+      return version;
+    }
+    if (option && (a == "--dir" || a.starts_with("--dir="))) {
+      std::string value;
+      if (a == "--dir") {
+        if (i + 1 >= args.size()) return error_of("--dir needs the name of a directory");
+        value = args[++i];
+      } else {
+        value = a.substr(6);
+      }
+      if (value.empty()) return error_of("--dir needs the name of a directory");
+      if (dir_option || dir_argument) return error_of("the working directory is given twice");
+      dir_option = true;
+      c.directory = value;
+      continue;
+    }
+    if (c.subcommand) {  // its own arguments and options
+      c.arguments.push_back(a);
+      continue;
+    }
+    if (option) return error_of("unknown option " + a);
+    if (const Subcommand* s = dir_argument ? nullptr : find_subcommand(table, a)) {
+      c.subcommand = s;
+      c.action = CommandLine::Action::Subcommand;
+      continue;
+    }
+    if (a.empty()) return error_of("the name of the working directory is empty");
+    if (dir_option || dir_argument) return error_of("give one working directory, not " + c.directory + " and " + a);
+    dir_argument = true;
+    c.directory = a;
+  }
+  return c;
+}
+
+std::string default_directory() {
+  std::string data_home = environment("XDG_DATA_HOME");
+  if (!data_home.empty() && data_home[0] == '/') return (fs::path(data_home) / "inv").string();
+  std::string home = environment("HOME");
+  if (home.empty()) {
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+  }
+  if (home.empty()) return "";
+  return (fs::path(home) / ".local" / "share" / "inv").string();
+}
+
+std::string usage_text(const std::vector<Subcommand>& table) {
+  std::string out = "Usage: inv [--dir DIRECTORY] [DIRECTORY]\n";
+  for (const Subcommand& s : table) {
+    out += "       inv [--dir DIRECTORY] " + std::string(s.name);
+    if (!s.arguments.empty()) out += " " + std::string(s.arguments);
+    out += "\n";
+  }
+  out += "       inv --help | --version\n";
+  return out;
+}
+
+std::string help_text(const std::vector<Subcommand>& table) {
+  std::string where = default_directory();
+  std::string out = usage_text(table);
+  out +=
+      "\n"
+      "inv keeps a household or office inventory for insurance purposes: the items\n"
+      "you own, the policies that cover them, businesses, claims, dated tasks and\n"
+      "notes, with exact reports. It is a full-screen program for the terminal.\n"
+      "\n"
+      "Options:\n"
+      "  DIRECTORY, --dir DIRECTORY\n"
+      "                 the working directory: the inventory files (DATA/), colour\n"
+      "                 sets, help and documents; made, readable by you alone, when\n"
+      "                 it is missing. Default: $XDG_DATA_HOME/inv, else\n"
+      "                 ~/.local/share/inv";
+  out += where.empty() ? ".\n" : " (here: " + where + ").\n";
+  add_entry(out, "--help", "show this text and end");
+  add_entry(out, "--version", "show the version and end");
+  if (!table.empty()) {
+    out += "\nSubcommands (on the same working directory, without a terminal):\n";
+    for (const Subcommand& s : table) {
+      std::string form(s.name);
+      if (!s.arguments.empty()) form += " " + std::string(s.arguments);
+      add_entry(out, form, std::string(s.summary));
+    }
+  }
+  out += "\nEnvironment:\n";
+  add_entry(out, "INV_COLOURS", "direct, palette, 256, 16, 8 or mono: how colours are drawn");
+  add_entry(out, "COLORTERM", "truecolor or 24bit: the terminal shows direct colour");
+  add_entry(out, "ESCDELAY", "milliseconds to wait after Esc for the rest of a key (35)");
+  add_entry(out, "TERM", "the terminal type");
+  out += "\nThe manual page inv(1) says more; inside the program F1 opens the help.\n";
+  return out;
+}
+
+bool enter_directory(const std::string& directory, std::string* error) {
+  fs::path path(directory);
+  // Each missing folder on the way is made for the user alone.
+  fs::path made;
+  for (const fs::path& part : path) {
+    made /= part;
+    struct stat st {};
+    if (stat(made.c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode)) {
+        *error = "inv cannot use " + directory + " as its working directory: " + made.string() +
+                 " is not a directory.";
+        return false;
+      }
+      continue;
+    }
+    if (errno != ENOENT || (mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)) {
+      *error = "inv cannot make its working directory " + made.string() + ": " + std::strerror(errno) + ".";
+      return false;
+    }
+  }
+  if (chdir(path.c_str()) != 0) {
+    *error = "inv cannot work in " + directory + ": " + std::strerror(errno) + ".";
+    return false;
+  }
+  return true;
+}
+
+int run_command_line(const std::vector<std::string>& args, const std::vector<Subcommand>& table,
+                     const std::function<int()>& interactive, std::ostream& out, std::ostream& err) {
+  CommandLine c = parse_command_line(args, table);
+  switch (c.action) {
+    case CommandLine::Action::Help:
+      out << help_text(table);
+      return 0;
+    case CommandLine::Action::Version:
+      out << "inv " << VERSION << "\n";
+      return 0;
+    case CommandLine::Action::Error:
+      err << "inv: " << c.error << "\n" << usage_text(table) << "Try 'inv --help' for more.\n";
+      return EXIT_USAGE;
+    case CommandLine::Action::Run:
+    case CommandLine::Action::Subcommand:
+      break;
+  }
+  std::string directory = c.directory.empty() ? default_directory() : c.directory;
+  if (directory.empty()) {
+    err << "inv: no home folder is known, so there is no default working directory; give one with --dir.\n";
+    return EXIT_SET_UP;
+  }
+  std::string error;
+  if (!enter_directory(directory, &error)) {
+    err << error << "\n";
+    return EXIT_SET_UP;
+  }
+  return c.subcommand ? c.subcommand->run(c.arguments) : interactive();
+}
+
+}  // namespace inv::shell

@@ -1,0 +1,60 @@
+#pragma once
+// The command line:
+//   inv [--dir DIRECTORY | DIRECTORY]           the full-screen program
+//   inv [--dir DIRECTORY] SUBCOMMAND [ARGS...]  work on the same folder, no terminal
+//   inv --help | --version                      no terminal either
+// The working directory holds the inventory; without one the program uses
+// $XDG_DATA_HOME/inv, else ~/.local/share/inv, made (0700) when missing, so
+// that data never lands in whatever folder the user stood in. A subcommand
+// is one entry of the table (subcommands.h); --dir, --help and --version are
+// shared by all of them, and a subcommand's own options pass through to it.
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace inv::shell {
+
+struct Subcommand {
+  std::string_view name;       // as typed: "check"
+  std::string_view arguments;  // what may follow it, for the usage: "[FILE]"
+  std::string_view summary;    // one line for --help
+  // Runs in the working directory (the current directory by then) with the
+  // arguments after its name; returns the program's exit status.
+  std::function<int(const std::vector<std::string>& args)> run;
+};
+
+struct CommandLine {
+  enum class Action : uint8_t { Run, Subcommand, Help, Version, Error };
+  Action action = Action::Run;
+  std::string directory;  // as given; empty for the default
+  const Subcommand* subcommand = nullptr;
+  std::vector<std::string> arguments;  // the subcommand's
+  std::string error;                   // what is wrong (Action::Error)
+};
+
+// Exit statuses: a wrong command line, and a folder or terminal that cannot be used.
+constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_SET_UP = 1;
+
+CommandLine parse_command_line(const std::vector<std::string>& args, const std::vector<Subcommand>& table);
+
+// $XDG_DATA_HOME/inv where XDG_DATA_HOME is an absolute path, else
+// ~/.local/share/inv; empty when no home folder is known.
+std::string default_directory();
+
+std::string usage_text(const std::vector<Subcommand>& table);
+std::string help_text(const std::vector<Subcommand>& table);
+
+// Makes the folder where it is missing (0700, with missing parents) and
+// changes into it; false with a message.
+bool enter_directory(const std::string& directory, std::string* error);
+
+// The whole command line: help, version and errors are written to out and
+// err; otherwise the program works in the folder, running the subcommand or
+// `interactive` (the full-screen program). Returns the exit status.
+int run_command_line(const std::vector<std::string>& args, const std::vector<Subcommand>& table,
+                     const std::function<int()>& interactive, std::ostream& out, std::ostream& err);
+
+}  // namespace inv::shell
