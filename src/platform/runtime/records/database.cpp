@@ -93,12 +93,23 @@ int query_int(sqlite3* db, const char* sql, const std::string& bind = {}) {
 }
 
 // Only reads: a database that is not the program's is refused before
-// anything (the journal mode above all) is written into it.
+// anything (the journal mode above all) is written into it. One statement,
+// so one snapshot: another copy creating the first table meanwhile is seen
+// with its mark or not at all.
 Failure check_ours(sqlite3* db, const std::string& path) {
-  int id = query_int(db, "PRAGMA application_id");
-  int objects = id < 0 ? -1 : query_int(db, "SELECT count(*) FROM sqlite_master");
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(
+      db, "SELECT (SELECT count(*) FROM sqlite_master), (SELECT application_id FROM pragma_application_id)", -1, &s,
+      nullptr);
+  int objects = -1, id = 0;
+  if (rc == SQLITE_OK) rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) {
+    objects = sqlite3_column_int(s, 0);
+    id = sqlite3_column_int(s, 1);
+  }
+  sqlite3_finalize(s);
   if (objects < 0) {
-    Failure f = map_sqlite(sqlite3_errcode(db), db, path);
+    Failure f = map_sqlite(rc == SQLITE_ROW ? SQLITE_ERROR : rc, db, path);
     return f.code ? f : Failure{error_code::BAD_FILE, path + " is not a data file of this program"};
   }
   if (objects > 0 && id != APPLICATION_ID) return {error_code::BAD_FILE, path + " is not a data file of this program"};
