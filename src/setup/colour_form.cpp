@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "data/records/invcfg.h"
 #include "data/working_storage.h"
 #include "engine/file_errors.h"
 #include "engine/form/record_form.h"
-#include "engine/procedure_scope.h"
 #include "platform/kit/boxes.h"
 #include "platform/kit/colours.h"
 #include "platform/kit/kit_files.h"
@@ -30,8 +30,8 @@ constexpr int FIRST_ROW = 4, RED_COL = 6, STEP = 5, NAME_COL = 21, SAMPLE_COL = 
 constexpr uint8_t FULL_BLOCK = 219;
 
 const std::array<const char*, ENTRIES> COLOUR_NAMES = {
-    "Black",      "Blue",        "Green",       "Cyan",         "Red",          "Magenta",
-    "Brown",      "White",       "Bright Black (Grey)", "Bright Blue", "Bright Green", "Bright Cyan",
+    "Black", "Blue", "Green", "Cyan", "Red", "Magenta", "Brown", "White",
+    "Bright Black (Grey)", "Bright Blue", "Bright Green", "Bright Cyan",
     "Bright Red", "Bright Magenta", "Bright Yellow", "Bright White"};
 
 uint8_t& value(int index) {
@@ -81,10 +81,6 @@ bool read_set(const std::string& name) {
   return !engine::ended(kit::colour_file());
 }
 
-void check_write(const rt::RecordFile& file) {
-  if (file.error() != 0) kit::WARNFS(std::to_string(file.error()) + " " + file.error_text());
-}
-
 // STANDARD as the display's own standard colours, never all black.
 void add_standard() {
   rt::RecordFile& file = kit::colour_file();
@@ -93,7 +89,7 @@ void add_standard() {
   const rt::Palette& p = rt::standard_palette();
   for (int i = 0; i < ENTRIES; ++i) kit::YCM.G_COLOR[i] = {p[i].r, p[i].g, p[i].b};
   file.add();
-  check_write(file);
+  engine::stop_on_error(file);
 }
 
 // The set the form edits: the one the environment variable USER names when
@@ -120,7 +116,7 @@ void store_set(const std::string& name) {
     file.put();
   else
     file.add();
-  check_write(file);
+  engine::stop_on_error(file);
 }
 
 engine::FormConfig colour_form(const std::string& read_name, const std::string& stored_name,
@@ -185,7 +181,6 @@ engine::FormConfig colour_form(const std::string& read_name, const std::string& 
 }  // namespace
 
 void YCMFEN() {
-  engine::ProcedureScope scope("YcmFen", "", {});
   if (rt::equal_nocase(data::INC.COLRNAME.clip(), "DOS")) {
     kit::MESSAGE("DOS color set cannot be edited");
     return;

@@ -1,22 +1,15 @@
 #include "setup/configuration.h"
 
-#include <string>
-
 #include "data/records/invcfg.h"
 #include "data/working_storage.h"
 #include "engine/file_errors.h"
 #include "engine/form/record_form.h"
-#include "platform/kit/boxes.h"
 
 namespace inv::setup {
 
 namespace {
 
 constexpr int CONFIG_RECORD = 1;
-
-void stop_on_error(const rt::RecordFile& file) {
-  if (file.error() != 0) kit::WARNFS(std::to_string(file.error()) + " " + file.error_text());
-}
 
 }  // namespace
 
@@ -28,12 +21,12 @@ void read_configuration() {
   file.clear();
   data::INC = held;
   file.add();
-  stop_on_error(file);
+  engine::stop_on_error(file);
 }
 
 void write_configuration() {
   data::file::invcfg.put();
-  stop_on_error(data::file::invcfg);
+  engine::stop_on_error(data::file::invcfg);
 }
 
 engine::FormResult run_configuration_form(engine::FormConfig config) {

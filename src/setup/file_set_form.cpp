@@ -31,7 +31,6 @@ engine::FormResult FILF(const engine::FormRequest& request) {
   engine::FormConfig c;
   c.procedure = "FilF";
   c.file = &data::file::FIL;
-  c.other_files = {&data::file::invcfg};
   c.place = [](const engine::FormRequest& r) {
     return rt::Rect{r.anchor_row ? r.anchor_row : 10, file_set_row::LEFT, 1, file_set_row::WIDTH};
   };

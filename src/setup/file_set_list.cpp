@@ -48,12 +48,9 @@ engine::BrowseConfig file_set_table() {
               {5, row_col(file_set_row::NUMBER), "No.", std::nullopt},
               {17, BOX_COL + (BOX_WIDTH - 21) / 2, "Press F2 to Edit Name", std::nullopt}};
   c.columns = {
-      engine::Column::computed(row_col(file_set_row::MARK), 1,
-                               [] {
-                                 return std::string(1, data::FIL.FILID == data::INC.FILID
-                                                           ? static_cast<char>(CHECK_MARK)
-                                                           : ' ');
-                               }),
+      engine::Column::computed(
+          row_col(file_set_row::MARK), 1,
+          [] { return std::string(1, data::FIL.FILID == data::INC.FILID ? static_cast<char>(CHECK_MARK) : ' '); }),
       engine::Column::text(row_col(file_set_row::NAME), rt::VarRef(data::FIL.NAME), 25),
       engine::Column::computed(row_col(file_set_row::NUMBER), 4,
                                [] { return file_set_row::number_text(data::FIL.FILID); }),

@@ -6,7 +6,7 @@
 
 namespace inv::setup::file_set_row {
 
-constexpr int LEFT = 25;   // screen column of the row's first column
+constexpr int LEFT = 25;  // screen column of the row's first column
 constexpr int WIDTH = 32;
 // Columns within the row.
 constexpr int MARK = 1;

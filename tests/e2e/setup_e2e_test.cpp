@@ -15,12 +15,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// A 256-colour terminal that cannot change its own colours (tmux-256color
-// has no ccc): every colour is drawn from the palette entries directly.
-inv::test::PaneOptions program_pane(const std::string& name) {
+// A terminal that cannot change its own colours (tmux-256color has no ccc):
+// every colour is drawn from the palette entries, as the nearest of 256
+// colours or, with COLORTERM=truecolor, as direct colour.
+inv::test::PaneOptions program_pane(const std::string& name, const std::string& colorterm = "") {
   inv::test::PaneOptions o;
   o.name = name;
-  o.command = "env TERM=tmux-256color COLORTERM= " INV_BINARY;
+  o.command = "env TERM=tmux-256color COLORTERM=" + colorterm + " " INV_BINARY;
   return o;
 }
 
@@ -35,9 +36,11 @@ std::string menu_bar_in_colour(inv::test::TmuxPane& p) {
   return p.tmux({"capture-pane", "-p", "-e", "-t", "t", "-S", "2", "-E", "2"});
 }
 
-TEST(SetupE2E, AColourSetShowsBeforeItIsStoredAndEscPutsTheStoredOneBack) {
+class ColourModes : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ColourModes, AColourSetShowsBeforeItIsStoredAndEscPutsTheStoredOneBack) {
   if (!inv::test::have_tmux()) GTEST_SKIP() << "tmux is not installed";
-  inv::test::TmuxPane p(program_pane("inv-colours-e2e"));
+  inv::test::TmuxPane p(program_pane("inv-colours-e2e", GetParam()));
   start_to_menu(p);
   p.keys({"s", "s"});
   ASSERT_TRUE(p.wait_for("Enter Color Selection")) << p.screen();
@@ -63,6 +66,9 @@ TEST(SetupE2E, AColourSetShowsBeforeItIsStoredAndEscPutsTheStoredOneBack) {
   p.keys({"Escape", "Escape"});
   EXPECT_TRUE(p.wait_for("Press Any Key to Exit")) << p.screen();
 }
+
+INSTANTIATE_TEST_SUITE_P(SetupE2E, ColourModes, ::testing::Values("", "truecolor"),
+                         [](const auto& info) { return std::string(*info.param ? "DirectColour" : "Colours256"); });
 
 TEST(SetupE2E, ASecondInventoryIsAddedSelectedUsedAndDeletedBesideTheFirst) {
   if (!inv::test::have_tmux()) GTEST_SKIP() << "tmux is not installed";

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 
 #include "data/records/invcfg.h"
 #include "platform/kit/colour_sets.h"
@@ -197,6 +198,8 @@ struct MoveCase {
   std::vector<int> keys;
   int entry, part;  // where the typed value lands
 };
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class ColourFormMoves : public ColourForm, public ::testing::WithParamInterface<MoveCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "data/records/fil.h"
 #include "data/records/invcfg.h"
@@ -136,6 +137,8 @@ struct LeaveCase {
   std::vector<int> keys;
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
 class LeavingTheList : public FileSets, public ::testing::WithParamInterface<LeaveCase> {};
 
 // Only a Select switches: whatever record the list read last stays where it is.
@@ -171,6 +174,8 @@ struct DeleteCase {
   std::vector<int> answers;  // to "Press ENTER to DELETE" and the two questions
   bool deleted;
 };
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
 class DeletingASet : public FileSets, public ::testing::WithParamInterface<DeleteCase> {};
 
