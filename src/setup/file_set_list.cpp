@@ -37,7 +37,6 @@ engine::BrowseConfig file_set_table() {
   c.procedure = "FilTu";
   c.file = &data::file::FIL;
   c.key = data::FilRecord::KNAME;
-  c.other_files = {&data::file::invcfg};
   c.page_rows = 11;
   c.box = {1, BOX_COL, 18, BOX_WIDTH};
   c.list_row = 6;

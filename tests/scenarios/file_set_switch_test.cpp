@@ -25,6 +25,10 @@ TEST(FileSetSwitch, EachSetKeepsItsOwnFilesAndTheMainWindowFollowsTheSwitch) {
   ShellProgram p;
   Script& s = p.script();
   s.key(keys::ESC);  // the welcome page
+  s.check([] {
+    EXPECT_EQ(file_line(), "File: Sample");
+    EXPECT_FALSE(std::filesystem::exists("DATA/SET00001.db")) << "the first set's files wait for their first use";
+  });
   // A location in set 1.
   s.keys({'S', 'L'}).text("Kitchen").key(keys::ENTER).keys({keys::ESC, keys::ESC});
   // A second set, added and selected.
