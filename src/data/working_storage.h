@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/kit/kit_files.h"
 #include "platform/runtime/records/record.h"
 #include "platform/runtime/records/record_file.h"
 
@@ -52,6 +53,13 @@ struct PrintRouting {
   void set_DEVICE(std::string_view text);
 };
 inline PrintRouting X_P;
+
+// XXC: the colour form's working copy of the 16 palette entries it edits,
+// entry 0 first.
+struct ColourWork {
+  kit::ColourSetRecord::Colour ENTRY[16];
+};
+inline ColourWork XXC;
 
 // Globals without a file (G:ACTION, G:NOTEFILE, G:NOTEID) and the report
 // line and page counters.

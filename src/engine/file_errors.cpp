@@ -13,4 +13,8 @@ bool ended(const rt::RecordFile& file) {
   kit::WARNFS(std::to_string(e) + " " + file.error_text());
 }
 
+void stop_on_error(const rt::RecordFile& file) {
+  if (file.error() != rt::error_code::NONE) kit::WARNFS(std::to_string(file.error()) + " " + file.error_text());
+}
+
 }  // namespace inv::engine

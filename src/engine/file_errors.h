@@ -10,5 +10,8 @@ namespace inv::engine {
 // not there (35); false when it read a record. Any other failure does not
 // return: it shows the stop box with the error and ends the program.
 bool ended(const rt::RecordFile& file);
+// After a write that nothing else may refuse: any error stops the program
+// the same way.
+void stop_on_error(const rt::RecordFile& file);
 
 }  // namespace inv::engine

@@ -1,13 +1,11 @@
-#include "data/records/fil.h"
-#include "data/records/invcfg.h"
 #include "engine/menu/menu.h"
 #include "engine/procedure_scope.h"
 #include "platform/kit/colours.h"
 #include "platform/kit/file_manager.h"
 #include "platform/runtime/screen/window.h"
-#include "platform/runtime/values/strings.h"
 #include "shell/foot_lines.h"
 #include "shell/main_setup.h"
+#include "shell/main_status.h"
 #include "shell/shell.h"
 #include "shell/version.h"
 
@@ -35,12 +33,6 @@ class FileHandle {
   int handle_;
 };
 
-void show_status(const rt::Window& w) {
-  const rt::Attr attr = kit::colour(14, 1);
-  w.show(1, 1, rt::pad("File: " + data::FIL.NAME.clip(), 25), attr);
-  w.show(1, 27, rt::pad(data::INC.COLRNAME.clip() + " Color", 14), attr);
-}
-
 void paint_frame(const rt::Window& w) {
   w.frame(2, 1, 18, rt::SCREEN_COLS, rt::Frame::Single);
   w.blank(3, 2, 1, rt::SCREEN_COLS - 2, kit::colour(0, 2));
@@ -67,7 +59,7 @@ Menu main_menu() {
       Item{"  Exit", 'E', 3, 55, 8, QUIT2DOS},
   };
   m.paint = paint_frame;
-  m.redisplay = show_status;
+  m.redisplay = [](const rt::Window&) { show_main_status(); };
   return m;
 }
 

@@ -1,7 +1,11 @@
 #include "engine/menu/menu.h"
 #include "inventory/rooms_types.h"
 #include "platform/runtime/procedures/procedures.h"
+#include "setup/colour_sets.h"
+#include "setup/file_sets.h"
+#include "setup/owner_name.h"
 #include "shell/documents.h"
+#include "shell/main_status.h"
 #include "shell/shell.h"
 
 namespace inv::shell {
@@ -47,7 +51,10 @@ void LISTM() {
       row_item(3, 2, 15, " Policies", 'P', later("Policies")),
       row_item(4, 2, 15, " Claims", 'C', later("Claims")),
       row_item(5, 2, 15, " Businesses", 'B', later("Businesses")),
-      row_item(6, 2, 15, " Select File", 'S', later("Select File")),
+      row_item(6, 2, 15, " Select File", 'S', [] {
+        setup::FILTU();
+        show_main_status();
+      }),
   };
   engine::menu::run(std::move(m));
 }
@@ -76,13 +83,17 @@ void RPTM() {
 }
 
 void SETUPM() {
-  Menu m = pull_down("SETUPM", 7, 17, 4, 28);
+  Menu m = pull_down("SETUPM", 8, 17, 4, 28);
   m.items = {
       row_item(2, 2, 15, " Locations", 'L', inventory::RMTU),
       row_item(3, 2, 15, " Types", 'T', inventory::TYTU),
       row_item(4, 2, 15, " Edit Printers", 'E', later("Edit Printers")),
-      row_item(5, 2, 15, " Edit Color", 'C', later("Edit Color")),
-      row_item(6, 2, 15, " Select Color", 'S', later("Select Color")),
+      row_item(5, 2, 15, " Edit Color", 'C', setup::YCMFEN),
+      row_item(6, 2, 15, " Select Color", 'S', [] {
+        setup::COLORLU();
+        show_main_status();
+      }),
+      row_item(7, 2, 15, " Owner Name", 'O', setup::OWNERF),
   };
   engine::menu::run(std::move(m));
 }

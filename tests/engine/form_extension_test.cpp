@@ -1,7 +1,8 @@
 // What instances build their forms from: the result a form gives back, text
 // that cannot be taken, a priming that closes the form, checks that refuse or
 // cancel, a transform before writing, a step after it, the instance's own
-// alert keys, and instance keys in delete mode.
+// alert keys, instance keys in delete mode, a step on every edit, one help
+// label for all fields and Esc that leaves from any field.
 #include <gtest/gtest.h>
 
 #include "data/working_storage.h"
@@ -9,6 +10,7 @@
 #include "engine/thing_file.h"
 #include "platform/kit/boxes.h"
 #include "platform/kit/idle.h"
+#include "platform/kit/kit_help.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/values/strings.h"
@@ -158,6 +160,40 @@ TEST_F(FormExtension, InDeleteModeAnInstanceKeyDoesNothingAndDoesNotBeep) {
   h.script().key(keys::ESC);
   EXPECT_FALSE(run_form(data::action::DELETE, "Bed", c).written());
   EXPECT_EQ(ran, 0);
+}
+
+TEST_F(FormExtension, AStepSeesEveryChangeOfTheEditedTextBeforeTheFieldIsLeft) {
+  engine::FormConfig c = thing_form();
+  std::vector<std::string> seen;
+  c.on_edit = [&seen](engine::RecordForm& f, const std::string& text) {
+    EXPECT_EQ(f.position(), 2);
+    seen.push_back(rt::clip(text));
+  };
+  h.script().key(keys::END).text("s").key(keys::BACKSPACE).key(keys::CTRL_ESC);
+  EXPECT_FALSE(run_form(data::action::CHANGE, "Bed", c).written());
+  EXPECT_EQ(seen, (std::vector<std::string>{"Beds", "Bed"}));
+}
+
+TEST_F(FormExtension, OneHelpLabelServesEveryFieldWhenTheInstanceNamesIt) {
+  engine::FormConfig c = thing_form();
+  c.help_label = "Value";
+  h.script().check([] { EXPECT_EQ(kit::shown_help_label(), "Value"); });
+  h.script().key(keys::DOWN).check([] { EXPECT_EQ(kit::shown_help_label(), "Value"); });
+  h.script().key(keys::CTRL_ESC);
+  run_form(data::action::CHANGE, "Bed", c);
+  // Without it, each field has its own.
+  h.script().key(keys::DOWN).check([] { EXPECT_EQ(kit::shown_help_label(), "Field2"); }).key(keys::CTRL_ESC);
+  run_form(data::action::CHANGE, "Bed", thing_form());
+}
+
+TEST_F(FormExtension, EscLeavesFromAnyFieldWhenTheInstanceSaysSo) {
+  engine::FormConfig c = thing_form();
+  c.esc_leaves = true;
+  // On the second field, its text changed: the family would put the text back and stay.
+  h.script().key(keys::DOWN).text("9").key(keys::ESC);
+  EXPECT_FALSE(run_form(data::action::CHANGE, "Bed", c).written());
+  EXPECT_TRUE(h.script().done());
+  EXPECT_EQ(amount_of("Bed"), 5);
 }
 
 }  // namespace

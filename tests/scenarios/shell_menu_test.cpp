@@ -55,7 +55,7 @@ std::string first_line_of(const std::string& path) {
   return line;
 }
 
-const Box FILES{4, 4, 7, 17}, REPORTS{4, 15, 7, 22}, SET_UP{4, 28, 7, 17}, DOCUMENTS{4, 40, 7, 22},
+const Box FILES{4, 4, 7, 17}, REPORTS{4, 15, 7, 22}, SET_UP{4, 28, 8, 17}, DOCUMENTS{4, 40, 7, 22},
     EXIT{4, 55, 3, 22};
 
 class ShellMenu : public ::testing::Test {
@@ -154,8 +154,8 @@ TEST_F(ShellMenu, LeftInAnOpenFilesPullDownOpensExit) {
 TEST_F(ShellMenu, SInFilesOpensSelectFileButAltSOpensSetUp) {
   p_.script()
       .keys({keys::ESC, 'F', 'S'})
-      .check([] { EXPECT_TRUE(screen_has("Select File is not available yet.")) << Headless::dump(); })
-      .key(keys::ENTER)
+      .check([] { EXPECT_TRUE(screen_has("Press F2 to Edit Name")) << Headless::dump(); })
+      .key(keys::ESC)
       .check([] {
         EXPECT_EQ(pull_down(), FILES);
         // Select File stays current.

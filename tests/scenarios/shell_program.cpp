@@ -85,6 +85,7 @@ StoredConfiguration read_configuration() {
         out.present = true;
         out.filid = data::INC.FILID;
         out.colour_set = data::INC.COLRNAME.clip();
+        out.owner = data::INC.NAME.clip();
       }
     }
   }

@@ -33,6 +33,7 @@ struct StoredConfiguration {
   bool present = false;
   int filid = 0;
   std::string colour_set;
+  std::string owner;     // INC:NAME
   std::string set_name;  // FIL:NAME of the current set, empty when missing
 };
 StoredConfiguration read_configuration();

@@ -92,6 +92,16 @@ struct FormConfig {
   // Keys that end a field's edit as they are, for the instance's own keys
   // (the standard alert keys already do so for Alt, Ctrl and F-keys).
   std::vector<int> alert_keys;
+  // Runs after every key that changes the text of the field being edited
+  // (an option moved), with the text the field shows now: a choice shows its
+  // effect before the field is left.
+  std::function<void(RecordForm&, const std::string& text)> on_edit;
+  // The help-line label of every entry field, in place of "Field" and the
+  // field's number (a grid of like fields shares one page).
+  std::string help_label;
+  // Esc closes the form from any field, as F7 does (a grid of like fields,
+  // where the arrow keys move back).
+  bool esc_leaves = false;
   // Before the fields are first shown; false closes the form at once, with
   // nothing written (a lookup that must come first was left).
   std::function<bool(RecordForm&)> prime;

@@ -90,6 +90,8 @@ void RecordForm::open(const FormRequest& request) {
     }
   }
   for (int k : config_.alert_keys) fields_->add_alert(k);
+  if (config_.on_edit)
+    fields_->set_on_edit([this](int, const std::string& text) { config_.on_edit(*this, text); });
 }
 
 void RecordForm::close() {
@@ -239,7 +241,7 @@ bool RecordForm::field_loop() {
     show_mode_message();
     int n = current_;
     const FormField& f = config_.fields[static_cast<std::size_t>(n - 1)];
-    kit::LOGIXHELP("Field" + std::to_string(n));
+    kit::LOGIXHELP(config_.help_label.empty() ? "Field" + std::to_string(n) : config_.help_label);
     kit::set_help_page_override(f.help_page);
     if (config_.refresh) config_.refresh(*this);
     fields_->select(n);
@@ -289,6 +291,7 @@ bool RecordForm::field_loop() {
         back();
         break;
       case keys::ESC:
+        if (config_.esc_leaves) return false;
         if (r.changed) {
           restore(n, before);
           break;

@@ -165,7 +165,13 @@ AcceptResult FieldSet::accept() {
     }
     // A button let go is no key of its own; its press was the key.
     if (keys::is_mouse(key) && !keys::is_mouse_press(key)) continue;
-    if (!edit(e, key)) beep();
+    const std::string before = on_edit_ ? field_text(n) : std::string();
+    if (!edit(e, key)) {
+      beep();
+    } else if (on_edit_) {
+      const std::string now = field_text(n);
+      if (now != before) on_edit_(n, now);
+    }
   }
 }
 

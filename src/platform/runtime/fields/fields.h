@@ -19,6 +19,7 @@
 // written when the operator changed its field's text, so the part of a long
 // variable that a narrower field does not show is never lost by passing over it.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -164,6 +165,10 @@ class FieldSet {
   // True when the window position lies on field n; on an option (or its
   // radio mark) it also chooses that option.
   bool click(int n, int row, int col);
+  // Runs after every key that changed the text of the field being edited
+  // (an option moved, a character typed), with the field and its text now,
+  // before the edit goes on: a choice can show its effect at once.
+  void set_on_edit(std::function<void(int n, const std::string& text)> hook) { on_edit_ = std::move(hook); }
 
  private:
   struct Entry {
@@ -189,6 +194,7 @@ class FieldSet {
   const Window& window_;
   std::vector<Entry> fields_;
   std::vector<KeyRange> alerts_;
+  std::function<void(int, const std::string&)> on_edit_;
   int selected_ = 1;
 };
 

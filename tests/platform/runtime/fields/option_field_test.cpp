@@ -72,6 +72,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"NoOptionWithTheLetter", {'x', DEL}, "Yes", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(OptionField, EveryMoveOfTheChoiceIsToldAtOnceAndTheVariableWaitsForTheEnd) {
+  rt::Str<6> answer("Yes");
+  fields.add(field(1, 3, choices(), answer));
+  std::vector<std::string> told;
+  fields.set_on_edit([&](int n, const std::string& text) {
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(answer.clip(), "Yes");  // not taken before the edit ends
+    told.push_back(text);
+  });
+  // Left on the first option moves nothing, and nothing is told.
+  script().keys({LEFT, RIGHT, RIGHT, 'x', LEFT}).key(ESC);
+  EXPECT_EQ(accept_once().key, ESC);
+  EXPECT_EQ(told, (std::vector<std::string>{"No", "Maybe", "No"}));
+  EXPECT_EQ(answer.clip(), "Yes");
+}
+
 TEST_F(OptionField, ANumberVariableReceivesThePosition) {
   uint8_t which = 4;
   fields.add(field(1, 3, choices(), which));
