@@ -50,7 +50,8 @@ bool have_tmux() { return run_command({"tmux", "-V"}) == 0; }
 TmuxPane::TmuxPane(PaneOptions o) {
   static std::atomic<int> counter{0};
   socket_ = o.name + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-  dir_ = std::filesystem::temp_directory_path() / socket_;
+  own_dir_ = o.dir.empty();
+  dir_ = own_dir_ ? std::filesystem::temp_directory_path() / socket_ : o.dir;
   std::filesystem::create_directories(dir_);
   std::vector<std::string> args{"tmux", "-L", socket_, "-f", "/dev/null", "start-server"};
   auto set = [&](const std::string& option, const std::string& value) {
@@ -71,7 +72,7 @@ TmuxPane::TmuxPane(PaneOptions o) {
 TmuxPane::~TmuxPane() {
   tmux({"kill-server"});
   std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
+  if (own_dir_) std::filesystem::remove_all(dir_, ec);
 }
 
 std::string TmuxPane::tmux(std::vector<std::string> args) {

@@ -24,11 +24,12 @@ struct PaneOptions {
   int cols = 80, rows = 25;
   bool extended_keys = false;    // Ctrl+Enter and the like reach the program
   bool remain_on_exit = false;   // the pane stays readable after the command ends
+  // The folder the pane starts in; empty: a fresh one of its own, removed at the end.
+  std::filesystem::path dir = {};
 };
 
 class TmuxPane {
  public:
-  // Starts the pane in a fresh folder of its own.
   explicit TmuxPane(PaneOptions options);
   ~TmuxPane();
   TmuxPane(const TmuxPane&) = delete;
@@ -50,6 +51,7 @@ class TmuxPane {
  private:
   std::string socket_;
   std::filesystem::path dir_;
+  bool own_dir_ = true;
 };
 
 }  // namespace inv::test
