@@ -120,6 +120,8 @@ int wait_for(pid_t pid) {
 
 }  // namespace
 
+int dos_error(int errno_value) { return from_errno(errno_value); }
+
 int remove_file(std::string_view name) {
   return ::unlink(dos_path(name).c_str()) == 0 ? 0 : from_errno(errno);
 }
