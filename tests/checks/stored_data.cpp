@@ -127,6 +127,26 @@ bool is_sqlite_database(const fs::path& file) {
   return in.gcount() == sizeof head && std::string(head, sizeof head) == std::string("SQLite format 3\0", 16);
 }
 
+long count_records(const fs::path& dir, const std::string& table) {
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (!it->is_regular_file(ec) || !is_sqlite_database(it->path())) continue;
+    sqlite3* db = nullptr;
+    long n = -1;
+    if (sqlite3_open_v2(it->path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 2000);
+      std::vector<std::vector<StoredValue>> rows;
+      std::string error;
+      if (rows_of(db, "SELECT count(*) FROM " + quoted(table), rows, error)) n = std::stol(rows.at(0).at(0).text);
+    }
+    sqlite3_close(db);
+    if (n >= 0) return n;
+  }
+  return -1;
+}
+
 StoredData::StoredData(const fs::path& dir) : dir_(fs::absolute(dir)) {
   std::random_device rd;
   for (;;) {

@@ -65,4 +65,9 @@ class StoredData {
 // True when the file begins with the SQLite database header.
 bool is_sqlite_database(const std::filesystem::path& file);
 
+// The records of a table, in whichever database under the folder holds it,
+// read in place while a program may be writing them (committed ones only);
+// -1 when no database holds the table.
+long count_records(const std::filesystem::path& dir, const std::string& table);
+
 }  // namespace inv::test
