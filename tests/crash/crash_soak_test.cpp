@@ -64,22 +64,6 @@ std::string file_text(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A working directory that outlives the program's starts in it.
-class Folder {
- public:
-  Folder() : path_(fs::temp_directory_path() / ("inv-soak-" + std::to_string(std::random_device{}()))) {
-    fs::create_directories(path_);
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 class CrashSoak : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -101,29 +85,13 @@ class CrashSoak : public ::testing::Test {
     return std::make_unique<TmuxPane>(o);
   }
 
-  static pid_t program_pid(TmuxPane& p) {
-    std::string pid = std::to_string(p.pane_pid());
-    std::ifstream comm("/proc/" + pid + "/comm");
-    std::string name;
-    comm >> name;
-    if (name == "inv") return static_cast<pid_t>(std::stol(pid));
-    std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
-    pid_t child = 0;
-    children >> child;
-    return child;
-  }
-
   // Kills the program and waits until it is gone.
   static void kill_program(TmuxPane& p) {
-    pid_t pid = program_pid(p);
+    pid_t pid = p.program_pid("inv");
     if (pid > 0) kill(pid, SIGKILL);
-    for (auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;) {
-      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-      std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-      auto at = all.rfind(')');
-      if (pid <= 0 || at == std::string::npos || all.size() <= at + 2 || all[at + 2] == 'Z') return;
+    for (auto until = std::chrono::steady_clock::now() + 5s;
+         process_alive(pid) && std::chrono::steady_clock::now() < until;)
       std::this_thread::sleep_for(2ms);
-    }
   }
 
   // Every database intact, and with references the data sound; the locations stored.
@@ -194,7 +162,7 @@ class CrashSoak : public ::testing::Test {
 };
 
 TEST_F(CrashSoak, KilledAmongAddsRenamesAndDeletesLosesNothingItShowed) {
-  Folder folder;
+  PaneFolder folder;
   Names shown;
   {
     auto p = start(folder.path());
@@ -262,7 +230,7 @@ TEST_F(CrashSoak, KilledDuringAFirstStartLeavesAFolderThatStartsAndWholeFiles) {
   const long starts = env_number("INV_SOAK_FIRST_STARTS", 2);
   int before_help = 0, before_welcome = 0;  // where the kills came
   for (long n = 0; n < starts && !HasFailure(); ++n) {
-    Folder folder;
+    PaneFolder folder;
     {
       auto p = start(folder.path());
       std::this_thread::sleep_for(std::chrono::microseconds(random_() % 80'000));

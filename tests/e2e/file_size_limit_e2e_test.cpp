@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "support/tmux.h"
@@ -16,22 +15,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using inv::test::PaneOptions;
 using inv::test::TmuxPane;
-
-// A working directory that outlives the panes started in it.
-class Folder {
- public:
-  Folder() : path_(fs::temp_directory_path() / ("inv-limit-" + std::to_string(std::random_device{}()))) {
-    fs::create_directories(path_);
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 PaneOptions program_in(const fs::path& dir, const std::string& before) {
   PaneOptions o;
@@ -44,7 +27,7 @@ PaneOptions program_in(const fs::path& dir, const std::string& before) {
 TEST(FileSizeLimitE2E, AWritePastTheLimitStopsWithDiskFullAndPutsTheTerminalBack) {
   if (!inv::test::have_tmux()) GTEST_SKIP() << "tmux is not installed";
   if (inv::test::run_command({"prlimit", "--version"}) != 0) GTEST_SKIP() << "prlimit is not installed";
-  Folder folder;
+  inv::test::PaneFolder folder;
   {
     // The first start makes the files, without a limit.
     TmuxPane p(program_in(folder.path(), ""));

@@ -5,7 +5,6 @@
 #include <signal.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -15,26 +14,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// The program's process: the pane's own, or its child when a shell runs it.
-pid_t program_pid(inv::test::TmuxPane& p) {
-  std::string pid = std::to_string(p.pane_pid());
-  std::ifstream comm("/proc/" + pid + "/comm");
-  std::string name;
-  comm >> name;
-  if (name == "inv") return static_cast<pid_t>(std::stol(pid));
-  std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
-  pid_t child = 0;
-  children >> child;
-  return child;
-}
-
-bool running(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  auto at = all.rfind(')');
-  return at != std::string::npos && all.size() > at + 2 && all[at + 2] != 'Z';
-}
 
 TEST(TerminateE2E, KeysTypedAheadOfAnOrderToEndAreNotTaken) {
   if (!inv::test::have_tmux()) GTEST_SKIP() << "tmux is not installed";
@@ -50,7 +29,7 @@ TEST(TerminateE2E, KeysTypedAheadOfAnOrderToEndAreNotTaken) {
   p.text("A0000");
   p.keys({"Enter"});
   ASSERT_TRUE(p.wait_for("A0000 ")) << p.screen();
-  const pid_t pid = program_pid(p);
+  const pid_t pid = p.program_pid("inv");
   ASSERT_GT(pid, 0);
 
   // 430 more locations, about 3,000 keys, sent at once.
@@ -74,9 +53,9 @@ TEST(TerminateE2E, KeysTypedAheadOfAnOrderToEndAreNotTaken) {
   ASSERT_LT(before, ADDS / 2) << "the locations were added too fast to stop the program among them";
   kill(pid, SIGTERM);
   kill(pid, SIGCONT);
-  for (auto until = std::chrono::steady_clock::now() + 10s; running(pid) && std::chrono::steady_clock::now() < until;)
+  for (auto until = std::chrono::steady_clock::now() + 10s; inv::test::process_alive(pid) && std::chrono::steady_clock::now() < until;)
     std::this_thread::sleep_for(10ms);
-  ASSERT_FALSE(running(pid)) << p.screen();
+  ASSERT_FALSE(inv::test::process_alive(pid)) << p.screen();
   // At most the add under way when the order came.
   EXPECT_LE(inv::test::count_records(p.dir(), "ROOM"), before + 1);
 }

@@ -170,6 +170,8 @@ TEST_P(Monkey, RandomKeysLeaveTheProgramAndItsDataSound) {
 
   std::string reached;
   for (const auto& [procedure, count] : keys.reached()) reached += " " + procedure + " " + std::to_string(count);
+  // A walk that never leaves the menu bar tests nothing.
+  EXPECT_GE(keys.reached().size(), 6u) << "the walk reached only" << reached;
   std::fprintf(stderr, "monkey walk %d: %ld keys in %d runs; keys per screen:%s; records: %s\n", walk, keys.given(),
                keys.runs(), reached.c_str(), StoredData(dir.path()).record_counts().c_str());
 }

@@ -8,6 +8,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <thread>
 
 extern char** environ;
@@ -123,6 +126,39 @@ bool TmuxPane::wait_for(const std::string& text, std::chrono::milliseconds limit
 
 bool TmuxPane::wait_gone(const std::string& text, std::chrono::milliseconds limit) {
   return wait_until([&](const std::string& s) { return s.find(text) == std::string::npos; }, limit);
+}
+
+pid_t TmuxPane::program_pid(const std::string& name) {
+  std::string pid = std::to_string(pane_pid());
+  std::ifstream comm("/proc/" + pid + "/comm");
+  std::string command;
+  comm >> command;
+  if (command == name) return static_cast<pid_t>(std::stol(pid));
+  std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+  pid_t child = 0;
+  children >> child;
+  return child;
+}
+
+bool process_alive(pid_t pid) {
+  if (pid <= 0) return false;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The state follows the command name in parentheses; Z: ended, not yet reaped.
+  auto at = all.rfind(')');
+  return at != std::string::npos && all.size() > at + 2 && all[at + 2] != 'Z';
+}
+
+PaneFolder::PaneFolder() {
+  std::random_device rd;
+  do {
+    path_ = std::filesystem::temp_directory_path() / ("inv-pane-" + std::to_string(rd()));
+  } while (!std::filesystem::create_directory(path_));
+}
+
+PaneFolder::~PaneFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
 }
 
 pid_t TmuxPane::pane_pid() { return static_cast<pid_t>(std::atoi(tmux({"display", "-p", "-t", "t", "#{pane_pid}"}).c_str())); }

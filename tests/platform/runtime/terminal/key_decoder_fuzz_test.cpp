@@ -112,6 +112,23 @@ std::vector<InputEvent> drain(KeyDecoder& d) {
   return out;
 }
 
+// The bytes fed in random pieces of 1 to 8, the events taken as they come;
+// with flush_sometimes a third of the pieces end as if the escape wait ran out.
+std::vector<InputEvent> feed_in_pieces(KeyDecoder& d, const std::string& bytes, std::mt19937_64& random,
+                                       bool flush_sometimes) {
+  std::vector<InputEvent> got;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t size = 1 + random() % 8;
+    d.feed(std::string_view(bytes).substr(at, size));
+    at += size;
+    if (flush_sometimes && random() % 3 == 0) d.flush();
+    for (const auto& e : drain(d)) got.push_back(e);
+  }
+  d.flush();
+  for (const auto& e : drain(d)) got.push_back(e);
+  return got;
+}
+
 uint64_t fuzz_seed() {
   if (const char* s = std::getenv("INV_FUZZ_SEED"); s && *s) return std::strtoull(s, nullptr, 10);
   return std::random_device{}();
@@ -134,17 +151,8 @@ TEST(KeyDecoderFuzz, RandomBytesGiveTheSameKnownEventsWholeOrInPieces) {
     whole.flush();
     const std::vector<InputEvent> expected = drain(whole);
 
-    // The same bytes in pieces, the events taken as they come.
     KeyDecoder pieces(options);
-    std::vector<InputEvent> got;
-    for (std::size_t at = 0; at < bytes.size();) {
-      std::size_t size = 1 + random() % 8;
-      pieces.feed(std::string_view(bytes).substr(at, size));
-      at += size;
-      for (const auto& e : drain(pieces)) got.push_back(e);
-    }
-    pieces.flush();
-    for (const auto& e : drain(pieces)) got.push_back(e);
+    const std::vector<InputEvent> got = feed_in_pieces(pieces, bytes, random, false);
 
     const std::string where = "seed " + std::to_string(seed) + ", string " + std::to_string(n) + ": \"" +
                               printable(bytes) + "\"" + (options.ctrl_h_is_backspace ? " (^H is Backspace)" : "");
@@ -163,17 +171,7 @@ TEST(KeyDecoderFuzz, PiecesCutByTheEscapeWaitGiveOnlyKnownEvents) {
   for (long n = 0, strings = fuzz_strings() / 4; n < strings; ++n) {
     const std::string bytes = random_bytes(random);
     KeyDecoder d(options);
-    std::vector<InputEvent> got;
-    for (std::size_t at = 0; at < bytes.size();) {
-      std::size_t size = 1 + random() % 8;
-      d.feed(std::string_view(bytes).substr(at, size));
-      at += size;
-      if (random() % 3 == 0) d.flush();
-      for (const auto& e : drain(d)) got.push_back(e);
-    }
-    d.flush();
-    for (const auto& e : drain(d)) got.push_back(e);
-    for (const auto& e : got)
+    for (const auto& e : feed_in_pieces(d, bytes, random, true))
       ASSERT_EQ(unknown(e, options), "") << "seed " << seed << ", string " << n << ": \"" << printable(bytes) << "\"";
   }
 }
