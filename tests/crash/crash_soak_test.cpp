@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +20,6 @@
 #include <iterator>
 #include <memory>
 #include <random>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -52,10 +52,14 @@ std::string show(const Names& names) {
 
 // The location names a screen shows: every name the soak gives has a letter and five digits.
 Names names_on(const std::string& screen) {
-  static const std::regex NAME("\\b[A-Z][0-9]{5}\\b");
+  auto word = [&](std::size_t i) { return i < screen.size() && std::isalnum(static_cast<unsigned char>(screen[i])); };
   Names out;
-  for (auto it = std::sregex_iterator(screen.begin(), screen.end(), NAME); it != std::sregex_iterator(); ++it)
-    out.insert(it->str());
+  for (std::size_t i = 0; i + 6 <= screen.size(); ++i) {
+    if ((i > 0 && word(i - 1)) || screen[i] < 'A' || screen[i] > 'Z' || word(i + 6)) continue;
+    bool digits = true;
+    for (std::size_t j = i + 1; j < i + 6; ++j) digits = digits && std::isdigit(static_cast<unsigned char>(screen[j]));
+    if (digits) out.insert(screen.substr(i, 6));
+  }
   return out;
 }
 
@@ -114,7 +118,8 @@ class CrashSoak : public ::testing::Test {
   void open_locations(TmuxPane& p) {
     ASSERT_TRUE(p.wait_until([](const std::string& s) {
       return s.find("Help: Welcome") != std::string::npos || s.find("File: Sample") != std::string::npos;
-    })) << p.screen() << where();
+    })) << p.screen()
+        << where();
     if (p.screen().find("Help: Welcome") != std::string::npos) {
       p.keys({"Escape"});
       ASSERT_TRUE(p.wait_for("File: Sample")) << p.screen() << where();
@@ -128,7 +133,8 @@ class CrashSoak : public ::testing::Test {
   // The table shows exactly these names.
   void expect_listed(TmuxPane& p, const Names& names) {
     EXPECT_TRUE(p.wait_until([&](const std::string& s) { return names_on(s) == names; }))
-        << "expected " << show(names) << "\n" << p.screen() << where();
+        << "expected " << show(names) << "\n"
+        << p.screen() << where();
   }
 
   std::string new_name() {
@@ -249,8 +255,10 @@ TEST_F(CrashSoak, KilledDuringAFirstStartLeavesAFolderThatStartsAndWholeFiles) {
     kill_program(*p);
     check_stored(folder.path());
   }
-  std::fprintf(stderr, "crash soak: %ld kills in a first start, %d before the help file was written, %d before the "
-               "welcome page showed\n", starts, before_help, before_welcome);
+  std::fprintf(stderr,
+               "crash soak: %ld kills in a first start, %d before the help file was written, %d before the "
+               "welcome page showed\n",
+               starts, before_help, before_welcome);
 }
 
 }  // namespace

@@ -64,8 +64,9 @@ TEST(FileSizeLimitE2E, AWritePastTheLimitStopsWithDiskFullAndPutsTheTerminalBack
   p.keys({"Escape"});
   ASSERT_TRUE(p.wait_for("Press Any Key to Exit")) << p.screen();
   p.keys({"Enter"});
-  ASSERT_TRUE(p.wait_until([&](const std::string&) { return p.tmux({"display", "-p", "-t", "t", "#{pane_dead}"}) == "1\n"; }))
-      << p.screen();
+  ASSERT_TRUE(p.wait_until([&](const std::string&) {
+    return p.tmux({"display", "-p", "-t", "t", "#{pane_dead}"}) == "1\n";
+  })) << p.screen();
   EXPECT_EQ(p.tmux({"display", "-p", "-t", "t", "#{pane_dead_signal}#{pane_dead_status}"}), "0\n");
   // Out of the alternate screen, mouse reports and keypad mode off.
   EXPECT_EQ(p.tmux({"display", "-p", "-t", "t",

@@ -53,7 +53,8 @@ TEST(TerminateE2E, KeysTypedAheadOfAnOrderToEndAreNotTaken) {
   ASSERT_LT(before, ADDS / 2) << "the locations were added too fast to stop the program among them";
   kill(pid, SIGTERM);
   kill(pid, SIGCONT);
-  for (auto until = std::chrono::steady_clock::now() + 10s; inv::test::process_alive(pid) && std::chrono::steady_clock::now() < until;)
+  for (auto until = std::chrono::steady_clock::now() + 10s;
+       inv::test::process_alive(pid) && std::chrono::steady_clock::now() < until;)
     std::this_thread::sleep_for(10ms);
   ASSERT_FALSE(inv::test::process_alive(pid)) << p.screen();
   // At most the add under way when the order came.

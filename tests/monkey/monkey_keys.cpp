@@ -1,6 +1,5 @@
 #include "monkey/monkey_keys.h"
 
-#include <array>
 #include <iterator>
 #include <tuple>
 
@@ -41,41 +40,87 @@ enum class Pick {
   Letter, Digit, Punctuation, HighByte, Enter, Move, Jump, Ins, Del, Backspace, Esc, CtrlEnter, Special,
   CtrlLetter, AltLetter, AltDigit, FKey, ModifiedFKey, Mouse, Break, Resize, Refused, End, Pause,
 };
-constexpr double WEIGHTS[] = {
-    30, 4, 3, 2, 14, 12, 5, 4, 2, 3, 4, 2, 3,
-    1.5, 1.5, 0.5, 2, 1, 4, 0.4, 0.5, 0.3, 0.05, 1.5,
+struct Weight {
+  Pick pick;
+  double weight;
 };
-static_assert(std::size(WEIGHTS) == static_cast<std::size_t>(Pick::Pause) + 1);
+constexpr Weight WEIGHTS[] = {
+    {Pick::Letter, 30},  {Pick::Digit, 4},        {Pick::Punctuation, 3}, {Pick::HighByte, 2},
+    {Pick::Enter, 14},   {Pick::Move, 12},        {Pick::Jump, 5},        {Pick::Ins, 4},
+    {Pick::Del, 2},      {Pick::Backspace, 3},    {Pick::Esc, 4},         {Pick::CtrlEnter, 2},
+    {Pick::Special, 3},  {Pick::CtrlLetter, 1.5}, {Pick::AltLetter, 1.5}, {Pick::AltDigit, 0.5},
+    {Pick::FKey, 2},     {Pick::ModifiedFKey, 1}, {Pick::Mouse, 4},       {Pick::Break, 0.4},
+    {Pick::Resize, 0.5}, {Pick::Refused, 0.3},    {Pick::End, 0.05},      {Pick::Pause, 1.5},
+};
 
-const char* const SPECIAL_NAMES[][2] = {
-    {"256", "Esc"},        {"257", "Enter"},     {"258", "Backspace"},   {"259", "Tab"},
-    {"260", "grey *"},     {"261", "Home"},      {"262", "Up"},          {"263", "PgUp"},
-    {"264", "grey -"},     {"265", "Left"},      {"266", "Right"},       {"267", "grey +"},
-    {"268", "End"},        {"269", "Down"},      {"270", "PgDn"},        {"271", "Ins"},
-    {"272", "Del"},        {"276", "Shift+Tab"}, {"279", "Ctrl+Esc"},    {"280", "Ctrl+Enter"},
-    {"281", "Ctrl+Backspace"}, {"282", "Ctrl+PrtSc"}, {"283", "Ctrl+Home"}, {"284", "Ctrl+PgUp"},
-    {"285", "Ctrl+Left"},  {"286", "Ctrl+Right"}, {"287", "Ctrl+End"},   {"288", "Ctrl+PgDn"},
-    {"1085", "Alt+="},     {"4007", "wheel up"}, {"4008", "wheel down"},
+// Index into WEIGHTS, each as often as its weight says.
+std::discrete_distribution<int> pick_distribution() {
+  std::vector<double> w;
+  for (const Weight& x : WEIGHTS) w.push_back(x.weight);
+  return std::discrete_distribution<int>(w.begin(), w.end());
+}
+
+struct KeyName {
+  int key;
+  const char* name;
+};
+constexpr KeyName KEY_NAMES[] = {
+    {keys::ESC, "Esc"},
+    {keys::ENTER, "Enter"},
+    {keys::BACKSPACE, "Backspace"},
+    {keys::TAB, "Tab"},
+    {keys::GREY_STAR, "grey *"},
+    {keys::HOME, "Home"},
+    {keys::UP, "Up"},
+    {keys::PGUP, "PgUp"},
+    {keys::GREY_MINUS, "grey -"},
+    {keys::LEFT, "Left"},
+    {keys::RIGHT, "Right"},
+    {keys::GREY_PLUS, "grey +"},
+    {keys::END, "End"},
+    {keys::DOWN, "Down"},
+    {keys::PGDN, "PgDn"},
+    {keys::INS, "Ins"},
+    {keys::DEL, "Del"},
+    {keys::SHIFT_TAB, "Shift+Tab"},
+    {keys::CTRL_ESC, "Ctrl+Esc"},
+    {keys::CTRL_ENTER, "Ctrl+Enter"},
+    {keys::CTRL_BACKSPACE, "Ctrl+Backspace"},
+    {keys::CTRL_PRTSC, "Ctrl+PrtSc"},
+    {keys::CTRL_HOME, "Ctrl+Home"},
+    {keys::CTRL_PGUP, "Ctrl+PgUp"},
+    {keys::CTRL_LEFT, "Ctrl+Left"},
+    {keys::CTRL_RIGHT, "Ctrl+Right"},
+    {keys::CTRL_END, "Ctrl+End"},
+    {keys::CTRL_PGDN, "Ctrl+PgDn"},
+    {keys::ALT_EQUALS, "Alt+="},
+    {keys::WHEEL_UP, "wheel up"},
+    {keys::WHEEL_DOWN, "wheel down"},
 };
 
 }  // namespace
 
 std::string describe(const rt::InputEvent& e) {
   switch (e.kind) {
-    case Kind::Break: return "Ctrl-Break";
-    case Kind::Terminate: return "order to end";
-    case Kind::Refused: return "refused character";
-    case Kind::Redraw: return "resize";
+    case Kind::Break:
+      return "Ctrl-Break";
+    case Kind::Terminate:
+      return "order to end";
+    case Kind::Refused:
+      return "refused character";
+    case Kind::Redraw:
+      return "resize";
     case Kind::Mouse:
       return "mouse " + std::to_string(e.mouse.button) + (e.mouse.press ? " press" : " release") + " at " +
              std::to_string(e.mouse.row) + "," + std::to_string(e.mouse.col) + (e.mouse.shift ? " with Shift" : "");
-    case Kind::Key: break;
+    case Kind::Key:
+      break;
   }
   int k = e.key;
   if (k >= 32 && k < 127) return std::string("'") + static_cast<char>(k) + "'";
   if (keys::is_printable(k)) return "byte " + std::to_string(k);
-  for (const auto& n : SPECIAL_NAMES)
-    if (std::to_string(k) == n[0]) return n[1];
+  for (const KeyName& n : KEY_NAMES)
+    if (n.key == k) return n.name;
   if (keys::is_ctrl_letter(k)) return std::string("Ctrl+") + keys::letter_of(k);
   if (keys::is_alt_letter(k)) return std::string("Alt+") + keys::letter_of(k);
   if (k >= keys::alt_digit(0) && k <= keys::alt_digit(9)) return "Alt+" + std::to_string(k - keys::alt_digit(0));
@@ -83,18 +128,14 @@ std::string describe(const rt::InputEvent& e) {
     int base;
     const char* name;
   };
-  for (Fn f : {Fn{keys::f(0), "F"}, Fn{keys::ctrl_f(0), "Ctrl+F"}, Fn{keys::alt_f(0), "Alt+F"}, Fn{keys::shift_f(0), "Shift+F"}})
+  for (Fn f : {Fn{keys::f(0), "F"}, Fn{keys::ctrl_f(0), "Ctrl+F"}, Fn{keys::alt_f(0), "Alt+F"},
+               Fn{keys::shift_f(0), "Shift+F"}})
     if (k > f.base && k <= f.base + 12) return f.name + std::to_string(k - f.base);
   return "key " + std::to_string(k);
 }
 
 MonkeyKeys::MonkeyKeys(uint64_t seed, long key_budget, Clock::time_point deadline)
-    : seed_(seed),
-      random_(seed),
-      pick_(std::begin(WEIGHTS), std::end(WEIGHTS)),
-      budget_(key_budget),
-      deadline_(deadline),
-      kept_(KEPT) {
+    : seed_(seed), random_(seed), pick_(pick_distribution()), budget_(key_budget), deadline_(deadline), kept_(KEPT) {
   touch();
 }
 
@@ -183,35 +224,58 @@ rt::InputEvent MonkeyKeys::next_event() {
   auto below = [this](std::size_t n) { return static_cast<int>(random_() % n); };
   auto pick = [&](const auto& list) { return list[below(std::size(list))]; };
   static const std::string PUNCTUATION = " .,-/'&()#:;!?+*=%$@_\"";
-  switch (static_cast<Pick>(pick_(random_))) {
-    case Pick::Letter: return key_event((below(2) ? 'a' : 'A') + below(26));
-    case Pick::Digit: return key_event('0' + below(10));
-    case Pick::Punctuation: return key_event(static_cast<unsigned char>(PUNCTUATION[static_cast<std::size_t>(below(PUNCTUATION.size()))]));
-    case Pick::HighByte: return key_event(128 + below(127));
-    case Pick::Enter: return key_event(keys::ENTER);
-    case Pick::Move: return key_event(pick(MOVES));
-    case Pick::Jump: return key_event(pick(JUMPS));
-    case Pick::Ins: return key_event(keys::INS);
-    case Pick::Del: return key_event(keys::DEL);
-    case Pick::Backspace: return key_event(keys::BACKSPACE);
-    case Pick::Esc: return key_event(keys::ESC);
-    case Pick::CtrlEnter: return key_event(keys::CTRL_ENTER);
-    case Pick::Special: return key_event(pick(SPECIALS));
-    case Pick::CtrlLetter: return key_event(keys::ctrl(static_cast<char>('A' + below(26))));
-    case Pick::AltLetter: return key_event(keys::alt(static_cast<char>('A' + below(26))));
-    case Pick::AltDigit: return key_event(keys::alt_digit(below(10)));
-    case Pick::FKey: return key_event(keys::f(1 + below(12)));
+  switch (WEIGHTS[pick_(random_)].pick) {
+    case Pick::Letter:
+      return key_event((below(2) ? 'a' : 'A') + below(26));
+    case Pick::Digit:
+      return key_event('0' + below(10));
+    case Pick::Punctuation:
+      return key_event(static_cast<unsigned char>(PUNCTUATION[static_cast<std::size_t>(below(PUNCTUATION.size()))]));
+    case Pick::HighByte:
+      return key_event(128 + below(127));
+    case Pick::Enter:
+      return key_event(keys::ENTER);
+    case Pick::Move:
+      return key_event(pick(MOVES));
+    case Pick::Jump:
+      return key_event(pick(JUMPS));
+    case Pick::Ins:
+      return key_event(keys::INS);
+    case Pick::Del:
+      return key_event(keys::DEL);
+    case Pick::Backspace:
+      return key_event(keys::BACKSPACE);
+    case Pick::Esc:
+      return key_event(keys::ESC);
+    case Pick::CtrlEnter:
+      return key_event(keys::CTRL_ENTER);
+    case Pick::Special:
+      return key_event(pick(SPECIALS));
+    case Pick::CtrlLetter:
+      return key_event(keys::ctrl(static_cast<char>('A' + below(26))));
+    case Pick::AltLetter:
+      return key_event(keys::alt(static_cast<char>('A' + below(26))));
+    case Pick::AltDigit:
+      return key_event(keys::alt_digit(below(10)));
+    case Pick::FKey:
+      return key_event(keys::f(1 + below(12)));
     case Pick::ModifiedFKey: {
       int n = 1 + below(12);
       int m = below(3);
       return key_event(m == 0 ? keys::ctrl_f(n) : m == 1 ? keys::alt_f(n) : keys::shift_f(n));
     }
-    case Pick::Mouse: return mouse_event();
-    case Pick::Break: return kind_event(Kind::Break);
-    case Pick::Resize: return kind_event(Kind::Redraw);
-    case Pick::Refused: return kind_event(Kind::Refused);
-    case Pick::End: return kind_event(Kind::Terminate);
-    case Pick::Pause: break;
+    case Pick::Mouse:
+      return mouse_event();
+    case Pick::Break:
+      return kind_event(Kind::Break);
+    case Pick::Resize:
+      return kind_event(Kind::Redraw);
+    case Pick::Refused:
+      return kind_event(Kind::Refused);
+    case Pick::End:
+      return kind_event(Kind::Terminate);
+    case Pick::Pause:
+      break;
   }
   return key_event(0);
 }

@@ -67,7 +67,7 @@ class MonkeyKeys : public rt::InputSource {
   long given_ = 0;
   int runs_ = 0;
   bool spent_ = false;
-  bool ended_ = false;       // this run was told to end
+  bool ended_ = false;  // this run was told to end
   int pause_left_ms_ = 0;
   bool stop_box_up_ = false;
   std::vector<rt::InputEvent> pending_;  // the release after a click

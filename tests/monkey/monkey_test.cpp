@@ -162,8 +162,8 @@ TEST_P(Monkey, RandomKeysLeaveTheProgramAndItsDataSound) {
     for (const auto& p : data.check_databases()) faults.push_back(p);
     for (const auto& p : check_references(data)) faults.push_back(p);
     if (!faults.empty()) {
-      ADD_FAILURE() << lines(faults) << replay(keys, walk) << "the last " << MonkeyKeys::KEPT
-                    << " keys:\n" << keys.last_keys();
+      ADD_FAILURE() << lines(faults) << replay(keys, walk) << "the last " << MonkeyKeys::KEPT << " keys:\n"
+                    << keys.last_keys();
       return;
     }
   }

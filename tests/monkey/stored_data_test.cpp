@@ -1,4 +1,6 @@
 // The checks the monkey and the crash soak rely on find what they look for.
+#include "checks/stored_data.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "checks/data_model_references.h"
-#include "checks/stored_data.h"
 #include "data/fil_stp.h"
 #include "data/records/records.h"
 #include "support/harness.h"
@@ -70,7 +71,8 @@ TEST(StoredData, ReportsRecordPointersNormalisedKeysAndDamage) {
 TEST(StoredData, ReportsADamagedPage) {
   TempDir dir;
   std::string rows;
-  for (int i = 0; i < 400; ++i) rows += "INSERT INTO t VALUES (" + std::to_string(i) + ", '" + std::string(40, 'x') + "');";
+  for (int i = 0; i < 400; ++i)
+    rows += "INSERT INTO t VALUES (" + std::to_string(i) + ", '" + std::string(40, 'x') + "');";
   exec("big.db", "BEGIN; CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT); CREATE INDEX tb ON t (b);" + rows + "COMMIT");
   {
     std::fstream f("big.db", std::ios::in | std::ios::out | std::ios::binary);
@@ -87,8 +89,8 @@ class References : public ::testing::Test {
   void SetUp() override {
     data::INC.FILID = 1;
     data::FIL_STP();
-    for (rt::RecordFile* f : {&data::file::invcfg, &data::file::FIL, &data::file::INVEN, &data::file::ROOM,
-                              &data::file::COMPANY}) {
+    for (rt::RecordFile* f :
+         {&data::file::invcfg, &data::file::FIL, &data::file::INVEN, &data::file::ROOM, &data::file::COMPANY}) {
       f->open_or_create();
       ASSERT_EQ(f->error(), 0) << f->error_text();
     }

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/runtime/keyboard/keys.h"
-#include "resources/resources.h"
 #include "platform/runtime/procedures/procedures.h"
+#include "resources/resources.h"
 #include "scenarios/shell_program.h"
 #include "shell/shell.h"
 #include "support/small_disk.h"

@@ -29,7 +29,8 @@ const std::set<int>& known_codes() {
     for (char c = 'A'; c <= 'Z'; ++c) s.insert(keys::ctrl(c)), s.insert(keys::alt(c));
     for (int d = 0; d <= 9; ++d) s.insert(keys::alt_digit(d));
     s.insert(keys::ALT_EQUALS);
-    for (int n = 1; n <= 12; ++n) s.insert(keys::f(n)), s.insert(keys::ctrl_f(n)), s.insert(keys::alt_f(n)), s.insert(keys::shift_f(n));
+    for (int n = 1; n <= 12; ++n)
+      s.insert(keys::f(n)), s.insert(keys::ctrl_f(n)), s.insert(keys::alt_f(n)), s.insert(keys::shift_f(n));
     s.insert(keys::WHEEL_UP);
     s.insert(keys::WHEEL_DOWN);
     return s;
@@ -54,14 +55,19 @@ std::string printable(const std::string& bytes) {
 
 std::string describe(const InputEvent& e) {
   switch (e.kind) {
-    case Kind::Key: return std::to_string(e.key);
-    case Kind::Break: return "break";
-    case Kind::Refused: return "refused";
-    case Kind::Terminate: return "terminate";
-    case Kind::Redraw: return "redraw";
+    case Kind::Key:
+      return std::to_string(e.key);
+    case Kind::Break:
+      return "break";
+    case Kind::Refused:
+      return "refused";
+    case Kind::Terminate:
+      return "terminate";
+    case Kind::Redraw:
+      return "redraw";
     case Kind::Mouse:
-      return "mouse" + std::to_string(e.mouse.button) + (e.mouse.press ? "down@" : "up@") + std::to_string(e.mouse.row) +
-             "," + std::to_string(e.mouse.col) + (e.mouse.shift ? "+shift" : "");
+      return "mouse" + std::to_string(e.mouse.button) + (e.mouse.press ? "down@" : "up@") +
+             std::to_string(e.mouse.row) + "," + std::to_string(e.mouse.col) + (e.mouse.shift ? "+shift" : "");
   }
   return "?";
 }
@@ -75,15 +81,18 @@ std::string describe(const std::vector<InputEvent>& events) {
 // Why an event is not one the program knows; empty when it is.
 std::string unknown(const InputEvent& e, const KeyDecoder::Options& o) {
   switch (e.kind) {
-    case Kind::Key: return known_codes().count(e.key) ? "" : "key code " + std::to_string(e.key);
+    case Kind::Key:
+      return known_codes().count(e.key) ? "" : "key code " + std::to_string(e.key);
     case Kind::Mouse:
       if (e.mouse.row < 1 || e.mouse.row > o.screen_rows || e.mouse.col < 1 || e.mouse.col > o.screen_cols)
         return "a mouse event off the screen";
       if (e.mouse.button < 1 || e.mouse.button > 3) return "mouse button " + std::to_string(e.mouse.button);
       return "";
     case Kind::Break:
-    case Kind::Refused: return "";
-    default: return "an event the decoder does not make: " + describe(e);
+    case Kind::Refused:
+      return "";
+    default:
+      return "an event the decoder does not make: " + describe(e);
   }
 }
 
@@ -91,9 +100,10 @@ std::string unknown(const InputEvent& e, const KeyDecoder::Options& o) {
 // than chance would give them.
 std::string random_bytes(std::mt19937_64& random) {
   static const std::vector<std::string> PIECES = {
-      "\x1b", "\x1b[", "\x1bO", "\x1b[<", "\x1b[M", "\x1b[[", "\x1b[27;", ";", "1;5", "~", "u", "M", "m", "$", "^", "@",
-      "[", "O", "A", "Z", "P", "0", "9", "15", "200", "57399", ":", "\r", "\x7f", "\b", "\x03", "\xc3", "\xe2\x96",
-      "\xf0\x9f", "\x80", "\xff", "<", ">", "?", "=", " ", "65;", "999999999"};
+      "\x1b",     "\x1b[", "\x1bO", "\x1b[<", "\x1b[M", "\x1b[[", "\x1b[27;", ";",  "1;5",  "~",        "u",
+      "M",        "m",     "$",     "^",      "@",      "[",      "O",        "A",  "Z",    "P",        "0",
+      "9",        "15",    "200",   "57399",  ":",      "\r",     "\x7f",     "\b", "\x03", "\xc3",     "\xe2\x96",
+      "\xf0\x9f", "\x80",  "\xff",  "<",      ">",      "?",      "=",        " ",  "65;",  "999999999"};
   std::string out;
   int length = static_cast<int>(random() % 48);
   for (int i = 0; i < length; ++i) {
