@@ -100,8 +100,8 @@ void check_database(sqlite3* db, const std::string& name, std::vector<std::strin
         std::string text = rt::utf8_to_cp437(r[1].text);
         std::string expected = rt::normalised(text, text.size());
         if (r[2].text != expected)
-          problems.push_back(where + ": record " + r[0].text + ": " + c + " is '" + r[2].text + "' for " + field +
-                             " '" + r[1].text + "'");
+          problems.push_back(where + ": record " + r[0].text + ": " + c + " is '" + rt::cp437_to_utf8(r[2].text) +
+                             "' for " + field + " '" + r[1].text + "'");
       }
     }
   }

@@ -168,8 +168,8 @@ std::string MonkeyKeys::last_keys() const {
 }
 
 void MonkeyKeys::look_at_screen() {
-  const std::string& procedure = kit::help_context().procedure;
-  ++reached_[procedure.empty() ? "(start)" : procedure];
+  const kit::HelpContext& now = kit::help_context();
+  ++reached_[(now.procedure.empty() ? "(start)" : now.procedure) + (now.label.empty() ? "" : "/" + now.label)];
   static const std::string STOP = "Program Stop  \"";
   bool up = false;
   for (int row = 1; row <= rt::SCREEN_ROWS && !up; ++row) {

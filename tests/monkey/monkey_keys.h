@@ -7,7 +7,7 @@
 // fields, Enter and Ins open and write, Esc (which backs out) comes seldom.
 //
 // It keeps the last keys it gave for the failure report, the screens reached
-// (the procedure current at each key), the stop boxes it saw that were not
+// (the procedure and help label current at each key), the stop boxes it saw that were not
 // Ctrl-Break, and when the program last took a key, for the watchdog.
 #include <atomic>
 #include <chrono>
@@ -44,7 +44,7 @@ class MonkeyKeys : public rt::InputSource {
   std::string last_keys() const;
   // When the program last took an event (or a run started, or was told to end).
   Clock::time_point last_progress() const { return Clock::time_point(Clock::duration(progress_.load())); }
-  // Procedure name -> events given while it was current.
+  // "procedure/help label" -> events given while it was current.
   const std::map<std::string, long>& reached() const { return reached_; }
   // Reasons of stop boxes other than Ctrl-Break, with the key count when each came.
   const std::vector<std::string>& stop_boxes() const { return stop_boxes_; }
