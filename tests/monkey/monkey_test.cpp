@@ -58,24 +58,24 @@ uint64_t base_seed() {
 // The walk going on, for the reports of a hang or a crash.
 const MonkeyKeys* current = nullptr;
 
-std::string replay(const MonkeyKeys& keys, int walk) {
+// Walk 0 with a walk's seed is that walk again, from an empty folder.
+std::string replay(const MonkeyKeys& keys) {
   std::ostringstream out;
   out << "monkey seed " << keys.seed() << ", run " << keys.runs() << ", after " << keys.given() << " keys\n"
-      << "to repeat it: INV_MONKEY_SEED=" << keys.seed() << " test_monkey --gtest_filter='Walks/Monkey.*/" << walk
-      << "'  (INV_MONKEY_KEYS=" << keys.given() + 1 << " stops there)\n";
+      << "to repeat it: INV_MONKEY_SEED=" << keys.seed() << " INV_MONKEY_KEYS=" << keys.given()
+      << " INV_MONKEY_SECONDS=100000 test_monkey --gtest_filter='Walks/Monkey.*/0'\n";
   return out.str();
 }
 
-std::string full_report(const MonkeyKeys& keys, int walk) {
-  return replay(keys, walk) + "the last " + std::to_string(MonkeyKeys::KEPT) + " keys:\n" + keys.last_keys() +
+std::string full_report(const MonkeyKeys& keys) {
+  return replay(keys) + "the last " + std::to_string(MonkeyKeys::KEPT) + " keys:\n" + keys.last_keys() +
          "the screen:\n" + Headless::dump();
 }
 
 // A crash prints the seed and the last keys before the process goes.
-int crashing_walk = 0;
 void print_crash_report() {
   if (!current) return;
-  std::string text = "\n" + full_report(*current, crashing_walk);
+  std::string text = "\n" + full_report(*current);
   std::fputs(text.c_str(), stderr);
   std::fflush(stderr);
   current = nullptr;
@@ -96,9 +96,8 @@ void on_fatal_signal(int sig, siginfo_t* info, void* context) {
 
 class CrashReport {
  public:
-  CrashReport(const MonkeyKeys& keys, int walk) {
+  explicit CrashReport(const MonkeyKeys& keys) {
     current = &keys;
-    crashing_walk = walk;
     struct sigaction sa {};
     sa.sa_sigaction = on_fatal_signal;
     sa.sa_flags = SA_SIGINFO | SA_RESETHAND;
@@ -140,8 +139,8 @@ TEST_P(Monkey, RandomKeysLeaveTheProgramAndItsDataSound) {
 
   TempDir dir;
   MonkeyKeys keys(seed, budget, MonkeyKeys::Clock::now() + seconds);
-  CrashReport crash(keys, walk);
-  Watchdog dog(keys, hang, [&] { return full_report(keys, walk); });
+  CrashReport crash(keys);
+  Watchdog dog(keys, hang, [&] { return full_report(keys); });
 
   while (!keys.spent()) {
     std::vector<std::string> faults;
@@ -162,7 +161,7 @@ TEST_P(Monkey, RandomKeysLeaveTheProgramAndItsDataSound) {
     for (const auto& p : data.check_databases()) faults.push_back(p);
     for (const auto& p : check_references(data)) faults.push_back(p);
     if (!faults.empty()) {
-      ADD_FAILURE() << lines(faults) << replay(keys, walk) << "the last " << MonkeyKeys::KEPT << " keys:\n"
+      ADD_FAILURE() << lines(faults) << replay(keys) << "the last " << MonkeyKeys::KEPT << " keys:\n"
                     << keys.last_keys();
       return;
     }
