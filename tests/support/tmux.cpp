@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -53,7 +55,8 @@ bool have_tmux() { return run_command({"tmux", "-V"}) == 0; }
 TmuxPane::TmuxPane(PaneOptions o) {
   static std::atomic<int> counter{0};
   socket_ = o.name + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-  dir_ = std::filesystem::temp_directory_path() / socket_;
+  own_dir_ = o.dir.empty();
+  dir_ = own_dir_ ? std::filesystem::temp_directory_path() / socket_ : o.dir;
   std::filesystem::create_directories(dir_);
   std::vector<std::string> args{"tmux", "-L", socket_, "-f", "/dev/null", "start-server"};
   auto set = [&](const std::string& option, const std::string& value) {
@@ -75,7 +78,7 @@ TmuxPane::TmuxPane(PaneOptions o) {
 TmuxPane::~TmuxPane() {
   tmux({"kill-server"});
   std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
+  if (own_dir_) std::filesystem::remove_all(dir_, ec);
 }
 
 std::string TmuxPane::tmux(std::vector<std::string> args) {
@@ -165,6 +168,39 @@ void ShellPane::expect_shell_back() {
   std::string s = screen();
   EXPECT_EQ(s.find("File: "), std::string::npos) << s;
   EXPECT_EQ(s.find('\x1b'), std::string::npos) << s;
+}
+
+pid_t TmuxPane::program_pid(const std::string& name) {
+  std::string pid = std::to_string(pane_pid());
+  std::ifstream comm("/proc/" + pid + "/comm");
+  std::string command;
+  comm >> command;
+  if (command == name) return static_cast<pid_t>(std::stol(pid));
+  std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+  pid_t child = 0;
+  children >> child;
+  return child;
+}
+
+bool process_alive(pid_t pid) {
+  if (pid <= 0) return false;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The state follows the command name in parentheses; Z: ended, not yet reaped.
+  auto at = all.rfind(')');
+  return at != std::string::npos && all.size() > at + 2 && all[at + 2] != 'Z';
+}
+
+PaneFolder::PaneFolder() {
+  std::random_device rd;
+  do {
+    path_ = std::filesystem::temp_directory_path() / ("inv-pane-" + std::to_string(rd()));
+  } while (!std::filesystem::create_directory(path_));
+}
+
+PaneFolder::~PaneFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
 }
 
 pid_t TmuxPane::pane_pid() { return static_cast<pid_t>(std::atoi(tmux({"display", "-p", "-t", "t", "#{pane_pid}"}).c_str())); }

@@ -26,11 +26,12 @@ struct PaneOptions {
   // a program started without a working directory never touches the user's.
   bool extended_keys = false;    // Ctrl+Enter and the like reach the program
   bool remain_on_exit = false;   // the pane stays readable after the command ends
+  // The folder the pane starts in; empty: a fresh one of its own, removed at the end.
+  std::filesystem::path dir = {};
 };
 
 class TmuxPane {
  public:
-  // Starts the pane in a fresh folder of its own.
   explicit TmuxPane(PaneOptions options);
   ~TmuxPane();
   TmuxPane(const TmuxPane&) = delete;
@@ -47,11 +48,32 @@ class TmuxPane {
   bool wait_until(const std::function<bool(const std::string&)>& done,
                   std::chrono::milliseconds limit = std::chrono::seconds(10));
   pid_t pane_pid();  // the process the pane started
+  // The program the pane runs: the pane's own process, or its child when a
+  // shell runs it; 0 when there is none.
+  pid_t program_pid(const std::string& name);
   const std::filesystem::path& dir() const { return dir_; }
 
  private:
   std::string socket_;
   std::filesystem::path dir_;
+  bool own_dir_ = true;
+};
+
+// The process exists and has not ended.
+bool process_alive(pid_t pid);
+
+// A working directory that outlives the panes started in it (PaneOptions::dir),
+// removed at the end.
+class PaneFolder {
+ public:
+  PaneFolder();
+  ~PaneFolder();
+  PaneFolder(const PaneFolder&) = delete;
+  PaneFolder& operator=(const PaneFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
 };
 
 // A plain shell (bash with job control, prompt "e2e$ ") in a pane of its own,

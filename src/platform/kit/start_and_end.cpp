@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "platform/kit/boxes.h"
@@ -12,6 +11,7 @@
 #include "platform/kit/programs.h"
 #include "platform/kit/start_and_end.h"
 #include "platform/kit/work_file.h"
+#include "platform/runtime/dos/new_files.h"
 #include "platform/runtime/dos/paths.h"
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/procedures/procedures.h"
@@ -29,25 +29,12 @@ std::function<void(int, int)> file_table;
 std::unique_ptr<rt::Window> base_screen;
 std::string created_work_file;  // the file INIT_ZUV made, removed at the end
 
-// Writes a resource into the working directory unless the file exists.
-void write_missing(const std::string& resource, const std::string& path) {
-  std::error_code ec;
-  if (path.empty() || std::filesystem::exists(path, ec)) return;
-  for (const auto& r : resources::all()) {
-    if (r.path != resource) continue;
-    std::ofstream out(path, std::ios::binary);
-    out.write(r.data.data(), static_cast<std::streamsize>(r.data.size()));
-    return;
-  }
-}
-
 // The record files name their folder DATA, Data or data, which are one
 // folder; a new working directory gets it as DATA, the way people look for it.
 void make_data_folder() {
   std::error_code ec;
   if (std::filesystem::exists(rt::dos_path("DATA"), ec)) return;
-  std::filesystem::create_directory("DATA", ec);
-  std::filesystem::permissions("DATA", std::filesystem::perms::owner_all, ec);
+  rt::make_private_folders("DATA");
 }
 
 // A missing colour file is made from the default sets, so a new folder works.
@@ -74,6 +61,17 @@ void write_missing_colour_file() {
   file.close();
 }
 }  // namespace
+
+void write_missing_resource(const std::string& resource, const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || std::filesystem::exists(path, ec)) return;
+  for (const auto& r : resources::all())
+    if (r.path == resource) {
+      // A file that cannot be written is missed where it is used (the help window shows none).
+      rt::write_private_file(path, r.data);
+      return;
+    }
+}
 
 void set_exit_screen(std::function<void()> exit_scr) { exit_screen = std::move(exit_scr); }
 void set_break_procedure(rt::Procedure ckbreak) { break_procedure = std::move(ckbreak); }
@@ -104,7 +102,7 @@ void INIT_ZUV() {
   rt::keyboard().set_before_wait([] { rt::RecordFile::release_all_reads(); });
   make_data_folder();
   write_missing_colour_file();
-  write_missing("ZUL.HLP", help_window_file());
+  write_missing_resource("ZUL.HLP", help_window_file());
   seed_help_pages();
   call_file_table(0, 0);
   created_work_file = create_work_file();

@@ -26,6 +26,11 @@ void open_base_screen();
 void close_base_screen();
 bool base_screen_open();
 
+// A file that comes with the program (resource: its path under resources/),
+// written to path unless a file of that name exists; readable by its owner
+// only, and never left half written.
+void write_missing_resource(const std::string& resource, const std::string& path);
+
 // Report work file: "ZUV" + 1000..9999 + ".TMP", created empty and exclusively
 // at start-up so that no other file is ever overwritten.
 std::string& report_work_file();  // the global 30-character name (trailing blanks allowed)

@@ -116,7 +116,7 @@ int spawn(const std::vector<std::string>& argv, pid_t& pid, const posix_spawn_fi
   // whatever this program ignores or blocks.
   sigset_t defaults, none;
   sigemptyset(&defaults);
-  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGHUP, SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGWINCH})
+  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGHUP, SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGWINCH, SIGXFSZ})
     sigaddset(&defaults, sig);
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
@@ -201,6 +201,8 @@ bool exchange(pid_t pid, Pipe& in, Pipe& out, std::string_view input, int time_l
 }
 
 }  // namespace
+
+int dos_error(int errno_value) { return from_errno(errno_value); }
 
 int remove_file(std::string_view name) {
   return ::unlink(dos_path(name).c_str()) == 0 ? 0 : from_errno(errno);

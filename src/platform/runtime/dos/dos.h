@@ -20,6 +20,8 @@ constexpr int DOS_ERRNO_BASE = 1000;
 int remove_file(std::string_view name);
 int rename_file(std::string_view from, std::string_view to);
 std::string dos_error_text(int code);
+// The error code of an errno value.
+int dos_error(int errno_value);
 
 // The small loader reports a program that cannot be started at all (not
 // found, not executable) as the run code -1; the full loader as exit status 127.

@@ -26,6 +26,12 @@ void Keyboard::reset() {
 
 void Keyboard::press(int key) { queue_.push_back(key); }
 
+void Keyboard::set_ending() {
+  ending_ = true;
+  queue_.clear();
+  typed_.clear();
+}
+
 void Keyboard::set_idle(std::function<void()> idle, int interval_ms) {
   idle_ = std::move(idle);
   idle_interval_ms_ = interval_ms > 0 ? interval_ms : 500;
@@ -121,6 +127,7 @@ int Keyboard::wait_key() {
 }
 
 bool Keyboard::key_waiting() {
+  if (ending_) return false;
   if (!queue_.empty() || !typed_.empty()) return true;
   if (!source_) return false;
   while (auto e = source_->poll(0)) {
@@ -141,6 +148,7 @@ int Keyboard::read_key_if_any() {
 }
 
 bool Keyboard::wait_for_key_ms(int ms) {
+  if (ending_) return false;
   int64_t end = clock().monotonic_ms() + ms;
   refresh();
   for (;;) {

@@ -65,8 +65,9 @@ class Keyboard {
   void set_before_wait(std::function<void()> f) { before_wait_ = std::move(f); }
 
   // Once the program must end without a user (a signal, a lost terminal),
-  // every wait answers Esc at once.
-  void set_ending() { ending_ = true; }
+  // every wait answers Esc at once, and keys typed or queued before are
+  // thrown away: no key is waiting any more.
+  void set_ending();
   bool ending() const { return ending_; }
 
   void set_source(InputSource* s) { source_ = s; }

@@ -74,6 +74,11 @@ std::optional<InputEvent> KeyDecoder::next() {
   return e;
 }
 
+void KeyDecoder::discard() {
+  events_.clear();
+  reset();
+}
+
 void KeyDecoder::reset() {
   state_ = State::Ground;
   seq_.clear();

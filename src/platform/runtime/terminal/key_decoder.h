@@ -40,6 +40,8 @@ class KeyDecoder {
 
   std::optional<InputEvent> next();
   bool has_event() const { return !events_.empty(); }
+  // Forgets every event not taken yet and any sequence begun.
+  void discard();
 
  private:
   enum class State : uint8_t { Ground, Utf8, Escape, AltEscape, Csi, Ss3, LinuxF, MouseX10, Discard };

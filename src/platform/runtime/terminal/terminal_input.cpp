@@ -1,6 +1,7 @@
 #include "platform/runtime/terminal/terminal_input.h"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,11 @@ InputEvent event_of(InputEvent::Kind kind) {
 TerminalInput::TerminalInput(int fd, int signal_fd, KeyDecoder decoder, int escape_wait_ms)
     : fd_(fd), signal_fd_(signal_fd), decoder_(std::move(decoder)), escape_wait_ms_(escape_wait_ms) {}
 
+void TerminalInput::discard_typed() {
+  decoder_.discard();
+  tcflush(fd_, TCIFLUSH);
+}
+
 void TerminalInput::read_signals() {
   char buf[64];
   bool resized = false;
@@ -40,7 +46,7 @@ void TerminalInput::read_signals() {
     if (buf[i] == terminal_signals::BREAK) {
       signals_.push_back(event_of(InputEvent::Kind::Break));
     } else if (buf[i] == terminal_signals::TERMINATE) {
-      signals_.push_back(event_of(InputEvent::Kind::Terminate));
+      ending_ = true;
     } else if (buf[i] == terminal_signals::RESIZE) {
       resized = true;
     } else if (buf[i] == terminal_signals::STOP) {
@@ -50,6 +56,7 @@ void TerminalInput::read_signals() {
       redraw = true;
     }
   }
+  if (ending_) return;
   if (resized && on_resize_) on_resize_();
   if (resized || redraw) signals_.push_back(event_of(InputEvent::Kind::Redraw));
 }
@@ -76,6 +83,12 @@ bool TerminalInput::read_terminal(int64_t now) {
 std::optional<InputEvent> TerminalInput::poll(int timeout_ms) {
   int64_t deadline = timeout_ms < 0 ? -1 : now_ms() + timeout_ms;
   for (;;) {
+    // An order to end may have come while keys typed ahead wait in the decoder.
+    if (signal_fd_ >= 0 && decoder_.has_event()) read_signals();
+    if (ending_) {
+      discard_typed();
+      return event_of(InputEvent::Kind::Terminate);
+    }
     if (!signals_.empty()) {
       InputEvent e = signals_.front();
       signals_.pop_front();

@@ -1,7 +1,8 @@
 #pragma once
 // Keys from the terminal: waits in poll(2) on the terminal and the signal pipe
 // (no busy waiting), decodes the bytes, and answers a lone Esc once nothing
-// has followed it for the escape wait.
+// has followed it for the escape wait. An order to end goes before any key
+// typed ahead, and every key not yet taken is thrown away with it.
 #include <deque>
 #include <functional>
 
@@ -44,12 +45,14 @@ class TerminalInput : public InputSource {
  private:
   bool read_terminal(int64_t now);
   void read_signals();
+  void discard_typed();
 
   int fd_, signal_fd_;
   KeyDecoder decoder_;
   int escape_wait_ms_;
   int64_t pending_since_ = 0;
   bool gone_ = false;  // the terminal closed: every poll says Terminate
+  bool ending_ = false;  // told to end: every poll says Terminate, typed keys are dropped
   std::deque<InputEvent> signals_;
   std::function<void()> on_resize_, on_continue_;
   std::function<bool()> on_suspend_;

@@ -21,6 +21,7 @@ constexpr int FATAL[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 int pipe_fds[2] = {-1, -1};
 struct sigaction saved_notified[std::size(NOTIFIED)];
 struct sigaction saved_fatal[std::size(FATAL)];
+struct sigaction saved_file_size;
 
 // The restore state is plain memory so that a signal handler can use it.
 char restore_bytes[1024];
@@ -76,6 +77,12 @@ int install(std::string* error) {
   sigemptyset(&fa.sa_mask);
   fa.sa_flags = SA_RESETHAND;
   for (size_t i = 0; i < std::size(FATAL); ++i) sigaction(FATAL[i], &fa, &saved_fatal[i]);
+  // A write past the file-size limit (ulimit -f) fails as on a full disk,
+  // with the program's own message, instead of killing it.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, &saved_file_size);
   static bool at_exit_registered = false;
   if (!at_exit_registered) {
     std::atexit(on_exit);
@@ -89,6 +96,7 @@ void uninstall() {
   if (pipe_fds[0] < 0) return;
   for (size_t i = 0; i < std::size(NOTIFIED); ++i) sigaction(NOTIFIED[i], &saved_notified[i], nullptr);
   for (size_t i = 0; i < std::size(FATAL); ++i) sigaction(FATAL[i], &saved_fatal[i], nullptr);
+  sigaction(SIGXFSZ, &saved_file_size, nullptr);
   std::set_terminate(previous_terminate);
   close(pipe_fds[0]);
   close(pipe_fds[1]);

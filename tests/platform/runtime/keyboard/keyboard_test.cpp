@@ -105,6 +105,19 @@ TEST(Keyboard, AnEndingProgramWaitsForNoKey) {
   EXPECT_EQ(keyboard().wait_key(), keys::ESC);
 }
 
+TEST(Keyboard, KeysTypedOrQueuedBeforeTheOrderToEndAreThrownAway) {
+  Headless h;
+  h.script().keys({'a', 'b', keys::ENTER});
+  ASSERT_TRUE(keyboard().key_waiting());  // 'a' is read ahead
+  keyboard().press(keys::INS);
+  keyboard().set_ending();
+  EXPECT_FALSE(keyboard().key_waiting());
+  EXPECT_EQ(keyboard().read_key_if_any(), 0);
+  EXPECT_FALSE(keyboard().wait_for_key_ms(100));
+  EXPECT_EQ(keyboard().wait_key(), keys::ESC);
+  EXPECT_EQ(keyboard().wait_key(), keys::ESC);
+}
+
 TEST(Keyboard, NothingIsHeldWhileWaiting) {
   Headless h;
   int released = 0;

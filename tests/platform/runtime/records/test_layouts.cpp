@@ -1,11 +1,5 @@
 #include "test_layouts.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-
 namespace inv::test {
 
 const rt::FileDef& room_def() {
@@ -57,19 +51,6 @@ std::vector<std::vector<std::string>> query(const std::string& path, const std::
   sqlite3_finalize(s);
   sqlite3_close(db);
   return rows;
-}
-
-int on_a_small_disk(const std::function<int()>& body) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{256 * 1024, 256 * 1024};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
 }
 
 }  // namespace inv::test

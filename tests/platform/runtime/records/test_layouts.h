@@ -4,12 +4,12 @@
 // and a note file with a memo.
 #include <sqlite3.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/records/record.h"
 #include "platform/runtime/records/record_file.h"
+#include "support/small_disk.h"
 
 namespace inv::test {
 
@@ -47,11 +47,6 @@ const rt::FileDef& fil_def();
 const rt::FileDef& note_def();
 
 inline rt::Key key(const rt::FileDef& def, const char* name) { return {&def, def.key_index(name)}; }
-
-// Runs body in a child process whose files may not grow beyond 256 kB, so that
-// writing past that fails as on a full disk; the child's exit code (body's
-// result), or 255 when it did not end normally.
-int on_a_small_disk(const std::function<int()>& body);
 
 // Rows of a query run by plain SQL on a database file, each column as text.
 std::vector<std::vector<std::string>> query(const std::string& path, const std::string& sql);

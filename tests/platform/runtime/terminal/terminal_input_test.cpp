@@ -135,6 +135,18 @@ TEST(TerminalInput, MouseReportsPassTheDisplaysMap) {
   EXPECT_EQ(in.poll(100)->kind, InputEvent::Kind::Redraw) << "the display's own click";
 }
 
+TEST(TerminalInput, AnOrderToEndGoesBeforeKeysTypedAheadAndDropsThem) {
+  Pipes p;
+  TerminalInput in(p.keys_fds[0], p.signal_fds[0], KeyDecoder{}, 30);
+  p.type("abc\x1b[2~def");
+  EXPECT_EQ(in.poll(100)->key, 'a');
+  p.signal(terminal_signals::TERMINATE);
+  EXPECT_EQ(in.poll(100)->kind, InputEvent::Kind::Terminate) << "b, c, Ins, d, e and f are not taken";
+  p.type("g");
+  EXPECT_EQ(in.poll(100)->kind, InputEvent::Kind::Terminate);
+  EXPECT_EQ(in.poll(0)->kind, InputEvent::Kind::Terminate);
+}
+
 TEST(TerminalInput, BreaksOfAChildProgramAreDropped) {
   Pipes p;
   TerminalInput in(p.keys_fds[0], p.signal_fds[0], KeyDecoder{}, 30);
