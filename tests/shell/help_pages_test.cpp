@@ -20,7 +20,7 @@ TEST(HelpPages, EveryProcedureBuiltSoFarHasItsPage) {
   const std::string text = help_window_text();
   ASSERT_FALSE(text.empty());
   for (const char* page : {"Welcome", "Main", "LISTM", "INVM", "rptm", "SETUPM", "DOCM", "QUIT2DOS", "RmTu", "RmF",
-                           "TyTu", "TyF", "SAAREDIR", "SAA2SCRN", "SAA_PJ", "SAA_CJ"}) {
+                           "TyTu", "TyF", "SAAREDIR", "SAA2SCRN", "SAA_PJ", "SAA_CJ", "PRNTU", "PRNF"}) {
     auto lines = kit::help_page_text(text, page);
     ASSERT_TRUE(lines.has_value()) << page;
     EXPECT_FALSE(lines->empty()) << page;

@@ -25,9 +25,13 @@ void FieldSet::draw(const Entry& e, bool editing) const {
   const Attr attr = editing ? f.edit_attr : f.attr;
   switch (p.kind) {
     case Picture::Kind::Text:
-    case Picture::Kind::ShortDate:
-      window_.show(f.row, f.col, pad(e.text, p.width), attr);
+    case Picture::Kind::ShortDate: {
+      // A text longer than the field shows its start, and while it is edited
+      // the part around the cursor.
+      const std::size_t from = editing ? static_cast<std::size_t>(e.left) : 0;
+      window_.show(f.row, f.col, pad(std::string_view(e.text).substr(std::min(from, e.text.size())), p.width), attr);
       break;
+    }
     case Picture::Kind::Number:
       if (editing)
         window_.show(f.row, f.col, pad(e.text, p.width), attr);
@@ -69,7 +73,7 @@ void FieldSet::place_cursor(const Entry& e) const {
       break;
     default: {
       const int last = std::max(static_cast<int>(e.text.size()) - 1, 0);
-      window_.place_cursor(f.row, f.col + std::min(e.cursor, last));
+      window_.place_cursor(f.row, f.col + std::min(e.cursor, last) - e.left);
       break;
     }
   }
