@@ -50,6 +50,22 @@ TEST_F(PrinterList, ShowsThePrintersByNameWithTheSelectedOneChecked) {
   EXPECT_TRUE(run());
 }
 
+TEST_F(PrinterList, TheLocatorTakesTwentyCharacters) {
+  add_printer("Epson FX-80", 1);
+  add_printer("HP LaserJet 4 Plus A", 2);
+  add_printer("HP LaserJet 4 Plus B", 3);
+  add_printer("Okidata", 4);
+  // Only the twentieth character tells the two LaserJets apart.
+  s().text("HP LaserJet 4 Plus B and more").pause(600);
+  s().check([] {
+    EXPECT_EQ(Headless::text(6, NAME_COL, 20), "HP LaserJet 4 Plus B");
+    EXPECT_EQ(listed(1), "HP LaserJet 4 Plus B");
+    EXPECT_EQ(Headless::bg(LIST_ROW, NAME_COL), 7);
+  });
+  s().key(keys::ESC);
+  EXPECT_TRUE(run());
+}
+
 TEST_F(PrinterList, TheFirstPrinterIsNumberOneAndTheNextOneMoreThanTheHighest) {
   // An empty list starts an add at once.
   s().text("Laser").key(keys::CTRL_ENTER);
