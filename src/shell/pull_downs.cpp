@@ -4,6 +4,7 @@
 #include "setup/colour_sets.h"
 #include "setup/file_sets.h"
 #include "setup/owner_name.h"
+#include "setup/printers.h"
 #include "shell/documents.h"
 #include "shell/main_status.h"
 #include "shell/shell.h"
@@ -77,7 +78,7 @@ void RPTM() {
       row_item(3, 2, 20, " Type Report", 'T', later("Type Report")),
       row_item(4, 2, 20, " Insured Items List", 'I', later("Insured Items List")),
       row_item(5, 2, 20, " Policies", 'P', later("Policies Report")),
-      row_item(6, 2, 20, " Select Printer", 'S', later("Select Printer")),
+      row_item(6, 2, 20, " Select Printer", 'S', setup::PRNTUN),
   };
   engine::menu::run(std::move(m));
 }
@@ -87,7 +88,7 @@ void SETUPM() {
   m.items = {
       row_item(2, 2, 15, " Locations", 'L', inventory::RMTU),
       row_item(3, 2, 15, " Types", 'T', inventory::TYTU),
-      row_item(4, 2, 15, " Edit Printers", 'E', later("Edit Printers")),
+      row_item(4, 2, 15, " Edit Printers", 'E', setup::PRNTU),
       row_item(5, 2, 15, " Edit Color", 'C', setup::YCMFEN),
       row_item(6, 2, 15, " Select Color", 'S', [] {
         setup::COLORLU();

@@ -21,7 +21,8 @@ TEST(HelpPages, EveryProcedureBuiltSoFarHasItsPage) {
   ASSERT_FALSE(text.empty());
   for (const char* page : {"Welcome", "Main", "LISTM", "INVM", "rptm", "SETUPM", "DOCM", "QUIT2DOS", "RmTu", "RmF",
                            "TyTu", "TyF", "SAAREDIR", "SAA2SCRN", "SAA_PJ", "SAA_CJ",
-                           "FilTu", "FilF", "ColorLu", "YcmFe", "OwnerF"}) {
+                           "FilTu", "FilF", "ColorLu", "YcmFe", "OwnerF",
+                           "PRNTU", "PRNF"}) {
     auto lines = kit::help_page_text(text, page);
     ASSERT_TRUE(lines.has_value()) << page;
     EXPECT_FALSE(lines->empty()) << page;

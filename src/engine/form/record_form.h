@@ -49,6 +49,10 @@ class RecordForm {
   void calendar(int position);
   // Buttons, status line and help again after a called procedure.
   void redraw_frame();
+  // A unique key refused: a beep, "This key already exists" in the message
+  // line for one turn, the cursor back on the first entry field. The write
+  // does it; so does a field whose post step tests its key when it is left.
+  void duplicate();
 
  private:
   enum class Outcome : uint8_t { Written, Refused, Duplicate };
@@ -72,7 +76,6 @@ class RecordForm {
   bool post(int n, bool validate);
   Pass complete();
   Outcome write();
-  void duplicate();
   int mouse_key();
   Saved save(int n) const;
   void restore(int n, const Saved& s);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "platform/runtime/fields/fields.h"
@@ -105,21 +107,15 @@ bool FieldSet::edit(Entry& e, int key) {
   const int k = typed(key);
   if (p.kind == Picture::Kind::Option) return choose(e.choice, p.options, k);
   if (p.kind == Picture::Kind::Memo) return e.memo.key(k, insert_mode());
-  LineEdit line{e.text, e.cursor};
-  // A field the operator has not yet touched has its text selected: the
-  // first character typed replaces it, as people expect when tabbing through
-  // a filled form, and Backspace or Del clears it; a cursor key drops the
-  // selection and moves from the end of the text.
-  const bool selected = !e.touched;
   if (keys::is_printable(k)) {
     const char c = static_cast<char>(k);
-    if (!accepts_char(p.kind, c)) return false;
-    if (selected) {
-      line.text.assign(line.text.size(), ' ');
-      line.cursor = 0;
-    }
-    if (!type_char(line, c, insert_mode())) return false;
-  } else if (selected && (k == keys::BACKSPACE || k == keys::DEL)) {
+    return accepts_char(p.kind, c) && type(e, c);
+  }
+  LineEdit line{e.text, e.cursor};
+  // A field the operator has not yet touched has its text selected:
+  // Backspace or Del clears it; a cursor key drops the selection and moves
+  // from the end of the text.
+  if (!e.touched && (k == keys::BACKSPACE || k == keys::DEL)) {
     line.text.assign(line.text.size(), ' ');
     line.cursor = 0;
   } else if (!edit_line(line, k)) {
@@ -129,6 +125,53 @@ bool FieldSet::edit(Entry& e, int key) {
   e.cursor = line.cursor;
   e.touched = true;
   return true;
+}
+
+bool FieldSet::type(Entry& e, char c) {
+  LineEdit line{e.text, e.cursor};
+  // The first character typed into a field whose text is still selected
+  // replaces it, as people expect when tabbing through a filled form; after
+  // a cursor key it is typed into the text.
+  if (!e.touched) {
+    line.text.assign(line.text.size(), ' ');
+    line.cursor = 0;
+  }
+  if (!type_char(line, c, insert_mode())) return false;
+  e.text = std::move(line.text);
+  e.cursor = line.cursor;
+  e.touched = true;
+  return true;
+}
+
+bool FieldSet::type_control_code(Entry& e) {
+  // A caret stands where the character goes until the key after Ctrl+V: over
+  // the start of a text still selected, which the character replaces.
+  const int at = e.touched ? std::min(e.cursor, static_cast<int>(e.text.size()) - 1) - e.left : 0;
+  window_.show(e.f.row, e.f.col + at, "^", e.f.edit_attr);
+  const int key = keyboard().wait_key();
+  if (key < '0' || key > '9') {
+    const std::optional<char> c = control_code(key);
+    return c && type(e, *c);
+  }
+  int code = key - '0';
+  for (int digit = 2; digit <= 3; ++digit) {
+    const int next = keyboard().wait_key();
+    if (next < '0' || next > '9') return false;
+    code = code * 10 + (next - '0');
+  }
+  return code <= 255 && type(e, static_cast<char>(code));
+}
+
+void FieldSet::follow_cursor(Entry& e) {
+  const Picture& p = e.f.picture;
+  const int size = static_cast<int>(e.text.size());
+  if (p.kind != Picture::Kind::Text || size <= p.width) {
+    e.left = 0;
+    return;
+  }
+  const int at = std::min(e.cursor, size - 1);
+  if (at < e.left) e.left = at;
+  if (at >= e.left + p.width) e.left = at - p.width + 1;
 }
 
 AcceptResult FieldSet::accept() {
@@ -142,6 +185,7 @@ AcceptResult FieldSet::accept() {
     return AcceptResult{n, key, was_changed};
   };
   for (;;) {
+    follow_cursor(e);
     draw(e, true);
     place_cursor(e);
     const int key = keyboard().wait_key();
@@ -151,6 +195,11 @@ AcceptResult FieldSet::accept() {
     }
     // The wheel scrolls text windows (a memo, above); a one-line field has nothing to scroll.
     if (keys::is_wheel(key)) continue;
+    // Ctrl+V is the field's own even where it is an alert key.
+    if (key == CONTROL_CODE_KEY && e.f.picture.control_codes && e.f.picture.kind == Picture::Kind::Text) {
+      if (!type_control_code(e)) beep();
+      continue;
+    }
     if (is_alert(key) || key == keys::ESC) return finish(key, changed(e));
     if (moves_within(e, key)) continue;
     if (completes(key)) {

@@ -27,18 +27,22 @@ void FieldSet::draw(const Entry& e, bool editing) const {
   switch (p.kind) {
     case Picture::Kind::Text:
     case Picture::Kind::ShortDate:
-    case Picture::Kind::Number:
+    case Picture::Kind::Number: {
       if (p.kind == Picture::Kind::Number && !editing) {
         window_.show(f.row, f.col, e.text == e.shown ? e.shown_picture : number_shown(e.text, p), attr);
         break;
       }
-      window_.show(f.row, f.col, pad(e.text, p.width), attr);
+      // A text longer than the field shows its start, and while it is edited
+      // the part around the cursor.
+      const std::size_t from = editing ? static_cast<std::size_t>(e.left) : 0;
+      window_.show(f.row, f.col, pad(std::string_view(e.text).substr(std::min(from, e.text.size())), p.width), attr);
       // The selected text stands out until the first key acts on it.
       if (editing && !e.touched) {
-        const int selected = std::min(used_length(e.text), p.width);
+        const int selected = std::min(used_length(e.text) - static_cast<int>(from), p.width);
         if (selected > 0) window_.recolour(f.row, f.col, 1, selected, highlight(attr));
       }
       break;
+    }
     case Picture::Kind::Option:
       if (p.places.empty()) window_.blank(f.row, f.col, 1, p.width, f.attr);
       for (std::size_t i = 0; i < p.options.size(); ++i) {
@@ -75,7 +79,7 @@ void FieldSet::place_cursor(const Entry& e) const {
       break;
     default: {
       const int last = std::max(static_cast<int>(e.text.size()) - 1, 0);
-      window_.place_cursor(f.row, f.col + std::min(e.cursor, last));
+      window_.place_cursor(f.row, f.col + std::min(e.cursor, last) - e.left);
       break;
     }
   }

@@ -15,7 +15,8 @@ namespace {
 // A text field types no more than its variable holds.
 int edit_width(const Field& f) {
   const int size = f.var.size();
-  return f.var.is_text() && size > 0 ? std::min(f.picture.width, size) : f.picture.width;
+  const int takes = f.picture.kind == Picture::Kind::Text && f.picture.length > 0 ? f.picture.length : f.picture.width;
+  return f.var.is_text() && size > 0 ? std::min(takes, size) : takes;
 }
 
 int memo_lines(const Field& f) {
@@ -76,6 +77,7 @@ void FieldSet::load(Entry& e) {
   }
   // Entering the field: its text selected, the cursor at its end.
   e.cursor = p.kind == Picture::Kind::Option || p.kind == Picture::Kind::Memo ? 0 : used_length(e.text);
+  e.left = 0;
   e.touched = false;
   e.shown = e.text;
   e.shown_picture = picture_text(p, f.var);

@@ -84,6 +84,9 @@ struct Picture {
   int rows = 0;                      // Memo: rows of its text window (width = line length)
 
   static Picture text(int width);
+  // A text field of width columns over length characters: it scrolls
+  // sideways to follow the cursor while it is edited.
+  static Picture text(int width, int length);
   static Picture numeric(std::string_view picture);  // "#6", "$13.2"
   static Picture short_date();
   // Options side by side, `gap` blanks apart. A text variable receives the
@@ -94,6 +97,10 @@ struct Picture {
   // line_length*k), as many lines as the variable holds.
   static Picture memo(int rows, int line_length);
   int option_gap = 2;
+  // Text: the characters a field takes (0: as many as it shows).
+  int length = 0;
+  // Text: Ctrl+V and the key after it type a control code (control_code()).
+  bool control_codes = false;
   // Options at places of their own: offsets from the field's row and column,
   // one per option. Up and Down then move the choice too, and leave the field
   // only past the first or the last option. Each option has a radio mark,
@@ -177,6 +184,7 @@ class FieldSet {
     std::string shown;          // the text as last taken from or given to the variable
     std::string shown_picture;  // how the field showed the variable then
     int cursor = 0;
+    int left = 0;               // the first character shown while a long text is edited
     bool touched = false;       // an editing key was used since then
     int choice = -1, shown_choice = -1;  // option fields: the chosen option, from 0
     MemoEdit memo;
@@ -189,6 +197,9 @@ class FieldSet {
   void draw(const Entry& e, bool editing) const;
   void place_cursor(const Entry& e) const;
   bool edit(Entry& e, int key);
+  bool type(Entry& e, char c);
+  bool type_control_code(Entry& e);
+  void follow_cursor(Entry& e);
   bool moves_within(Entry& e, int key);
 
   const Window& window_;

@@ -23,6 +23,20 @@ int word_right(const std::string& text, int col) {
   return col > end ? end : col;
 }
 
+std::optional<char> control_code(int key) {
+  if (keys::is_ctrl_letter(key)) return static_cast<char>(keys::letter_of(key) - 'A' + 1);
+  switch (key) {
+    case keys::ESC: return '\x1b';
+    case keys::BACKSPACE:
+    case keys::CTRL_BACKSPACE: return '\b';  // Ctrl+H arrives as one or the other
+    case keys::TAB: return '\t';
+    case keys::ENTER: return '\r';
+    default: break;
+  }
+  if (keys::is_printable(key)) return static_cast<char>(key);
+  return std::nullopt;
+}
+
 namespace {
 
 void delete_at(std::string& text, int col) {

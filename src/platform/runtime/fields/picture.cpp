@@ -13,6 +13,12 @@ Picture Picture::text(int width) {
   return p;
 }
 
+Picture Picture::text(int width, int length) {
+  Picture p = text(width);
+  p.length = length;
+  return p;
+}
+
 Picture Picture::numeric(std::string_view picture) {
   const auto n = parse_number_picture(picture);
   if (!n) throw std::invalid_argument("bad number picture: " + std::string(picture));

@@ -1,0 +1,53 @@
+#include <string>
+
+#include "data/records/invcfg.h"
+#include "data/records/prncfg.h"
+#include "data/working_storage.h"
+#include "engine/file_errors.h"
+#include "engine/procedure_scope.h"
+#include "platform/runtime/procedures/procedures.h"
+#include "setup/printers.h"
+
+namespace inv::setup {
+
+namespace {
+
+constexpr int32_t CONFIG_RECORD = 1;
+
+}  // namespace
+
+void PRNTUN() {
+  rt::RecordFile& config = data::file::invcfg;
+  rt::RecordFile& printers = data::file::PRNCFG;
+  engine::ProcedureScope scope("PRNTUN", "", {&config, &printers});
+  config.get(CONFIG_RECORD);
+  engine::ended(config);
+  // The list opens on the printer selected now; on the first when there is none.
+  data::PRN.PRNID = data::INC.PRNID;
+  printers.get(data::PrncfgRecord::KPRNID);
+  if (engine::ended(printers)) printers.clear();
+
+  const uint8_t caller = data::G.ACTION;
+  data::G.ACTION = data::action::PICK;
+  PRNTU();
+  const bool picked = data::G.ACTION == data::action::NONE;
+  data::G.ACTION = caller;
+  if (!picked) return;
+
+  // Only the printer changes in the stored record.
+  config.get(CONFIG_RECORD);
+  const bool stored = !engine::ended(config);
+  const int32_t before = data::INC.PRNID;
+  data::INC.PRNID = data::PRN.PRNID;
+  if (stored)
+    config.put();
+  else
+    config.add();
+  if (config.error() == 0) return;
+  // What the program goes on with is what the file holds.
+  const std::string reason = std::to_string(config.error()) + " " + config.error_text();
+  data::INC.PRNID = before;
+  rt::stop_box(reason);
+}
+
+}  // namespace inv::setup
