@@ -1,0 +1,77 @@
+// Every report, byte for byte, against its expected file written from the
+// layout tables: with and without detail where the report asks.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/records/records.h"
+#include "platform/runtime/keyboard/keys.h"
+#include "reports/golden_notation.h"
+#include "reports/report_fixture.h"
+#include "reports/reports.h"
+
+namespace inv::test {
+namespace {
+
+struct Golden {
+  const char* name;                 // the case, and its file NAME.gold
+  void (*report)();
+  std::vector<int> answers;         // keys before the routing
+  std::function<void()> prepare;    // tags and records in memory
+};
+
+std::string show(const std::string& bytes) {
+  std::string out;
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n\n";
+    } else if (b < 32 || b >= 127) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", b);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Where two byte strings part, with the lines around it.
+std::string first_difference(const std::string& expected, const std::string& actual) {
+  std::size_t i = 0;
+  while (i < expected.size() && i < actual.size() && expected[i] == actual[i]) ++i;
+  const std::size_t from = expected.rfind('\n', i > 0 ? i - 1 : 0);
+  const std::size_t start = from == std::string::npos ? 0 : from + 1;
+  return "first difference at byte " + std::to_string(i) + "\nexpected: " +
+         show(expected.substr(start, i - start + 160)) + "\nactual:   " + show(actual.substr(start, i - start + 160));
+}
+
+class GoldenReport : public ::testing::TestWithParam<Golden> {};
+
+TEST_P(GoldenReport, WritesTheExpectedBytes) {
+  const Golden& g = GetParam();
+  ReportFixture f;
+  if (g.prepare) g.prepare();
+  const ReportOutput out = f.run(g.report, g.answers);
+  ASSERT_TRUE(out.routed) << Headless::dump();
+  EXPECT_TRUE(out.returned);
+  EXPECT_FALSE(out.work_file_left) << "the report deletes its work file after the routing";
+  const std::string expected = read_golden(golden_path(std::string(g.name) + ".gold"));
+  EXPECT_TRUE(out.bytes == expected) << first_difference(expected, out.bytes);
+}
+
+const std::vector<Golden> CASES = {
+    {"roor", reports::ROOR, {}, nullptr},
+    {"typr", reports::TYPR, {}, nullptr},
+    {"inrmr_detail", reports::INRMR, {keys::ENTER}, nullptr},
+    {"inrmr_summary", reports::INRMR, {keys::ESC}, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Reports, GoldenReport, ::testing::ValuesIn(CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace inv::test
