@@ -49,6 +49,17 @@ std::string first_difference(const std::string& expected, const std::string& act
          show(expected.substr(start, i - start + 160)) + "\nactual:   " + show(actual.substr(start, i - start + 160));
 }
 
+// The kettle, the ring and the refrigerator tagged in the table by policy.
+void tag_for_policies() { ReportFixture::tag(data::file::INVEN, data::InvenRecord::KINSUR, {2, 7, 1}); }
+// The table saw, the toaster, the dining table and the refrigerator tagged in a table by type.
+void tag_for_types() { ReportFixture::tag(data::file::INVEN, data::InvenRecord::BY_TYPE, {5, 4, 3, 1}); }
+
+// The dated-task table of the refrigerator, both tasks tagged.
+void tag_the_refrigerators_dates() {
+  ReportFixture::load_item(1);
+  ReportFixture::tag(data::file::DATES, data::DatesRecord::KITEMDATE, {2, 1});
+}
+
 class GoldenReport : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(GoldenReport, WritesTheExpectedBytes) {
@@ -68,6 +79,20 @@ const std::vector<Golden> CASES = {
     {"typr", reports::TYPR, {}, nullptr},
     {"inrmr_detail", reports::INRMR, {keys::ENTER}, nullptr},
     {"inrmr_summary", reports::INRMR, {keys::ESC}, nullptr},
+    {"intyr_detail", reports::INTYR, {keys::ENTER}, nullptr},
+    {"intyr_summary", reports::INTYR, {keys::ESC}, nullptr},
+    {"ininsr_detail", reports::ININSR, {keys::ENTER}, nullptr},
+    {"ininsr_summary", reports::ININSR, {keys::ESC}, nullptr},
+    {"invinstr_detail", reports::INVINSTR, {keys::ENTER}, tag_for_policies},
+    {"invinstr_summary", reports::INVINSTR, {keys::ESC}, tag_for_policies},
+    {"invtr_detail", reports::INVTR, {keys::ENTER}, tag_for_types},
+    {"invtr_summary", reports::INVTR, {keys::ESC}, tag_for_types},
+    {"insr_detail", reports::INSR, {keys::ENTER}, nullptr},
+    {"insr_summary", reports::INSR, {keys::ESC}, nullptr},
+    {"comrt", reports::COMRT, {}, [] { ReportFixture::tag(data::file::COMPANY, data::CompanyRecord::KCOMPANY, {2, 1}); }},
+    {"datrt_detail", reports::DATRT, {keys::ENTER}, tag_the_refrigerators_dates},
+    {"datrt_summary", reports::DATRT, {keys::ESC}, tag_the_refrigerators_dates},
+    {"iter", reports::ITER, {}, [] { ReportFixture::load_claim(1); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reports, GoldenReport, ::testing::ValuesIn(CASES),
