@@ -28,18 +28,29 @@ struct Reader {
       }
       if (++i >= s.size()) fail("an escape at the end");
       switch (s[i]) {
-        case 'r': out += '\r'; break;
-        case 'n': out += '\n'; break;
-        case 'f': out += '\f'; break;
-        case '\\': out += '\\'; break;
-        case '"': out += '"'; break;
+        case 'r':
+          out += '\r';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '"':
+          out += '"';
+          break;
         case 'x': {
           if (i + 2 >= s.size()) fail("\\x needs two hex digits");
           out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
           i += 2;
           break;
         }
-        default: fail(std::string("unknown escape \\") + s[i]);
+        default:
+          fail(std::string("unknown escape \\") + s[i]);
       }
     }
     if (i >= s.size()) fail("a text without its closing quote");
@@ -150,6 +161,10 @@ struct Reader {
   std::string read(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw std::runtime_error("cannot read " + file.string());
+    return parse(in, file);
+  }
+
+  std::string parse(std::istream& in, const std::filesystem::path& file) {
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     return records(lines, file);
@@ -159,6 +174,11 @@ struct Reader {
 }  // namespace
 
 std::string read_golden(const std::filesystem::path& file) { return Reader{}.read(file); }
+
+std::string golden_text(const std::string& records) {
+  std::istringstream in(records);
+  return Reader{}.parse(in, golden_path("inline"));
+}
 
 std::filesystem::path golden_path(const std::string& name) {
   return std::filesystem::path(INV_SOURCE_DIR) / "tests" / "reports" / "golden" / name;

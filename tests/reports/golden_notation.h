@@ -21,6 +21,8 @@ namespace inv::test {
 
 // Throws std::runtime_error with the file and line of a mistake.
 std::string read_golden(const std::filesystem::path& file);
+// Records given as text, one a line ("@include" names files of the golden folder).
+std::string golden_text(const std::string& records);
 // tests/reports/golden/NAME in the source tree.
 std::filesystem::path golden_path(const std::string& name);
 

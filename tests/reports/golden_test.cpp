@@ -8,6 +8,8 @@
 
 #include "data/records/records.h"
 #include "platform/runtime/keyboard/keys.h"
+#include "platform/runtime/records/tag_queue.h"
+#include "platform/runtime/values/dates.h"
 #include "reports/golden_notation.h"
 #include "reports/report_fixture.h"
 #include "reports/reports.h"
@@ -16,10 +18,10 @@ namespace inv::test {
 namespace {
 
 struct Golden {
-  const char* name;                 // the case, and its file NAME.gold
+  const char* name;  // the case, and its file NAME.gold
   void (*report)();
-  std::vector<int> answers;         // keys before the routing
-  std::function<void()> prepare;    // tags and records in memory
+  std::vector<int> answers;       // keys before the routing
+  std::function<void()> prepare;  // tags and records in memory
 };
 
 std::string show(const std::string& bytes) {
@@ -45,8 +47,9 @@ std::string first_difference(const std::string& expected, const std::string& act
   while (i < expected.size() && i < actual.size() && expected[i] == actual[i]) ++i;
   const std::size_t from = expected.rfind('\n', i > 0 ? i - 1 : 0);
   const std::size_t start = from == std::string::npos ? 0 : from + 1;
-  return "first difference at byte " + std::to_string(i) + "\nexpected: " +
-         show(expected.substr(start, i - start + 160)) + "\nactual:   " + show(actual.substr(start, i - start + 160));
+  return "first difference at byte " + std::to_string(i) +
+         "\nexpected: " + show(expected.substr(start, i - start + 160)) +
+         "\nactual:   " + show(actual.substr(start, i - start + 160));
 }
 
 // The kettle, the ring and the refrigerator tagged in the table by policy.
@@ -58,6 +61,20 @@ void tag_for_types() { ReportFixture::tag(data::file::INVEN, data::InvenRecord::
 void tag_the_refrigerators_dates() {
   ReportFixture::load_item(1);
   ReportFixture::tag(data::file::DATES, data::DatesRecord::KITEMDATE, {2, 1});
+}
+
+// Four more policies: 91.00 for 182 days each.
+void add_travel_policies() {
+  for (const char* letter : {"A", "B", "C", "D"}) {
+    ReportFixture::add_policy([letter] {
+      data::INS.TYPE = std::string("Travel ") + letter;
+      data::INS.POLICY = std::string("TR-") + letter;
+      data::INS.COMPANY = "Beacon Insurance";
+      data::INS.START = rt::day_number(2026, 1, 1);
+      data::INS.EXPIRATION = rt::day_number(2026, 7, 2);
+      data::INS.PREMIUM = 91.00;
+    });
+  }
 }
 
 class GoldenReport : public ::testing::TestWithParam<Golden> {};
@@ -89,7 +106,15 @@ const std::vector<Golden> CASES = {
     {"invtr_summary", reports::INVTR, {keys::ESC}, tag_for_types},
     {"insr_detail", reports::INSR, {keys::ENTER}, nullptr},
     {"insr_summary", reports::INSR, {keys::ESC}, nullptr},
-    {"comrt", reports::COMRT, {}, [] { ReportFixture::tag(data::file::COMPANY, data::CompanyRecord::KCOMPANY, {2, 1}); }},
+    {"insr_pages", reports::INSR, {keys::ENTER}, add_travel_policies},
+    {"insr_empty", reports::INSR, {keys::ENTER}, [] { ReportFixture::empty(data::file::INS); }},
+    {"invtr_empty", reports::INVTR, {keys::ENTER}, [] { rt::tag_queue().clear(); }},
+    {"comrt",
+     reports::COMRT,
+     {},
+     [] {
+       ReportFixture::tag(data::file::COMPANY, data::CompanyRecord::KCOMPANY, {2, 1});
+     }},
     {"datrt_detail", reports::DATRT, {keys::ENTER}, tag_the_refrigerators_dates},
     {"datrt_summary", reports::DATRT, {keys::ESC}, tag_the_refrigerators_dates},
     {"iter", reports::ITER, {}, [] { ReportFixture::load_claim(1); }},

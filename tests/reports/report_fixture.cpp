@@ -67,15 +67,15 @@ void add_items() {
        "Appliance World", "FL-998877", "FX-22", "First Federal", 1042, "INV-5521", "Purchased",
        day_number(2019, 3, 14)},
       {"Electric kettle", "Kitchen", "Appliance", "", 0, 2, 39.99, 25.50, 0, "Boilwell", "", "", "", "", 0, "", "", 0},
-      {"Oak dining table with six chairs and cover", "Upstairs Living Room", "Furniture", "Homeowners", 1, 1,
-       2350.00, 1875.25, 2000.00, "Northern Precision Woodworking Ltd.", "Hartley's Furniture Warehouse Ltd.", "",
-       "Windsor", "Visa", 0, "HF-2001", "Delivered", day_number(2015, 9, 2)},
+      {"Oak dining table with six chairs and cover", "Upstairs Living Room", "Furniture", "Homeowners", 1, 1, 2350.00,
+       1875.25, 2000.00, "Northern Precision Woodworking Ltd.", "Hartley's Furniture Warehouse Ltd.", "", "Windsor",
+       "Visa", 0, "HF-2001", "Delivered", day_number(2015, 9, 2)},
       {"Toaster", "Kitchen", "Appliance", "Homeowners", 1, 1, 45.00, 30.00, 45.00, "Crumb & Co", "Appliance World",
        "CC-4", "T2", "", 0, "", "Bought", day_number(2025, 11, 28)},
       {"Table saw", "Garage", "Tools", "Homeowners", 1, 1, 649.00, 400.00, 650.00, "Sawmaster", "Tool Depot",
        "SM-10-77", "TS10", "First Federal", 1077, "TD-310", "Bought at the spring sale", day_number(2021, 4, 5)},
-      {"Mower trade-in credit", "Garage", "Tools", "Homeowners", 1, 1, -75.00, -75.00, 0, "", "Tool Depot", "", "",
-       "", 0, "TD-415", "Traded", day_number(2024, 5, 20)},
+      {"Mower trade-in credit", "Garage", "Tools", "Homeowners", 1, 1, -75.00, -75.00, 0, "", "Tool Depot", "", "", "",
+       0, "TD-415", "Traded", day_number(2024, 5, 20)},
       {"Diamond ring", "Bedroom", "Jewelry", "Jewelry Rider", 2, 1, 4800.00, 6250.00, 6000.00, "Lumiere",
        "Castle Jewellers", "LM-0042", "Solitaire", "Amex", 0, "CJ-889", "Appraised", day_number(2024, 10, 10)},
   };
@@ -124,21 +124,22 @@ void add_names() {
 
 void add_policies() {
   data::file::INS.clear();
-  data::INS = data::InsRecord{1, "Homeowners"sv, "HO-1234567"sv, "Acme Mutual Insurance"sv, 1, day_number(2026, 1, 1),
-                              day_number(2027, 1, 1), 1200.00};
+  data::INS = data::InsRecord{1, "Homeowners"sv,         "HO-1234567"sv,         "Acme Mutual Insurance"sv,
+                              1, day_number(2026, 1, 1), day_number(2027, 1, 1), 1200.00};
   add(data::file::INS);
-  data::INS = data::InsRecord{2, "Jewelry Rider"sv, "JR-77"sv, "Beacon Insurance"sv, 0, day_number(2026, 6, 1),
-                              day_number(2026, 6, 1), 150.00};
+  data::INS = data::InsRecord{
+      2, "Jewelry Rider"sv, "JR-77"sv, "Beacon Insurance"sv, 0, day_number(2026, 6, 1), day_number(2026, 6, 1), 150.00};
   add(data::file::INS);
   notes("INS", 1, "Renews every January; agent Tom Price.");
 }
 
 void add_businesses() {
-  data::COM = data::CompanyRecord{"Acme Mutual Insurance"sv, 1, "1200 Harbour Street"sv, "Suite 400"sv, "Leeds LS1 4AB"sv,
-                                  "Claims"sv, "0113 496 0000"sv, "Fax"sv, "0113 496 0001"sv};
+  data::COM = data::CompanyRecord{"Acme Mutual Insurance"sv, 1,          "1200 Harbour Street"sv, "Suite 400"sv,
+                                  "Leeds LS1 4AB"sv,         "Claims"sv, "0113 496 0000"sv,       "Fax"sv,
+                                  "0113 496 0001"sv};
   add(data::file::COMPANY);
-  data::COM = data::CompanyRecord{"Appliance World"sv, 2, "88 Market Road"sv, ""sv, "Bradford BD1 1AA"sv, "Shop"sv,
-                                  "01274 555 123"sv, ""sv, ""sv};
+  data::COM = data::CompanyRecord{
+      "Appliance World"sv, 2, "88 Market Road"sv, ""sv, "Bradford BD1 1AA"sv, "Shop"sv, "01274 555 123"sv, ""sv, ""sv};
   add(data::file::COMPANY);
   notes("COMPANY", 1, padded("Claims line open 8am to 8pm on weekdays.") + "Policy documents by post only.");
 }
@@ -146,8 +147,8 @@ void add_businesses() {
 void add_dates() {
   data::DAT = data::DatesRecord{1, 1, 0, day_number(2027, 3, 1), "Service"sv, "Coil cleaning and door seal check"sv};
   add(data::file::DATES);
-  data::DAT = data::DatesRecord{1, 2, 0, day_number(2027, 6, 30), "Warranty ends"sv,
-                                "Extended warranty from Appliance World ends"sv};
+  data::DAT = data::DatesRecord{
+      1, 2, 0, day_number(2027, 6, 30), "Warranty ends"sv, "Extended warranty from Appliance World ends"sv};
   add(data::file::DATES);
   notes("DATES", 1, padded("Call 0113 496 0100 to book.") + "Keep the service log with the receipt.");
 }
@@ -195,6 +196,7 @@ ReportFixture::ReportFixture() {
   data::form_set_names(1);
   data::G = data::Globals{};
   rt::tag_queue().clear();
+  rt::Transaction writes;
   set_configuration("Margaret Ellison", 1);
   data::PRN = data::PrncfgRecord{"Office laser"sv, 1, "027 064"sv, "015"sv, "018"sv};
   add(data::file::PRNCFG);
@@ -204,6 +206,7 @@ ReportFixture::ReportFixture() {
   add_businesses();
   add_dates();
   add_claims();
+  writes.commit();
   for (rt::RecordFile* f : all_files()) f->close();
 }
 
@@ -219,6 +222,22 @@ void ReportFixture::add_item(const std::function<void()>& fill) {
   data::INV.INVID = data::file::INVEN.records() + 1;
   fill();
   add(data::file::INVEN);
+}
+
+void ReportFixture::add_policy(const std::function<void()>& fill) {
+  open(data::file::INS);
+  data::file::INS.clear();
+  data::INS.SYSID = data::file::INS.records() + 1;
+  fill();
+  add(data::file::INS);
+}
+
+void ReportFixture::empty(rt::RecordFile& file) {
+  open(file);
+  for (int32_t rp = file.records() > 0 ? 1 : 0; file.records() > 0; ++rp) {
+    file.get(rp);
+    if (file.error() == 0) file.del();
+  }
 }
 
 void ReportFixture::set_configuration(const std::string& owner, int32_t printer) {

@@ -16,9 +16,9 @@ namespace inv::test {
 
 // What a report run left: the work file as the routing found it.
 struct ReportOutput {
-  bool returned = false;  // the procedure returned (it did not wait for a key beyond the script)
-  bool routed = false;    // the routing was reached with the work file complete
-  std::string bytes;      // the work file then
+  bool returned = false;        // the procedure returned (it did not wait for a key beyond the script)
+  bool routed = false;          // the routing was reached with the work file complete
+  std::string bytes;            // the work file then
   bool work_file_left = false;  // some report work file is still on disk
 };
 
@@ -44,6 +44,10 @@ class ReportFixture {
 
   // Adds an item with the given fields set by `fill` (INVID next), for cases of their own.
   static void add_item(const std::function<void()>& fill);
+  // Adds a policy (SYSID next) with the given fields set by `fill`.
+  static void add_policy(const std::function<void()>& fill);
+  // Deletes every record of a file.
+  static void empty(rt::RecordFile& file);
   // Replaces the configuration's owner name and printer.
   static void set_configuration(const std::string& owner, int32_t printer);
   // Puts a note in place of an owner's (empty text: none).
