@@ -263,38 +263,40 @@ const char* COLUMNS =
     "\"INVOICE\", \"INSVALUE\", \"DESCRIP_A\", \"DESCRIP_B\", \"MAKER\", \"SERIAL\", \"MODEL\", \"SELLOR\", "
     "\"DATEDESC\", \"DATE\", \"ROOM\", \"INSUR\"";
 
-double baseline_by_location(const Databases& db, uintmax_t& bytes) {
+// Times a baseline: its rows (a statement on the items' database) go into a
+// file, whose size is kept before it is removed.
+double timed_baseline(const Databases& db, uintmax_t& bytes, const std::string& sql,
+                      const std::function<void(Baseline&, sqlite3_stmt*, FILE*)>& rows) {
   const auto start = Clock::now();
   Baseline b(db);
-  sqlite3_stmt* rows = prepare(b.db(), std::string("SELECT ") + COLUMNS +
-                                           " FROM \"INVEN\" WHERE (\"K_ROOM\" <> x'' OR \"K_DESCRIP_A\" <> x'') "
-                                           "ORDER BY \"K_ROOM\", \"K_DESCRIP_A\", \"RP\"");
+  sqlite3_stmt* s = prepare(b.db(), std::string("SELECT ") + COLUMNS + " FROM \"INVEN\" " + sql);
   FILE* out = std::fopen("baseline.txt", "wb");
-  while (sqlite3_step(rows) == SQLITE_ROW) b.item(rows, out);
+  rows(b, s, out);
   std::fclose(out);
-  sqlite3_finalize(rows);
+  sqlite3_finalize(s);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   bytes = std::filesystem::file_size("baseline.txt");
   std::filesystem::remove("baseline.txt");
   return seconds;
 }
 
+double baseline_by_location(const Databases& db, uintmax_t& bytes) {
+  return timed_baseline(db, bytes,
+                        "WHERE (\"K_ROOM\" <> x'' OR \"K_DESCRIP_A\" <> x'') "
+                        "ORDER BY \"K_ROOM\", \"K_DESCRIP_A\", \"RP\"",
+                        [](Baseline& b, sqlite3_stmt* rows, FILE* out) {
+                          while (sqlite3_step(rows) == SQLITE_ROW) b.item(rows, out);
+                        });
+}
+
 double baseline_tagged(const Databases& db, const std::vector<int32_t>& order, uintmax_t& bytes) {
-  const auto start = Clock::now();
-  Baseline b(db);
-  sqlite3_stmt* row = prepare(b.db(), std::string("SELECT ") + COLUMNS + " FROM \"INVEN\" WHERE \"RECNO\" = ?");
-  FILE* out = std::fopen("baseline.txt", "wb");
-  for (int32_t rp : order) {
-    sqlite3_bind_int(row, 1, rp);
-    if (sqlite3_step(row) == SQLITE_ROW) b.item(row, out);
-    sqlite3_reset(row);
-  }
-  std::fclose(out);
-  sqlite3_finalize(row);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  bytes = std::filesystem::file_size("baseline.txt");
-  std::filesystem::remove("baseline.txt");
-  return seconds;
+  return timed_baseline(db, bytes, "WHERE \"RECNO\" = ?", [&order](Baseline& b, sqlite3_stmt* row, FILE* out) {
+    for (int32_t rp : order) {
+      sqlite3_bind_int(row, 1, rp);
+      if (sqlite3_step(row) == SQLITE_ROW) b.item(row, out);
+      sqlite3_reset(row);
+    }
+  });
 }
 
 double median(std::vector<double> v) {
