@@ -1,5 +1,5 @@
 #pragma once
-// Expected report files are written by hand from the layout tables in a
+// Expected report files are written by hand from the report layouts in a
 // small notation, one record a line, which this reads into the exact bytes:
 //
 //   # a comment

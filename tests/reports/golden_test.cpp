@@ -1,5 +1,5 @@
 // Every report, byte for byte, against its expected file written from the
-// layout tables: with and without detail where the report asks.
+// report layouts by hand: with and without detail where the report asks.
 #include <gtest/gtest.h>
 
 #include <functional>

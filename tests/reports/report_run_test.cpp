@@ -215,6 +215,31 @@ TEST(ReportRun, AClaimLineWhoseItemIsGonePrintsBlankItemFields) {
       << out.bytes;
 }
 
+// A note of twenty lines, each "Note line k.".
+std::string twenty_lines() {
+  std::string text;
+  for (int k = 1; k <= 20; ++k) {
+    std::string line = "Note line " + std::to_string(k) + ".";
+    line.resize(63, ' ');
+    text += line;
+  }
+  return text;
+}
+
+TEST(ReportRun, TheClaimPrintsFifteenLinesOfANoteAndTheItemReportsThirty) {
+  ReportFixture f;
+  ReportFixture::set_notes("ITEMLIST", 1, twenty_lines());
+  ReportFixture::set_notes("INVEN", 1, twenty_lines());
+  ReportFixture::load_claim(1);
+  const ReportOutput claim = f.run(reports::ITER);
+  ASSERT_TRUE(claim.routed);
+  EXPECT_NE(claim.bytes.find("Note line 15."), std::string::npos);
+  EXPECT_EQ(claim.bytes.find("Note line 16."), std::string::npos);
+  const ReportOutput items = f.run(reports::INRMR, {keys::ENTER});
+  ASSERT_TRUE(items.routed);
+  EXPECT_NE(items.bytes.find("Note line 20."), std::string::npos);
+}
+
 // The report's work file cannot grow beyond a few kilobytes in a child
 // process: the user is told, nothing is routed, the work file goes.
 TEST(ReportRun, AWriteErrorShowsTheReasonRoutesNothingAndDeletesTheWorkFile) {
