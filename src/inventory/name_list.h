@@ -17,7 +17,7 @@ struct NameList {
   std::string title;            // shown on row 3
   int title_col = 60;
   std::string print_label;       // "Print location list"
-  std::string report_missing;    // the message Alt+P shows until the report exists
+  std::function<void()> report;  // Alt+P: the list report
   rt::RecordFile* file = nullptr;
   rt::Key key;                    // unique, by name
   rt::Str<25>* name = nullptr;    // ROO.ROOM

@@ -1,6 +1,5 @@
 #include "engine/browse/browse_table.h"
 #include "inventory/name_list.h"
-#include "platform/kit/boxes.h"
 
 namespace inv::inventory {
 
@@ -19,8 +18,7 @@ void run_name_table(const NameList& list) {
   c.columns = {engine::Column::text(52, rt::VarRef(*list.name), 25)};
   c.form = list.form;
   c.form_on_bar_row = true;
-  std::string missing = list.report_missing;
-  c.report = [missing] { kit::MESSAGE(missing); };
+  c.report = list.report;
   c.click_labels = {{engine::Label{19, 2, list.print_label, std::nullopt}, keys::alt('P'), 0}};
   engine::BrowseTable(std::move(c)).run();
 }

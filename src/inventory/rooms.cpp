@@ -3,6 +3,7 @@
 #include "data/working_storage.h"
 #include "inventory/name_list.h"
 #include "inventory/rooms_types.h"
+#include "reports/reports.h"
 
 namespace inv::inventory {
 
@@ -14,7 +15,7 @@ const NameList& locations() {
                              "Locations:",
                              60,
                              "Print location list",
-                             "The location list report is not available yet.",
+                             reports::ROOR,
                              &data::file::ROOM,
                              data::RoomRecord::BY_ROOM,
                              &data::ROO.ROOM,

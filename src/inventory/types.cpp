@@ -3,6 +3,7 @@
 #include "data/working_storage.h"
 #include "inventory/name_list.h"
 #include "inventory/rooms_types.h"
+#include "reports/reports.h"
 
 namespace inv::inventory {
 
@@ -14,7 +15,7 @@ const NameList& item_types() {
                              "Types",
                              62,
                              "Print types list",
-                             "The types list report is not available yet.",
+                             reports::TYPR,
                              &data::file::TYPES,
                              data::TypesRecord::BY_TYPE,
                              &data::TYP.TYPE,

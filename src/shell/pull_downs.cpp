@@ -1,6 +1,7 @@
 #include "engine/menu/menu.h"
 #include "inventory/rooms_types.h"
 #include "platform/runtime/procedures/procedures.h"
+#include "reports/reports.h"
 #include "setup/colour_sets.h"
 #include "setup/file_sets.h"
 #include "setup/owner_name.h"
@@ -74,10 +75,10 @@ void INVM() {
 void RPTM() {
   Menu m = pull_down("rptm", 7, 22, 4, 13);
   m.items = {
-      row_item(2, 2, 20, " Location Report", 'L', later("Location Report")),
-      row_item(3, 2, 20, " Type Report", 'T', later("Type Report")),
-      row_item(4, 2, 20, " Insured Items List", 'I', later("Insured Items List")),
-      row_item(5, 2, 20, " Policies", 'P', later("Policies Report")),
+      row_item(2, 2, 20, " Location Report", 'L', reports::INRMR),
+      row_item(3, 2, 20, " Type Report", 'T', reports::INTYR),
+      row_item(4, 2, 20, " Insured Items List", 'I', reports::ININSR),
+      row_item(5, 2, 20, " Policies", 'P', reports::INSR),
       row_item(6, 2, 20, " Select Printer", 'S', setup::PRNTUN),
   };
   engine::menu::run(std::move(m));

@@ -93,9 +93,11 @@ TEST_F(ShellE2E, MenusOpenWithKeysAndWithTheMouse) {
   t.click(3, 20);  // "  Reports"
   ASSERT_TRUE(t.wait_for(" Type Report")) << t.screen();
   t.click(6, 25);  // " Type Report"
-  ASSERT_TRUE(t.wait_for("Type Report is not available yet.")) << t.screen();
+  ASSERT_TRUE(t.wait_for("Warning - No Printer Selected.")) << t.screen();
   t.keys({"Enter"});
-  ASSERT_TRUE(t.wait_gone("not available yet")) << t.screen();
+  ASSERT_TRUE(t.wait_for("Include report detail")) << t.screen();
+  t.keys({"F7"});  // Ctrl+Esc: the report ends without output
+  ASSERT_TRUE(t.wait_gone("Include report detail")) << t.screen();
   t.keys({"Escape", "Escape"});
   ASSERT_TRUE(t.wait_for("Press Any Key to Exit")) << t.screen();
   t.keys({"x"});

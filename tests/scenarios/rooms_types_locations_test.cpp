@@ -2,10 +2,14 @@
 // the user does it, with the items that use them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "data/records/room.h"
 #include "data/working_storage.h"
 #include "inventory/rooms_types.h"
 #include "platform/kit/idle.h"
+#include "platform/kit/start_and_end.h"
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/screen/screen.h"
@@ -168,12 +172,24 @@ TEST_F(Locations, ALookupLeftWithEscLeavesEsc) {
   EXPECT_EQ(rt::keyboard().last_key(), keys::ESC);
 }
 
-TEST_F(Locations, AltPSaysTheReportIsNotAvailableYet) {
-  add_rooms({"Attic"});
+TEST_F(Locations, AltPPrintsTheLocationListAndTheTableGoesOn) {
+  add_rooms({"Attic", "Den"});
   s().key(keys::alt('P'));
-  s().check([] { EXPECT_TRUE(screen_has("The location list report is not available yet.")); });
-  s().keys({keys::ENTER, keys::ESC});
+  // The report waits in its routing with the work file complete.
+  s().pause(1).check([] {
+    std::ifstream in(rt::clip(kit::report_work_file()), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("LOCATION LIST"), std::string::npos) << text;
+    EXPECT_NE(text.find("\rAttic" + std::string(20, ' ') + "\n\rDen" + std::string(22, ' ') + "\n"), std::string::npos)
+        << text;
+  });
+  s().key(keys::ESC).check([] {
+    EXPECT_EQ(listed(1), "Attic");
+    EXPECT_EQ(listed(2), "Den");
+  });
+  s().key(keys::ESC);
   EXPECT_TRUE(run());
+  EXPECT_FALSE(std::filesystem::exists(rt::clip(kit::report_work_file()))) << "the report deletes its work file";
 }
 
 }  // namespace

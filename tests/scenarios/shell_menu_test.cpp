@@ -308,8 +308,10 @@ TEST_F(ShellMenu, MousePressOnAPullDownItemOpensIt) {
       .key(keys::ESC)
       .click(3, 20)
       .click(6, 25)
-      .check([] { EXPECT_TRUE(screen_has("Type Report is not available yet.")) << Headless::dump(); })
-      .key(keys::ENTER);
+      .check([] { EXPECT_TRUE(screen_has("Warning - No Printer Selected.")) << Headless::dump(); })
+      .key(keys::ENTER)
+      .check([] { EXPECT_TRUE(screen_has("Include report detail")) << Headless::dump(); })
+      .key(keys::CTRL_ESC);
   finish();
 }
 

@@ -11,6 +11,7 @@ void BrowseTable::tag_row(int key) {
   PageRow* r = page_.row(bar_);
   if (!r) return;
   bool on = key == keys::GREY_PLUS ? true : key == keys::GREY_MINUS ? false : !r->tagged;
+  rt::tag_queue().set_order(tag_file_, config_.key.index);
   if (on)
     rt::tag_queue().tag(tag_file_, r->pointer);
   else
@@ -29,6 +30,7 @@ void BrowseTable::tag_all(int key) {
   if (key == keys::alt('U')) {
     rt::tag_queue().clear(tag_file_);
   } else {
+    rt::tag_queue().set_order(tag_file_, config_.key.index);
     // A small box with a rotating character while the range is walked.
     static const char spinner[] = {'\xB3', '/', '\xC4', '\\'};
     rt::Attr attr = kit::colour(15, 4);

@@ -27,7 +27,6 @@ std::function<void()> exit_screen;
 rt::Procedure break_procedure;
 std::function<void(int, int)> file_table;
 std::unique_ptr<rt::Window> base_screen;
-std::string created_work_file;  // the file INIT_ZUV made, removed at the end
 
 // The record files name their folder DATA, Data or data, which are one
 // folder; a new working directory gets it as DATA, the way people look for it.
@@ -105,8 +104,9 @@ void INIT_ZUV() {
   write_missing_resource("ZUL.HLP", help_window_file());
   seed_help_pages();
   call_file_table(0, 0);
-  created_work_file = create_work_file();
-  report_work_file() = created_work_file;
+  // A name of its own for this run, held until the end.
+  report_work_file().clear();
+  claim_work_file();
 }
 
 void PROGEXIT() {
@@ -125,11 +125,7 @@ void PROGEXIT() {
     if (f.file && f.file->is_open()) f.file->close();
   for (rt::RecordFile* f : {&help_pages_file(), &colour_file()})
     if (f->is_open()) f->close();
-  if (!created_work_file.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(created_work_file, ec);
-    created_work_file.clear();
-  }
+  release_work_file();
 }
 
 }  // namespace inv::kit

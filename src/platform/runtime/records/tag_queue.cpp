@@ -18,11 +18,12 @@ void sort_unique(std::vector<int32_t>& v) {
 
 bool TagQueue::contains(const std::string& file, int32_t record_pointer) const {
   auto it = files_.find(file);
-  return it != files_.end() && std::binary_search(it->second.begin(), it->second.end(), record_pointer);
+  return it != files_.end() &&
+         std::binary_search(it->second.pointers.begin(), it->second.pointers.end(), record_pointer);
 }
 
 void TagQueue::tag(const std::string& file, int32_t record_pointer) {
-  auto& v = files_[file];
+  auto& v = files_[file].pointers;
   auto at = std::lower_bound(v.begin(), v.end(), record_pointer);
   if (at == v.end() || *at != record_pointer) v.insert(at, record_pointer);
 }
@@ -30,10 +31,9 @@ void TagQueue::tag(const std::string& file, int32_t record_pointer) {
 void TagQueue::untag(const std::string& file, int32_t record_pointer) {
   auto it = files_.find(file);
   if (it == files_.end()) return;
-  auto& v = it->second;
+  auto& v = it->second.pointers;
   auto at = std::lower_bound(v.begin(), v.end(), record_pointer);
   if (at != v.end() && *at == record_pointer) v.erase(at);
-  if (v.empty()) files_.erase(it);
 }
 
 bool TagQueue::flip(const std::string& file, int32_t record_pointer) {
@@ -46,22 +46,20 @@ bool TagQueue::flip(const std::string& file, int32_t record_pointer) {
 }
 
 void TagQueue::tag_all(const std::string& file, std::vector<int32_t> record_pointers) {
-  auto& v = files_[file];
+  auto& v = files_[file].pointers;
   v.insert(v.end(), record_pointers.begin(), record_pointers.end());
   sort_unique(v);
-  if (v.empty()) files_.erase(file);
 }
 
 void TagQueue::flip_all(const std::string& file, std::vector<int32_t> record_pointers) {
   sort_unique(record_pointers);
-  auto& v = files_[file];
+  auto& v = files_[file].pointers;
   // Tagged in one and not the other: the symmetric difference.
   std::vector<int32_t> flipped;
   flipped.reserve(v.size() + record_pointers.size());
   std::set_symmetric_difference(v.begin(), v.end(), record_pointers.begin(), record_pointers.end(),
                                 std::back_inserter(flipped));
   v = std::move(flipped);
-  if (v.empty()) files_.erase(file);
 }
 
 void TagQueue::clear(const std::string& file) { files_.erase(file); }
@@ -70,13 +68,20 @@ void TagQueue::clear() { files_.clear(); }
 
 int TagQueue::count(const std::string& file) const {
   auto it = files_.find(file);
-  return it == files_.end() ? 0 : static_cast<int>(it->second.size());
+  return it == files_.end() ? 0 : static_cast<int>(it->second.pointers.size());
 }
 
 const std::vector<int32_t>& TagQueue::pointers(const std::string& file) const {
   static const std::vector<int32_t> none;
   auto it = files_.find(file);
-  return it == files_.end() ? none : it->second;
+  return it == files_.end() ? none : it->second.pointers;
+}
+
+void TagQueue::set_order(const std::string& file, int key_index) { files_[file].order = key_index; }
+
+int TagQueue::order(const std::string& file) const {
+  auto it = files_.find(file);
+  return it == files_.end() ? -1 : it->second.order;
 }
 
 TagQueue& tag_queue() {
@@ -103,6 +108,12 @@ std::vector<int32_t> tagged_in_key_order(RecordFile& file, const Key& key) {
   order.reserve(placed.size());
   for (const Placed& p : placed) order.push_back(p.pointer);
   return order;
+}
+
+std::vector<int32_t> tagged_in_table_order(RecordFile& file) {
+  int key = tag_queue().order(file.tag_file());
+  if (key < 0) return tag_queue().pointers(file.tag_file());
+  return tagged_in_key_order(file, Key{&file.def(), key});
 }
 
 }  // namespace inv::rt

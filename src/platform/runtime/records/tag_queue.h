@@ -33,9 +33,17 @@ class TagQueue {
   int count(const std::string& file) const;
   // The file's tagged record pointers, ascending.
   const std::vector<int32_t>& pointers(const std::string& file) const;
+  // The key (an index into the file's keys) of the table that tagged the
+  // file's records last: the order a report prints them in; -1 none.
+  void set_order(const std::string& file, int key_index);
+  int order(const std::string& file) const;
 
  private:
-  std::map<std::string, std::vector<int32_t>> files_;
+  struct FileTags {
+    std::vector<int32_t> pointers;
+    int order = -1;
+  };
+  std::map<std::string, FileTags> files_;
 };
 
 // The one queue the browse tables, the tag-queue reports and the remove-tagged process share.
@@ -45,5 +53,8 @@ TagQueue& tag_queue();
 // sorted by key value and record pointer (records gone since they were tagged
 // are left out). The file's buffer, pointer and position are left as they were.
 std::vector<int32_t> tagged_in_key_order(RecordFile& file, const Key& key);
+// The same in the order of the table that tagged them (TagQueue::order), or
+// by record pointer when none is known.
+std::vector<int32_t> tagged_in_table_order(RecordFile& file);
 
 }  // namespace inv::rt

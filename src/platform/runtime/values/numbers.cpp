@@ -70,7 +70,11 @@ std::string overflow(const NumberPicture& p) {
   return std::string(static_cast<std::size_t>(std::max(p.width, 0)), '*');
 }
 
-std::string layout(Decimal d, const NumberPicture& p) {
+bool zero(const Decimal& d) {
+  return d.integer == "0" && d.fraction.find_first_not_of('0') == std::string::npos;
+}
+
+std::string layout(Decimal d, bool negative, const NumberPicture& p) {
   const int columns = integer_columns(p);
   if (columns < 1 || p.decimals < 0) return overflow(p);  // a picture without integer positions
   round_to(d, p.decimals);
@@ -86,7 +90,13 @@ std::string layout(Decimal d, const NumberPicture& p) {
     }
   }
   if (digits_left > 0) return overflow(p);
-  if (p.dollar) out.insert(static_cast<std::size_t>(pos + 1), "$");
+  // The sign floats like the dollar, left of it; a value that rounds to zero has none.
+  std::string lead = p.dollar ? "$" : "";
+  if (negative && !zero(d)) lead.insert(lead.begin(), '-');
+  std::size_t first = static_cast<std::size_t>(pos + 1);
+  if (first < lead.size() - (p.dollar ? 1 : 0)) return overflow(p);
+  out = out.substr(first);
+  out.insert(0, lead);
   if (p.decimals > 0) out += '.' + d.fraction;
   return std::string(static_cast<std::size_t>(p.width) - out.size(), ' ') + out;
 }
@@ -123,7 +133,7 @@ std::string format_number(double value, const NumberPicture& picture) {
   Decimal d;
   d.integer = std::string(text.substr(0, point));
   if (point != std::string_view::npos) d.fraction = std::string(text.substr(point + 1));
-  return layout(std::move(d), picture);
+  return layout(std::move(d), value < 0, picture);
 }
 
 std::string format_number(double value, std::string_view picture) {
@@ -144,7 +154,7 @@ std::string format_scaled(int64_t scaled, int scale, const NumberPicture& pictur
     d.integer = digits.substr(0, digits.size() - s);
     d.fraction = digits.substr(digits.size() - s);
   }
-  return layout(std::move(d), picture);
+  return layout(std::move(d), scaled < 0, picture);
 }
 
 std::optional<double> parse_number(std::string_view text) {

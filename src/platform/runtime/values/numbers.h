@@ -1,8 +1,9 @@
 #pragma once
 // Number pictures #W, $W, #W.D and $W.D: grouped by commas from the right, a
 // comma never leftmost, a floating dollar, half-up rounding of the magnitude,
-// no sign, asterisks of the picture's width on overflow, zero as a single 0
-// with its decimals.
+// a floating "-" left of the digits (and of the dollar) for a negative value,
+// asterisks of the picture's width on overflow (a sign without room for it
+// included), zero as a single 0 with its decimals. Screens and reports share it.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -125,6 +125,21 @@ TEST_F(NumberField, AValueTheVariableCannotHoldIsRefused) {
   EXPECT_EQ(byte, 0);
 }
 
+TEST_F(NumberField, ANegativeValueShowsItsSignAndOneWithoutRoomForItIsRefused) {
+  rt::Dec<11, 2> amount(-1234.5);
+  int32_t count = 0;
+  fields.add(field(1, 1, rt::Picture::numeric("$13.2"), amount));
+  fields.add(field(2, 1, rt::Picture::numeric("#6"), count));
+  fields.display();
+  EXPECT_EQ(at(1, 1, 13), "   -$1,234.50");
+  fields.select(2);
+  script().text("-99999").key(ENTER).check([&] { EXPECT_EQ(beeps(), 1); });  // "-99,999" needs 7 columns
+  script().keys({BACKSPACE, ENTER});
+  accept_once();
+  EXPECT_EQ(count, -9999);
+  EXPECT_EQ(at(2, 1, 6), "-9,999");
+}
+
 TEST_F(NumberField, GreyMinusTypesTheSign) {
   double value = 1;
   fields.add(field(1, 1, rt::Picture::numeric("#9.2"), value));

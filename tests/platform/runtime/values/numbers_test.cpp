@@ -42,8 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{1270.625, "#13.2", "     1,270.63"}, Case{12.5, "$9", "      $13"},
         Case{1.005, "#6.2", "  1.01"}, Case{2.675, "#6.2", "  2.68"}, Case{0.125, "#6.2", "  0.13"},
         Case{12.4, "#4", "  12"}, Case{999.5, "#4", "1000"}, Case{9.995, "$7.2", " $10.00"},
-        // No sign: a negative value prints as its magnitude.
-        Case{-1234.5, "$10.2", " $1,234.50"}, Case{-12.5, "#4", "  13"},
+        // A negative value: a floating minus left of the digits and of the dollar,
+        // asterisks when the picture has no blank left for it.
+        Case{-1234.5, "$10.2", "-$1,234.50"}, Case{-12.5, "#4", " -13"}, Case{-50, "$9", "     -$50"},
+        Case{-1234, "#6", "-1,234"}, Case{-12345, "#6", "******"}, Case{-999, "#4", "-999"},
+        Case{-9999, "#4", "****"}, Case{-1234567, "$9", "*********"}, Case{-123456, "$9", "-$123,456"},
+        Case{-75, "$11", "       -$75"}, Case{-0.004, "#6.2", "  0.00"}, Case{-0.005, "#6.2", " -0.01"},
+        Case{-0.4, "$9", "       $0"},
         // Zero is a single 0 in the last integer position with its decimals.
         Case{0, "$10.2", "     $0.00"}, Case{0, "#4", "   0"}, Case{0, "$9", "       $0"},
         Case{-0.0, "#6.2", "  0.00"}, Case{0.004, "#6.2", "  0.00"}, Case{0.25, "$6.2", " $0.25"},
@@ -80,7 +85,8 @@ TEST(NumberPicture, ScaledValuesAreExact) {
   const auto p = *parse_number_picture("$13.2");
   EXPECT_EQ(format_scaled(127062500, 5, p), "    $1,270.63");
   EXPECT_EQ(format_scaled(100500, 5, p), "        $1.01");  // 1.005
-  EXPECT_EQ(format_scaled(-100500, 5, p), "        $1.01");
+  EXPECT_EQ(format_scaled(-100500, 5, p), "       -$1.01");
+  EXPECT_EQ(format_scaled(-4, 3, p), "        $0.00") << "no sign on a value that rounds to zero";
   EXPECT_EQ(format_scaled(0, 2, p), "        $0.00");
   EXPECT_EQ(format_scaled(5, 3, p), "        $0.01");  // 0.005
   EXPECT_EQ(format_scaled(4, 3, p), "        $0.00");

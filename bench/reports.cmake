@@ -1,0 +1,2 @@
+# The reports against raw SQLite doing the same work, and their memory.
+inv_bench(reports_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/reports_bench.cpp LIBS inv_reports SQLite::SQLite3)

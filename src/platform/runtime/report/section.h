@@ -1,0 +1,83 @@
+#pragma once
+// A report section: a fixed image of printed lines (each a carriage return,
+// its text and a line feed) with fields in fixed runs of columns. The image
+// holds every literal; printing refreshes each field from its source and
+// writes the image. The page engine counts a section's lines by its line
+// feeds, never by looking at the text.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/values/numbers.h"
+
+namespace inv::rt {
+
+// A number for a numeric field: exact (scaled by 10^scale) or in real arithmetic.
+struct Figure {
+  int64_t scaled = 0;
+  int scale = 0;
+  double real = 0;
+  bool is_real = false;
+
+  static Figure exact(int64_t scaled, int scale) { return {scaled, scale, 0, false}; }
+  static Figure of(double value) { return {0, 0, value, true}; }
+  double value() const;
+  // Exact parts add exactly (at the finer scale); a real part makes the sum real.
+  Figure& operator+=(const Figure& part);
+};
+
+// One item of a printed line, from its column (1 at the left margin): a
+// literal text or a field.
+struct LineItem {
+  enum class Kind : uint8_t { Literal, Text, Number, ShortDate, LongDate };
+  Kind kind = Kind::Literal;
+  int col = 1;
+  int width = 0;
+  std::string literal;
+  NumberPicture picture;
+  std::function<std::string()> text;
+  std::function<Figure()> number;
+  std::function<int32_t()> date;
+};
+
+LineItem literal(int col, std::string_view text);
+LineItem repeated(int col, char c, int count);  // "117 hyphens"
+// A text left-aligned, cut or blank-padded to width.
+LineItem text_field(int col, int width, std::function<std::string()> source);
+// Through a number picture ("$10.2"); its width is the picture's.
+LineItem number_field(int col, std::string_view picture, std::function<Figure()> source);
+LineItem short_date_field(int col, std::function<int32_t()> source);  // 8 columns
+LineItem long_date_field(int col, std::function<int32_t()> source);   // 21 columns
+
+// The items of one line in column order; no items: a blank line.
+using Line = std::vector<LineItem>;
+
+class Section {
+ public:
+  Section() = default;  // prints nothing
+  // Each line a carriage return, its text (up to its last item) and a line
+  // feed; then `end` (a page footer's form feed and carriage return).
+  // Throws std::logic_error when items of a line overlap or are out of order.
+  explicit Section(std::vector<Line> lines, std::string_view end = {});
+  // A fixed image of no fields (a single carriage return, no line).
+  static Section bytes(std::string_view image);
+
+  int line_count() const { return lines_; }
+  bool empty() const { return image_.empty(); }
+  // Every field refreshed from its source, and the image with them.
+  const std::string& render() const;
+
+ private:
+  struct Placed {
+    std::size_t offset;
+    LineItem item;
+  };
+  std::string image_;
+  mutable std::string out_;
+  std::vector<Placed> fields_;
+  int lines_ = 0;
+};
+
+}  // namespace inv::rt
