@@ -30,6 +30,11 @@ const Subcommand* find_subcommand(const std::vector<Subcommand>& table, std::str
   return it == table.end() ? nullptr : &*it;
 }
 
+fs::path& started_in() {
+  static fs::path path;
+  return path;
+}
+
 std::string environment(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
@@ -63,6 +68,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args, const std::
     if (option && (a == "--help" || a == "-h")) {
       CommandLine help;
       help.action = CommandLine::Action::Help;
+      help.subcommand = c.subcommand;
       return help;
     }
     if (option && (a == "--version" || a == "-V")) {
@@ -149,12 +155,14 @@ std::string help_text(const std::vector<Subcommand>& table) {
       if (!s.arguments.empty()) form += " " + std::string(s.arguments);
       add_entry(out, form, std::string(s.summary));
     }
+    out += "Each has its own help: inv SUBCOMMAND --help.\n";
   }
   out += "\nEnvironment:\n";
   add_entry(out, "INV_COLOURS", "direct, palette, 256, 16, 8 or mono: how colours are drawn");
   add_entry(out, "COLORTERM", "truecolor or 24bit: the terminal shows direct colour");
   add_entry(out, "ESCDELAY", "milliseconds to wait after Esc for the rest of a key (35)");
   add_entry(out, "TERM", "the terminal type");
+  add_entry(out, "INV_SAFETY_COPY", "off: no safety copy of the data in backups/ at start-up");
   out += "\nThe manual page inv(1) says more; inside the program F1 opens the help.\n";
   return out;
 }
@@ -191,7 +199,10 @@ int run_command_line(const std::vector<std::string>& args, const std::vector<Sub
   CommandLine c = parse_command_line(args, table);
   switch (c.action) {
     case CommandLine::Action::Help:
-      out << help_text(table);
+      if (c.subcommand && !c.subcommand->help.empty())
+        out << c.subcommand->help;
+      else
+        out << help_text(table);
       return 0;
     case CommandLine::Action::Version:
       out << "inv " << VERSION << "\n";
@@ -209,11 +220,21 @@ int run_command_line(const std::vector<std::string>& args, const std::vector<Sub
     return EXIT_SET_UP;
   }
   std::string error;
+  std::error_code ec;
+  started_in() = fs::current_path(ec);
   if (!enter_directory(directory, &error)) {
     err << error << "\n";
     return EXIT_SET_UP;
   }
   return c.subcommand ? c.subcommand->run(c.arguments) : interactive();
+}
+
+const std::filesystem::path& starting_directory() { return started_in(); }
+
+std::filesystem::path user_path(const std::string& name) {
+  fs::path p(name);
+  if (p.is_absolute() || started_in().empty()) return p;
+  return started_in() / p;
 }
 
 }  // namespace inv::shell
