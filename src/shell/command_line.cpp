@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 
 #include "shell/version.h"
 
@@ -29,6 +30,34 @@ const Subcommand* find_subcommand(const std::vector<Subcommand>& table, std::str
   auto it = std::find_if(table.begin(), table.end(), [&](const Subcommand& s) { return s.name == name; });
   return it == table.end() ? nullptr : &*it;
 }
+
+std::ostream*& out_stream() {
+  static std::ostream* s = nullptr;
+  return s;
+}
+std::ostream*& err_stream() {
+  static std::ostream* s = nullptr;
+  return s;
+}
+
+// The streams of one run, given back when it ends.
+class CommandStreams {
+ public:
+  CommandStreams(std::ostream& out, std::ostream& err) : out_(out_stream()), err_(err_stream()) {
+    out_stream() = &out;
+    err_stream() = &err;
+  }
+  ~CommandStreams() {
+    out_stream() = out_;
+    err_stream() = err_;
+  }
+  CommandStreams(const CommandStreams&) = delete;
+  CommandStreams& operator=(const CommandStreams&) = delete;
+
+ private:
+  std::ostream* out_;
+  std::ostream* err_;
+};
 
 fs::path& started_in() {
   static fs::path path;
@@ -226,8 +255,13 @@ int run_command_line(const std::vector<std::string>& args, const std::vector<Sub
     err << error << "\n";
     return EXIT_SET_UP;
   }
-  return c.subcommand ? c.subcommand->run(c.arguments) : interactive();
+  if (!c.subcommand) return interactive();
+  CommandStreams streams(out, err);
+  return c.subcommand->run(c.arguments);
 }
+
+std::ostream& command_out() { return out_stream() ? *out_stream() : std::cout; }
+std::ostream& command_err() { return err_stream() ? *err_stream() : std::cerr; }
 
 const std::filesystem::path& starting_directory() { return started_in(); }
 

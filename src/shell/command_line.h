@@ -63,6 +63,11 @@ bool enter_directory(const std::string& directory, std::string* error);
 int run_command_line(const std::vector<std::string>& args, const std::vector<Subcommand>& table,
                      const std::function<int()>& interactive, std::ostream& out, std::ostream& err);
 
+// Where a subcommand writes: the streams run_command_line was given, while
+// it runs (standard output and error otherwise).
+std::ostream& command_out();
+std::ostream& command_err();
+
 // The folder the command was started in, before it changed into the working
 // directory: a file a subcommand is given by a relative name lies there.
 const std::filesystem::path& starting_directory();

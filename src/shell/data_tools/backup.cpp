@@ -1,6 +1,5 @@
 // inv backup [FILE]: one archive of everything the working directory keeps.
 #include <filesystem>
-#include <iostream>
 
 #include "shell/command_line.h"
 #include "shell/data_tools/backup_file.h"
@@ -48,7 +47,7 @@ int run_backup(const std::vector<std::string>& args) {
   int64_t records = 0;
   for (const ManifestFile& f : r.manifest.files)
     for (const auto& [table, count] : f.rows) records += count;
-  std::cout << "inv backup: " << target.string() << ": " << r.manifest.files.size() << " files, " << records
+  command_out() << "inv backup: " << target.string() << ": " << r.manifest.files.size() << " files, " << records
             << " records\n";
   return 0;
 }

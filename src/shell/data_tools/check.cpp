@@ -1,11 +1,11 @@
 // inv check: the structure of every database and the data's invariants.
 #include <filesystem>
-#include <iostream>
 
 #include "data/databases.h"
 #include "data/invariants.h"
 #include "platform/runtime/records/whole_database.h"
 #include "platform/runtime/values/cp437.h"
+#include "shell/command_line.h"
 #include "shell/data_tools/data_tools.h"
 #include "shell/data_tools/folder_lock.h"
 #include "shell/data_tools/kept_files.h"
@@ -59,12 +59,12 @@ int run_check(const std::vector<std::string>& args) {
     for (const data::Violation& v : data::all_violations(snap.root))
       problems.push_back(rt::cp437_to_utf8(data::violation_line(v)));
   }
-  for (const std::string& p : problems) std::cout << p << "\n";
-  std::cout << "inv check: " << databases << (databases == 1 ? " database" : " databases");
+  for (const std::string& p : problems) command_out() << p << "\n";
+  command_out() << "inv check: " << databases << (databases == 1 ? " database" : " databases");
   if (problems.empty())
-    std::cout << " and " << sets << (sets == 1 ? " inventory" : " inventories") << " checked: no problems\n";
+    command_out() << " and " << sets << (sets == 1 ? " inventory" : " inventories") << " checked: no problems\n";
   else
-    std::cout << ": " << problems.size() << (problems.size() == 1 ? " problem\n" : " problems\n");
+    command_out() << ": " << problems.size() << (problems.size() == 1 ? " problem\n" : " problems\n");
   return problems.empty() ? 0 : EXIT_DATA;
 }
 

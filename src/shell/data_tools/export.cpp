@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 
 #include "data/databases.h"
 #include "data/records/fil.h"
@@ -139,7 +138,7 @@ int run_export(const std::vector<std::string>& args) {
     if (!write_file(target / (f.label() + "." + format), text, &error)) return data_error(name, error);
     records += file.records.size();
   }
-  std::cout << "inv export: inventory " << set << " and the shared files: " << data::record_catalog().size()
+  command_out() << "inv export: inventory " << set << " and the shared files: " << data::record_catalog().size()
             << " files, " << records << " records in " << target.string() << "\n";
   return 0;
 }

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include <filesystem>
-#include <iostream>
 
 #include "shell/command_line.h"
 #include "shell/data_tools/backup_file.h"
@@ -120,9 +119,9 @@ int run_restore(const std::vector<std::string>& args) {
     if (!keep.empty()) fs::remove(keep, ec);
     return data_error(name, "the files could not be put in place (" + swap.error() + "); the folder is as it was");
   }
-  std::cout << "inv restore: " << archive.string() << " (taken " << unpacked.manifest.taken << ") restored into "
+  command_out() << "inv restore: " << archive.string() << " (taken " << unpacked.manifest.taken << ") restored into "
             << fs::current_path().string() << "\n";
-  if (!keep.empty()) std::cout << "The files it replaced are in " << (fs::current_path() / keep).string() << "\n";
+  if (!keep.empty()) command_out() << "The files it replaced are in " << (fs::current_path() / keep).string() << "\n";
   return 0;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <iostream>
 
 #include "shell/command_line.h"
 
@@ -61,12 +60,12 @@ ToolArgs parse_tool_args(const std::vector<std::string>& args, std::initializer_
 }
 
 int usage_error(std::string_view name, const std::string& text) {
-  std::cerr << "inv " << name << ": " << text << "\nTry 'inv " << name << " --help'.\n";
+  command_err() << "inv " << name << ": " << text << "\nTry 'inv " << name << " --help'.\n";
   return EXIT_USAGE;
 }
 
 int data_error(std::string_view name, const std::string& text) {
-  std::cerr << "inv " << name << ": " << text << "\n";
+  command_err() << "inv " << name << ": " << text << "\n";
   return EXIT_DATA;
 }
 

@@ -60,6 +60,9 @@ Failure copy_database(const std::string& from, const std::string& to) {
   ::close(fd);
   sqlite3* target = nullptr;
   int rc = sqlite3_open_v2(to.c_str(), &target, SQLITE_OPEN_READWRITE, nullptr);
+  // The copy is a file to read back or archive, not a database to live in:
+  // no journal and no waiting for the disk while it is written.
+  if (rc == SQLITE_OK) rc = sqlite3_exec(target, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
     // One step over every page: the copy is one read transaction of the
     // source, so it holds exactly what was committed when it began.
