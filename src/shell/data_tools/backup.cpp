@@ -38,10 +38,8 @@ int run_backup(const std::vector<std::string>& args) {
   std::error_code ec;
   if (fs::is_directory(target, ec)) target /= dated;
 
-  FolderLock lock(".", FolderLock::Kind::Shared);
-  if (!lock.held())
-    return data_error(name, lock.busy() ? "a restore is under way in this folder; try again when it has ended"
-                                        : lock.error());
+  FolderLock lock;
+  if (std::string why = lock_for_reading(lock); !why.empty()) return data_error(name, why);
   BackupResult r = write_backup(".", target);
   if (!r.error.empty()) return data_error(name, r.error);
   int64_t records = 0;

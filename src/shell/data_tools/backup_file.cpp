@@ -76,7 +76,9 @@ BackupResult write_backup(const fs::path& root, const fs::path& target) {
   if (ec) {
     result.error = target.string() + ": " + ec.message();
     fs::remove(partial, ec);
+    return result;
   }
+  sync_to_disk(target.parent_path().empty() ? fs::path(".") : target.parent_path());
   return result;
 }
 
@@ -127,7 +129,7 @@ BackupResult unpack_backup(const fs::path& archive, const fs::path& into) {
     });
     out.close();
     if (!tar.error().empty()) return fail(tar.error());
-    if (!ok || !out) return fail(out_path.string() + ": cannot be written");
+    if (!ok || !out || !sync_to_disk(out_path)) return fail(out_path.string() + ": cannot be written");
     if (sha.hex() != listed->sha256) return fail(entry.name + " in the archive is damaged (its checksum does not match)");
   }
   if (!tar.error().empty()) return fail(tar.error());

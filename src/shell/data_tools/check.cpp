@@ -36,11 +36,11 @@ int run_check(const std::vector<std::string>& args) {
   ToolArgs a = parse_tool_args(args, {});
   if (!a.error.empty()) return usage_error(name, a.error);
   if (!a.plain.empty()) return usage_error(name, "takes no arguments");
-  FolderLock lock(".", FolderLock::Kind::Shared);
-  if (!lock.held())
-    return data_error(name, lock.busy() ? "a restore is under way in this folder; try again when it has ended"
-                                        : lock.error());
+  FolderLock lock;
+  if (std::string why = lock_for_reading(lock); !why.empty()) return data_error(name, why);
 
+  if (data::sets_on_disk(".").empty() && !std::filesystem::exists(data::shared_database_file(".")))
+    return data_error(name, fs::current_path().string() + " holds no inventory");
   std::vector<std::string> problems;
   int databases = 0;
   for (const KeptFile& f : kept_files(".")) {

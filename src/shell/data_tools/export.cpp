@@ -105,10 +105,8 @@ int run_export(const std::vector<std::string>& args) {
   }
   fs::path target = user_path(a.plain[0]);
 
-  FolderLock lock(".", FolderLock::Kind::Shared);
-  if (!lock.held())
-    return data_error(name, lock.busy() ? "a restore is under way in this folder; try again when it has ended"
-                                        : lock.error());
+  FolderLock lock;
+  if (std::string why = lock_for_reading(lock); !why.empty()) return data_error(name, why);
   std::error_code ec;
   TempFolder staging(fs::temp_directory_path(ec), "inv-export-");
   if (staging.path().empty()) return data_error(name, staging.error());

@@ -53,6 +53,12 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
   return *this;
 }
 
+std::string lock_for_reading(FolderLock& lock) {
+  lock = FolderLock(".", FolderLock::Kind::Shared);
+  if (lock.held()) return {};
+  return lock.busy() ? "a restore is under way in this folder; try again when it has ended" : lock.error();
+}
+
 FolderLock lock_for_program(const std::filesystem::path& root, int wait_ms) {
   constexpr int STEP_MS = 100;
   for (int waited = 0;; waited += STEP_MS) {

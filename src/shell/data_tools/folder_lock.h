@@ -35,6 +35,10 @@ class FolderLock {
   std::string error_;
 };
 
+// The shared lock of the working directory for a subcommand that reads it:
+// empty, or why it cannot be had (a restore is under way).
+std::string lock_for_reading(FolderLock& lock);
+
 // The program's shared lock; while a restore holds the folder, it waits up
 // to wait_ms for it to end.
 FolderLock lock_for_program(const std::filesystem::path& root, int wait_ms);

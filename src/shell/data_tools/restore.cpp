@@ -119,6 +119,8 @@ int run_restore(const std::vector<std::string>& args) {
     if (!keep.empty()) fs::remove(keep, ec);
     return data_error(name, "the files could not be put in place (" + swap.error() + "); the folder is as it was");
   }
+  sync_to_disk(".");
+  if (fs::is_directory("DATA", ec)) sync_to_disk("DATA");
   command_out() << "inv restore: " << archive.string() << " (taken " << unpacked.manifest.taken << ") restored into "
             << fs::current_path().string() << "\n";
   if (!keep.empty()) command_out() << "The files it replaced are in " << (fs::current_path() / keep).string() << "\n";

@@ -1,7 +1,9 @@
 #include "shell/data_tools/snapshot.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -28,6 +30,14 @@ TempFolder::TempFolder(const fs::path& parent, const std::string& prefix) {
 TempFolder::~TempFolder() {
   std::error_code ec;
   if (!path_.empty()) fs::remove_all(path_, ec);
+}
+
+bool sync_to_disk(const fs::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
 }
 
 bool file_digest(const fs::path& path, uint64_t& size, std::string& sha256) {

@@ -41,6 +41,9 @@ struct Snapshot {
 // Copies the kept files of the working directory `from` into the empty folder `to`.
 Snapshot take_snapshot(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Flushes a file, or a folder's entries (after renames in it), to the disk.
+bool sync_to_disk(const std::filesystem::path& path);
+
 // The size and SHA-256 of a file; false when it cannot be read.
 bool file_digest(const std::filesystem::path& path, uint64_t& size, std::string& sha256);
 

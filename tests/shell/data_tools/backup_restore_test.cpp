@@ -220,6 +220,12 @@ TEST_F(BackupRestore, EachSubcommandHasItsHelpAndUsageErrorsEndWithTwo) {
     std::string said;
     EXPECT_EQ(inv("home", c.args, &said), c.status) << c.args[0] << " " << said;
   }
+  std::string said;
+  EXPECT_EQ(inv("nothing-here", {"check"}, &said), 1) << "a mistyped folder does not pass";
+  EXPECT_NE(said.find("holds no inventory"), std::string::npos) << said;
+  EXPECT_EQ(inv("nothing-here", {"backup"}, &said), 1);
+  EXPECT_NE(said.find("nothing to back up"), std::string::npos) << said;
+  EXPECT_EQ(inv("nothing-here", {"export", "out"}, &said), 1);
   for (const char* name : {"export", "backup", "restore", "check"}) {
     std::ostringstream out, err;
     EXPECT_EQ(run_command_line({"--dir", "never-made", name, "--help"}, subcommands(), [] { return 99; }, out, err), 0);
