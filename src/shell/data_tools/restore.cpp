@@ -71,6 +71,21 @@ bool taken(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
+bool same_name_any_case(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+// The names in a folder, read before any of them moves.
+std::vector<fs::path> names_in(const fs::path& folder) {
+  std::vector<fs::path> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename());
+  return names;
+}
+
 }  // namespace
 
 int run_restore(const std::vector<std::string>& args) {
@@ -95,13 +110,9 @@ int run_restore(const std::vector<std::string>& args) {
 
   // Whatever the program keeps here goes aside, however its name is cased.
   std::vector<fs::path> present;
-  for (const fs::path& entry : fs::directory_iterator(".", ec)) {
-    std::string n = entry.filename().string();
+  for (const fs::path& entry : names_in("."))
     for (const std::string& kept : kept_entries())
-      if (n.size() == kept.size() &&
-          std::equal(n.begin(), n.end(), kept.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); }))
-        present.push_back(entry.filename());
-  }
+      if (same_name_any_case(entry.string(), kept)) present.push_back(entry);
   fs::path keep;
   Swap swap;
   if (!present.empty()) {
@@ -112,8 +123,8 @@ int run_restore(const std::vector<std::string>& args) {
       if (!swap.move(p, keep / p)) break;
   }
   bool moved = swap.error().empty();
-  for (const fs::path& entry : fs::directory_iterator(staging.path(), ec))
-    if (moved) moved = swap.move(entry, entry.filename());
+  for (const fs::path& entry : names_in(staging.path()))
+    if (moved) moved = swap.move(staging.path() / entry, entry);
   if (!moved) {
     swap.undo();
     if (!keep.empty()) fs::remove(keep, ec);

@@ -46,14 +46,14 @@ std::time_t time_of_name(const std::string& name) {
   return timegm(&t);
 }
 
-void record_error(const fs::path& folder, const std::string& error) {
+void record_error(const fs::path& folder, const std::string& copy, const std::string& error) {
   std::error_code ec;
   if (error.empty()) {
     fs::remove(folder / SAFETY_ERROR_FILE, ec);
     return;
   }
   std::ofstream out(folder / SAFETY_ERROR_FILE, std::ios::trunc);
-  out << "The safety copy of " << safety_copy_name(std::time(nullptr)) << " failed: " << error << "\n";
+  out << "The safety copy " << copy << " could not be taken: " << error << "\n";
 }
 
 }  // namespace
@@ -105,8 +105,9 @@ std::string take_safety_copy(const fs::path& root, std::time_t now) {
   if (!has_data) return {};
   fs::path folder = root / SAFETY_FOLDER;
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return folder.string() + ": " + std::strerror(errno);
-  BackupResult r = write_backup(root, folder / safety_copy_name(now));
-  record_error(folder, r.error);
+  std::string name = safety_copy_name(now);
+  BackupResult r = write_backup(root, folder / name);
+  record_error(folder, name, r.error);
   prune_safety_copies(folder, SAFETY_COPIES_KEPT);
   return r.error;
 }
