@@ -94,13 +94,16 @@ int query_int(sqlite3* db, const char* sql, const std::string& bind = {}) {
 
 // Only reads: a database that is not the program's is refused before
 // anything (the journal mode above all) is written into it.
+// Both in one read transaction: another program creating the file commits
+// its tables and its application id together, and a reader between two
+// separate reads would see the tables without the id.
 Failure check_ours(sqlite3* db, const std::string& path) {
-  int id = query_int(db, "PRAGMA application_id");
-  int objects = id < 0 ? -1 : query_int(db, "SELECT count(*) FROM sqlite_master");
-  if (objects < 0) {
-    Failure f = map_sqlite(sqlite3_errcode(db), db, path);
-    return f.code ? f : Failure{error_code::BAD_FILE, path + " is not a data file of this program"};
-  }
+  bool snapshot = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  int objects = query_int(db, "SELECT count(*) FROM sqlite_master");
+  int id = objects < 0 ? -1 : query_int(db, "PRAGMA application_id");
+  Failure f = id < 0 ? map_sqlite(sqlite3_errcode(db), db, path) : Failure{};
+  if (snapshot) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (id < 0) return f.code ? f : Failure{error_code::BAD_FILE, path + " is not a data file of this program"};
   if (objects > 0 && id != APPLICATION_ID) return {error_code::BAD_FILE, path + " is not a data file of this program"};
   return {};
 }
