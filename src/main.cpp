@@ -7,12 +7,25 @@
 
 #include "platform/runtime/procedures/procedures.h"
 #include "platform/runtime/terminal/terminal.h"
+#include "shell/data_tools/folder_lock.h"
+#include "shell/data_tools/safety_copy.h"
 #include "shell/shell.h"
 #include "shell/subcommands.h"
 
 namespace {
 
+constexpr int RESTORE_WAIT_MS = 30000;
+
 int run_full_screen() {
+  // Held while the program runs: a restore refuses to replace the files
+  // under it. A restore under way is waited for.
+  inv::shell::FolderLock lock = inv::shell::lock_for_program(".", RESTORE_WAIT_MS);
+  if (lock.busy()) {
+    std::fprintf(stderr, "inv: a restore of this folder is under way; start inv again when it has ended.\n");
+    return inv::shell::EXIT_SET_UP;
+  }
+  // Before anything opens a database: the copy is taken by a process of its own.
+  inv::shell::start_safety_copy(".");
   std::string error;
   if (!inv::rt::start_terminal(&error)) {
     std::fprintf(stderr, "%s\n", error.c_str());

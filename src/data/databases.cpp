@@ -1,10 +1,45 @@
 #include "data/databases.h"
 
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "platform/runtime/dos/paths.h"
+
 namespace inv::data {
+
+namespace {
+
+constexpr std::size_t DIGITS = 5;
+
+std::string set_digits(int32_t set) {
+  std::string digits = std::to_string(set);
+  if (digits.size() < DIGITS) digits.insert(0, DIGITS - digits.size(), '0');
+  return digits;
+}
+
+std::filesystem::path in_data_folder(const std::filesystem::path& root, const std::string& name) {
+  return rt::dos_path((root / "DATA" / name).string());
+}
+
+// "SET00001.db" in any letter case: the set number, else -1.
+int32_t set_of_file_name(const std::string& name) {
+  if (name.size() != 3 + DIGITS + 3) return -1;
+  auto lower = [](const std::string& s) {
+    std::string out = s;
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+  };
+  if (lower(name.substr(0, 3)) != "set" || lower(name.substr(3 + DIGITS)) != ".db") return -1;
+  std::string digits = name.substr(3, DIGITS);
+  if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); })) return -1;
+  return std::stoi(digits);
+}
+
+}  // namespace
 
 std::string set_database(const std::string& disk_name) {
   const std::string& name = disk_name;
-  constexpr std::size_t DIGITS = 5;
   if (name.size() < DIGITS) return {};
   std::size_t folder = name.find_last_of("\\/");
   std::string prefix = folder == std::string::npos ? std::string() : name.substr(0, folder + 1);
@@ -12,5 +47,26 @@ std::string set_database(const std::string& disk_name) {
 }
 
 std::string shared_database(const std::string&) { return "DATA\\SHARED"; }
+
+std::filesystem::path set_database_file(const std::filesystem::path& root, int32_t set) {
+  return in_data_folder(root, "SET" + set_digits(set) + ".db");
+}
+
+std::filesystem::path shared_database_file(const std::filesystem::path& root) {
+  return in_data_folder(root, "SHARED.db");
+}
+
+std::vector<int32_t> sets_on_disk(const std::filesystem::path& root) {
+  std::vector<int32_t> sets;
+  std::error_code ec;
+  std::filesystem::path folder = rt::dos_path((root / "DATA").string());
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    int32_t set = set_of_file_name(it->path().filename().string());
+    if (set >= 0 && std::find(sets.begin(), sets.end(), set) == sets.end()) sets.push_back(set);
+  }
+  std::sort(sets.begin(), sets.end());
+  return sets;
+}
 
 }  // namespace inv::data

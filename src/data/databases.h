@@ -5,8 +5,10 @@
 // transaction; the shared files (file sets, printers, configuration) share
 // another. A file's disk name still says which set it belongs to: its last
 // five characters are the set number.
+#include <cstdint>
+#include <filesystem>
 #include <string>
-
+#include <vector>
 
 namespace inv::data {
 
@@ -16,5 +18,13 @@ std::string set_database(const std::string& disk_name);
 
 // The database of every shared file, whatever its disk name.
 std::string shared_database(const std::string& disk_name);
+
+// The database files inside a working directory `root` (the folder DATA
+// found however its name is cased): a set's ("DATA/SET00001.db") and the
+// shared one ("DATA/SHARED.db"), whether they exist or not.
+std::filesystem::path set_database_file(const std::filesystem::path& root, int32_t set);
+std::filesystem::path shared_database_file(const std::filesystem::path& root);
+// The numbers of the sets that have a database in root, in order.
+std::vector<int32_t> sets_on_disk(const std::filesystem::path& root);
 
 }  // namespace inv::data

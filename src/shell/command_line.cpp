@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 
 #include "shell/version.h"
 
@@ -28,6 +29,39 @@ CommandLine error_of(std::string text) {
 const Subcommand* find_subcommand(const std::vector<Subcommand>& table, std::string_view name) {
   auto it = std::find_if(table.begin(), table.end(), [&](const Subcommand& s) { return s.name == name; });
   return it == table.end() ? nullptr : &*it;
+}
+
+std::ostream*& out_stream() {
+  static std::ostream* s = nullptr;
+  return s;
+}
+std::ostream*& err_stream() {
+  static std::ostream* s = nullptr;
+  return s;
+}
+
+// The streams of one run, given back when it ends.
+class CommandStreams {
+ public:
+  CommandStreams(std::ostream& out, std::ostream& err) : out_(out_stream()), err_(err_stream()) {
+    out_stream() = &out;
+    err_stream() = &err;
+  }
+  ~CommandStreams() {
+    out_stream() = out_;
+    err_stream() = err_;
+  }
+  CommandStreams(const CommandStreams&) = delete;
+  CommandStreams& operator=(const CommandStreams&) = delete;
+
+ private:
+  std::ostream* out_;
+  std::ostream* err_;
+};
+
+fs::path& started_in() {
+  static fs::path path;
+  return path;
 }
 
 std::string environment(const char* name) {
@@ -63,6 +97,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args, const std::
     if (option && (a == "--help" || a == "-h")) {
       CommandLine help;
       help.action = CommandLine::Action::Help;
+      help.subcommand = c.subcommand;
       return help;
     }
     if (option && (a == "--version" || a == "-V")) {
@@ -149,12 +184,14 @@ std::string help_text(const std::vector<Subcommand>& table) {
       if (!s.arguments.empty()) form += " " + std::string(s.arguments);
       add_entry(out, form, std::string(s.summary));
     }
+    out += "Each has its own help: inv SUBCOMMAND --help.\n";
   }
   out += "\nEnvironment:\n";
   add_entry(out, "INV_COLOURS", "direct, palette, 256, 16, 8 or mono: how colours are drawn");
   add_entry(out, "COLORTERM", "truecolor or 24bit: the terminal shows direct colour");
   add_entry(out, "ESCDELAY", "milliseconds to wait after Esc for the rest of a key (35)");
   add_entry(out, "TERM", "the terminal type");
+  add_entry(out, "INV_SAFETY_COPY", "off: no safety copy of the data in backups/ at start-up");
   out += "\nThe manual page inv(1) says more; inside the program F1 opens the help.\n";
   return out;
 }
@@ -191,7 +228,10 @@ int run_command_line(const std::vector<std::string>& args, const std::vector<Sub
   CommandLine c = parse_command_line(args, table);
   switch (c.action) {
     case CommandLine::Action::Help:
-      out << help_text(table);
+      if (c.subcommand && !c.subcommand->help.empty())
+        out << c.subcommand->help;
+      else
+        out << help_text(table);
       return 0;
     case CommandLine::Action::Version:
       out << "inv " << VERSION << "\n";
@@ -209,11 +249,26 @@ int run_command_line(const std::vector<std::string>& args, const std::vector<Sub
     return EXIT_SET_UP;
   }
   std::string error;
+  std::error_code ec;
+  started_in() = fs::current_path(ec);
   if (!enter_directory(directory, &error)) {
     err << error << "\n";
     return EXIT_SET_UP;
   }
-  return c.subcommand ? c.subcommand->run(c.arguments) : interactive();
+  if (!c.subcommand) return interactive();
+  CommandStreams streams(out, err);
+  return c.subcommand->run(c.arguments);
+}
+
+std::ostream& command_out() { return out_stream() ? *out_stream() : std::cout; }
+std::ostream& command_err() { return err_stream() ? *err_stream() : std::cerr; }
+
+const std::filesystem::path& starting_directory() { return started_in(); }
+
+std::filesystem::path user_path(const std::string& name) {
+  fs::path p(name);
+  if (p.is_absolute() || started_in().empty()) return p;
+  return started_in() / p;
 }
 
 }  // namespace inv::shell

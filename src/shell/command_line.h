@@ -8,6 +8,7 @@
 // that data never lands in whatever folder the user stood in. A subcommand
 // is one entry of the table (subcommands.h); --dir, --help and --version are
 // shared by all of them, and a subcommand's own options pass through to it.
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -23,6 +24,8 @@ struct Subcommand {
   // Runs in the working directory (the current directory by then) with the
   // arguments after its name; returns the program's exit status.
   std::function<int(const std::vector<std::string>& args)> run;
+  // What `inv NAME --help` shows: its usage, options and what it does.
+  std::string_view help = {};
 };
 
 struct CommandLine {
@@ -37,6 +40,9 @@ struct CommandLine {
 // Exit statuses: a wrong command line, and a folder or terminal that cannot be used.
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_SET_UP = 1;
+
+// A subcommand's --help (after its name) is its own: Action::Help with the
+// subcommand set shows its help text.
 
 CommandLine parse_command_line(const std::vector<std::string>& args, const std::vector<Subcommand>& table);
 
@@ -56,5 +62,16 @@ bool enter_directory(const std::string& directory, std::string* error);
 // `interactive` (the full-screen program). Returns the exit status.
 int run_command_line(const std::vector<std::string>& args, const std::vector<Subcommand>& table,
                      const std::function<int()>& interactive, std::ostream& out, std::ostream& err);
+
+// Where a subcommand writes: the streams run_command_line was given, while
+// it runs (standard output and error otherwise).
+std::ostream& command_out();
+std::ostream& command_err();
+
+// The folder the command was started in, before it changed into the working
+// directory: a file a subcommand is given by a relative name lies there.
+const std::filesystem::path& starting_directory();
+// A name from the command line as a path: relative names from the starting directory.
+std::filesystem::path user_path(const std::string& name);
 
 }  // namespace inv::shell

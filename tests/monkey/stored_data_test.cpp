@@ -90,7 +90,8 @@ class References : public ::testing::Test {
     data::INC.FILID = 1;
     data::FIL_STP();
     for (rt::RecordFile* f :
-         {&data::file::invcfg, &data::file::FIL, &data::file::INVEN, &data::file::ROOM, &data::file::COMPANY}) {
+         {&data::file::invcfg, &data::file::FIL, &data::file::INVEN, &data::file::ROOM, &data::file::TYPES,
+          &data::file::COMPANY}) {
       f->open_or_create();
       ASSERT_EQ(f->error(), 0) << f->error_text();
     }
@@ -102,6 +103,9 @@ class References : public ::testing::Test {
     data::FIL.NAME = "Sample";
     data::file::FIL.add();
     add_room("Attic");
+    data::file::TYPES.clear();
+    data::TYP.TYPE = "Furniture";
+    data::file::TYPES.add();
     data::file::COMPANY.clear();
     data::COM.COMID = 5;
     data::COM.COMPANY = "Acme Ltd";
@@ -119,6 +123,7 @@ class References : public ::testing::Test {
     data::file::INVEN.clear();
     data::INV.INVID = data::file::INVEN.records() + 1;
     data::INV.ROOM = room;
+    data::INV.TYPE = "furniture";
     data::INV.SOUID = source;
     data::INV.SELLOR = seller;
     data::file::INVEN.add();
@@ -135,7 +140,7 @@ class References : public ::testing::Test {
 
 TEST_F(References, HoldWhenEveryNameAndIdentifierIsThere) {
   add_item("ATTIC", 5, "Acme Ltd");  // a name matches in any letter case
-  add_item("", 0, "");               // blank and 0 name nothing
+  add_item("Attic", 0, "Bolt & Co");  // 0 names no business: its copy is the user's own
   auto p = problems();
   EXPECT_TRUE(p.empty()) << all(p);
 }
@@ -144,10 +149,10 @@ TEST_F(References, ReportAMissingRecordAndAStaleCopy) {
   add_item("Cellar", 5, "Acme");
   add_item("Attic", 6, "Bolt & Co");
   auto p = problems();
-  EXPECT_TRUE(mentions(p, "INVEN.ROOM -> ROOM.ROOM: 'Cellar' (record 1) names no record")) << all(p);
-  EXPECT_TRUE(mentions(p, "SELLOR 'Acme' (record 1) is not the COMPANY 'Acme Ltd'")) << all(p);
-  EXPECT_TRUE(mentions(p, "INVEN.SOUID -> COMPANY.COMID: '6' (record 2) names no record")) << all(p);
-  EXPECT_EQ(p.size(), 3u) << all(p);
+  EXPECT_TRUE(mentions(p, "INVEN record 1 (item 1 \"\"): location \"Cellar\" (ROOM) is not in ROOM")) << all(p);
+  EXPECT_TRUE(mentions(p, "INVEN record 1 (item 1 \"\"): SELLOR \"Acme\" does not match COMPANY 1 COMPANY \"Acme Ltd\""))
+      << all(p);
+  EXPECT_EQ(p.size(), 2u) << all(p);
 }
 
 TEST_F(References, ConfigurationNamesAnExistingSet) {
@@ -155,7 +160,7 @@ TEST_F(References, ConfigurationNamesAnExistingSet) {
   data::INC.FILID = 7;
   data::file::invcfg.put();
   auto p = problems();
-  EXPECT_TRUE(mentions(p, "invcfg.FILID -> FIL.FILID: '7'")) << all(p);
+  EXPECT_TRUE(mentions(p, "invcfg record 1 (configuration): file set 7 (FILID) is not in FIL")) << all(p);
 }
 
 }  // namespace

@@ -185,7 +185,8 @@ TEST(CommandLine, TheManualPageReadsCleanlyAndNamesWhatHelpNames) {
   ASSERT_TRUE(in) << page;
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (const char* word : {"\\-\\-dir", "\\-\\-help", "\\-\\-version", "INV_COLOURS", "ESCDELAY", "XDG_DATA_HOME",
-                           "~/.local/share/inv"})
+                           "~/.local/share/inv", ".B export", ".B backup", ".B restore", ".B check", "INV_SAFETY_COPY",
+                           "inv.lock", "backups/"})
     EXPECT_NE(text.find(word), std::string::npos) << word;
   if (test::run_command({"groff", "--version"}) != 0) GTEST_SKIP() << "groff is not installed";
   std::string warnings;

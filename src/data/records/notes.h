@@ -12,6 +12,11 @@ struct NotesRecord {
   int32_t SYSID = 0;
   rt::Memo<1890> NOTES;
 
+  // The note is edited and printed as 30 lines of 63 characters, kept one
+  // after another in NOTES.
+  static constexpr int LINES = 30;
+  static constexpr int LINE_LENGTH = 63;
+
   static const rt::FileDef layout;
   static const rt::Key KNOTES;
 };

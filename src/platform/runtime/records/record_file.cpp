@@ -27,7 +27,7 @@ std::vector<RecordFile*>& registry() {
   return *files;
 }
 
-enum Fixed { INSERT, UPDATE, DELETE, BY_POINTER, COUNT, NEXT_RECNO, FIXED_SLOTS };
+enum Fixed { INSERT, UPDATE, DELETE, BY_POINTER, AFTER_POINTER, COUNT, NEXT_RECNO, FIXED_SLOTS };
 constexpr int KEY_SLOTS = 2 * SEEK_KINDS + 2;  // stream and probe per seek, get, duplicate
 
 template <typename T>
@@ -482,6 +482,17 @@ void RecordFile::get(int32_t record_pointer) {
   if (!s) return fail(f);
   sqlite3_bind_int64(s, 1, record_pointer);
   finish_get(s);
+}
+
+void RecordFile::get_after(int32_t record_pointer) {
+  if (!check_open()) return;
+  Impl& m = *impl_;
+  Failure f;
+  sqlite3_stmt* s = m.statement(AFTER_POINTER, [&] { return m.schema->after_pointer_sql(); }, f);
+  if (!s) return fail(f);
+  sqlite3_bind_int64(s, 1, record_pointer);
+  finish_get(s);
+  if (error_ == error_code::NOT_FOUND) fail({error_code::NOT_AVAILABLE, ""});
 }
 
 void RecordFile::finish_get(sqlite3_stmt* s) {

@@ -81,6 +81,10 @@ class RecordFile {
   // Reading.
   void get(const Key& key);            // by the key value in the buffer: 0 or 35
   void get(int32_t record_pointer);    // 0 or 35
+  // The record with the lowest pointer above record_pointer: 0, or 33 when
+  // there is none. Walks every record (keys leave blank ones out) in the
+  // order they were added, for tools that read a whole file.
+  void get_after(int32_t record_pointer);
   void set(const Key& key);            // before the first entry not below the buffer's key value
   void set_start(const Key& key);
   void set_end(const Key& key);

@@ -138,6 +138,8 @@ std::string Schema::duplicate_sql(int key) const {
 
 std::string Schema::by_pointer_sql() const { return select_ + " WHERE RECNO = ?"; }
 
+std::string Schema::after_pointer_sql() const { return select_ + " WHERE RECNO > ? ORDER BY RECNO LIMIT 1"; }
+
 std::string Schema::probe_sql() const { return select_ + " LIMIT 0"; }
 
 std::string Schema::insert_sql() const {

@@ -31,6 +31,7 @@ class Schema {
   std::string get_sql(int key) const;        // parts bound; first in key order
   std::string duplicate_sql(int key) const;  // parts bound, then a RECNO to ignore
   std::string by_pointer_sql() const;
+  std::string after_pointer_sql() const;     // the first row above a RECNO
   std::string probe_sql() const;             // prepares only when the table is ours
   std::string insert_sql() const;            // RECNO, RP, fields, normalised columns
   std::string update_sql() const;            // fields, normalised columns, RECNO

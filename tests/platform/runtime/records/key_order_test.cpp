@@ -226,6 +226,21 @@ TEST_F(ItemFile, RecordPointersStayValidAndAreNeverReused) {
   EXPECT_EQ(file.error(), ec::NOT_AVAILABLE);
 }
 
+
+TEST_F(ItemFile, PointerOrderReachesRecordsThatNoKeyHolds) {
+  int32_t a = add(0, "", "");  // blank in every key
+  int32_t b = add(2, "B", "two");
+  int32_t c = add(3, "C", "three");
+  file.get(b);
+  file.del();
+  std::vector<int32_t> seen;
+  for (file.get_after(0); file.error() == 0; file.get_after(file.pointer())) seen.push_back(file.pointer());
+  EXPECT_EQ(file.error(), ec::NOT_AVAILABLE);
+  EXPECT_EQ(seen, (std::vector<int32_t>{a, c}));
+  file.get_after(c);
+  EXPECT_EQ(file.error(), ec::NOT_AVAILABLE);
+  EXPECT_EQ(file.pointer(), 0) << "nothing is current after the last";
+}
 TEST_F(ItemFile, FieldsRoundTripAndThePlainDatabaseReadsByFieldNames) {
   file.clear();
   item.INVID = 42;

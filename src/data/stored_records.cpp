@@ -1,0 +1,59 @@
+#include "data/stored_records.h"
+
+#include "platform/runtime/records/record_file.h"
+
+namespace inv::data {
+
+namespace {
+
+std::map<std::string, StoredFile> read_place(const std::filesystem::path& root, Place place, int32_t set) {
+  std::map<std::string, StoredFile> files;
+  for (const CatalogFile& f : record_catalog())
+    if (f.place == place) files.emplace(f.label(), read_stored_file(f, database_file(f, root, set)));
+  return files;
+}
+
+}  // namespace
+
+StoredFile read_stored_file(const CatalogFile& file, const std::filesystem::path& database) {
+  StoredFile out;
+  out.file = &file;
+  std::unique_ptr<RecordBuffer> buffer = file.make_buffer();
+  std::string name = database.string();
+  rt::RecordFile records(*file.layout, buffer->data(), [name] { return name; });
+  records.open();
+  if (records.error() == rt::error_code::FILE_NOT_FOUND) return out;
+  if (records.error() != 0) {
+    out.error = records.error();
+    out.error_text = records.error_text();
+    return out;
+  }
+  out.present = true;
+  for (records.get_after(0); records.error() == 0; records.get_after(records.pointer()))
+    out.records.push_back(StoredRecord{records.pointer(), buffer->copy()});
+  if (records.error() != rt::error_code::NOT_AVAILABLE) {
+    out.error = records.error();
+    out.error_text = records.error_text();
+  }
+  records.close();
+  return out;
+}
+
+std::map<std::string, StoredFile> read_set(const std::filesystem::path& root, int32_t set) {
+  return read_place(root, Place::Set, set);
+}
+
+std::map<std::string, StoredFile> read_shared(const std::filesystem::path& root) {
+  return read_place(root, Place::Shared, 0);
+}
+
+std::string first_difference(const rt::FileDef& def, const void* a, const void* b) {
+  for (const rt::FieldDef& f : def.fields) {
+    bool same = f.type == rt::FieldType::Real ? rt::field_number(f, a) == rt::field_number(f, b)
+                                              : rt::field_text(f, a) == rt::field_text(f, b);
+    if (!same) return f.name;
+  }
+  return {};
+}
+
+}  // namespace inv::data

@@ -1,0 +1,42 @@
+#pragma once
+// Every record of one file read into buffers of its own, through the
+// record-file service, in the order the records were added: the tools that
+// look at whole files (export, check, comparing two folders) work on these.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/record_catalog.h"
+
+namespace inv::data {
+
+struct StoredRecord {
+  int32_t pointer = 0;
+  std::unique_ptr<RecordBuffer> buffer;
+  const void* data() const { return buffer->data(); }
+};
+
+struct StoredFile {
+  const CatalogFile* file = nullptr;
+  bool present = false;  // its database and table exist
+  std::vector<StoredRecord> records;
+  int error = 0;         // a failure other than a missing database or table
+  std::string error_text;
+};
+
+// Reads the file from the database file `database`. A missing database or
+// table is an empty file that is not present.
+StoredFile read_stored_file(const CatalogFile& file, const std::filesystem::path& database);
+
+// The nine files of a set in the working directory root, by label.
+std::map<std::string, StoredFile> read_set(const std::filesystem::path& root, int32_t set);
+// The shared files (FIL, PRNCFG, invcfg), by label.
+std::map<std::string, StoredFile> read_shared(const std::filesystem::path& root);
+
+// The first field in which two records of a file differ, empty when equal.
+std::string first_difference(const rt::FileDef& def, const void* a, const void* b);
+
+}  // namespace inv::data

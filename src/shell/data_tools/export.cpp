@@ -1,0 +1,144 @@
+// inv export [--set N] [--format csv|json] DIRECTORY: every record of a set
+// and of the shared files, one file per record file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "data/databases.h"
+#include "data/records/fil.h"
+#include "data/records/invcfg.h"
+#include "data/stored_records.h"
+#include "shell/command_line.h"
+#include "shell/data_tools/data_tools.h"
+#include "shell/data_tools/export_table.h"
+#include "shell/data_tools/folder_lock.h"
+#include "shell/data_tools/snapshot.h"
+#include "shell/data_tools/tool_args.h"
+
+namespace inv::shell {
+
+namespace fs = std::filesystem;
+
+const std::string_view EXPORT_HELP =
+    "Usage: inv [--dir DIRECTORY] export [--set N] [--format csv|json] DIRECTORY\n"
+    "\n"
+    "Writes every record of one inventory into DIRECTORY, one file per kind of\n"
+    "record: INVEN (items), ROOM (locations), TYPES, INS (policies), DATES\n"
+    "(dated tasks), NOTES, COMPANY (businesses), CLAIMS, ITEMLIST (claim items);\n"
+    "and the files all inventories share: FIL (the inventories), PRNCFG\n"
+    "(printers), invcfg (configuration), DAD_Help (help pages), LDycm (colour\n"
+    "sets). Nothing is left out: every field of every record, notes in full.\n"
+    "\n"
+    "  --set N        the inventory numbered N (default: the one inv opens)\n"
+    "  --format csv   CSV files (RFC 4180, UTF-8), a header row of field names;\n"
+    "                 the default\n"
+    "  --format json  JSON files, each an array of objects keyed by field name\n"
+    "\n"
+    "Dates are ISO 8601 (2026-12-21; empty or null for none), amounts exact\n"
+    "decimal text, a note its lines joined by line breaks. A text group such as\n"
+    "an item's description (DESCRIP) has a column of its own before its parts.\n"
+    "DIRECTORY is made when missing; files of the same names are replaced. A\n"
+    "relative DIRECTORY is taken from the folder you are in.\n"
+    "\n"
+    "Exit status: 0 written, 1 the data cannot be read or written, 2 a wrong\n"
+    "command line.\n";
+
+namespace {
+
+bool write_file(const fs::path& path, const std::string& text, std::string* error) {
+  fs::path partial = path;
+  partial += ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    std::error_code ec;
+    fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write, ec);
+    out << text;
+    out.close();
+    if (!out) {
+      *error = partial.string() + ": cannot be written";
+      fs::remove(partial, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(partial, path, ec);
+  if (ec) *error = path.string() + ": " + ec.message();
+  return !ec;
+}
+
+// The set inv opens: the configuration's, else 1.
+int32_t configured_set(const std::map<std::string, data::StoredFile>& shared) {
+  const data::StoredFile& cfg = shared.at("invcfg");
+  if (cfg.records.empty()) return 1;
+  int16_t set = static_cast<const data::InvcfgRecord*>(cfg.records.front().data())->FILID;
+  return set > 0 ? set : 1;
+}
+
+bool set_is_known(const std::map<std::string, data::StoredFile>& shared, const fs::path& root, int32_t set) {
+  std::error_code ec;
+  if (fs::exists(data::set_database_file(root, set), ec)) return true;
+  for (const data::StoredRecord& r : shared.at("FIL").records)
+    if (static_cast<const data::FilRecord*>(r.data())->FILID == set) return true;
+  return false;
+}
+
+}  // namespace
+
+int run_export(const std::vector<std::string>& args) {
+  constexpr std::string_view name = "export";
+  ToolArgs a = parse_tool_args(args, {"--set", "--format"});
+  if (!a.error.empty()) return usage_error(name, a.error);
+  if (a.plain.size() != 1) return usage_error(name, "give the DIRECTORY to write into");
+  std::string format = a.options.count("--format") ? a.options["--format"] : "csv";
+  if (format != "csv" && format != "json") return usage_error(name, "--format is csv or json, not " + format);
+  int32_t set = -1;
+  if (a.options.count("--set")) {
+    const std::string& t = a.options["--set"];
+    auto r = std::from_chars(t.data(), t.data() + t.size(), set);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || set < 0 || set > 99999)
+      return usage_error(name, "--set needs an inventory number from 0 to 99999, not " + t);
+  }
+  fs::path target = user_path(a.plain[0]);
+
+  FolderLock lock;
+  if (std::string why = lock_for_reading(lock); !why.empty()) return data_error(name, why);
+  std::error_code ec;
+  TempFolder staging(fs::temp_directory_path(ec), "inv-export-");
+  if (staging.path().empty()) return data_error(name, staging.error());
+  Snapshot snap = take_snapshot(".", staging.path());
+  if (!snap.error.empty()) return data_error(name, snap.error);
+
+  std::map<std::string, data::StoredFile> files = data::read_shared(snap.root);
+  if (set < 0) set = configured_set(files);
+  if (!set_is_known(files, snap.root, set))
+    return data_error(name, "there is no inventory numbered " + std::to_string(set) + " in " +
+                                fs::current_path().string());
+  files.merge(data::read_set(snap.root, set));
+  for (const data::CatalogFile& f : data::record_catalog())
+    if (f.place == data::Place::Kit) files.emplace(f.label(), data::read_stored_file(f, data::database_file(f, snap.root, 0)));
+
+  if (!fs::is_directory(target, ec)) {
+    fs::create_directories(target, ec);
+    if (ec) return data_error(name, target.string() + ": " + ec.message());
+    fs::permissions(target, fs::perms::owner_all, ec);
+  }
+  std::size_t records = 0;
+  for (const data::CatalogFile& f : data::record_catalog()) {
+    const data::StoredFile& file = files.at(f.label());
+    if (file.error) return data_error(name, f.label() + ": " + file.error_text);
+    std::string error;
+    std::string text = format == "csv" ? csv_table(file) : json_table(file);
+    if (!write_file(target / (f.label() + "." + format), text, &error)) return data_error(name, error);
+    records += file.records.size();
+  }
+  command_out() << "inv export: inventory " << set << " and the shared files: " << data::record_catalog().size()
+            << " files, " << records << " records in " << target.string() << "\n";
+  return 0;
+}
+
+}  // namespace inv::shell

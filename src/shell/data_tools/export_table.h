@@ -1,0 +1,36 @@
+#pragma once
+// A record file as a table for people and other programs: one column per
+// field (and, before its parts, one per group of text fields, such as an
+// item's whole description), each value as text in UTF-8: dates as ISO 8601
+// (empty for none), amounts as exact decimal text, a note as its lines with
+// line breaks. Written as CSV (RFC 4180) or as a JSON array of objects.
+#include <string>
+#include <vector>
+
+#include "data/record_catalog.h"
+#include "data/stored_records.h"
+
+namespace inv::shell {
+
+struct ExportColumn {
+  std::string name;
+  int field = -1;  // index into the layout's fields, or -1 for a group
+  int group = -1;
+};
+
+struct ExportCell {
+  enum class Kind { Text, Number, None } kind = Kind::None;
+  std::string text;  // UTF-8
+};
+
+std::vector<ExportColumn> export_columns(const rt::FileDef& def);
+ExportCell export_cell(const data::CatalogFile& file, const ExportColumn& column, const void* record);
+
+std::string csv_table(const data::StoredFile& file);
+std::string json_table(const data::StoredFile& file);
+
+// The lines of a memo of line_length characters a line, without their
+// trailing blanks and without empty lines at the end, joined by '\n'.
+std::string memo_lines(const std::string& memo, int line_length);
+
+}  // namespace inv::shell

@@ -1,0 +1,87 @@
+#include "shell/data_tools/kept_files.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "data/databases.h"
+#include "platform/runtime/dos/paths.h"
+#include "resources/resources.h"
+
+namespace inv::shell {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string>& kit_databases() {
+  static const std::vector<std::string> names = {"DAD_HELP.dat", "LDycm.dat"};
+  return names;
+}
+
+// The plain files: the help window text, the ports file, the documents.
+std::vector<std::string> plain_names() {
+  std::vector<std::string> names = {"ZUL.HLP", "ports.txt"};
+  for (const auto& r : resources::all())
+    if (r.path.starts_with("zuldoc/")) names.emplace_back(r.path);
+  return names;
+}
+
+bool set_database_name(std::string_view name) {
+  constexpr std::string_view head = "DATA/SET", tail = ".db";
+  if (name.size() != head.size() + 5 + tail.size() || !name.starts_with(head) || !name.ends_with(tail)) return false;
+  std::string_view digits = name.substr(head.size(), 5);
+  return std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+bool regular(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(p, ec));
+}
+
+}  // namespace
+
+std::vector<KeptFile> kept_files(const fs::path& root) {
+  std::vector<KeptFile> out;
+  auto add = [&](const std::string& name, bool database) {
+    fs::path p = rt::dos_path((root / name).string());
+    if (regular(p)) out.push_back({name, p, database});
+  };
+  for (int32_t set : data::sets_on_disk(root)) {
+    std::string digits = std::to_string(set);
+    digits.insert(0, 5 - std::min<std::size_t>(5, digits.size()), '0');
+    add("DATA/SET" + digits + ".db", true);
+  }
+  add("DATA/SHARED.db", true);
+  for (const std::string& n : kit_databases()) add(n, true);
+  for (const std::string& n : plain_names()) add(n, false);
+  return out;
+}
+
+bool kept_name(std::string_view name, bool* database) {
+  bool db = set_database_name(name) || name == "DATA/SHARED.db" ||
+            std::find(kit_databases().begin(), kit_databases().end(), name) != kit_databases().end();
+  std::vector<std::string> plain = plain_names();
+  bool ok = db || std::find(plain.begin(), plain.end(), name) != plain.end();
+  if (database) *database = db;
+  return ok;
+}
+
+const std::vector<std::string>& kept_folders() {
+  static const std::vector<std::string> folders = {"DATA", "zuldoc"};
+  return folders;
+}
+
+std::vector<std::string> kept_entries() {
+  std::vector<std::string> entries = {"DATA"};
+  for (const std::string& n : kit_databases()) {
+    entries.push_back(n);
+    entries.push_back(n + "-wal");
+    entries.push_back(n + "-shm");
+  }
+  for (const std::string& n : plain_names())
+    if (n.find('/') == std::string::npos) entries.push_back(n);
+  entries.push_back("zuldoc");
+  return entries;
+}
+
+}  // namespace inv::shell

@@ -1,0 +1,50 @@
+#pragma once
+// A consistent copy of what a working directory keeps, in a folder of its
+// own: each database copied with SQLite's online backup (other copies of
+// the program may be writing meanwhile), the plain files copied as they
+// are, each with its size, SHA-256 and, for a database, its records per
+// table. Backups are made from it, and export and check read it, so that
+// they see each database as of one moment.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/data_tools/manifest.h"
+
+namespace inv::shell {
+
+// A folder made for the user alone (0700) in `parent`, removed with all it
+// holds when the object goes.
+class TempFolder {
+ public:
+  TempFolder(const std::filesystem::path& parent, const std::string& prefix);
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  // Empty when the folder could not be made (error() says why).
+  const std::filesystem::path& path() const { return path_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::filesystem::path path_;
+  std::string error_;
+};
+
+struct Snapshot {
+  std::filesystem::path root;  // the copy: a working directory of its own
+  std::vector<ManifestFile> files;
+  std::string error;           // empty when every file was copied
+};
+
+// Copies the kept files of the working directory `from` into the empty folder `to`.
+Snapshot take_snapshot(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Flushes a file, or a folder's entries (after renames in it), to the disk.
+bool sync_to_disk(const std::filesystem::path& path);
+
+// The size and SHA-256 of a file; false when it cannot be read.
+bool file_digest(const std::filesystem::path& path, uint64_t& size, std::string& sha256);
+
+}  // namespace inv::shell

@@ -1,0 +1,34 @@
+#pragma once
+// What the data subcommands share: their own arguments, and how they end
+// with a message on standard error (status 2 for a wrong command line, 1
+// for data that cannot be read, written or trusted).
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace inv::shell {
+
+constexpr int EXIT_DATA = 1;
+
+struct ToolArgs {
+  std::map<std::string, std::string> options;  // "--set" -> "2"
+  std::vector<std::string> plain;
+  std::string error;  // what is wrong with the command line
+};
+
+// Options that take a value (--set N or --set=N), given once each, and the
+// other arguments in order; after "--" everything is plain.
+ToolArgs parse_tool_args(const std::vector<std::string>& args, std::initializer_list<std::string_view> value_options);
+
+// "inv NAME: text" on standard error; a usage error adds where help is.
+int usage_error(std::string_view name, const std::string& text);
+int data_error(std::string_view name, const std::string& text);
+
+// The current time as a name part: "20261221-101500" (local time).
+std::string local_stamp();
+// The current time in UTC, ISO 8601: "2026-12-21T10:15:00Z".
+std::string utc_iso_time();
+
+}  // namespace inv::shell
