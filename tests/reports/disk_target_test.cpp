@@ -21,8 +21,9 @@ class DiskTargetTest : public ::testing::Test {
     fs::create_directories("DATA");
     fs::create_directories("zuldoc");
     fs::create_directories("sub");
+    fs::create_directories("backups");
     for (const char* f : {"report.tmp", "ZUV1234.TMP", "DATA/INV00001.db", "LDycm.dat", "DAD_HELP.dat", "ZUL.HLP",
-                          "zuldoc/read.me", "ports.txt", "old.txt"})
+                          "zuldoc/read.me", "ports.txt", "inv.lock", "backups/inv-safety-20261221T101500Z.tar", "old.txt"})
       std::ofstream(f) << "x";
     saved_work_ = kit::report_work_file();
     kit::report_work_file() = "ZUV1234.TMP   ";
@@ -92,6 +93,9 @@ const Refusal REFUSALS[] = {
     {"TheHelpWindowText", "ZUL.HLP", "ZUL.HLP is one of the program's own files: give another name."},
     {"ADocument", "zuldoc/read.me", "zuldoc/read.me is one of the program's own files: give another name."},
     {"ThePortsFile", "ports.txt", "ports.txt is one of the program's own files: give another name."},
+    {"TheLockFile", "INV.LOCK", "INV.LOCK is one of the program's own files: give another name."},
+    {"ASafetyCopy", "backups/inv-safety-20261221T101500Z.tar",
+     "backups/inv-safety-20261221T101500Z.tar is one of the program's own files: give another name."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Each, DiskTargetRefusals, ::testing::ValuesIn(REFUSALS),

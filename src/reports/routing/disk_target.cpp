@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "data/folder_names.h"
 #include "platform/kit/file_manager.h"
 #include "platform/kit/help.h"
 #include "platform/kit/kit_files.h"
@@ -58,6 +59,7 @@ std::vector<fs::path> own_files() {
   record_file(kit::colour_file());
   files.push_back(rt::dos_path(kit::help_window_file()));
   files.emplace_back(PORTS_FILE);
+  files.emplace_back(data::LOCK_FILE);
   for (const auto& r : resources::all()) files.push_back(rt::dos_path(r.path));
   const std::string work = rt::clip(kit::report_work_file());
   if (!work.empty()) files.push_back(rt::dos_path(work));
@@ -97,8 +99,9 @@ DiskTarget disk_target(std::string_view typed, const std::string& source) {
     t.refusal = t.name + " is the file being copied: give another name.";
     return t;
   }
-  const fs::path data = rt::dos_path("DATA");
-  bool own = inside(t.path, data) || inside(as_program_reads, data);
+  bool own = false;
+  for (const fs::path& folder : {rt::dos_path("DATA"), rt::dos_path(data::SAFETY_FOLDER)})
+    own = own || inside(t.path, folder) || inside(as_program_reads, folder);
   for (const fs::path& p : own_files()) own = own || is(p);
   if (own) t.refusal = t.name + " is one of the program's own files: give another name.";
   return t;

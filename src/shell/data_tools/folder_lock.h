@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <string>
 
+#include "data/folder_names.h"
+
 namespace inv::shell {
 
-inline constexpr const char* LOCK_FILE = "inv.lock";
+using data::LOCK_FILE;
 
 class FolderLock {
  public:

@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "data/folder_names.h"
+
 namespace inv::shell {
 
-inline constexpr const char* SAFETY_FOLDER = "backups";
+using data::SAFETY_FOLDER;
 inline constexpr const char* SAFETY_ERROR_FILE = "safety-copy-error.txt";
 constexpr int SAFETY_COPIES_KEPT = 7;
 
