@@ -707,6 +707,60 @@ void RecordFile::clear(ClearMode mode) {
   }
 }
 
+std::vector<int32_t> RecordFile::find_in_file_order(const std::vector<Match>& any,
+                                                    const std::function<void(int64_t, int64_t)>& progress) {
+  std::vector<int32_t> found;
+  if (!check_open()) return found;
+  Impl& m = *impl_;
+  sqlite3* h = m.db->handle();
+  const std::string table = quoted(def_.label);
+  std::string match;
+  for (std::size_t i = 0; i < any.size(); ++i)
+    match += (i ? " OR " : "") + quoted(def_.fields.at(static_cast<std::size_t>(any[i].field)).name) + " = ?" +
+             std::to_string(i + 3);
+  const std::string range = " WHERE RECNO > ?1 AND RECNO <= ?2";
+  const std::string sql[] = {"SELECT max(RECNO), count(*) FROM " + table,
+                             "SELECT count(*) FROM " + table + range,
+                             "SELECT RECNO FROM " + table + range + (match.empty() ? " AND 0" : " AND (" + match + ")") +
+                                 " ORDER BY RECNO"};
+  sqlite3_stmt* st[3] = {nullptr, nullptr, nullptr};
+  auto finish = [&](int rc) {
+    for (sqlite3_stmt* x : st) sqlite3_finalize(x);
+    if (rc == SQLITE_OK || rc == SQLITE_DONE) {
+      succeed();
+    } else {
+      found.clear();
+      fail(map_sqlite(rc, h, m.db->path()));
+    }
+    return found;
+  };
+  for (int i = 0; i < 3; ++i) {
+    int rc = sqlite3_prepare_v2(h, sql[i].c_str(), -1, &st[i], nullptr);
+    if (rc != SQLITE_OK) return finish(rc);
+  }
+  int rc = sqlite3_step(st[0]);
+  if (rc != SQLITE_ROW) return finish(rc);
+  const int64_t last = sqlite3_column_int64(st[0], 0), total = sqlite3_column_int64(st[0], 1);
+  // Blocks of pointers, so that the pass can show how far it came.
+  constexpr int64_t BLOCK = 65536;
+  int64_t checked = 0;
+  if (progress) progress(0, total);
+  for (int64_t from = 0; from < last; from += BLOCK) {
+    for (sqlite3_stmt* x : {st[1], st[2]}) {
+      sqlite3_reset(x);
+      sqlite3_bind_int64(x, 1, from);
+      sqlite3_bind_int64(x, 2, from + BLOCK);
+    }
+    for (std::size_t i = 0; i < any.size(); ++i) sqlite3_bind_int64(st[2], static_cast<int>(i) + 3, any[i].value);
+    while ((rc = sqlite3_step(st[2])) == SQLITE_ROW) found.push_back(static_cast<int32_t>(sqlite3_column_int64(st[2], 0)));
+    if (rc != SQLITE_DONE) return finish(rc);
+    if ((rc = sqlite3_step(st[1])) != SQLITE_ROW) return finish(rc);
+    checked += sqlite3_column_int64(st[1], 0);
+    if (progress) progress(checked, total);
+  }
+  return finish(SQLITE_OK);
+}
+
 KeyValue RecordFile::key_value(const Key& key) const { return buffer_key(def_, key.def(), buffer_); }
 
 int RecordFile::compare(const Key& key, const KeyValue& a, const KeyValue& b) const {

@@ -119,6 +119,19 @@ class RecordFile {
   // follows fails, and duplicate() tests against every record.
   void clear(ClearMode mode = ClearMode::Blank);
 
+  // A pass over the whole file in record-pointer order that the database
+  // makes a block of records at a time, reading nothing into the buffer: the
+  // pointers, ascending, of the records in which any of the number fields
+  // (BYTE, SHORT, LONG) holds its value. progress(n, m) follows the pass, n of
+  // the file's m records checked so far. The buffer, the record pointer and
+  // the position stay as they were; error() is 0 when the pass succeeded.
+  struct Match {
+    int field;  // index into def().fields
+    int64_t value;
+  };
+  std::vector<int32_t> find_in_file_order(const std::vector<Match>& any,
+                                          const std::function<void(int64_t, int64_t)>& progress = {});
+
   // The buffer's value of a key, for positioning later.
   KeyValue key_value(const Key& key) const;
   // The buffer's value of a key compared with another (-1, 0, 1) in key order.
