@@ -146,6 +146,15 @@ void InventorySet::add_claim_item(int32_t item) {
   add(data::file::ITEMLIST);
 }
 
+void InventorySet::add_claim(int32_t policy) {
+  int32_t id = next_id(data::file::CLAIMS, data::ClaimsRecord::KCLAID, data::CLA.CLAID);
+  data::file::CLAIMS.clear();
+  data::CLA.CLAID = id;
+  data::CLA.INSID = policy;
+  data::CLA.set_DESCRIPTION("Storm");
+  add(data::file::CLAIMS);
+}
+
 bool InventorySet::item(int32_t id) {
   opened(data::file::INVEN).clear();
   data::INV.INVID = id;

@@ -36,6 +36,7 @@ class InventorySet : public ::testing::Test {
   int32_t add_task(int32_t item, int32_t date, const std::string& description, int32_t flag = 0);
   void add_note(const std::string& owner, int32_t id, const std::string& text);
   void add_claim_item(int32_t item);
+  void add_claim(int32_t policy);
 
   // Reading back: the record into its buffer (false when absent).
   static bool item(int32_t id);
