@@ -159,6 +159,7 @@ engine::FormResult INSF(const engine::FormRequest& request) {
             {keys::alt('S'), [](engine::RecordForm& f) { f.calendar(START_POS); }},
             {keys::alt('E'), [](engine::RecordForm& f) { f.calendar(EXPIRATION_POS); }},
             {keys::alt('C'), [](engine::RecordForm& f) {
+               unlink_other_name(CARRIER);
                pick_business(CARRIER);
                // A carrier renamed from the lookup shows its new name.
                copy_business_name(CARRIER);

@@ -123,7 +123,10 @@ std::vector<Entry> entries() {
        }},
       {13, &LEFT, "Value", 0, rt::Picture::numeric("$13.2"), rt::VarRef(data::INV.VALUE), nullptr,
        [](engine::RecordForm& f, bool) {
-         if (f.action() == data::action::ADD && data::INV.INSVALUE.scaled == 0) data::INV.INSVALUE = data::INV.VALUE;
+         if (f.action() == data::action::ADD && data::INV.INSVALUE.scaled == 0) {
+           data::INV.INSVALUE = data::INV.VALUE;
+           f.fields().display(INSURED_FOR - 1);
+         }
          return true;
        }},
       {14, &LEFT, "Cost", 0, rt::Picture::numeric("$13.2"), rt::VarRef(data::INV.COST), nullptr, nullptr, "PURCHASE"},
@@ -147,9 +150,12 @@ std::vector<Entry> entries() {
   };
 }
 
-// The business lookups of Source and Maker; a business renamed from the
-// lookup shows its new name in both.
+// The business lookups of Source and Maker. A name typed over its business
+// no longer names it (as when its field is left); a business renamed from
+// the lookup shows its new name in both.
 void pick_business(engine::RecordForm& f, const insurance::BusinessLink& link, int position) {
+  insurance::unlink_other_name(MAKER_LINK);
+  insurance::unlink_other_name(SOURCE_LINK);
   insurance::pick_business(link);
   insurance::copy_business_name(MAKER_LINK);
   insurance::copy_business_name(SOURCE_LINK);

@@ -21,6 +21,17 @@ namespace {
 
 constexpr int LIST = 7;
 
+// Keeps what the top line showed from column 41 at every refresh.
+class ProgressSeen : public rt::Display {
+ public:
+  void refresh(const rt::Screen&) override {
+    std::string t = rt::clip(Headless::text(1, 41, 40));
+    if (t.find("Checked") != std::string::npos && (seen.empty() || seen.back() != t)) seen.push_back(t);
+  }
+  void beep() override {}
+  std::vector<std::string> seen;
+};
+
 class Businesses : public InventorySet {
  protected:
   bool run_table() { return h.run([] { insurance::COMTU(); }); }
@@ -108,8 +119,15 @@ TEST_F(Businesses, ARenameRewritesTheNameCopiesOfItsItemsAndPolicies) {
   int32_t none = add_item({.description = "Rug", .maker = "Acme"});
   int32_t carried = add_policy("Home", 0, 0, 0, acme, "Acme");
   int32_t elsewhere = add_policy("Auto", 0, 0, 0, other, "Other");
+  ProgressSeen progress;
+  s().check([&progress] { rt::set_display(&progress); });
   s().text("Acme Group").key(keys::CTRL_ENTER);
   EXPECT_TRUE(run_form(data::action::CHANGE, acme).written());
+  rt::set_display(&h.display());
+  // n of m items, then n of m policies.
+  EXPECT_EQ(progress.seen, (std::vector<std::string>{"0 Records of 3 Checked", "3 Records of 3 Checked",
+                                                      "    0 Records of     2 Checked",
+                                                      "    2 Records of     2 Checked"}));
   ASSERT_TRUE(item(both));
   EXPECT_EQ(data::INV.MAKER.clip(), "Acme Group");
   EXPECT_EQ(data::INV.SELLOR.clip(), "Acme Group");

@@ -20,7 +20,8 @@ TEST(HelpPages, EveryProcedureBuiltSoFarHasItsPage) {
   const std::string text = help_window_text();
   ASSERT_FALSE(text.empty());
   for (const char* page : {"Welcome", "Main", "LISTM", "INVM", "rptm", "SETUPM", "DOCM", "QUIT2DOS", "RmTu", "RmF",
-                           "TyTu", "TyF"}) {
+                           "TyTu", "TyF", "InRmTu", "InTyTu", "INValTu", "InvInsTu", "InTyLu", "INVFF", "PURCHASE",
+                           "DatTu", "DatF", "NTEF", "InsTu", "InsF", "InsLu", "ComTu", "ComF"}) {
     auto lines = kit::help_page_text(text, page);
     ASSERT_TRUE(lines.has_value()) << page;
     EXPECT_FALSE(lines->empty()) << page;
