@@ -14,7 +14,6 @@
 #include "inventory/form_frame.h"
 #include "inventory/notes.h"
 #include "inventory/print_commands.h"
-#include "platform/kit/boxes.h"
 #include "platform/kit/colours.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/values/numbers.h"
@@ -57,16 +56,20 @@ class Progress {
 int rewrite_links(rt::RecordFile& file, const std::vector<rt::RecordFile::Match>& links,
                   const std::function<void()>& change, const std::function<void(int64_t, int64_t)>& progress) {
   rt::RecordFile::Snapshot keep(file);
-  std::vector<int32_t> found = file.find_in_file_order(links, progress);
-  if (file.error()) return file.error();
-  for (int32_t p : found) {
-    file.get(p);
-    if (file.error()) return file.error();
-    change();
-    file.put();
-    if (file.error()) return file.error();
-  }
-  return 0;
+  int error = 0;
+  file.visit_in_file_order(
+      links,
+      [&](int32_t p) {
+        file.get(p);
+        if (!file.error()) {
+          change();
+          file.put();
+        }
+        error = file.error();
+        return error == 0;
+      },
+      progress);
+  return error ? error : file.error();
 }
 
 // Items and policies follow a business's new name (or its delete: no name,
@@ -98,6 +101,9 @@ int follow_business(int32_t id, const std::string* new_name) {
 }
 
 }  // namespace
+
+int rename_business_copies(int32_t id, const std::string& name) { return follow_business(id, &name); }
+int unlink_business(int32_t id) { return follow_business(id, nullptr); }
 
 bool copy_business_name(const BusinessLink& link) {
   rt::RecordFile::Snapshot keep(data::file::COMPANY);
@@ -161,26 +167,20 @@ engine::FormResult COMF(const engine::FormRequest& request) {
     return true;
   };
   c.keys = {{keys::alt('N'), [](engine::RecordForm& f) {
-               if (f.action() == data::action::ADD) {
-                 if (data::COM.COMPANY.blank()) {
-                   kit::MESSAGE("Complete Company Name before adding notes.");
-                   return;
-                 }
-                 if (!f.pass_fields() || !f.add_now()) return;
-               }
-               inventory::NTESTP("COMPANY", data::COM.COMID);
-               f.redraw_frame();
+               if (inventory::stored_for_attachments(f, !data::COM.COMPANY.blank(),
+                                                     "Complete Company Name before adding notes."))
+                 inventory::open_note(f, "COMPANY", data::COM.COMID);
              }}};
   c.rules.apply = [&opened_name](engine::RecordForm&, uint8_t action) {
     int32_t id = data::COM.COMID;
     if (action == data::action::DELETE) {
       // Nothing may inherit the identifier of a business that is gone: items
       // and policies keep the name and lose the link.
-      if (int e = follow_business(id, nullptr)) return e;
+      if (int e = unlink_business(id)) return e;
       return inventory::delete_note("COMPANY", id);
     }
     std::string name = data::COM.COMPANY.clip();
-    if (action == data::action::CHANGE && name != opened_name) return follow_business(id, &name);
+    if (action == data::action::CHANGE && name != opened_name) return rename_business_copies(id, name);
     return 0;
   };
   return engine::RecordForm(std::move(c)).run(request);

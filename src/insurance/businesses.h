@@ -3,6 +3,7 @@
 // with. Items and policies refer to a business by its identifier and keep a
 // copy of its name.
 #include <cstdint>
+#include <string>
 
 #include "engine/form/form_request.h"
 #include "platform/runtime/records/record.h"
@@ -28,5 +29,12 @@ bool copy_business_name(const BusinessLink& link);
 // A name that no longer names the linked business (typed over, letter case
 // aside) leaves the record without a link: the identifier becomes 0.
 void unlink_other_name(const BusinessLink& link);
+
+// The write rules of the business form, in its transaction: the new name of
+// business id into every item (maker, source) and policy (carrier) linked to
+// it; or, for a business being deleted, those links set to 0 with the names
+// kept. Each shows its progress on the top line; 0 or a file error code.
+int rename_business_copies(int32_t id, const std::string& name);
+int unlink_business(int32_t id);
 
 }  // namespace inv::insurance

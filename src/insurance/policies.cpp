@@ -1,7 +1,7 @@
 #include "insurance/policies.h"
 
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "data/records/claims.h"
 #include "data/records/company.h"
@@ -12,10 +12,10 @@
 #include "engine/browse/browse_table.h"
 #include "engine/file_errors.h"
 #include "engine/form/record_form.h"
+#include "engine/rewrite_walk.h"
 #include "insurance/businesses.h"
 #include "inventory/form_frame.h"
 #include "inventory/notes.h"
-#include "platform/kit/boxes.h"
 #include "platform/runtime/values/clock.h"
 #include "platform/runtime/values/numbers.h"
 #include "platform/runtime/values/strings.h"
@@ -29,19 +29,26 @@ const BusinessLink CARRIER{&data::INS.COMID, &data::INS.COMPANY};
 
 std::string expired_mark() { return expired() ? "x" : " "; }
 
-// The pointers of the items the policy insures, by INV.KINS_SYSID; the item
-// buffer and position stay as they were.
-std::vector<int32_t> insured_items(int32_t policy) {
+// The items the policy insures, each in the item buffer in turn, by
+// INV.KINS_SYSID, until each returns false; the item file comes back as it was.
+void for_insured_items(int32_t policy, const std::function<bool()>& each) {
+  if (policy == 0) return;
   rt::RecordFile& items = data::file::INVEN;
   rt::RecordFile::Snapshot keep(items);
-  std::vector<int32_t> found;
-  if (policy == 0) return found;
   items.clear(rt::ClearMode::Lowest);
   data::INV.INS_SYSID = policy;
   items.set(data::InvenRecord::KINS_SYSID);
   for (items.next(); !engine::ended(items) && data::INV.INS_SYSID == policy; items.next())
-    found.push_back(items.pointer());
-  return found;
+    if (!each()) return;
+}
+
+bool insures_items(int32_t policy) {
+  bool any = false;
+  for_insured_items(policy, [&any] {
+    any = true;
+    return false;
+  });
+  return any;
 }
 
 // Counted when the form opens: the items the policy insures and their values.
@@ -50,42 +57,41 @@ struct Insured {
   double value = 0;
 };
 Insured count_insured(int32_t policy) {
-  rt::RecordFile& items = data::file::INVEN;
-  rt::RecordFile::Snapshot keep(items);
   Insured n;
   int64_t cents = 0;
-  for (int32_t p : insured_items(policy)) {
-    items.get(p);
-    if (engine::ended(items)) continue;
+  for_insured_items(policy, [&] {
     ++n.items;
     cents += data::INV.VALUE.scaled;
-  }
+    return true;
+  });
   n.value = static_cast<double>(cents) / 100;
   return n;
 }
 
 bool claimed_against(int32_t policy) {
   rt::RecordFile& claims = data::file::CLAIMS;
-  std::vector<int32_t> found = claims.find_in_file_order({{claims.def().field_index("INSID"), policy}});
+  bool claimed = false;
+  claims.visit_in_file_order({{claims.def().field_index("INSID"), policy}}, [&claimed](int32_t) {
+    claimed = true;
+    return false;
+  });
   engine::ended(claims);  // a pass that failed is never "no claims": the stop box
-  return !found.empty();
-}
-
-// Every item of the policy takes its type; 0 or a file error code.
-int retype_items(int32_t policy, const std::string& type) {
-  rt::RecordFile& items = data::file::INVEN;
-  rt::RecordFile::Snapshot keep(items);
-  for (int32_t p : insured_items(policy)) {
-    items.get(p);
-    if (items.error()) return items.error();
-    data::INV.INSUR = type;
-    items.put();
-    if (items.error()) return items.error();
-  }
-  return 0;
+  return claimed;
 }
 
 }  // namespace
+
+int retype_policy_items(int32_t policy, const std::string& type) {
+  if (policy == 0) return 0;
+  return engine::rewrite_in_key_order(
+      data::file::INVEN, data::InvenRecord::KINS_SYSID,
+      [policy] {
+        data::file::INVEN.clear(rt::ClearMode::Lowest);
+        data::INV.INS_SYSID = policy;
+        data::file::INVEN.set(data::InvenRecord::KINS_SYSID);
+      },
+      [policy] { return data::INV.INS_SYSID == policy; }, [&type] { data::INV.INSUR = type; });
+}
 
 double monthly_cost() {
   const int32_t start = data::INS.START, end = data::INS.EXPIRATION;
@@ -136,6 +142,8 @@ engine::FormResult INSF(const engine::FormRequest& request) {
       data::INS.TYPE = data::XME.LASTINSTYPE.view();
     } else {
       data::XME.LASTINSTYPE = data::INS.TYPE.view();
+      // The carrier's name as it is now, as the item form shows its businesses.
+      copy_business_name(CARRIER);
       insured = count_insured(data::INS.SYSID);
     }
     return true;
@@ -146,22 +154,17 @@ engine::FormResult INSF(const engine::FormRequest& request) {
   };
   c.keys = {{keys::alt('N'),
              [](engine::RecordForm& f) {
-               if (f.action() == data::action::ADD) {
-                 if (data::XME.LASTINSTYPE.blank()) {
-                   kit::MESSAGE("Complete \"Type\" field before adding notes.");
-                   return;
-                 }
-                 if (!f.pass_fields() || !f.add_now()) return;
-               }
-               inventory::NTESTP("INS", data::INS.SYSID);
-               f.redraw_frame();
+               if (inventory::stored_for_attachments(f, !data::XME.LASTINSTYPE.blank(),
+                                                     "Complete \"Type\" field before adding notes."))
+                 inventory::open_note(f, "INS", data::INS.SYSID);
              }},
             {keys::alt('S'), [](engine::RecordForm& f) { f.calendar(START_POS); }},
             {keys::alt('E'), [](engine::RecordForm& f) { f.calendar(EXPIRATION_POS); }},
             {keys::alt('C'), [](engine::RecordForm& f) {
+               // A name typed over the carrier no longer names it (as when its
+               // field is left); a carrier renamed from the lookup shows its new name.
                unlink_other_name(CARRIER);
                pick_business(CARRIER);
-               // A carrier renamed from the lookup shows its new name.
                copy_business_name(CARRIER);
                f.redraw_frame();
                f.go_to(CARRIER_POS);
@@ -169,11 +172,11 @@ engine::FormResult INSF(const engine::FormRequest& request) {
   c.rules.check = [](engine::RecordForm&, uint8_t action) {
     if (action != data::action::DELETE) return engine::Verdict::proceed();
     if (claimed_against(data::INS.SYSID)) return engine::Verdict::refuse("Related claims must be deleted first");
-    if (!insured_items(data::INS.SYSID).empty()) return engine::Verdict::refuse("Deletion not Allowed-Items Assigned");
+    if (insures_items(data::INS.SYSID)) return engine::Verdict::refuse("Deletion not Allowed-Items Assigned");
     return engine::Verdict::proceed();
   };
   c.rules.apply = [](engine::RecordForm&, uint8_t action) {
-    if (action == data::action::CHANGE) return retype_items(data::INS.SYSID, data::INS.TYPE.clip());
+    if (action == data::action::CHANGE) return retype_policy_items(data::INS.SYSID, data::INS.TYPE.clip());
     if (action == data::action::DELETE) return inventory::delete_note("INS", data::INS.SYSID);
     return 0;
   };

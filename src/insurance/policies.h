@@ -2,6 +2,9 @@
 // Insurance policies (INS): the policies that cover the inventory. Items
 // refer to the policy that insures them by its identifier and keep a copy of
 // its type.
+#include <cstdint>
+#include <string>
+
 #include "engine/form/form_request.h"
 
 namespace inv::insurance {
@@ -17,5 +20,9 @@ void INSLU();
 // it expired before today (a policy without an expiration date never does).
 double monthly_cost();
 bool expired();
+
+// The write rule of a changed policy, in its transaction: every item the
+// policy insures takes its type; 0 or a file error code.
+int retype_policy_items(int32_t policy, const std::string& type);
 
 }  // namespace inv::insurance

@@ -11,7 +11,6 @@
 #include "engine/form/record_form.h"
 #include "inventory/notes.h"
 #include "inventory/print_commands.h"
-#include "platform/kit/boxes.h"
 #include "platform/kit/colours.h"
 #include "platform/kit/key_aliases.h"
 #include "platform/runtime/values/clock.h"
@@ -25,13 +24,6 @@ constexpr int FORM_COL = 2, FORM_WIDTH = 78;
 constexpr int BOTTOM_ROW = 19, NOTES_COL = 62, CALENDAR_COL = 70;
 const std::string DIAMOND = "\x04", CHECK = "\xFB";
 
-// Opens the shared note of the item's tasks, its title showing the task in
-// the buffer; the caller's request code comes back.
-void open_task_note() {
-  uint8_t saved = data::G.ACTION;
-  NTESTP("DATES", data::DAT.INVID);
-  data::G.ACTION = saved;
-}
 
 }  // namespace
 
@@ -58,15 +50,9 @@ engine::FormResult DATF(const engine::FormRequest& request) {
   };
   c.keys = {{keys::alt('N'),
              [](engine::RecordForm& f) {
-               if (f.action() == data::action::ADD) {
-                 if (data::DAT.ITEMDATE == 0 || data::DAT.DESCRIPTION.blank()) {
-                   kit::MESSAGE("Complete date and task before adding notes.");
-                   return;
-                 }
-                 if (!f.add_now()) return;
-               }
-               open_task_note();
-               f.redraw_frame();
+               bool complete = data::DAT.ITEMDATE != 0 && !data::DAT.DESCRIPTION.blank();
+               if (stored_for_attachments(f, complete, "Complete date and task before adding notes."))
+                 open_note(f, "DATES", data::DAT.INVID);
              }},
             {keys::alt('C'), [](engine::RecordForm& f) { f.calendar(2); }}};
   return engine::RecordForm(std::move(c)).run(request);
@@ -116,7 +102,10 @@ void DATTU() {
   c.keys = {{keys::alt('N'),
              [](engine::BrowseTable& t) {
                if (!t.load_current()) return;
-               open_task_note();
+               // The shared note, its title showing the task under the bar.
+               uint8_t saved = data::G.ACTION;
+               NTESTP("DATES", data::DAT.INVID);
+               data::G.ACTION = saved;
                t.redraw_frame();
              }},
             {keys::alt('C'), [](engine::BrowseTable& t) {

@@ -21,7 +21,6 @@
 #include "inventory/items.h"
 #include "inventory/notes.h"
 #include "inventory/rooms_types.h"
-#include "platform/kit/boxes.h"
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/numbers.h"
 #include "platform/runtime/values/strings.h"
@@ -85,15 +84,9 @@ std::string money(int64_t cents, int32_t quantity, const char* picture) {
   return rt::format_scaled(cents * quantity, 2, *rt::parse_number_picture(picture));
 }
 
-// Notes or dates asked for on a new item: it must be complete and every
-// name in it must exist; then it is added and the form goes on changing it.
-bool ready_for_attachments(engine::RecordForm& f, const std::string& incomplete) {
-  if (f.action() != data::action::ADD) return true;
-  if (data::XME.LASTDESCRIP.blank() || data::XME.LASTTYPE.blank() || data::XME.LASTROOM.blank()) {
-    kit::MESSAGE(incomplete);
-    return false;
-  }
-  return f.pass_fields() && f.add_now();
+// Notes and dates of a new item need its description, location and type.
+bool item_complete() {
+  return !data::XME.LASTDESCRIP.blank() && !data::XME.LASTTYPE.blank() && !data::XME.LASTROOM.blank();
 }
 
 std::vector<Entry> entries() {
@@ -225,12 +218,12 @@ engine::FormResult INVFF(const engine::FormRequest& request) {
   for (auto [digit, position] : {std::pair{1, ITEM}, {2, DATE_TEXT}, {3, QUANTITY}, {4, MAKER}, {5, SOURCE}, {6, POLICY}})
     c.keys.push_back({keys::alt_digit(digit), [position](engine::RecordForm& f) { f.go_to(position); }});
   c.keys.push_back({keys::alt('N'), [](engine::RecordForm& f) {
-                      if (!ready_for_attachments(f, "Complete required fields before adding notes.")) return;
-                      NTESTP("INVEN", data::INV.INVID);
-                      f.redraw_frame();
+                      if (stored_for_attachments(f, item_complete(), "Complete required fields before adding notes."))
+                        open_note(f, "INVEN", data::INV.INVID);
                     }});
   c.keys.push_back({keys::alt('D'), [](engine::RecordForm& f) {
-                      if (!ready_for_attachments(f, "Complete all fields before adding notes.")) return;
+                      if (!stored_for_attachments(f, item_complete(), "Complete all fields before adding notes."))
+                        return;
                       data::G.NOTEID = data::INV.INVID;
                       DATTU();
                       f.redraw_frame();

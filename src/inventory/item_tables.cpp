@@ -8,7 +8,9 @@
 #include "data/working_storage.h"
 #include "engine/browse/browse_table.h"
 #include "engine/file_errors.h"
+#include "engine/form/lookup_field.h"
 #include "insurance/policies.h"
+#include "inventory/item_tables.h"
 #include "inventory/items.h"
 #include "inventory/print_commands.h"
 #include "inventory/rooms_types.h"
@@ -45,8 +47,8 @@ struct NameColumn {
   std::string heading;
   rt::Str<25>* name;
 };
-void run_all_items(const std::string& procedure, rt::Key key, const std::string& title, int title_col,
-                   const NameColumn& first, const NameColumn& second) {
+engine::BrowseConfig all_items(const std::string& procedure, rt::Key key, const std::string& title, int title_col,
+                               const NameColumn& first, const NameColumn& second) {
   engine::BrowseConfig c = item_table(procedure, key, 12, title, title_col);
   c.locator = engine::Locator{{3, 29, "Locate :", std::nullopt}, 3, 37, 16, rt::VarRef(*first.name)};
   c.labels.insert(c.labels.end(),
@@ -58,7 +60,7 @@ void run_all_items(const std::string& procedure, rt::Key key, const std::string&
   c.batch_add = true;
   c.report = print::INVTR;
   c.click_labels = {{engine::Label{19, 2, "Print list of tagged (" + CHECK + ") item", std::nullopt}, keys::alt('P'), 0}};
-  engine::BrowseTable(std::move(c)).run();
+  return c;
 }
 
 double item_value() { return data::INV.VALUE.value() * data::INV.QTY; }
@@ -70,49 +72,58 @@ std::string value_column() {
   return rt::format_scaled(data::INV.VALUE.scaled * data::INV.QTY, 2, *rt::parse_number_picture("$8"));
 }
 
-// The header field's lookup: a picked record's value replaces the field's
-// text. True when one was picked.
-bool pick(const std::function<void()>& table) {
+// The header field's value confirmed: Ctrl+Enter takes a value the related
+// file holds as typed; Enter, and a value it does not hold, open the lookup at
+// the value, and a picked record's value replaces the text. A lookup left
+// without a pick gives `left`.
+engine::HeaderStep confirm_header(bool always_lookup, const engine::Lookup& lookup, rt::VarRef header,
+                                  engine::HeaderStep left) {
+  rt::RecordFile& file = *lookup.file;
+  file.clear();
+  lookup.key_field.set_text(header.text());
+  if (!always_lookup) {
+    file.get(lookup.key);
+    if (!engine::ended(file)) return engine::HeaderStep::Confirmed;
+    lookup.key_field.set_text(header.text());
+  }
   uint8_t saved = data::G.ACTION;
   data::G.ACTION = data::action::PICK;
-  table();
+  lookup.table();
   bool picked = data::G.ACTION == data::action::NONE;
   data::G.ACTION = saved;
-  return picked;
+  if (!picked) return left;
+  header.set_text(lookup.key_field.text());
+  return engine::HeaderStep::Confirmed;
 }
 
 }  // namespace
 
-void INRMTU() {
-  run_all_items("InRmTu", data::InvenRecord::BY_LOCATION, "Inventory List By Location", 28, {"Location", &data::INV.ROOM},
+engine::BrowseConfig by_location_table() {
+  return all_items("InRmTu", data::InvenRecord::BY_LOCATION, "Inventory List By Location", 28, {"Location", &data::INV.ROOM},
                 {"Type", &data::INV.TYPE});
 }
 
-void INTYTU() {
-  run_all_items("InTyTu", data::InvenRecord::BY_TYPE, "Inventory List By Type", 31, {"Type", &data::INV.TYPE},
+engine::BrowseConfig by_type_table() {
+  return all_items("InTyTu", data::InvenRecord::BY_TYPE, "Inventory List By Type", 31, {"Type", &data::INV.TYPE},
                 {"Location", &data::INV.ROOM});
 }
 
-void INVALTU() {
+engine::BrowseConfig value_by_type_table() {
   engine::BrowseConfig c = item_table("INValTu", data::InvenRecord::BY_TYPE, 10, "Inventory By Type", 33);
   c.other_files = {&data::file::TYPES};
   c.access = engine::Access::Range;
   c.range_field = rt::VarRef(data::INV.TYPE);
-  c.header = engine::HeaderField{
-      {3, 30, "Show :", std::nullopt}, 2, 3, 36, rt::Picture::text(25), rt::VarRef(data::INV.TYPE),
-      [](bool always_lookup) {
-        rt::RecordFile& types = data::file::TYPES;
-        types.clear();
-        data::TYP.TYPE = data::INV.TYPE.view();
-        if (!always_lookup) {
-          types.get(data::TypesRecord::BY_TYPE);
-          if (!engine::ended(types)) return engine::HeaderStep::Confirmed;
-          data::TYP.TYPE = data::INV.TYPE.view();
-        }
-        if (!pick(TYTU)) return engine::HeaderStep::Stay;
-        data::INV.TYPE = data::TYP.TYPE.view();
-        return engine::HeaderStep::Confirmed;
-      }};
+  c.header = engine::HeaderField{{3, 30, "Show :", std::nullopt},
+                                 2,
+                                 3,
+                                 36,
+                                 rt::Picture::text(25),
+                                 rt::VarRef(data::INV.TYPE),
+                                 [](bool always_lookup) {
+                                   return confirm_header(always_lookup, {&data::file::TYPES, data::TypesRecord::BY_TYPE,
+                                                                         rt::VarRef(data::TYP.TYPE), TYTU},
+                                                         rt::VarRef(data::INV.TYPE), engine::HeaderStep::Stay);
+                                 }};
   c.labels.insert(c.labels.end(), {{5, 4, "Item", std::nullopt},
                                    {5, 50, "Qty", std::nullopt},
                                    {5, 57, "Unit Value", std::nullopt},
@@ -131,30 +142,26 @@ void INVALTU() {
                             }};
   c.report = print::INVTR;
   c.click_labels = {{engine::Label{19, 2, "Print tagged (" + CHECK + ") items", std::nullopt}, keys::alt('P'), 0}};
-  engine::BrowseTable(std::move(c)).run();
+  return c;
 }
 
-void INVINSTU() {
+engine::BrowseConfig by_policy_table() {
   engine::BrowseConfig c = item_table("InvInsTu", data::InvenRecord::KINSUR, 10, "Listing by Insurance Policy", 28);
   c.other_files = {&data::file::INS};
   c.access = engine::Access::Range;
   c.range_field = rt::VarRef(data::INV.INSUR);
-  c.header = engine::HeaderField{
-      {3, 23, "Show :", std::nullopt}, 2, 3, 29, rt::Picture::text(30), rt::VarRef(data::INV.INSUR),
-      [](bool always_lookup) {
-        rt::RecordFile& policies = data::file::INS;
-        policies.clear();
-        data::INS.TYPE = data::INV.INSUR.view();
-        if (!always_lookup) {
-          policies.get(data::InsRecord::KTYPE);
-          if (!engine::ended(policies)) return engine::HeaderStep::Confirmed;
-          data::INS.TYPE = data::INV.INSUR.view();
-        }
-        // Leaving the policy lookup without a pick leaves the table.
-        if (!pick(insurance::INSLU)) return engine::HeaderStep::Leave;
-        data::INV.INSUR = data::INS.TYPE.view();
-        return engine::HeaderStep::Confirmed;
-      }};
+  // Leaving the policy lookup without a pick leaves the table.
+  c.header = engine::HeaderField{{3, 23, "Show :", std::nullopt},
+                                 2,
+                                 3,
+                                 29,
+                                 rt::Picture::text(30),
+                                 rt::VarRef(data::INV.INSUR),
+                                 [](bool always_lookup) {
+                                   return confirm_header(always_lookup, {&data::file::INS, data::InsRecord::KTYPE,
+                                                                         rt::VarRef(data::INS.TYPE), insurance::INSLU},
+                                                         rt::VarRef(data::INV.INSUR), engine::HeaderStep::Leave);
+                                 }};
   c.labels.insert(c.labels.end(), {{5, 3, "Item", std::nullopt},
                                    {5, 45, "Qty", std::nullopt},
                                    {5, 52, "Unit Value", std::nullopt},
@@ -175,10 +182,10 @@ void INVINSTU() {
                             }};
   c.report = print::INVINSTR;
   c.click_labels = {{engine::Label{19, 2, "Print tagged (" + CHECK + ") items", std::nullopt}, keys::alt('P'), 0}};
-  engine::BrowseTable(std::move(c)).run();
+  return c;
 }
 
-void INTYLU() {
+engine::BrowseConfig item_picker_table() {
   engine::BrowseConfig c;
   c.procedure = "InTyLu";
   c.file = &data::file::INVEN;
@@ -193,7 +200,13 @@ void INTYLU() {
   c.labels = {{5, 20, "Type", std::nullopt}, {5, 37, "Item", std::nullopt}};
   c.columns = {engine::Column::text(20, rt::VarRef(data::INV.TYPE), 16),
                engine::Column::computed(37, 42, [] { return data::INV.DESCRIP(); })};
-  engine::BrowseTable(std::move(c)).run();
+  return c;
 }
+
+void INRMTU() { engine::BrowseTable(by_location_table()).run(); }
+void INTYTU() { engine::BrowseTable(by_type_table()).run(); }
+void INVALTU() { engine::BrowseTable(value_by_type_table()).run(); }
+void INVINSTU() { engine::BrowseTable(by_policy_table()).run(); }
+void INTYLU() { engine::BrowseTable(item_picker_table()).run(); }
 
 }  // namespace inv::inventory

@@ -11,6 +11,7 @@
 #include "engine/form/record_form.h"
 #include "engine/procedure_scope.h"
 #include "inventory/form_frame.h"
+#include "platform/kit/boxes.h"
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/strings.h"
 
@@ -75,6 +76,20 @@ engine::FormResult NTEF(const engine::FormRequest& request) {
     return true;
   };
   return engine::RecordForm(std::move(c)).run(request);
+}
+
+bool stored_for_attachments(engine::RecordForm& f, bool complete, const std::string& incomplete) {
+  if (f.action() != data::action::ADD) return true;
+  if (!complete) {
+    kit::MESSAGE(incomplete);
+    return false;
+  }
+  return f.pass_fields() && f.add_now();
+}
+
+void open_note(engine::RecordForm& f, const std::string& file, int32_t id) {
+  NTESTP(file, id);
+  f.redraw_frame();
 }
 
 int delete_note(const std::string& file, int32_t id) {

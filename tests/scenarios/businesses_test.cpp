@@ -36,10 +36,8 @@ class Businesses : public InventorySet {
  protected:
   bool run_table() { return h.run([] { insurance::COMTU(); }); }
   engine::FormResult run_form(uint8_t action, int32_t id) {
-    engine::FormResult r;
     EXPECT_TRUE(business(id));
-    EXPECT_TRUE(h.run([&] { r = insurance::COMF({action, 0}); }));
-    return r;
+    return open_form(insurance::COMF, action);
   }
 };
 

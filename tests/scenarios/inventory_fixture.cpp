@@ -155,33 +155,22 @@ void InventorySet::add_claim(int32_t policy) {
   add(data::file::CLAIMS);
 }
 
-bool InventorySet::item(int32_t id) {
-  opened(data::file::INVEN).clear();
-  data::INV.INVID = id;
-  data::file::INVEN.get(data::InvenRecord::KINVID);
-  return data::file::INVEN.error() == 0;
+namespace {
+// The record with the identifier into its buffer; false when there is none.
+bool read(rt::RecordFile& f, const rt::Key& key, int32_t& field, int32_t id) {
+  opened(f).clear();
+  field = id;
+  f.get(key);
+  return f.error() == 0;
 }
+}  // namespace
 
-bool InventorySet::policy(int32_t id) {
-  opened(data::file::INS).clear();
-  data::INS.SYSID = id;
-  data::file::INS.get(data::InsRecord::K__);
-  return data::file::INS.error() == 0;
-}
-
+bool InventorySet::item(int32_t id) { return read(data::file::INVEN, data::InvenRecord::KINVID, data::INV.INVID, id); }
+bool InventorySet::policy(int32_t id) { return read(data::file::INS, data::InsRecord::K__, data::INS.SYSID, id); }
 bool InventorySet::business(int32_t id) {
-  opened(data::file::COMPANY).clear();
-  data::COM.COMID = id;
-  data::file::COMPANY.get(data::CompanyRecord::KCOMID);
-  return data::file::COMPANY.error() == 0;
+  return read(data::file::COMPANY, data::CompanyRecord::KCOMID, data::COM.COMID, id);
 }
-
-bool InventorySet::task(int32_t id) {
-  opened(data::file::DATES).clear();
-  data::DAT.DATID = id;
-  data::file::DATES.get(data::DatesRecord::KDATID);
-  return data::file::DATES.error() == 0;
-}
+bool InventorySet::task(int32_t id) { return read(data::file::DATES, data::DatesRecord::KDATID, data::DAT.DATID, id); }
 
 std::string InventorySet::note(const std::string& owner, int32_t id) {
   opened(data::file::NOTES).clear();
@@ -208,6 +197,12 @@ int InventorySet::count(const char* label) {
 }
 
 void InventorySet::load_item(int32_t id) { ASSERT_TRUE(item(id)); }
+
+engine::FormResult InventorySet::open_form(engine::FormResult (*form)(const engine::FormRequest&), uint8_t action) {
+  engine::FormResult r;
+  EXPECT_TRUE(h.run([&] { r = form({action, 0}); })) << Headless::dump();
+  return r;
+}
 
 std::string shown(int row, int col, int length) { return rt::clip(Headless::text(row, col, length)); }
 

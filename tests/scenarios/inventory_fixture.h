@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/form/form_request.h"
 #include "scenarios/shell_program.h"
 #include "support/harness.h"
 
@@ -51,6 +52,8 @@ class InventorySet : public ::testing::Test {
 
   // Puts the item into the INVEN buffer, as a table does before its form.
   static void load_item(int32_t id);
+  // A form run on the record in its buffer, as its table opens it.
+  engine::FormResult open_form(engine::FormResult (*form)(const engine::FormRequest&), uint8_t action);
 
   Script& s() { return h.script(); }
   TempDir dir;

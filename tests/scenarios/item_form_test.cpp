@@ -51,9 +51,7 @@ class ItemForm : public InventorySet {
   // The form on the item, as a table opens it.
   engine::FormResult run_change(int32_t id, uint8_t action = data::action::CHANGE) {
     load_item(id);
-    engine::FormResult r;
-    EXPECT_TRUE(h.run([&] { r = inventory::INVFF({action, 0}); })) << Headless::dump();
-    return r;
+    return open_form(inventory::INVFF, action);
   }
   // A new item numbered as the tables number it.
   engine::FormResult run_add() {
@@ -63,9 +61,7 @@ class ItemForm : public InventorySet {
     int32_t id = data::file::INVEN.error() ? 1 : data::INV.INVID + 1;
     data::file::INVEN.clear();
     data::INV.INVID = id;
-    engine::FormResult r;
-    EXPECT_TRUE(h.run([&] { r = inventory::INVFF({data::action::ADD, 0}); })) << Headless::dump();
-    return r;
+    return open_form(inventory::INVFF, data::action::ADD);
   }
   void tab_to(int from, int to) {
     for (int p = from; p < to; ++p) s().key(keys::TAB);

@@ -69,10 +69,8 @@ TEST_F(Policies, TheTableMarksExpiredPoliciesAndTotalsTheMonthlyCostAsPoliciesCh
 class PolicyForm : public InventorySet {
  protected:
   engine::FormResult run_form(uint8_t action, int32_t id) {
-    engine::FormResult r;
     EXPECT_TRUE(policy(id));
-    EXPECT_TRUE(h.run([&] { r = insurance::INSF({action, 0}); }));
-    return r;
+    return open_form(insurance::INSF, action);
   }
 };
 
@@ -208,6 +206,8 @@ TEST_F(PolicyForm, TheCarrierLookupOpensAtTheCarrierAndAPickLinksIt) {
   };
   for (const Case& c : {Case{best, "Old name"}, Case{0, "Best"}, Case{77, "Best"}}) {
     int32_t p = add_policy("Home", 0, 0, 0, c.id, c.name);
+    // A linked carrier shows its name as it is now.
+    s().check([&c, best] { EXPECT_EQ(shown(7, 16, 35), c.id == best ? "Best" : c.name); });
     s().key(keys::alt('C'));
     s().check([] {
       EXPECT_EQ(shown(7, 42, 35), "Best") << Headless::dump();

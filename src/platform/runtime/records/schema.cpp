@@ -148,10 +148,12 @@ std::string Schema::insert_sql() const {
          placeholders(static_cast<int>(cols.size()));
 }
 
-std::string Schema::update_sql() const {
+std::string Schema::update_sql(const std::vector<int>& fields) const {
   std::vector<std::string> sets;
-  for (const FieldDef& f : def_.fields) sets.push_back(quoted(f.name) + " = ?");
-  for (int f : normalised_) sets.push_back(quoted("K_" + def_.fields[static_cast<std::size_t>(f)].name) + " = ?");
+  for (int f : fields) sets.push_back(quoted(def_.fields[static_cast<std::size_t>(f)].name) + " = ?");
+  for (int f : normalised_)
+    if (std::find(fields.begin(), fields.end(), f) != fields.end())
+      sets.push_back(quoted("K_" + def_.fields[static_cast<std::size_t>(f)].name) + " = ?");
   return "UPDATE " + table_ + " SET " + join(sets, ", ") + " WHERE RECNO = ?";
 }
 

@@ -33,7 +33,8 @@ class Schema {
   std::string by_pointer_sql() const;
   std::string probe_sql() const;             // prepares only when the table is ours
   std::string insert_sql() const;            // RECNO, RP, fields, normalised columns
-  std::string update_sql() const;            // fields, normalised columns, RECNO
+  // The fields given (indexes, ascending), the normalised columns among them, then RECNO.
+  std::string update_sql(const std::vector<int>& fields) const;
   std::string delete_sql() const;
   std::string count_sql() const;
   std::string next_recno_sql() const;        // ?1: the table name
