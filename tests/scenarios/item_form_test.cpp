@@ -248,6 +248,20 @@ TEST_F(ItemForm, ALocationOrTypeMustExistAndIsKeptAsTypedWhenItDoes) {
   }
 }
 
+TEST_F(ItemForm, ALocationAddedInTheLookupAndNotPickedIsNotTakenForTheOneTyped) {
+  int32_t id = add_item({.description = "Lamp", .room = "Den"});
+  // The location form under the lookup edits the remembered location too.
+  s().key(keys::TAB).text("Garage").key(keys::ENTER);
+  s().key(keys::INS).text("Attic").key(keys::ENTER).key(keys::ESC);
+  s().check([] { EXPECT_EQ(text_field(LOCATION), "Garage"); });
+  s().key(keys::CTRL_ENTER);
+  s().check([] { EXPECT_TRUE(screen_has("Locations:")) << "Garage still names no location"; });
+  s().key(keys::ESC).key(keys::CTRL_ESC);
+  EXPECT_FALSE(run_change(id).written());
+  ASSERT_TRUE(item(id));
+  EXPECT_EQ(data::INV.ROOM.clip(), "Den");
+}
+
 TEST_F(ItemForm, ThePolicyTextKeepsItsPolicyLooksUpANewOneOrClearsIt) {
   int32_t first = add_policy("Home", 0, day(2027, 1, 31));
   int32_t second = add_policy("Home", 0, day(2027, 2, 28));
