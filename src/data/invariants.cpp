@@ -104,14 +104,17 @@ void check_reference(const Reference& ref, const std::map<std::string, StoredFil
     const void* rec = r.data();
     if (when && !rt::equal_nocase(rt::field_text(*when, rec), ref.when_value)) continue;
     if (is_none(field, rec)) {
-      if (ref.need == Need::Always) out.push_back(violation(from->second, r, "has no " + what + " (" + field.name + ")"));
+      // A blank name is a name where a record has it: a location renamed to
+      // nothing takes its items with it.
+      bool blank_named = field.type == rt::FieldType::String && targets.count(key_text(field, rec));
+      if (ref.need == Need::Always && !blank_named)
+        out.push_back(violation(from->second, r, "has no " + what + " (" + field.name + ")"));
       continue;
     }
     auto found = targets.find(key_text(field, rec));
     if (found == targets.end()) {
-      if (ref.need != Need::Optional)
-        out.push_back(violation(from->second, r,
-                                what + " " + shown(field, rec) + " (" + field.name + ") is not in " + to_def.label));
+      out.push_back(violation(from->second, r,
+                              what + " " + shown(field, rec) + " (" + field.name + ") is not in " + to_def.label));
       continue;
     }
     if (copy && copy_of && !rt::equal_nocase(rt::field_text(*copy, rec), rt::field_text(*copy_of, found->second->data())))
@@ -150,9 +153,10 @@ const std::vector<Reference>& set_references() {
       {"INVEN", "ROOM", "ROOM", "ROOM"},
       {"INVEN", "TYPE", "TYPES", "TYPE"},
       {"INVEN", "INS_SYSID", "INS", "SYSID", Need::WhenSet, "INSUR", "TYPE"},
-      {"INVEN", "SOUID", "COMPANY", "COMID", Need::Optional, "SELLOR", "COMPANY"},
-      {"INVEN", "MAKID", "COMPANY", "COMID", Need::Optional, "MAKER", "COMPANY"},
-      {"INS", "COMID", "COMPANY", "COMID", Need::Optional, "COMPANY", "COMPANY"},
+      // Deleting a business sets these to 0 (its name copies stay as text).
+      {"INVEN", "SOUID", "COMPANY", "COMID", Need::WhenSet, "SELLOR", "COMPANY"},
+      {"INVEN", "MAKID", "COMPANY", "COMID", Need::WhenSet, "MAKER", "COMPANY"},
+      {"INS", "COMID", "COMPANY", "COMID", Need::WhenSet, "COMPANY", "COMPANY"},
       {"CLAIMS", "INSID", "INS", "SYSID", Need::WhenSet},
       {"ITEMLIST", "CLAID", "CLAIMS", "CLAID"},
       // ITE.DESCRIPA is a sort key copied when the line is made; no form
@@ -172,7 +176,8 @@ const std::vector<Reference>& set_references() {
 const std::vector<Reference>& shared_references() {
   static const std::vector<Reference> refs = {
       {"invcfg", "FILID", "FIL", "FILID", Need::WhenSet},
-      {"invcfg", "PRNID", "PRNCFG", "PRNID", Need::Optional},
+      // Deleting the selected printer sets it to 0.
+      {"invcfg", "PRNID", "PRNCFG", "PRNID", Need::WhenSet},
   };
   return refs;
 }

@@ -22,10 +22,6 @@ namespace inv::data {
 enum class Need : uint8_t {
   Always,   // set, and the record it names exists
   WhenSet,  // 0 or blank means none; otherwise the record exists
-  // The record may be gone (a business deleted while items and policies
-  // name it, a printer deleted while selected: they then show none); where
-  // it exists, the kept copy of its name matches.
-  Optional,
 };
 
 // A reference from a field of one file to a record of another: by

@@ -3,6 +3,7 @@
 #include "engine/browse/browse_table.h"
 #include "engine/file_errors.h"
 #include "engine/form/record_form.h"
+#include "engine/rewrite_walk.h"
 #include "inventory/name_list.h"
 #include "platform/runtime/values/strings.h"
 
@@ -30,23 +31,9 @@ bool name_in_use(const NameList& list, const std::string& name) {
 }
 
 int rename_items(const NameList& list, const std::string& old_name, const std::string& new_name) {
-  rt::RecordFile::Snapshot keep(data::file::INVEN);
-  rt::RecordFile& items = data::file::INVEN;
-  // The pointers first: a rewritten item moves in the key being walked.
-  std::vector<int32_t> pointers;
-  seek_items(list, old_name);
-  for (items.next(); items.error() == rt::error_code::NONE; items.next()) {
-    if (!rt::equal_nocase(list.item_name->clip(), old_name)) break;
-    pointers.push_back(items.pointer());
-  }
-  for (int32_t p : pointers) {
-    items.get(p);
-    if (items.error()) return items.error();
-    *list.item_name = new_name;
-    items.put();
-    if (items.error()) return items.error();
-  }
-  return 0;
+  return engine::rewrite_in_key_order(
+      data::file::INVEN, list.item_key, [&] { seek_items(list, old_name); },
+      [&] { return rt::equal_nocase(list.item_name->clip(), old_name); }, [&] { *list.item_name = new_name; });
 }
 
 engine::FormResult run_name_form(const NameList& list, const engine::FormRequest& request) {

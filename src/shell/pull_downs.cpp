@@ -1,4 +1,7 @@
 #include "engine/menu/menu.h"
+#include "insurance/businesses.h"
+#include "insurance/policies.h"
+#include "inventory/items.h"
 #include "inventory/rooms_types.h"
 #include "platform/runtime/procedures/procedures.h"
 #include "reports/reports.h"
@@ -50,9 +53,9 @@ void LISTM() {
   Menu m = pull_down("LISTM", 7, 17, 4, 4);
   m.items = {
       row_item(2, 2, 15, " Inventory...", 'I', INVM),
-      row_item(3, 2, 15, " Policies", 'P', later("Policies")),
+      row_item(3, 2, 15, " Policies", 'P', insurance::INSTU),
       row_item(4, 2, 15, " Claims", 'C', later("Claims")),
-      row_item(5, 2, 15, " Businesses", 'B', later("Businesses")),
+      row_item(5, 2, 15, " Businesses", 'B', insurance::COMTU),
       row_item(6, 2, 15, " Select File", 'S', [] {
         setup::FILTU();
         show_main_status();
@@ -64,10 +67,10 @@ void LISTM() {
 void INVM() {
   Menu m = pull_down("INVM", 6, 27, 6, 3);
   m.items = {
-      row_item(2, 1, 26, "  Items By Location", 'L', later("Items By Location")),
-      row_item(3, 2, 25, " Items By Type", 'T', later("Items By Type")),
-      row_item(4, 2, 25, " Value by Type", 'V', later("Value by Type")),
-      row_item(5, 2, 25, " Insured Items by Policy", 'I', later("Insured Items by Policy")),
+      row_item(2, 1, 26, "  Items By Location", 'L', inventory::INRMTU),
+      row_item(3, 2, 25, " Items By Type", 'T', inventory::INTYTU),
+      row_item(4, 2, 25, " Value by Type", 'V', inventory::INVALTU),
+      row_item(5, 2, 25, " Insured Items by Policy", 'I', inventory::INVINSTU),
   };
   engine::menu::run(std::move(m));
 }

@@ -117,7 +117,9 @@ TEST(Invariants, EachBrokenRuleIsOneLineNamingTheRecord) {
        "INVEN record 1 (item 1 \"Chair, oak\"): INSUR \"Car\" does not match INS 1 TYPE \"Home\""},
       {"maker copy stale", [](Files& f) { first<InvenRecord>(f).MAKER = "Other"; },
        "INVEN record 1 (item 1 \"Chair, oak\"): MAKER \"Other\" does not match COMPANY 1 COMPANY \"Acme\""},
-      {"a deleted maker is none", [](Files& f) { first<InvenRecord>(f).MAKID = 7; }, ""},
+      // Deleting a business sets the identifiers that name it to 0.
+      {"a maker that is gone", [](Files& f) { first<InvenRecord>(f).MAKID = 7; },
+       "INVEN record 1 (item 1 \"Chair, oak\"): business 7 (MAKID) is not in COMPANY"},
       {"carrier copy stale", [](Files& f) { first<InsRecord>(f).COMPANY = "Acme Ltd"; },
        "INS record 1 (policy 1 \"Home\"): COMPANY \"Acme Ltd\" does not match COMPANY 1 COMPANY \"Acme\""},
       {"claim's policy missing", [](Files& f) { first<ClaimsRecord>(f).INSID = 2; },
@@ -134,6 +136,8 @@ TEST(Invariants, EachBrokenRuleIsOneLineNamingTheRecord) {
        "NOTES record 1 (note 1 \"ROOM\"): names no kind of owner: FILE \"ROOM\""},
       {"identifier 0", [](Files& f) { first<CompanyRecord>(f).COMID = 0; },
        "COMPANY record 1 (business 0 \"Acme\"): COMID is 0: identifiers are 1 or more\n"
+       "INVEN record 1 (item 1 \"Chair, oak\"): business 1 (MAKID) is not in COMPANY\n"
+       "INS record 1 (policy 1 \"Home\"): business 1 (COMID) is not in COMPANY\n"
        "NOTES record 6 (note 1 \"COMPANY\"): business 1 (SYSID) is not in COMPANY"},
       {"identifier twice",
        [](Files& f) {
@@ -166,10 +170,11 @@ TEST(Invariants, TheSharedFilesNameTheCurrentSet) {
   put(shared, set0);
   InvcfgRecord cfg;
   cfg.FILID = 2;
-  cfg.PRNID = 5;  // a printer deleted while selected: none
+  cfg.PRNID = 5;  // deleting the selected printer sets it to 0: a printer that is gone is a fault
   put(shared, cfg);
   EXPECT_EQ(all_lines(violations(shared, shared_references())),
-            "invcfg record 1 (configuration): file set 2 (FILID) is not in FIL\n");
+            "invcfg record 1 (configuration): file set 2 (FILID) is not in FIL\n"
+            "invcfg record 1 (configuration): printer 5 (PRNID) is not in PRNCFG\n");
 }
 
 }  // namespace

@@ -64,10 +64,13 @@ TEST(FileSizeLimitE2E, AWritePastTheLimitStopsWithDiskFullAndPutsTheTerminalBack
   p.keys({"Escape"});
   ASSERT_TRUE(p.wait_for("Press Any Key to Exit")) << p.screen();
   p.keys({"Enter"});
-  ASSERT_TRUE(p.wait_until([&](const std::string&) {
-    return p.tmux({"display", "-p", "-t", "t", "#{pane_dead}"}) == "1\n";
+  // tmux may say the pane is dead a moment before it knows how it ended.
+  std::string end;
+  EXPECT_TRUE(p.wait_until([&](const std::string&) {
+    end = p.tmux({"display", "-p", "-t", "t", "#{pane_dead}:#{pane_dead_signal}#{pane_dead_status}"});
+    return end != "0:\n" && end != "1:\n";
   })) << p.screen();
-  EXPECT_EQ(p.tmux({"display", "-p", "-t", "t", "#{pane_dead_signal}#{pane_dead_status}"}), "0\n");
+  EXPECT_EQ(end, "1:0\n");
   // Out of the alternate screen, mouse reports and keypad mode off.
   EXPECT_EQ(p.tmux({"display", "-p", "-t", "t",
                     "#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{mouse_standard_flag} #{keypad_flag}"}),

@@ -49,6 +49,28 @@ TEST_F(NameListTest, ARenameMovesEveryItemWhateverItsCaseAndKeepsTheirOrder) {
   EXPECT_EQ(items(), (std::vector<std::string>{"Galley/Kettle", "Galley/Mixer", "Galley/Toaster", "Kitchenette/Sofa"}));
 }
 
+TEST_F(NameListTest, ARenameOfManyItemsMovesThemAllAndNoOther) {
+  // More items than are rewritten at a time, in every letter case, with a
+  // neighbour before and after the old name.
+  add("Armchair", "Hall");
+  for (int i = 0; i < 700; ++i) add("Item " + std::to_string(1000 + i), i % 3 ? "Kitchen" : "kitchen");
+  add("Sofa", "Kitchenette");
+  auto named = [this](const std::string& room) {
+    int n = 0;
+    for (const std::string& i : items()) n += i.starts_with(room + "/");
+    return n;
+  };
+  // Only the letter case changes: the items keep their places in the key.
+  EXPECT_EQ(inventory::rename_items(list, "Kitchen", "KITCHEN"), 0);
+  EXPECT_EQ(named("KITCHEN"), 700);
+  EXPECT_EQ(items().front(), "Hall/Armchair");
+  EXPECT_EQ(inventory::rename_items(list, "KITCHEN", "Galley"), 0);
+  EXPECT_EQ(named("Galley"), 700);
+  EXPECT_EQ(items().size(), 702u);
+  EXPECT_EQ(items().front(), "Galley/Item 1000");
+  EXPECT_EQ(items().back(), "Kitchenette/Sofa");
+}
+
 TEST_F(NameListTest, ARenameKeepsTheItemBufferOfTheCaller) {
   add("Toaster", "Kitchen");
   data::INV.set_DESCRIP("Being edited");

@@ -152,7 +152,8 @@ TEST_F(References, ReportAMissingRecordAndAStaleCopy) {
   EXPECT_TRUE(mentions(p, "INVEN record 1 (item 1 \"\"): location \"Cellar\" (ROOM) is not in ROOM")) << all(p);
   EXPECT_TRUE(mentions(p, "INVEN record 1 (item 1 \"\"): SELLOR \"Acme\" does not match COMPANY 1 COMPANY \"Acme Ltd\""))
       << all(p);
-  EXPECT_EQ(p.size(), 2u) << all(p);
+  EXPECT_TRUE(mentions(p, "INVEN record 2 (item 2 \"\"): business 6 (SOUID) is not in COMPANY")) << all(p);
+  EXPECT_EQ(p.size(), 3u) << all(p);
 }
 
 TEST_F(References, ConfigurationNamesAnExistingSet) {

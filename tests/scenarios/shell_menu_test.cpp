@@ -241,12 +241,12 @@ TEST_F(ShellMenu, RightInTheCascadedMenuOpensReports) {
 
 TEST_F(ShellMenu, AnItemNotBuiltYetSaysSoAndTheMenuStaysOpen) {
   p_.script()
-      .keys({keys::ESC, 'F', 'I', 'L'})
-      .check([] { EXPECT_TRUE(screen_has("Items By Location is not available yet.")) << Headless::dump(); })
+      .keys({keys::ESC, 'F', 'C'})
+      .check([] { EXPECT_TRUE(screen_has("Claims is not available yet.")) << Headless::dump(); })
       .key(keys::ENTER)
       .check([] {
         EXPECT_FALSE(screen_has("not available"));
-        EXPECT_EQ(pull_down(), (Box{6, 5, 6, 27}));
+        EXPECT_EQ(pull_down(), FILES);
       });
   finish();
 }

@@ -22,7 +22,8 @@ TEST(HelpPages, EveryProcedureBuiltSoFarHasItsPage) {
   for (const char* page : {"Welcome", "Main", "LISTM", "INVM", "rptm", "SETUPM", "DOCM", "QUIT2DOS", "RmTu", "RmF",
                            "TyTu", "TyF", "SAAREDIR", "SAA2SCRN", "SAA_PJ", "SAA_CJ",
                            "FilTu", "FilF", "ColorLu", "YcmFe", "OwnerF",
-                           "PRNTU", "PRNF"}) {
+                           "PRNTU", "PRNF", "InRmTu", "InTyTu", "INValTu", "InvInsTu", "InTyLu", "INVFF",
+                           "PURCHASE", "DatTu", "DatF", "NTEF", "InsTu", "InsF", "InsLu", "ComTu", "ComF"}) {
     auto lines = kit::help_page_text(text, page);
     ASSERT_TRUE(lines.has_value()) << page;
     EXPECT_FALSE(lines->empty()) << page;

@@ -189,14 +189,19 @@ bool RecordForm::post(int n, bool validate) {
   return ok;
 }
 
-RecordForm::Pass RecordForm::complete() {
+bool RecordForm::pass_fields() {
   for (int n = 1; n <= fields_->count(); ++n) {
     if (config_.refresh) config_.refresh(*this);
     if (!post(n, true)) {
       current_ = n;
-      return Pass::Stay;
+      return false;
     }
   }
+  return true;
+}
+
+RecordForm::Pass RecordForm::complete() {
+  if (!pass_fields()) return Pass::Stay;
   if (config_.model == FormModel::Memory) return !config_.done || config_.done(*this) ? Pass::Done : Pass::Stay;
   switch (write()) {
     case Outcome::Written: return Pass::Done;

@@ -45,6 +45,11 @@ class RecordForm {
   // Adds the record now and goes on in change mode (notes or dates asked for
   // on a new record). False when it could not be added (a duplicate key).
   bool add_now();
+  // Every field's post-field step in order, as the completion pass runs
+  // them, without writing: false stops at the field whose step failed (a
+  // lookup left), with the cursor on it. Notes or dates asked for on a new
+  // record check the record with it before adding it.
+  bool pass_fields();
   // Puts the cursor on the date field at position and opens the calendar.
   void calendar(int position);
   // Buttons, status line and help again after a called procedure.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include "platform/runtime/dos/paths.h"
@@ -27,7 +28,7 @@ std::vector<RecordFile*>& registry() {
   return *files;
 }
 
-enum Fixed { INSERT, UPDATE, DELETE, BY_POINTER, AFTER_POINTER, COUNT, NEXT_RECNO, FIXED_SLOTS };
+enum Fixed { INSERT, DELETE, BY_POINTER, AFTER_POINTER, COUNT, NEXT_RECNO, FIXED_SLOTS };
 constexpr int KEY_SLOTS = 2 * SEEK_KINDS + 2;  // stream and probe per seek, get, duplicate
 
 template <typename T>
@@ -66,6 +67,8 @@ struct RecordFile::Impl {
   std::shared_ptr<Database> db;
   int reader = 0;
   std::vector<sqlite3_stmt*> slots;
+  // Rewrites, one statement for each set of fields that changed ("0110..." a field).
+  std::map<std::string, sqlite3_stmt*> updates;
   std::string scratch;
 
   Position here;
@@ -83,6 +86,8 @@ struct RecordFile::Impl {
       sqlite3_finalize(s);
       s = nullptr;
     }
+    for (auto& [fields, s] : updates) sqlite3_finalize(s);
+    updates.clear();
   }
   static int seek_slot(int k, Seek s, bool probe) {
     return FIXED_SLOTS + k * KEY_SLOTS + (probe ? SEEK_KINDS : 0) + static_cast<int>(s);
@@ -561,37 +566,64 @@ bool RecordFile::duplicate() {
 // Writing --------------------------------------------------------------------
 
 // Binds every field from n on, then every normalised column; returns the next parameter.
-int RecordFile::bind_record(sqlite3_stmt* s, int n) {
+void RecordFile::bind_field(sqlite3_stmt* s, int n, const FieldDef& f) {
   Impl& m = *impl_;
-  const char* base = static_cast<const char*>(buffer_);
-  for (const FieldDef& f : def_.fields) {
-    const char* p = base + f.offset;
-    switch (f.type) {
-      case FieldType::String: {
-        std::size_t len = static_cast<std::size_t>(f.size);
-        while (len > 0 && p[len - 1] == ' ') --len;
-        cp437_into_utf8(m.scratch, std::string_view(p, len));
-        sqlite3_bind_text(s, n++, m.scratch.data(), static_cast<int>(m.scratch.size()), SQLITE_TRANSIENT);
-        break;
-      }
-      case FieldType::Memo: {
-        cp437_into_utf8(m.scratch, *reinterpret_cast<const std::string*>(p));
-        sqlite3_bind_text(s, n++, m.scratch.data(), static_cast<int>(m.scratch.size()), SQLITE_TRANSIENT);
-        break;
-      }
-      case FieldType::Real: sqlite3_bind_double(s, n++, *reinterpret_cast<const double*>(p)); break;
-      case FieldType::Decimal: bind_part(s, n++, f, part_number(f, buffer_)); break;
-      default: sqlite3_bind_int64(s, n++, part_number(f, buffer_)); break;
+  const char* p = static_cast<const char*>(buffer_) + f.offset;
+  switch (f.type) {
+    case FieldType::String: {
+      std::size_t len = static_cast<std::size_t>(f.size);
+      while (len > 0 && p[len - 1] == ' ') --len;
+      cp437_into_utf8(m.scratch, std::string_view(p, len));
+      sqlite3_bind_text(s, n, m.scratch.data(), static_cast<int>(m.scratch.size()), SQLITE_TRANSIENT);
+      break;
     }
+    case FieldType::Memo: {
+      cp437_into_utf8(m.scratch, *reinterpret_cast<const std::string*>(p));
+      sqlite3_bind_text(s, n, m.scratch.data(), static_cast<int>(m.scratch.size()), SQLITE_TRANSIENT);
+      break;
+    }
+    case FieldType::Real: sqlite3_bind_double(s, n, *reinterpret_cast<const double*>(p)); break;
+    case FieldType::Decimal: bind_part(s, n, f, part_number(f, buffer_)); break;
+    default: sqlite3_bind_int64(s, n, part_number(f, buffer_)); break;
   }
-  for (int fi : m.schema->normalised()) {
-    const FieldDef& f = def_.fields[static_cast<std::size_t>(fi)];
-    normalise_into(m.scratch, std::string_view(base + f.offset, static_cast<std::size_t>(f.size)),
-                   static_cast<std::size_t>(f.size));
-    sqlite3_bind_blob(s, n++, m.scratch.empty() ? "" : m.scratch.data(), static_cast<int>(m.scratch.size()),
-                      SQLITE_TRANSIENT);
-  }
+}
+
+void RecordFile::bind_normalised(sqlite3_stmt* s, int n, const FieldDef& f) {
+  Impl& m = *impl_;
+  normalise_into(m.scratch, std::string_view(static_cast<const char*>(buffer_) + f.offset, static_cast<std::size_t>(f.size)),
+                 static_cast<std::size_t>(f.size));
+  sqlite3_bind_blob(s, n, m.scratch.empty() ? "" : m.scratch.data(), static_cast<int>(m.scratch.size()),
+                    SQLITE_TRANSIENT);
+}
+
+int RecordFile::bind_record(sqlite3_stmt* s, int n) {
+  for (const FieldDef& f : def_.fields) bind_field(s, n++, f);
+  for (int fi : impl_->schema->normalised()) bind_normalised(s, n++, def_.fields[static_cast<std::size_t>(fi)]);
   return n;
+}
+
+bool RecordFile::stored_as(sqlite3_stmt* s, int c, const FieldDef& f) {
+  Impl& m = *impl_;
+  const char* p = static_cast<const char*>(buffer_) + f.offset;
+  auto same_text = [&](std::string_view cp437) {
+    cp437_into_utf8(m.scratch, cp437);
+    auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, c));
+    const unsigned char* t = sqlite3_column_text(s, c);
+    return n == m.scratch.size() && (n == 0 || std::memcmp(t, m.scratch.data(), n) == 0);
+  };
+  switch (f.type) {
+    case FieldType::String: {
+      std::size_t len = static_cast<std::size_t>(f.size);
+      while (len > 0 && p[len - 1] == ' ') --len;
+      return same_text(std::string_view(p, len));
+    }
+    case FieldType::Memo: return same_text(*reinterpret_cast<const std::string*>(p));
+    case FieldType::Real: return sqlite3_column_double(s, c) == *reinterpret_cast<const double*>(p);
+    case FieldType::Decimal:
+      return sqlite3_column_double(s, c) ==
+             static_cast<double>(part_number(f, buffer_)) / static_cast<double>(decimal_scale(f));
+    default: return sqlite3_column_type(s, c) == SQLITE_INTEGER && sqlite3_column_int64(s, c) == part_number(f, buffer_);
+  }
 }
 
 // Runs one write statement inside the write rules; run returns the SQLite
@@ -651,11 +683,43 @@ void RecordFile::add() {
 
 void RecordFile::put() {
   if (check_open() && pointer_ == 0) return fail({error_code::NOT_AVAILABLE, ""});
-  write(UPDATE, [&] { return impl_->schema->update_sql(); }, [&](sqlite3_stmt* s, Failure& f) {
-    int n = bind_record(s, 1);
+  // Only the fields whose stored value differs from the buffer's are written:
+  // a key none of them is part of keeps its index entries, so a rename moves
+  // the one key it changes instead of every key of the record. The record
+  // stored is the buffer all the same.
+  Impl& m = *impl_;
+  write(BY_POINTER, [&] { return m.schema->by_pointer_sql(); }, [&](sqlite3_stmt* stored, Failure& f) {
+    sqlite3_bind_int64(stored, 1, pointer_);
+    int rc = sqlite3_step(stored);
+    if (rc == SQLITE_DONE) f = {error_code::NOT_AVAILABLE, ""};
+    if (rc != SQLITE_ROW) return rc;
+    std::vector<int> changed;
+    std::string which(def_.fields.size(), '0');
+    for (std::size_t i = 0; i < def_.fields.size(); ++i) {
+      if (stored_as(stored, static_cast<int>(i) + 1, def_.fields[i])) continue;
+      changed.push_back(static_cast<int>(i));
+      which[i] = '1';
+    }
+    sqlite3_reset(stored);
+    if (changed.empty()) return SQLITE_DONE;
+    sqlite3_stmt*& s = m.updates[which];
+    if (!s) {
+      rc = sqlite3_prepare_v3(m.db->handle(), m.schema->update_sql(changed).c_str(), -1, SQLITE_PREPARE_PERSISTENT,
+                              &s, nullptr);
+      if (rc != SQLITE_OK) {
+        sqlite3_finalize(s);
+        m.updates.erase(which);
+        return rc;
+      }
+    }
+    int n = 1;
+    for (int fi : changed) bind_field(s, n++, def_.fields[static_cast<std::size_t>(fi)]);
+    for (int fi : m.schema->normalised())
+      if (which[static_cast<std::size_t>(fi)] == '1') bind_normalised(s, n++, def_.fields[static_cast<std::size_t>(fi)]);
     sqlite3_bind_int64(s, n, pointer_);
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_DONE && sqlite3_changes(impl_->db->handle()) == 0) f = {error_code::NOT_AVAILABLE, ""};
+    rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
     return rc;
   });
 }
@@ -716,6 +780,55 @@ void RecordFile::clear(ClearMode mode) {
         break;
     }
   }
+}
+
+void RecordFile::visit_in_file_order(const std::vector<Match>& any, const std::function<bool(int32_t)>& visit,
+                                     const std::function<void(int64_t, int64_t)>& progress) {
+  if (!check_open()) return;
+  Impl& m = *impl_;
+  sqlite3* h = m.db->handle();
+  const std::string table = quoted(def_.label);
+  std::string match;
+  for (std::size_t i = 0; i < any.size(); ++i)
+    match += (i ? " OR " : "") + quoted(def_.fields.at(static_cast<std::size_t>(any[i].field)).name) + " = ?" +
+             std::to_string(i + 3);
+  const std::string sql[] = {"SELECT max(RECNO), count(*) FROM " + table,
+                             "SELECT RECNO FROM " + table + " WHERE RECNO > ?1 AND RECNO <= ?2 AND " +
+                                 (match.empty() ? std::string("0") : "(" + match + ")") + " ORDER BY RECNO"};
+  sqlite3_stmt* st[2] = {nullptr, nullptr};
+  auto finish = [&](int rc) {
+    for (sqlite3_stmt* x : st) sqlite3_finalize(x);
+    if (rc == SQLITE_OK || rc == SQLITE_DONE) return succeed();
+    fail(map_sqlite(rc, h, m.db->path()));
+  };
+  for (int i = 0; i < 2; ++i) {
+    int rc = sqlite3_prepare_v2(h, sql[i].c_str(), -1, &st[i], nullptr);
+    if (rc != SQLITE_OK) return finish(rc);
+  }
+  int rc = sqlite3_step(st[0]);
+  if (rc != SQLITE_ROW) return finish(rc);
+  const int64_t last = sqlite3_column_int64(st[0], 0), total = sqlite3_column_int64(st[0], 1);
+  sqlite3_reset(st[0]);
+  // Blocks small enough to stay in the database's page cache while visit
+  // works on their records. The share of the pointers passed stands for the
+  // share of the records checked (counting them would cost another pass).
+  constexpr int64_t BLOCK = 2048, SHOWN_EVERY = 32 * BLOCK;
+  if (progress) progress(0, total);
+  for (std::size_t i = 0; i < any.size(); ++i) sqlite3_bind_int64(st[1], static_cast<int>(i) + 3, any[i].value);
+  std::vector<int32_t> found;
+  for (int64_t from = 0; from < last; from += BLOCK) {
+    const int64_t to = std::min(from + BLOCK, last);
+    found.clear();
+    sqlite3_bind_int64(st[1], 1, from);
+    sqlite3_bind_int64(st[1], 2, to);
+    while ((rc = sqlite3_step(st[1])) == SQLITE_ROW) found.push_back(static_cast<int32_t>(sqlite3_column_int64(st[1], 0)));
+    sqlite3_reset(st[1]);
+    if (rc != SQLITE_DONE) return finish(rc);
+    for (int32_t p : found)
+      if (!visit(p)) return finish(SQLITE_OK);
+    if (progress && (to == last || to % SHOWN_EVERY == 0)) progress(to == last ? total : total * to / last, total);
+  }
+  finish(SQLITE_OK);
 }
 
 KeyValue RecordFile::key_value(const Key& key) const { return buffer_key(def_, key.def(), buffer_); }

@@ -123,6 +123,21 @@ class RecordFile {
   // follows fails, and duplicate() tests against every record.
   void clear(ClearMode mode = ClearMode::Blank);
 
+  // A pass over the whole file in record-pointer order that the database
+  // makes a small block of records at a time, reading nothing into the
+  // buffer itself: visit(pointer) for every record in which any of the number
+  // fields (BYTE, SHORT, LONG) holds its value, while its block is still at
+  // hand, so that visit reading and rewriting the record finds it in the
+  // cache; visit returns false to end the pass. progress(n, m) follows the
+  // pass, n of the file's m records passed. error() is 0 when the pass
+  // succeeded (after visit's own operations).
+  struct Match {
+    int field;  // index into def().fields
+    int64_t value;
+  };
+  void visit_in_file_order(const std::vector<Match>& any, const std::function<bool(int32_t)>& visit,
+                           const std::function<void(int64_t, int64_t)>& progress = {});
+
   // The buffer's value of a key, for positioning later.
   KeyValue key_value(const Key& key) const;
   // The buffer's value of a key compared with another (-1, 0, 1) in key order.
@@ -176,6 +191,10 @@ class RecordFile {
   void position(const Key& key, int pos, const KeyValue* value, int64_t record_pointer);
   void finish_get(sqlite3_stmt* s);
   int bind_record(sqlite3_stmt* s, int n);
+  void bind_field(sqlite3_stmt* s, int n, const FieldDef& f);
+  void bind_normalised(sqlite3_stmt* s, int n, const FieldDef& f);
+  // The buffer's value of a field is the one column c of a read row holds.
+  bool stored_as(sqlite3_stmt* s, int c, const FieldDef& f);
   void write(int slot, const std::function<std::string()>& sql, const std::function<int(sqlite3_stmt*, Failure&)>& run);
 
   const FileDef& def_;

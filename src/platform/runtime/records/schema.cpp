@@ -42,8 +42,19 @@ Schema::Schema(const FileDef& def) : def_(def), table_(quoted(def.label)) {
     }
   std::vector<std::string> cols{"RECNO"};
   for (const FieldDef& f : def.fields) cols.push_back(quoted(f.name));
-  for (int f : normalised_) cols.push_back(quoted("K_" + def.fields[static_cast<std::size_t>(f)].name));
   select_ = "SELECT " + join(cols, ", ") + " FROM " + table_;
+  std::vector<std::string> all = cols;
+  for (int f : normalised_) all.push_back(quoted("K_" + def.fields[static_cast<std::size_t>(f)].name));
+  probe_ = "SELECT " + join(all, ", ") + " FROM " + table_ + " LIMIT 0";
+  // A walk in a key reads the record and the normalised parts of that key,
+  // to seek from again: decoding no more columns keeps long walks cheap.
+  for (const KeyDef& k : def.keys) {
+    std::vector<std::string> walk = cols;
+    for (int f : k.parts)
+      if (def.fields[static_cast<std::size_t>(f)].type == FieldType::String)
+        walk.push_back(quoted("K_" + def.fields[static_cast<std::size_t>(f)].name));
+    select_walk_.push_back("SELECT " + join(walk, ", ") + " FROM " + table_);
+  }
 }
 
 std::string Schema::column(int field) const {
@@ -52,10 +63,13 @@ std::string Schema::column(int field) const {
 }
 
 int Schema::part_column(int key, int j) const {
-  int f = def_.keys[static_cast<std::size_t>(key)].parts[static_cast<std::size_t>(j)];
+  const std::vector<int>& parts = def_.keys[static_cast<std::size_t>(key)].parts;
+  int f = parts[static_cast<std::size_t>(j)];
   if (def_.fields[static_cast<std::size_t>(f)].type != FieldType::String) return 1 + f;
-  auto it = std::find(normalised_.begin(), normalised_.end(), f);
-  return 1 + static_cast<int>(def_.fields.size()) + static_cast<int>(it - normalised_.begin());
+  int before = 0;  // string parts ahead of this one
+  for (int i = 0; i < j; ++i)
+    if (def_.fields[static_cast<std::size_t>(parts[static_cast<std::size_t>(i)])].type == FieldType::String) ++before;
+  return 1 + static_cast<int>(def_.fields.size()) + before;
 }
 
 int Schema::tuple_size(int key) const {
@@ -115,7 +129,7 @@ std::string Schema::seek_sql(int key, Seek s) const {
   std::vector<std::string> terms;
   if (std::string w = where_term(key); !w.empty()) terms.push_back(w);
   terms.push_back(tuple(key) + " " + ops[static_cast<int>(s)] + " " + placeholders(tuple_size(key)));
-  return select_ + " WHERE " + join(terms, " AND ") + order_by(key, seek_forward(s));
+  return select_walk_[static_cast<std::size_t>(key)] + " WHERE " + join(terms, " AND ") + order_by(key, seek_forward(s));
 }
 
 std::string Schema::get_sql(int key) const {
@@ -140,7 +154,7 @@ std::string Schema::by_pointer_sql() const { return select_ + " WHERE RECNO = ?"
 
 std::string Schema::after_pointer_sql() const { return select_ + " WHERE RECNO > ? ORDER BY RECNO LIMIT 1"; }
 
-std::string Schema::probe_sql() const { return select_ + " LIMIT 0"; }
+std::string Schema::probe_sql() const { return probe_; }
 
 std::string Schema::insert_sql() const {
   std::vector<std::string> cols{"RECNO", "\"RP\""};
@@ -150,10 +164,12 @@ std::string Schema::insert_sql() const {
          placeholders(static_cast<int>(cols.size()));
 }
 
-std::string Schema::update_sql() const {
+std::string Schema::update_sql(const std::vector<int>& fields) const {
   std::vector<std::string> sets;
-  for (const FieldDef& f : def_.fields) sets.push_back(quoted(f.name) + " = ?");
-  for (int f : normalised_) sets.push_back(quoted("K_" + def_.fields[static_cast<std::size_t>(f)].name) + " = ?");
+  for (int f : fields) sets.push_back(quoted(def_.fields[static_cast<std::size_t>(f)].name) + " = ?");
+  for (int f : normalised_)
+    if (std::find(fields.begin(), fields.end(), f) != fields.end())
+      sets.push_back(quoted("K_" + def_.fields[static_cast<std::size_t>(f)].name) + " = ?");
   return "UPDATE " + table_ + " SET " + join(sets, ", ") + " WHERE RECNO = ?";
 }
 

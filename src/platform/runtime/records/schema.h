@@ -26,7 +26,8 @@ class Schema {
   explicit Schema(const FileDef& def);
 
   std::vector<std::string> create_sql() const;
-  // Statements that read rows select: RECNO, every field, every normalised column.
+  // Statements that read rows select RECNO and every field; a walk in a key
+  // (seek_sql) also the normalised columns of that key's string parts.
   std::string seek_sql(int key, Seek s) const;
   std::string get_sql(int key) const;        // parts bound; first in key order
   std::string duplicate_sql(int key) const;  // parts bound, then a RECNO to ignore
@@ -34,14 +35,15 @@ class Schema {
   std::string after_pointer_sql() const;     // the first row above a RECNO
   std::string probe_sql() const;             // prepares only when the table is ours
   std::string insert_sql() const;            // RECNO, RP, fields, normalised columns
-  std::string update_sql() const;            // fields, normalised columns, RECNO
+  // The fields given (indexes, ascending), the normalised columns among them, then RECNO.
+  std::string update_sql(const std::vector<int>& fields) const;
   std::string delete_sql() const;
   std::string count_sql() const;
   std::string next_recno_sql() const;        // ?1: the table name
 
   // Fields with a normalised column, in column order.
   const std::vector<int>& normalised() const { return normalised_; }
-  // Result column of part j of a key in a row statement.
+  // Result column of part j of a key in that key's walk.
   int part_column(int key, int j) const;
   // Parameters compared by a key's positioning statements: its parts, and RP unless unique.
   int tuple_size(int key) const;
@@ -56,6 +58,8 @@ class Schema {
   const FileDef& def_;
   std::string table_;
   std::string select_;
+  std::string probe_;                      // every column: the table is ours
+  std::vector<std::string> select_walk_;   // by key
   std::vector<int> normalised_;
 };
 

@@ -241,6 +241,36 @@ TEST_F(ItemFile, PointerOrderReachesRecordsThatNoKeyHolds) {
   EXPECT_EQ(file.error(), ec::NOT_AVAILABLE);
   EXPECT_EQ(file.pointer(), 0) << "nothing is current after the last";
 }
+
+TEST_F(ItemFile, ARewriteStoresTheWholeBufferWhateverTheStoredRecordHoldsNow) {
+  add(2, "Den", "Desk");
+  int32_t p = add(1, "Kitchen", "Table, oak");
+  // Another program changes the record behind the buffer's back.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.path().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         ("UPDATE INVEN SET COST = 99, QTY = 7, ROOM = 'Hall', K_ROOM = CAST('HALL' AS BLOB) "
+                          "WHERE RECNO = " + std::to_string(p)).c_str(),
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  // The buffer still holds the record as added; one field changes.
+  item.TYPE = "Furniture";
+  item.AMOUNT = 2.5;
+  file.put();
+  ASSERT_EQ(file.error(), 0) << file.error_text();
+  EXPECT_EQ(query(file.path(), "SELECT TYPE, COST, QTY, ROOM, AMOUNT FROM INVEN WHERE RECNO = " + std::to_string(p)),
+            (std::vector<std::vector<std::string>>{{"Furniture", "0.0", "0", "Kitchen", "2.5"}}));
+  EXPECT_EQ(forward(by_location), (std::vector<int32_t>{2, 1})) << "the location's key follows the record";
+  // A rewrite that changes nothing succeeds and leaves the record as it is.
+  file.get(p);
+  file.put();
+  EXPECT_EQ(file.error(), 0);
+  file.get(p);
+  EXPECT_EQ(item.TYPE.clip(), "Furniture");
+  EXPECT_EQ(item.ROOM.clip(), "Kitchen");
+}
+
 TEST_F(ItemFile, FieldsRoundTripAndThePlainDatabaseReadsByFieldNames) {
   file.clear();
   item.INVID = 42;

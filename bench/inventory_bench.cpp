@@ -1,0 +1,438 @@
+// The inventory at full size: the item tables' keys on INV_BENCH_ITEMS
+// (default 1,000,000) items against the same keys on 1,000; opening "Value
+// by Type" on a type of a tenth of them (at most 100,000), with its totals,
+// against raw SQLite summing the same rows by the same index; and renaming a
+// location, renaming a business and changing a policy type against the raw
+// UPDATE over the same rows. Both sides of a ratio run alternately in the
+// same process on the same data with the same connection settings; each
+// ratio is of the medians and is printed against its bound. The files are
+// filled out of key order and opened through the kit's file manager. Exits 1
+// when a bound is missed.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/databases.h"
+#include "data/fil_stp.h"
+#include "data/records/company.h"
+#include "data/records/ins.h"
+#include "data/records/inven.h"
+#include "data/records/room.h"
+#include "data/records/types.h"
+#include "data/working_storage.h"
+#include "engine/browse/browse_table.h"
+#include "engine/procedure_scope.h"
+#include "insurance/businesses.h"
+#include "insurance/policies.h"
+#include "inventory/item_tables.h"
+#include "inventory/name_list.h"
+#include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/keyboard/keys.h"
+#include "platform/runtime/records/record_file.h"
+#include "platform/runtime/values/clock.h"
+#include "platform/runtime/values/dates.h"
+
+namespace {
+
+using namespace inv;
+
+constexpr int SMALL = 1000;
+constexpr int GROUPS = 10;       // locations, types and policies share the items evenly
+constexpr int BUSINESSES = 500;  // each the maker and the source of about one item in 250
+constexpr int READ_ROUNDS = 7, WRITE_ROUNDS = 5;
+
+int large_size() {
+  const char* s = std::getenv("INV_BENCH_ITEMS");
+  int n = s ? std::atoi(s) : 1'000'000;
+  return std::max(n, SMALL * GROUPS);
+}
+
+std::string group_name(const char* kind, int g) { return std::string(kind) + " " + std::to_string(g); }
+
+// ---------------------------------------------------------------- measuring
+
+double seconds(const std::function<void()>& f) {
+  auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+long rss_kb() {
+  std::ifstream in("/proc/self/statm");
+  long size = 0, resident = 0;
+  in >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+bool all_met = true;
+
+// The two sides alternately, rounds times each after a round that warms the
+// caches for both; the ratio of the medians.
+void compare(const std::string& what, double bound, int rounds, const std::function<void()>& ours,
+             const std::function<void()>& base, const char* base_name) {
+  std::vector<double> a, b;
+  ours();
+  base();
+  for (int r = 0; r < rounds; ++r) {
+    a.push_back(seconds(ours));
+    b.push_back(seconds(base));
+  }
+  double o = median(a), x = median(b), ratio = o / x;
+  bool met = ratio <= bound;
+  all_met = all_met && met;
+  std::printf("  %-46s %9.5f s  %-6s %9.5f s  ratio %5.2f  bound %.1f  %s\n", what.c_str(), o, base_name, x, ratio,
+              bound, met ? "ok" : "MISSED");
+  std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------- the data
+
+// An item file of n items of set `set`, added in an order unrelated to any key.
+void fill_items(rt::RecordFile& items, int n, std::mt19937& rng) {
+  rt::Transaction t;
+  for (int i = 1; i <= n; ++i) {
+    items.clear();
+    data::INV.INVID = i;
+    char d[9];
+    for (int k = 0; k < 8; ++k) d[k] = static_cast<char>('A' + rng() % 26);
+    d[8] = 0;
+    data::INV.set_DESCRIP(std::string(d) + " item of the inventory");
+    int g = static_cast<int>(rng() % GROUPS);
+    data::INV.ROOM = group_name("Room", g);
+    data::INV.TYPE = group_name("Type", static_cast<int>(rng() % GROUPS));
+    data::INV.INS_SYSID = 1 + static_cast<int>(rng() % GROUPS);
+    data::INV.INSUR = group_name("Policy", data::INV.INS_SYSID);
+    data::INV.MAKID = 1 + static_cast<int>(rng() % BUSINESSES);
+    data::INV.MAKER = group_name("Business", data::INV.MAKID);
+    data::INV.SOUID = 1 + static_cast<int>(rng() % BUSINESSES);
+    data::INV.SELLOR = group_name("Business", data::INV.SOUID);
+    data::INV.QTY = 1 + static_cast<int>(rng() % 4);
+    data::INV.VALUE = static_cast<double>(rng() % 100000) / 100;
+    data::INV.COST = data::INV.VALUE;
+    data::INV.DATEDESC = "Purchase";
+    data::INV.DATE = 80000 + static_cast<int32_t>(rng() % 5000);
+    items.add();
+  }
+  t.commit();
+}
+
+void fill_set_files() {
+  rt::Transaction t;
+  for (int g = 0; g < GROUPS; ++g) {
+    data::file::ROOM.clear();
+    data::ROO.ROOM = group_name("Room", g);
+    data::file::ROOM.add();
+    data::file::INS.clear();
+    data::INS.SYSID = g + 1;
+    data::INS.TYPE = group_name("Policy", g + 1);
+    data::INS.COMID = 1 + g;
+    data::INS.COMPANY = group_name("Business", 1 + g);
+    data::file::INS.add();
+  }
+  for (int b = 1; b <= BUSINESSES; ++b) {
+    data::file::COMPANY.clear();
+    data::COM.COMID = b;
+    data::COM.COMPANY = group_name("Business", b);
+    data::file::COMPANY.add();
+  }
+  t.commit();
+}
+
+// ---------------------------------------------------------------- the raw side
+
+// A connection as the record-file service makes one.
+struct Raw {
+  sqlite3* db = nullptr;
+  explicit Raw(const std::string& path) {
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  }
+  ~Raw() { sqlite3_close(db); }
+  sqlite3_stmt* prepare(const std::string& sql) const {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "raw: %s\n", sqlite3_errmsg(db));
+      std::exit(2);
+    }
+    return s;
+  }
+  void exec(const char* sql) const { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+  // Binds text (and, for a key column, its upper-case form as a BLOB) and steps once.
+  void run(sqlite3_stmt* s, const std::vector<std::string>& texts, const std::vector<std::string>& blobs,
+           const std::vector<int64_t>& numbers) const {
+    int n = 1;
+    for (const auto& t : texts) sqlite3_bind_text(s, n++, t.c_str(), -1, SQLITE_TRANSIENT);
+    for (const auto& b : blobs) sqlite3_bind_blob(s, n++, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+    for (int64_t v : numbers) sqlite3_bind_int64(s, n++, v);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+    }
+    sqlite3_reset(s);
+  }
+};
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+// ---------------------------------------------------------------- the tables' keys
+
+// An open table in the middle of its file.
+class OpenTable {
+ public:
+  OpenTable(engine::BrowseConfig c, char locate) : table_(std::move(c)) {
+    table_.open();
+    table_.handle(locate);
+    table_.handle(keys::DOWN);  // empties the locator text
+  }
+  ~OpenTable() { table_.close(); }
+  engine::BrowseTable& operator*() { return table_; }
+
+ private:
+  engine::BrowseTable table_;
+};
+
+bool pages_held = true;
+void check_page(engine::BrowseTable& t) {
+  pages_held = pages_held && t.page().count() <= t.config().page_rows;
+}
+
+using KeyRun = std::function<void(engine::BrowseTable&)>;
+struct KeyCase {
+  const char* name;
+  int repeat;
+  KeyRun run;
+};
+
+const KeyCase KEY_CASES[] = {
+    {"down and up across the page edges", 50,
+     [](engine::BrowseTable& t) {
+       t.handle(keys::END);
+       t.handle(keys::DOWN);  // reads one record, scrolls
+       t.handle(keys::HOME);
+       t.handle(keys::UP);  // reads one record, scrolls back
+     }},
+    {"PgDn, PgUp", 50,
+     [](engine::BrowseTable& t) {
+       t.handle(keys::PGDN);
+       t.handle(keys::PGUP);
+     }},
+    {"Ctrl+PgDn, Ctrl+PgUp", 20,
+     [](engine::BrowseTable& t) {
+       t.handle(keys::CTRL_PGDN);
+       t.handle(keys::CTRL_PGUP);
+     }},
+    {"End, Home", 200,
+     [](engine::BrowseTable& t) {
+       t.handle(keys::END);
+       t.handle(keys::HOME);
+     }},
+    {"locator", 20,
+     [](engine::BrowseTable& t) {
+       t.handle('R');
+       t.handle('o');
+       t.handle(keys::BACKSPACE);
+       t.handle(keys::DOWN);  // empties the locator text
+     }},
+    {"grey * (a tag flipped), Up", 50,
+     [](engine::BrowseTable& t) {
+       t.handle(keys::GREY_STAR);
+       t.handle(keys::UP);
+     }},
+};
+
+void table_keys(const char* procedure, const std::function<engine::BrowseConfig()>& make, rt::RecordFile& small,
+                rt::RecordFile& large, char locate) {
+  auto on = [&make](rt::RecordFile& f) {
+    engine::BrowseConfig c = make();
+    c.file = &f;
+    return c;
+  };
+  std::printf("%s: every key on %d items against %d\n", procedure, large_size(), SMALL);
+  compare(std::string(procedure) + " opening", 1.5, READ_ROUNDS,
+          [&] {
+            for (int i = 0; i < 20; ++i) {
+              engine::BrowseTable t(on(large));
+              t.open();
+              check_page(t);
+              t.close();
+            }
+          },
+          [&] {
+            for (int i = 0; i < 20; ++i) {
+              engine::BrowseTable t(on(small));
+              t.open();
+              t.close();
+            }
+          },
+          "small");
+  for (const KeyCase& k : KEY_CASES) {
+    OpenTable big(on(large), locate), little(on(small), locate);
+    compare(std::string(procedure) + " " + k.name, 1.5, READ_ROUNDS,
+            [&] {
+              for (int i = 0; i < k.repeat; ++i) k.run(*big);
+            },
+            [&] {
+              for (int i = 0; i < k.repeat; ++i) k.run(*little);
+            },
+            "small");
+    check_page(*big);
+  }
+}
+
+}  // namespace
+
+int main() {
+  auto dir = std::filesystem::temp_directory_path() / ("inv-inventory-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  // No key ever waits, so the locator positions at once.
+  rt::FakeClock clock(rt::day_number(2026, 12, 21));
+  rt::set_clock(&clock);
+  rt::keyboard().set_source(nullptr);
+  const int n = large_size();
+  const int group = n / GROUPS;
+  std::printf("inventory_bench: %d items (groups of %d) against %d\n", n, group, SMALL);
+
+  // The large inventory is set 2, the program's current set; the small one,
+  // set 1, is an item file of its own beside it.
+  data::form_set_names(2);
+  rt::RecordFile small(data::InvenRecord::layout, &data::INV, [] { return std::string("DATA\\INV00001"); },
+                       data::set_database);
+  std::vector<rt::RecordFile*> files{&data::file::INVEN, &data::file::ROOM, &data::file::INS, &data::file::COMPANY,
+                                     &data::file::TYPES, &small};
+  engine::ProcedureScope scope("InvBench", "", files);
+  std::mt19937 rng(12);
+  double fill = seconds([&] {
+    fill_items(data::file::INVEN, n, rng);
+    fill_items(small, SMALL, rng);
+    fill_set_files();
+  });
+  std::printf("  filled in %.1f s\n", fill);
+
+  long rss_before = rss_kb();
+  table_keys("INRMTU", inventory::by_location_table, small, data::file::INVEN, 'R');
+  table_keys("INTYTU", inventory::by_type_table, small, data::file::INVEN, 'T');
+  long rss_after = rss_kb();
+
+  Raw raw(data::file::INVEN.path());
+  const std::string type = group_name("Type", 3);
+  std::printf("Value by Type: opening on %s (%d items), its totals against raw SQLite\n", type.c_str(), group);
+  int64_t ours_cents = 0, raw_cents = 0;
+  sqlite3_stmt* sum = raw.prepare(
+      "SELECT VALUE, QTY FROM INVEN WHERE (\"K_TYPE\" <> x'' OR \"K_DESCRIP_A\" <> x'') AND \"K_TYPE\" = ?1 "
+      "ORDER BY \"K_TYPE\", \"K_DESCRIP_A\", \"RP\"");
+  const std::string type_key = upper(type);
+  compare("INVALTU opening with its totals", 2.0, READ_ROUNDS,
+          [&] {
+            engine::BrowseTable t(inventory::value_by_type_table());
+            t.open();
+            data::INV.TYPE = type;
+            t.establish_range();
+            ours_cents = std::llround(t.total_sum() * 100);
+            check_page(t);
+            t.close();
+          },
+          [&] {
+            raw_cents = 0;
+            sqlite3_bind_blob(sum, 1, type_key.data(), static_cast<int>(type_key.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(sum) == SQLITE_ROW)
+              raw_cents += std::llround(sqlite3_column_double(sum, 0) * sqlite3_column_int(sum, 1) * 100);
+            sqlite3_reset(sum);
+          },
+          "raw");
+  sqlite3_finalize(sum);
+  if (ours_cents != raw_cents) {
+    std::printf("  MISSED: the totals differ (%lld and %lld cents)\n", static_cast<long long>(ours_cents),
+                static_cast<long long>(raw_cents));
+    all_met = false;
+  }
+
+  std::printf("Write rules over %d items (and the business's %d of %d): against the raw UPDATE\n", group,
+              2 * n / BUSINESSES, n);
+  // Each side renames back what the other renamed, so both do the same work every time.
+  const inventory::NameList locations{"RmTu", "RmF", "Locations:", 60, "", "", &data::file::ROOM,
+                                      data::RoomRecord::BY_ROOM, &data::ROO.ROOM, &data::XME.LASTROOM,
+                                      data::InvenRecord::BY_LOCATION, &data::INV.ROOM, nullptr};
+  const std::string room = group_name("Room", 4), renamed_room = room + "b";
+  sqlite3_stmt* rename_room = raw.prepare(
+      "UPDATE INVEN SET ROOM = ?1, K_ROOM = ?2 WHERE (\"K_ROOM\" <> x'' OR \"K_DESCRIP_A\" <> x'') AND K_ROOM = ?3");
+  auto ours_in_transaction = [](const std::function<int()>& rule) {
+    rt::Transaction t;
+    if (rule() == 0) t.commit();
+    if (!t.committed()) {
+      std::printf("  MISSED: the write rule failed\n");
+      all_met = false;
+    }
+  };
+  auto raw_in_transaction = [&raw](const std::function<void()>& update) {
+    raw.exec("BEGIN IMMEDIATE");
+    update();
+    raw.exec("COMMIT");
+  };
+  compare("renaming a location", 2.0, WRITE_ROUNDS,
+          [&] { ours_in_transaction([&] { return inventory::rename_items(locations, room, renamed_room); }); },
+          [&] {
+            raw_in_transaction([&] { raw.run(rename_room, {room}, {upper(room), upper(renamed_room)}, {}); });
+          },
+          "raw");
+  sqlite3_finalize(rename_room);
+
+  const int32_t business = 7;
+  const std::string business_name = group_name("Business", business), renamed_business = business_name + " Ltd";
+  sqlite3_stmt* rename_makers = raw.prepare(
+      "UPDATE INVEN SET MAKER = CASE WHEN MAKID = ?2 THEN ?1 ELSE MAKER END, SELLOR = CASE WHEN SOUID = ?2 THEN ?1 "
+      "ELSE SELLOR END WHERE MAKID = ?2 OR SOUID = ?2");
+  sqlite3_stmt* rename_carrier = raw.prepare("UPDATE INS SET COMPANY = ?1 WHERE COMID = ?2");
+  compare("renaming a business (a pass over all items)", 2.0, WRITE_ROUNDS,
+          [&] {
+            ours_in_transaction([&] { return insurance::rename_business_copies(business, renamed_business); });
+          },
+          [&] {
+            raw_in_transaction([&] {
+              raw.run(rename_makers, {business_name}, {}, {business});
+              raw.run(rename_carrier, {business_name}, {}, {business});
+            });
+          },
+          "raw");
+  sqlite3_finalize(rename_makers);
+  sqlite3_finalize(rename_carrier);
+
+  const int32_t policy = 5;
+  const std::string policy_type = group_name("Policy", policy), retyped = policy_type + " plus";
+  sqlite3_stmt* retype = raw.prepare(
+      "UPDATE INVEN SET INSUR = ?1, K_INSUR = ?2 WHERE \"INS_SYSID\" <> 0 AND INS_SYSID = ?3");
+  compare("changing a policy type", 2.0, WRITE_ROUNDS,
+          [&] { ours_in_transaction([&] { return insurance::retype_policy_items(policy, retyped); }); },
+          [&] { raw_in_transaction([&] { raw.run(retype, {policy_type}, {upper(policy_type)}, {policy}); }); },
+          "raw");
+  sqlite3_finalize(retype);
+
+  std::printf("Memory: the page buffer holds at most N rows: %s; %+ld kB over the table keys on %d items %s\n",
+              pages_held ? "ok" : "MISSED", rss_after - rss_before, n, rss_after - rss_before < 4096 ? "ok" : "MISSED");
+  all_met = all_met && pages_held && rss_after - rss_before < 4096;
+
+  for (rt::RecordFile* f : files) f->close();
+  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  std::filesystem::remove_all(dir);
+  return all_met ? 0 : 1;
+}

@@ -1,0 +1,46 @@
+#include "engine/rewrite_walk.h"
+
+#include <vector>
+
+#include "engine/file_errors.h"
+
+namespace inv::engine {
+
+int rewrite_in_key_order(rt::RecordFile& file, const rt::Key& key, const std::function<void()>& position,
+                         const std::function<bool()>& belongs, const std::function<void()>& change) {
+  rt::RecordFile::Snapshot keep(file);
+  constexpr std::size_t CHUNK = 256;
+  std::vector<int32_t> pointers;
+  position();
+  for (;;) {
+    // The pointers of a chunk first: a rewritten record moves in the key being walked.
+    pointers.clear();
+    for (file.next(); !ended(file) && belongs(); file.next()) {
+      pointers.push_back(file.pointer());
+      if (pointers.size() == CHUNK) break;
+    }
+    // The walk's place is kept as a position, so that no read is left
+    // stepping through the key while its records are rewritten.
+    bool more = pointers.size() == CHUNK;
+    rt::KeyValue last_value = more ? file.key_value(key) : rt::KeyValue{};
+    int32_t last = more ? file.pointer() : 0;
+    if (more)
+      file.reset(key, last_value, last);
+    else
+      file.set_start(key);
+    for (int32_t p : pointers) {
+      file.get(p);
+      if (file.error()) return file.error();
+      change();
+      file.put();
+      if (file.error()) return file.error();
+    }
+    if (!more) return 0;
+    // On after the entry last read: it may still stand there (a change that
+    // kept its key), or the next record stands there now.
+    file.next();
+    if (!ended(file) && file.pointer() != last) file.reset(key, last_value, last);
+  }
+}
+
+}  // namespace inv::engine

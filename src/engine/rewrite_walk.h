@@ -1,0 +1,20 @@
+#pragma once
+// A write rule that rewrites every record of a stretch of a key (the items of
+// a location, of a policy): the records are read in the key's order from a
+// position while they belong, a few at a time, and each is rewritten while
+// the database still holds its pages. A rewritten record may move in the key:
+// the walk goes on after the last record it read, wherever that went. The
+// file's buffer, record pointer and position come back as they were.
+#include <functional>
+
+#include "platform/runtime/records/record_file.h"
+
+namespace inv::engine {
+
+// position: puts the file before the first record of the stretch; belongs:
+// the record just read is one of it; change: alters the record in the buffer
+// before it is put back. 0 or the file error code of the first failure.
+int rewrite_in_key_order(rt::RecordFile& file, const rt::Key& key, const std::function<void()>& position,
+                         const std::function<bool()>& belongs, const std::function<void()>& change);
+
+}  // namespace inv::engine

@@ -1,0 +1,216 @@
+#include "insurance/businesses.h"
+
+#include <string>
+#include <vector>
+
+#include "data/records/company.h"
+#include "data/records/ins.h"
+#include "data/records/inven.h"
+#include "data/records/notes.h"
+#include "data/working_storage.h"
+#include "engine/browse/browse_table.h"
+#include "engine/file_errors.h"
+#include "engine/form/record_form.h"
+#include "inventory/form_frame.h"
+#include "inventory/notes.h"
+#include "platform/kit/colours.h"
+#include "platform/runtime/screen/display.h"
+#include "platform/runtime/values/numbers.h"
+#include "platform/runtime/values/strings.h"
+#include "reports/reports.h"
+
+namespace inv::insurance {
+
+namespace {
+
+const std::string CHECK = "\xFB";
+
+// The business of the identifier into the buffer; false when there is none.
+bool read_business(int32_t id) {
+  if (id == 0) return false;
+  data::file::COMPANY.clear();
+  data::COM.COMID = id;
+  data::file::COMPANY.get(data::CompanyRecord::KCOMID);
+  return !engine::ended(data::file::COMPANY);
+}
+
+int field_of(const rt::RecordFile& file, const char* name) { return file.def().field_index(name); }
+
+// The progress of a pass over a file, at screen row 1 from column 41: "n
+// Records of m Checked"; the cells come back when it goes.
+class Progress {
+ public:
+  Progress() : window_(1, 41, 1, 40, kit::colour(0, 3)) {}
+  void show(const std::string& n, const std::string& m) {
+    window_.show(1, 1, rt::pad(n + " Records of " + m + " Checked           ", 40));
+    rt::refresh();
+  }
+
+ private:
+  rt::Window window_;
+};
+
+// Every record of the file whose field (one of several) holds the business's
+// identifier gets the value set by change, one rewrite a record; 0 or a file
+// error code.
+int rewrite_links(rt::RecordFile& file, const std::vector<rt::RecordFile::Match>& links,
+                  const std::function<void()>& change, const std::function<void(int64_t, int64_t)>& progress) {
+  rt::RecordFile::Snapshot keep(file);
+  int error = 0;
+  file.visit_in_file_order(
+      links,
+      [&](int32_t p) {
+        file.get(p);
+        if (!file.error()) {
+          change();
+          file.put();
+        }
+        error = file.error();
+        return error == 0;
+      },
+      progress);
+  return error ? error : file.error();
+}
+
+// Items and policies follow a business's new name (or its delete: no name,
+// identifier 0), with the pass's progress shown; 0 or a file error code.
+int follow_business(int32_t id, const std::string* new_name) {
+  Progress progress;
+  rt::RecordFile& items = data::file::INVEN;
+  int e = rewrite_links(
+      items, {{field_of(items, "MAKID"), id}, {field_of(items, "SOUID"), id}},
+      [id, new_name] {
+        if (data::INV.MAKID == id) {
+          if (new_name) data::INV.MAKER = *new_name; else data::INV.MAKID = 0;
+        }
+        if (data::INV.SOUID == id) {
+          if (new_name) data::INV.SELLOR = *new_name; else data::INV.SOUID = 0;
+        }
+      },
+      [&progress](int64_t n, int64_t m) { progress.show(std::to_string(n), std::to_string(m)); });
+  if (e) return e;
+  rt::RecordFile& policies = data::file::INS;
+  return rewrite_links(
+      policies, {{field_of(policies, "COMID"), id}},
+      [new_name] {
+        if (new_name) data::INS.COMPANY = *new_name; else data::INS.COMID = 0;
+      },
+      [&progress](int64_t n, int64_t m) {
+        progress.show(rt::format_number(static_cast<double>(n), "#5"), rt::format_number(static_cast<double>(m), "#5"));
+      });
+}
+
+}  // namespace
+
+int rename_business_copies(int32_t id, const std::string& name) { return follow_business(id, &name); }
+int unlink_business(int32_t id) { return follow_business(id, nullptr); }
+
+bool copy_business_name(const BusinessLink& link) {
+  rt::RecordFile::Snapshot keep(data::file::COMPANY);
+  if (!read_business(*link.id)) return false;
+  *link.name = data::COM.COMPANY.view();
+  return true;
+}
+
+void unlink_other_name(const BusinessLink& link) {
+  if (*link.id == 0) return;
+  rt::RecordFile::Snapshot keep(data::file::COMPANY);
+  if (!read_business(*link.id) || !rt::equal_nocase(data::COM.COMPANY.clip(), link.name->clip())) *link.id = 0;
+}
+
+bool pick_business(const BusinessLink& link) {
+  if (!read_business(*link.id)) {
+    *link.id = 0;
+    data::file::COMPANY.clear();
+    data::COM.COMPANY = link.name->view();
+  }
+  uint8_t saved = data::G.ACTION;
+  data::G.ACTION = data::action::PICK;
+  COMTU();
+  bool picked = data::G.ACTION == data::action::NONE;
+  data::G.ACTION = saved;
+  if (picked) {
+    *link.id = data::COM.COMID;
+    *link.name = data::COM.COMPANY.view();
+  }
+  return picked;
+}
+
+engine::FormResult COMF(const engine::FormRequest& request) {
+  std::string opened_name;  // renames are told by it
+  engine::FormConfig c;
+  c.procedure = "ComF";
+  c.file = &data::file::COMPANY;
+  c.other_files = {&data::file::INVEN, &data::file::INS, &data::file::NOTES};
+  c.place = inventory::full_form_area;
+  c.frame = rt::Frame::None;
+  c.texts = {{3, 16, "Business Information", std::nullopt},
+             {5, 16, "Business Name  :", std::nullopt},
+             {7, 16, "Address Line 1 :", std::nullopt},
+             {9, 24, "Line 2 :", std::nullopt},
+             {11, 24, "Line 3 :", std::nullopt},
+             {13, 16, "Phone 1", std::nullopt},
+             {13, 31, ":", std::nullopt},
+             {15, 16, "Phone 2", std::nullopt},
+             {15, 31, ":", std::nullopt}};
+  auto text = [](int row, int col, rt::VarRef var, int width) {
+    return engine::FormField{row, col, rt::Picture::text(width), var, nullptr, nullptr, ""};
+  };
+  c.fields = {text(5, 32, rt::VarRef(data::COM.COMPANY), 35),  text(7, 32, rt::VarRef(data::COM.ADDRESS1), 35),
+              text(9, 32, rt::VarRef(data::COM.ADDRESS2), 35), text(11, 32, rt::VarRef(data::COM.ADDRESS3), 35),
+              text(13, 32, rt::VarRef(data::COM.PHONEA), 10),  text(13, 43, rt::VarRef(data::COM.PHONE1), 14),
+              text(15, 32, rt::VarRef(data::COM.PHONEB), 10),  text(15, 43, rt::VarRef(data::COM.PHONE2), 14)};
+  c.buttons = {{inventory::FORM_ROWS, 16, "Notes", keys::alt('N')}};
+  c.prime = [&opened_name](engine::RecordForm& f) {
+    inventory::draw_form_box(f.window());
+    opened_name = data::COM.COMPANY.clip();
+    return true;
+  };
+  c.keys = {{keys::alt('N'), [](engine::RecordForm& f) {
+               if (inventory::stored_for_attachments(f, !data::COM.COMPANY.blank(),
+                                                     "Complete Company Name before adding notes."))
+                 inventory::open_note(f, "COMPANY", data::COM.COMID);
+             }}};
+  c.rules.apply = [&opened_name](engine::RecordForm&, uint8_t action) {
+    int32_t id = data::COM.COMID;
+    if (action == data::action::DELETE) {
+      // Nothing may inherit the identifier of a business that is gone: items
+      // and policies keep the name and lose the link.
+      if (int e = unlink_business(id)) return e;
+      return inventory::delete_note("COMPANY", id);
+    }
+    std::string name = data::COM.COMPANY.clip();
+    if (action == data::action::CHANGE && name != opened_name) return rename_business_copies(id, name);
+    return 0;
+  };
+  return engine::RecordForm(std::move(c)).run(request);
+}
+
+void COMTU() {
+  engine::BrowseConfig c;
+  c.procedure = "ComTu";
+  c.file = &data::file::COMPANY;
+  c.key = data::CompanyRecord::KCOMPANY;
+  c.other_files = {&data::file::INVEN, &data::file::INS, &data::file::NOTES};
+  c.page_rows = 12;
+  c.box = {1, 39, 18, 40};
+  c.list_row = 6;
+  c.list_col = 40;
+  c.list_width = 38;
+  c.title = {2, 54, "Businesses", std::nullopt};
+  c.locator = engine::Locator{{4, 42, "", std::nullopt}, 4, 42, 35, rt::VarRef(data::COM.COMPANY)};
+  c.columns = {engine::Column::text(42, rt::VarRef(data::COM.COMPANY), 35)};
+  c.tag_col = 41;
+  c.tagging = engine::Tagging::Keep;
+  c.tag_buttons = true;
+  c.form = COMF;
+  c.report = reports::COMRT;
+  // "Print tagged (√) list" with its P highlighted; a click on any of it prints.
+  c.labels = {{19, 1, std::string(80, ' '), std::nullopt}, {19, 3, "rint tagged (" + CHECK + ") list", std::nullopt}};
+  c.click_labels = {{engine::Label{19, 2, "P", kit::colour(14, 1)}, keys::alt('P'), 21}};
+  c.id_field = rt::VarRef(data::COM.COMID);
+  c.id_key = data::CompanyRecord::KCOMID;
+  engine::BrowseTable(std::move(c)).run();
+}
+
+}  // namespace inv::insurance

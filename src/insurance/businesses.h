@@ -1,0 +1,40 @@
+#pragma once
+// Businesses (COMPANY): the insurers, makers and dealers the household deals
+// with. Items and policies refer to a business by its identifier and keep a
+// copy of its name.
+#include <cstdint>
+#include <string>
+
+#include "engine/form/form_request.h"
+#include "platform/runtime/records/record.h"
+
+namespace inv::insurance {
+
+void COMTU();  // "Businesses": update mode, or lookup mode (G.ACTION 4)
+engine::FormResult COMF(const engine::FormRequest& request);  // the business form, called by COMTU
+
+// A record's link to a business: its identifier and its copy of the name.
+struct BusinessLink {
+  int32_t* id;
+  rt::Str<35>* name;
+};
+// COMTU in lookup mode, opened at the linked business: by the identifier
+// while that business exists, else by the name (an identifier that names no
+// business becomes 0). A pick puts the business's identifier and name into
+// the link; true when one was picked.
+bool pick_business(const BusinessLink& link);
+// The linked business's name copied into the link (a record being opened);
+// false when the identifier is 0 or names no business.
+bool copy_business_name(const BusinessLink& link);
+// A name that no longer names the linked business (typed over, letter case
+// aside) leaves the record without a link: the identifier becomes 0.
+void unlink_other_name(const BusinessLink& link);
+
+// The write rules of the business form, in its transaction: the new name of
+// business id into every item (maker, source) and policy (carrier) linked to
+// it; or, for a business being deleted, those links set to 0 with the names
+// kept. Each shows its progress on the top line; 0 or a file error code.
+int rename_business_copies(int32_t id, const std::string& name);
+int unlink_business(int32_t id);
+
+}  // namespace inv::insurance

@@ -1,0 +1,141 @@
+// An item entered in the real program under tmux with everything around it:
+// a new location through its lookup, notes, two dated tasks sharing their
+// note, a policy and a maker; then the business and the policy type renamed
+// (the item's copies follow) and the item deleted (its tasks and notes go).
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "support/tmux.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// One value read from the inventory's database, "" when there is none.
+std::string query(const std::filesystem::path& db, const std::string& sql) {
+  sqlite3* h = nullptr;
+  std::string out;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+      const unsigned char* t = sqlite3_column_text(s, 0);
+      out = t ? reinterpret_cast<const char*>(t) : "";
+    }
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(h);
+  return out;
+}
+
+class ItemsE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!inv::test::have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    inv::test::PaneOptions o;
+    o.name = "inv-items-e2e";
+    o.command = "env TERM=xterm-256color " INV_BINARY " .";
+    pane_ = std::make_unique<inv::test::TmuxPane>(o);
+  }
+  inv::test::TmuxPane& p() { return *pane_; }
+  // Keys, then the text that says they were taken.
+  void step(const std::vector<std::string>& keys, const std::string& then) {
+    p().keys(keys);
+    ASSERT_TRUE(p().wait_for(then)) << then << "\n" << p().screen();
+  }
+  // Esc alone: a key right after it would make an Alt key of it.
+  void esc(int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      p().keys({"Escape"});
+      std::this_thread::sleep_for(300ms);
+    }
+  }
+  void type(const std::string& text, const std::vector<std::string>& keys, const std::string& then) {
+    p().text(text);
+    step(keys, then);
+  }
+  std::string db(const std::string& sql) { return query(p().dir() / "DATA" / "SET00001.db", sql); }
+  std::unique_ptr<inv::test::TmuxPane> pane_;
+};
+
+TEST_F(ItemsE2E, AnItemWithItsLocationNotesTasksPolicyAndMakerFollowsRenamesAndGoesWithItsAttachments) {
+  ASSERT_TRUE(p().wait_for("Help: Welcome")) << p().screen();
+  esc();
+  ASSERT_TRUE(p().wait_for("File: Sample")) << p().screen();
+  // A type and a policy to choose from; each empty list starts an add.
+  step({"s", "t"}, "Types");
+  p().text("Lighting");
+  p().keys({"Enter"});
+  std::this_thread::sleep_for(500ms);
+  esc(2);
+  step({"f", "p"}, "Items Insured");
+  type("Home", {"F2"}, "Total Monthly Premiums");
+  esc(2);
+
+  // Files, Inventory, Items By Location: the empty list starts an item.
+  step({"f", "i", "l"}, "Inventory Item");
+  type("Lamp", {"Enter"}, "Location");
+  // A new location through the location lookup.
+  type("Kitchen", {"Enter"}, "Locations:");
+  type("Kitchen", {"Enter", "Enter"}, "Inventory Item");
+  ASSERT_TRUE(p().wait_gone("Locations:")) << p().screen();
+  type("Lighting", {"Enter"}, "Inventory Item");
+  // The maker: a new business through the business lookup.
+  step({"M-m"}, "Business Information");
+  type("Acme", {"F2"}, "Tag all");
+  step({"Enter"}, "Maker   (4):Acme");
+  step({"M-6"}, "Policy");
+  p().text("Home");
+  // Notes store the new item first.
+  step({"M-n"}, "Notes: Lamp");
+  type("Bought in 2020", {"F2"}, "Inventory Item");
+  // Two dated tasks that share one note.
+  step({"M-d"}, "During Entry");
+  p().keys({"Tab"});
+  type("Warranty ends", {"Enter", "Insert", "Tab"}, "Warranty ends");
+  p().text("Service");
+  step({"M-n"}, "Date Notes:");
+  type("Keep the receipts", {"F2"}, "During Entry");
+  p().keys({"Enter", "Up"});
+  step({"M-n"}, "Keep the receipts");
+  EXPECT_NE(p().screen().find("Warranty ends"), std::string::npos) << "the title shows the task it was opened from";
+  step({"F7"}, "During Entry");
+  esc();
+  step({"F2"}, "Inventory List By Location");
+  ASSERT_TRUE(p().wait_for("Kitchen          Lighting         Lamp")) << p().screen();
+  EXPECT_EQ(db("SELECT count(*) FROM DATES WHERE INVID = 1"), "2");
+  EXPECT_EQ(db("SELECT NOTES FROM NOTES WHERE FILE = 'DATES' AND SYSID = 1"), "Keep the receipts");
+  EXPECT_EQ(db("SELECT NOTES FROM NOTES WHERE FILE = 'INVEN' AND SYSID = 1"), "Bought in 2020");
+  EXPECT_EQ(db("SELECT MAKER || '/' || MAKID || '/' || INSUR || '/' || INS_SYSID FROM INVEN"), "Acme/1/Home/1");
+  esc(3);
+
+  // The business and the policy type renamed: the item's copies follow.
+  step({"f", "b"}, "Businesses");
+  step({"Enter"}, "Business Information");
+  p().keys({"End"});
+  type(" Group", {"F2"}, "Tag all");
+  esc();
+  step({"p"}, "Insurance List");
+  step({"Enter"}, "Items Insured :        1");
+  type("House", {"F2"}, "Total Monthly Premiums");
+  esc(2);
+  EXPECT_EQ(db("SELECT MAKER || '/' || INSUR FROM INVEN"), "Acme Group/House");
+  step({"f", "i", "i"}, "Listing by Insurance Policy");
+  type("House", {"F2"}, "Lamp");
+  esc(4);
+
+  // The item deleted: its tasks and notes go with it.
+  step({"f", "i", "l"}, "Lamp");
+  step({"Delete"}, "Press ENTER to DELETE");
+  step({"Enter"}, "Adding a new record");
+  step({"F7"}, "File: Sample");
+  EXPECT_EQ(db("SELECT count(*) FROM INVEN"), "0");
+  EXPECT_EQ(db("SELECT count(*) FROM DATES"), "0");
+  EXPECT_EQ(db("SELECT count(*) FROM NOTES"), "0");
+  esc(2);
+}
+
+}  // namespace
