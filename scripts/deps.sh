@@ -6,13 +6,11 @@ set -euo pipefail
 
 run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev)
 test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3)
-bench_pkgs=(libbenchmark-dev)
 
 want=("${run_pkgs[@]}")
 case "${1:-run}" in
-  run) ;;
+  run | bench) ;;  # the benchmarks measure and check on their own (bench/support)
   test) want+=("${test_pkgs[@]}") ;;
-  bench) want+=("${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
   *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 

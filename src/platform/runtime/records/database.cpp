@@ -95,8 +95,17 @@ int query_int(sqlite3* db, const char* sql, const std::string& bind = {}) {
 // Only reads: a database that is not the program's is refused before
 // anything (the journal mode above all) is written into it.
 Failure check_ours(sqlite3* db, const std::string& path) {
-  int id = query_int(db, "PRAGMA application_id");
-  int objects = id < 0 ? -1 : query_int(db, "SELECT count(*) FROM sqlite_master");
+  // Both from one statement, so one snapshot: another copy of the program
+  // creating the file commits its mark and its first table together.
+  sqlite3_stmt* s = nullptr;
+  int id = -1, objects = -1;
+  if (sqlite3_prepare_v2(db, "SELECT application_id, (SELECT count(*) FROM sqlite_master) FROM pragma_application_id",
+                         -1, &s, nullptr) == SQLITE_OK &&
+      sqlite3_step(s) == SQLITE_ROW) {
+    id = sqlite3_column_int(s, 0);
+    objects = sqlite3_column_int(s, 1);
+  }
+  sqlite3_finalize(s);
   if (objects < 0) {
     Failure f = map_sqlite(sqlite3_errcode(db), db, path);
     return f.code ? f : Failure{error_code::BAD_FILE, path + " is not a data file of this program"};
@@ -106,6 +115,9 @@ Failure check_ours(sqlite3* db, const std::string& path) {
 }
 
 }  // namespace
+
+// A process crash loses nothing committed with WAL at synchronous NORMAL.
+const char* const CONNECTION_SETTINGS = "PRAGMA synchronous=NORMAL";
 
 void set_busy_timeout_ms(int ms) {
   g_busy_timeout_ms = ms;
@@ -161,7 +173,7 @@ std::shared_ptr<Database> Database::open(const std::string& path, bool create, F
     return nullptr;
   }
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db, CONNECTION_FLAGS, nullptr);
   if (rc != SQLITE_OK) {
     failure = map_sqlite(rc, db, path);
     sqlite3_close(db);
@@ -182,7 +194,7 @@ std::shared_ptr<Database> Database::open(const std::string& path, bool create, F
                        waited < g_busy_timeout_ms;
        waited += 5)
     usleep(5000);
-  if (rc == SQLITE_OK) rc = d->exec("PRAGMA synchronous=NORMAL");
+  if (rc == SQLITE_OK) rc = d->exec(CONNECTION_SETTINGS);
   if (rc != SQLITE_OK) {
     failure = map_sqlite(rc, db, path);
     return nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/records/record_file.h"
 
 namespace inv::rt {
@@ -85,23 +86,21 @@ TagQueue& tag_queue() {
 }
 
 std::vector<int32_t> tagged_in_key_order(RecordFile& file, const Key& key) {
+  // Only the key's columns of each record are read, all in one read and in
+  // record-pointer order (the order of the table on disk); the values are
+  // sorted by their bytes.
   RecordFile::Snapshot keep(file);
-  struct Placed {
-    KeyValue value;
-    int32_t pointer;
-  };
-  std::vector<Placed> placed;
-  for (int32_t p : tag_queue().pointers(file.tag_file())) {
-    file.get(p);
-    if (file.error() == error_code::NONE) placed.push_back({file.key_value(key), p});
-  }
-  std::sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
-    int c = file.compare(key, a.value, b.value);
-    return c != 0 ? c < 0 : a.pointer < b.pointer;
+  std::vector<std::pair<std::string, int32_t>> placed;
+  const std::vector<int32_t>& tagged = tag_queue().pointers(file.tag_file());
+  placed.reserve(tagged.size());
+  file.stored_keys(tagged, key, [&placed](int32_t p, KeyValue& v) {
+    placed.emplace_back(std::string(), p);
+    sortable_into(placed.back().first, v);
   });
+  std::sort(placed.begin(), placed.end());
   std::vector<int32_t> order;
   order.reserve(placed.size());
-  for (const Placed& p : placed) order.push_back(p.pointer);
+  for (const auto& p : placed) order.push_back(p.second);
   return order;
 }
 
