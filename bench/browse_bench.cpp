@@ -136,32 +136,43 @@ double change(bench::OpenTable& t) {
   return s;
 }
 
-// Every item tagged, against a raw walk of the same rows reading the same
-// columns; and a report's 100,000 tags put in key order, against a raw walk
-// of those rows in key order.
-void tagging(bench::Checks& checks, bench::OpenTable& large, int n) {
-  rt::RecordFile& file = *large.table().config().file;
-  bench::RawItems raw(file.path());
-  bench::RawKeys keys;
-  InvenRecord row;
-  const std::string walk = std::string("SELECT ") + bench::RawItems::COLUMNS + " FROM INVEN" +
-                           bench::RawItems::BY_LOCATION_WHERE + " AND (K_ROOM, K_DESCRIP_A, RP) >= (?, ?, ?)" +
-                           bench::RawItems::BY_LOCATION_UP;
-  sqlite3_stmt* s = raw.prepare(walk);
-  // count rows from (room, "", 0) on; all of them when count is 0
-  auto raw_walk = [&](const std::string& room, int count) {
-    sqlite3_bind_blob(s, 1, room.data(), static_cast<int>(room.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(s, 2, "", 0, SQLITE_STATIC);
-    sqlite3_bind_int64(s, 3, 0);
+// The raw side of the tagging checks: the rows of BY_LOCATION in its order,
+// all columns read, from the start of a location on.
+class RawWalk {
+ public:
+  explicit RawWalk(rt::RecordFile& file) : raw_(file.path()) {
+    walk_ = raw_.prepare(std::string("SELECT ") + bench::RawItems::COLUMNS + " FROM INVEN" +
+                         bench::RawItems::BY_LOCATION_WHERE + " AND (K_ROOM, K_DESCRIP_A, RP) >= (?, ?, ?)" +
+                         bench::RawItems::BY_LOCATION_UP);
+  }
+  ~RawWalk() { sqlite3_finalize(walk_); }
+  bench::RawItems& raw() { return raw_; }
+
+  // count rows (every row when 0) from the first of the location; the number read.
+  int walk(const std::string& room, int count) {
+    sqlite3_bind_blob(walk_, 1, room.data(), static_cast<int>(room.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(walk_, 2, "", 0, SQLITE_STATIC);
+    sqlite3_bind_int64(walk_, 3, 0);
     int read = 0;
-    while ((count == 0 || read < count) && sqlite3_step(s) == SQLITE_ROW) {
-      bench::RawItems::read(s, row, keys);
+    while ((count == 0 || read < count) && sqlite3_step(walk_) == SQLITE_ROW) {
+      bench::RawItems::read(walk_, row_, keys_);
       ++read;
     }
-    sqlite3_reset(s);
+    sqlite3_reset(walk_);
     return read;
-  };
-  const std::string tag_file = file.tag_file();
+  }
+
+ private:
+  bench::RawItems raw_;
+  sqlite3_stmt* walk_ = nullptr;
+  InvenRecord row_;
+  bench::RawKeys keys_;
+};
+
+// Alt+T on the large table against a raw walk of every row.
+void tag_all(bench::Checks& checks, bench::OpenTable& large, int n) {
+  RawWalk raw(*large.table().config().file);
+  const std::string tag_file = large.table().config().file->tag_file();
   int tagged = 0, walked = 0;
   auto m = bench::alternate(
       [&] {
@@ -170,11 +181,38 @@ void tagging(bench::Checks& checks, bench::OpenTable& large, int n) {
         large.key(keys::alt('U'));
         return t;
       },
-      bench::timed([&] { walked = raw_walk("", 0); }), 5);
+      bench::timed([&] { walked = raw.walk("", 0); }), 5);
   checks.ratio("Tag all over " + std::to_string(n), bench::ours_raw(), m, 2.0);
   checks.require("  every item tagged and walked", tagged == n && walked == n);
+}
 
-  // 100,000 items in a row of the key order from the middle, tagged.
+// The same lookups by hand: each tag's key columns by record pointer, in one
+// read, then sorted; the pointers in key order.
+std::vector<int32_t> raw_key_order(bench::RawItems& raw, sqlite3_stmt* by_pointer, const std::vector<int32_t>& tags) {
+  auto blob = [by_pointer](int c) {
+    return std::string(static_cast<const char*>(sqlite3_column_blob(by_pointer, c)),
+                       static_cast<std::size_t>(sqlite3_column_bytes(by_pointer, c)));
+  };
+  std::vector<std::tuple<std::string, std::string, int32_t>> placed;
+  sqlite3_exec(raw.db(), "BEGIN", nullptr, nullptr, nullptr);
+  for (int32_t p : tags) {
+    sqlite3_bind_int(by_pointer, 1, p);
+    if (sqlite3_step(by_pointer) == SQLITE_ROW) placed.emplace_back(blob(0), blob(1), p);
+    sqlite3_reset(by_pointer);
+  }
+  sqlite3_exec(raw.db(), "COMMIT", nullptr, nullptr, nullptr);
+  std::sort(placed.begin(), placed.end());
+  std::vector<int32_t> order;
+  for (const auto& t : placed) order.push_back(std::get<2>(t));
+  return order;
+}
+
+// A report's tags in key order: 100,000 items in a row of the key order from
+// the middle, tagged; against a raw walk of those rows and against the same
+// lookups by hand.
+void tags_in_key_order(bench::Checks& checks, rt::RecordFile& file, int n) {
+  RawWalk raw(file);
+  const std::string tag_file = file.tag_file();
   const int count = std::min(100'000, n / 10);
   const std::string from = location_at(0.5, n);
   std::vector<int32_t> in_order;
@@ -183,40 +221,21 @@ void tagging(bench::Checks& checks, bench::OpenTable& large, int n) {
     in_order.push_back(file.pointer());
   rt::RecordFile::release_all_reads();
   rt::tag_queue().tag_all(tag_file, in_order);
-  std::vector<int32_t> got;
-  auto ours = bench::timed([&] { got = rt::tagged_in_key_order(file, InvenRecord::BY_LOCATION); });
-  m = bench::alternate(ours, bench::timed([&] { walked = raw_walk(from, count); }), 5);
+
+  std::vector<int32_t> ours_order, raw_order;
+  int walked = 0;
+  auto ours = bench::timed([&] { ours_order = rt::tagged_in_key_order(file, InvenRecord::BY_LOCATION); });
   const std::string tags = std::to_string(count) + " tags";
-  checks.ratio("tags in key order, " + tags + ", against a walk", bench::ours_raw(), m, 2.0);
-  // The same work by hand: each tag's key columns by record pointer, in one
-  // read, then sorted.
-  sqlite3_stmt* by_pointer = raw.prepare("SELECT K_ROOM, K_DESCRIP_A FROM INVEN WHERE RECNO = ?");
-  std::vector<int32_t> raw_order;
-  m = bench::alternate(ours, bench::timed([&] {
-                         std::vector<std::tuple<std::string, std::string, int32_t>> placed;
-                         sqlite3_exec(raw.db(), "BEGIN", nullptr, nullptr, nullptr);
-                         for (int32_t p : rt::tag_queue().pointers(tag_file)) {
-                           sqlite3_bind_int(by_pointer, 1, p);
-                           if (sqlite3_step(by_pointer) == SQLITE_ROW)
-                             placed.emplace_back(
-                                 std::string(static_cast<const char*>(sqlite3_column_blob(by_pointer, 0)),
-                                             static_cast<std::size_t>(sqlite3_column_bytes(by_pointer, 0))),
-                                 std::string(static_cast<const char*>(sqlite3_column_blob(by_pointer, 1)),
-                                             static_cast<std::size_t>(sqlite3_column_bytes(by_pointer, 1))),
-                                 p);
-                           sqlite3_reset(by_pointer);
-                         }
-                         sqlite3_exec(raw.db(), "COMMIT", nullptr, nullptr, nullptr);
-                         std::sort(placed.begin(), placed.end());
-                         raw_order.clear();
-                         for (const auto& t : placed) raw_order.push_back(std::get<2>(t));
-                       }),
-                       5);
-  checks.ratio("tags in key order, " + tags + ", against the same by hand", bench::ours_raw(), m, 1.5);
-  checks.require("  the tags in the table's order", got == in_order && raw_order == in_order && walked == count);
-  rt::tag_queue().clear(tag_file);
+  checks.ratio("tags in key order, " + tags + ", against a walk", bench::ours_raw(),
+               bench::alternate(ours, bench::timed([&] { walked = raw.walk(from, count); }), 5), 2.0);
+  sqlite3_stmt* by_pointer = raw.raw().prepare("SELECT K_ROOM, K_DESCRIP_A FROM INVEN WHERE RECNO = ?");
+  const std::vector<int32_t>& tagged = rt::tag_queue().pointers(tag_file);
+  checks.ratio("tags in key order, " + tags + ", against the same by hand", bench::ours_raw(),
+               bench::alternate(ours, bench::timed([&] { raw_order = raw_key_order(raw.raw(), by_pointer, tagged); }), 5),
+               1.5);
+  checks.require("  the tags in the table's order", ours_order == in_order && raw_order == in_order && walked == count);
   sqlite3_finalize(by_pointer);
-  sqlite3_finalize(s);
+  rt::tag_queue().clear(tag_file);
 }
 
 // A browse run for its peak memory: open in the middle, every kind of key.
@@ -320,10 +339,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 10; ++i) s += change(t);
     return s;
   });
-  checks.require("  the page never holds more than N rows",
-                 tables.large.table().page().count() <= 12 && tables.small.table().page().count() <= 12);
 
-  tagging(checks, tables.large, n);
+  tag_all(checks, tables.large, n);
+  tags_in_key_order(checks, *tables.large.table().config().file, n);
 
   long peak_large = bench::peak_memory_kb("browse", n);
   long peak_small = bench::peak_memory_kb("browse", bench::SMALL);

@@ -36,6 +36,11 @@ void OpenTable::key(int k, const std::vector<int>& then) {
   rt::RecordFile::release_all_reads();
   for (int t : then) rt::keyboard().press(t);
   table_->handle(k);
+  if (table_->page().count() > table_->config().page_rows) {
+    std::fprintf(stderr, "%s: key %d left more than %d rows in the page\n", table_->config().procedure.c_str(), k,
+                 table_->config().page_rows);
+    std::exit(2);
+  }
   if (rt::keyboard().key_waiting()) {
     std::fprintf(stderr, "%s: key %d left %s keys unread\n", table_->config().procedure.c_str(), k,
                  then.empty() ? "typed-ahead" : "queued");

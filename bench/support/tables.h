@@ -28,7 +28,8 @@ class OpenTable {
 
   engine::BrowseTable& table() { return *table_; }
   // One key, with the keys that a form it opens reads queued first. Every
-  // queued key must be taken: a script that leaves one stops the program.
+  // queued key must be taken, and the page may never hold more than its N
+  // rows: either fault stops the program.
   void key(int k, const std::vector<int>& then = {});
   void keys(const std::vector<int>& ks);
 

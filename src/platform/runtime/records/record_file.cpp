@@ -504,34 +504,41 @@ void RecordFile::finish_get(sqlite3_stmt* s) {
 }
 
 KeyValue RecordFile::stored_key(int32_t record_pointer, const Key& key) {
-  KeyValue v;
-  stored_keys({record_pointer}, key, [&v](int32_t, KeyValue& found) { v = std::move(found); });
-  if (error_ == 0 && v.parts.empty()) fail({error_code::NOT_FOUND, ""});
-  return v;
+  auto found = stored_keys({record_pointer}, key);
+  if (error_ != 0) return {};
+  if (found.empty()) {
+    fail({error_code::NOT_FOUND, ""});
+    return {};
+  }
+  return std::move(found.front().second);
 }
 
-void RecordFile::stored_keys(const std::vector<int32_t>& record_pointers, const Key& key,
-                             const std::function<void(int32_t, KeyValue&)>& each) {
-  if (!check_open()) return;
+std::vector<std::pair<int32_t, KeyValue>> RecordFile::stored_keys(const std::vector<int32_t>& record_pointers,
+                                                                  const Key& key) {
+  std::vector<std::pair<int32_t, KeyValue>> found;
+  if (!check_open()) return found;
   Impl& m = *impl_;
   Failure f;
   sqlite3_stmt* s = m.statement(Impl::stored_key_slot(key.index), [&] { return m.schema->stored_key_sql(key.index); }, f);
-  if (!s) return fail(f);
+  if (!s) {
+    fail(f);
+    return found;
+  }
   sqlite3* db = m.db->handle();
   // One read for all of them: a statement on its own takes and drops the
   // file's read lock each time.
   bool together = record_pointers.size() > 1 && sqlite3_get_autocommit(db);
   if (together && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) together = false;
   const KeyDef& k = key.def();
-  KeyValue v;
+  found.reserve(record_pointers.size());
   for (int32_t p : record_pointers) {
     sqlite3_bind_int64(s, 1, p);
     int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {
-      v.parts.resize(k.parts.size());  // again after a value moved away
+      KeyValue& v = found.emplace_back(p, KeyValue{}).second;
+      v.parts.resize(k.parts.size());
       for (std::size_t j = 0; j < k.parts.size(); ++j)
         column_part(s, static_cast<int>(j), def_.fields[static_cast<std::size_t>(k.parts[j])], v.parts[j]);
-      each(p, v);
     } else {
       f = map_sqlite(rc, db, m.db->path());
     }
@@ -540,6 +547,7 @@ void RecordFile::stored_keys(const std::vector<int32_t>& record_pointers, const 
   }
   if (together) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   if (f.code) fail(f); else succeed();
+  return found;
 }
 
 int32_t RecordFile::records() {

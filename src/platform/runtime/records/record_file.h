@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -114,11 +115,10 @@ class RecordFile {
   // touching the buffer, the record pointer or the position: 0, or 35 when
   // there is no such record.
   KeyValue stored_key(int32_t record_pointer, const Key& key);
-  // The same for many records in one read: each one found goes to `each`
-  // (its value may be moved from); those not found are passed over. 0, or
-  // the read failure that stopped it.
-  void stored_keys(const std::vector<int32_t>& record_pointers, const Key& key,
-                   const std::function<void(int32_t, KeyValue&)>& each);
+  // The same for many records in one read: the pointer and value of each one
+  // found, in the order asked (those not found are passed over). 0, or the
+  // read failure that stopped it.
+  std::vector<std::pair<int32_t, KeyValue>> stored_keys(const std::vector<int32_t>& record_pointers, const Key& key);
   // Counts every record: for the F8 monitor, never on a path that runs per
   // key or per record.
   int32_t records();

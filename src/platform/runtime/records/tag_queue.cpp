@@ -90,13 +90,12 @@ std::vector<int32_t> tagged_in_key_order(RecordFile& file, const Key& key) {
   // record-pointer order (the order of the table on disk); the values are
   // sorted by their bytes.
   RecordFile::Snapshot keep(file);
-  std::vector<std::pair<std::string, int32_t>> placed;
-  const std::vector<int32_t>& tagged = tag_queue().pointers(file.tag_file());
-  placed.reserve(tagged.size());
-  file.stored_keys(tagged, key, [&placed](int32_t p, KeyValue& v) {
-    placed.emplace_back(std::string(), p);
-    sortable_into(placed.back().first, v);
-  });
+  auto found = file.stored_keys(tag_queue().pointers(file.tag_file()), key);
+  std::vector<std::pair<std::string, int32_t>> placed(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    sortable_into(placed[i].first, found[i].second);
+    placed[i].second = found[i].first;
+  }
   std::sort(placed.begin(), placed.end());
   std::vector<int32_t> order;
   order.reserve(placed.size());
