@@ -1,213 +1,351 @@
-// A browse table over a large file costs what it costs over a small one:
-// opening, scrolling across page edges, paging, jumping to either end and the
-// locator, each measured on 1,000 and on INV_BENCH_ITEMS (default 1,000,000)
-// records in the same run and printed as ratios (target: at most 1.5).
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+// A browse table over a large item file costs what it costs over a small one:
+// every key, each timed on 1,000 items and on INV_BENCH_ITEMS (default
+// 1,000,000) alternately, the medians' ratio checked against its bound. The
+// files are sets of the data layer, filled out of key order; the table opens
+// them through the kit's file manager and its form writes as the program's
+// forms write. Tagging every item, and a report's tags in key order, are
+// compared with a raw SQLite walk of the same rows; the peak memory of a
+// browse run on the large file with one on the small.
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
-#include <unistd.h>
-
-#include "data/records/layout.h"
+#include "data/records/inven.h"
 #include "engine/browse/browse_table.h"
-#include "platform/runtime/keyboard/keyboard.h"
+#include "engine/form/record_form.h"
+#include "platform/runtime/fields/fields.h"
 #include "platform/runtime/keyboard/keys.h"
-#include "platform/runtime/records/record_file.h"
-#include "platform/runtime/values/clock.h"
-#include "platform/runtime/values/dates.h"
+#include "platform/runtime/records/tag_queue.h"
+#include "platform/runtime/values/strings.h"
+#include "support/items.h"
+#include "support/measure.h"
+#include "support/peak_memory.h"
+#include "support/set_files.h"
+#include "support/tables.h"
 
 namespace {
 
 using namespace inv;
+using data::INV;
+using data::InvenRecord;
 
-constexpr int SMALL = 1000;
-constexpr double TARGET = 1.5;
+constexpr double BOUND = 1.5;
+constexpr int LARGE_SET = 1, SMALL_SET = 2;
 
-struct NameRecord {
-  rt::Str<25> NAME;
-  int32_t ID = 0;
-  static const rt::FileDef layout;
-  static const rt::Key BY_NAME;
-};
-NameRecord NAM;
-const rt::FileDef NameRecord::layout = data::layout::make(
-    "NAMES", "NAM", {INV_FIELD(NameRecord, NAME), INV_FIELD(NameRecord, ID)}, {}, {{"BY_NAME", {"NAME"}}});
-const rt::Key NameRecord::BY_NAME{&NameRecord::layout, 0};
-
-int large_size() {
-  const char* s = std::getenv("INV_BENCH_ITEMS");
-  int n = s ? std::atoi(s) : 1'000'000;
-  return n > SMALL ? n : SMALL * 10;
-}
-
-// Names spread evenly over the alphabet, so the locator lands mid-file.
-std::string name_of(int i, int n) {
-  std::string s(6, 'A');
-  long long v = static_cast<long long>(i) * 308'915'776LL / n;  // 26^6
-  for (int k = 5; k >= 0; --k) {
-    s[static_cast<std::size_t>(k)] = static_cast<char>('A' + v % 26);
-    v /= 26;
-  }
-  return s;
-}
-
-rt::RecordFile& file_of(int n) {
+rt::RecordFile& items_of(int size) {
   static std::map<int, std::unique_ptr<rt::RecordFile>> files;
-  auto& f = files[n];
-  if (!f) {
-    std::string disk = "DATA\\NAMES" + std::to_string(n);
-    f = std::make_unique<rt::RecordFile>(NameRecord::layout, &NAM, [disk] { return disk; });
-    f->open_or_create();
-    if (f->records() != n) {
-      rt::Transaction t;
-      for (int i = f->records(); i < n; ++i) {
-        NAM.NAME = name_of(i, n);
-        NAM.ID = i + 1;
-        f->add();
-      }
-      t.commit();
-    }
-  }
+  auto& f = files[size];
+  if (!f) f = bench::set_file(data::file::INVEN, size == bench::SMALL ? SMALL_SET : LARGE_SET);
   return *f;
 }
 
-engine::BrowseConfig table_of(int n) {
+// A form over the location and the description, as the item form writes them.
+engine::FormResult item_form(rt::RecordFile& file, const engine::FormRequest& request) {
+  engine::FormConfig c;
+  c.procedure = "BenchF";
+  c.file = &file;
+  c.place = [](const engine::FormRequest&) { return rt::Rect{6, 10, 6, 60}; };
+  c.texts = {{2, 2, "Location", std::nullopt}, {3, 2, "Item", std::nullopt}};
+  c.fields = {{2, 12, rt::Picture::text(25), rt::VarRef(INV.ROOM), nullptr, nullptr, ""},
+              {3, 12, rt::Picture::text(8), rt::VarRef(INV.DESCRIP_A), nullptr, nullptr, ""},
+              {3, 21, rt::Picture::text(34), rt::VarRef(INV.DESCRIP_B), nullptr, nullptr, ""}};
+  return engine::RecordForm(std::move(c)).run(request);
+}
+
+// The items by location: tag column, location, type and item, the locator on
+// the location, tagging and numbering of new items.
+engine::BrowseConfig item_table(int size) {
+  rt::RecordFile& file = items_of(size);
   engine::BrowseConfig c;
   c.procedure = "BenchTu";
-  c.file = &file_of(n);
-  c.key = NameRecord::BY_NAME;
+  c.file = &file;
+  c.key = InvenRecord::BY_LOCATION;
   c.page_rows = 12;
-  c.locator = engine::Locator{{4, 53, "Locate :", std::nullopt}, 4, 61, 16, rt::VarRef(NAM.NAME)};
-  c.columns = {engine::Column::text(52, rt::VarRef(NAM.NAME), 25)};
+  c.title = {3, 30, "Items By Location", std::nullopt};
+  c.labels = {{5, 4, "Location", std::nullopt}, {5, 26, "Type", std::nullopt}, {5, 42, "Item", std::nullopt}};
+  c.tag_col = 2;
+  c.tagging = engine::Tagging::EmptyOnOpenClose;
+  c.tag_buttons = true;
+  c.batch_add = true;
+  c.locator = engine::Locator{{4, 53, "Locate :", std::nullopt}, 4, 61, 16, rt::VarRef(INV.ROOM)};
+  c.columns = {engine::Column::text(4, rt::VarRef(INV.ROOM), 20), engine::Column::text(26, rt::VarRef(INV.TYPE), 15),
+               engine::Column::computed(42, 36, [] { return rt::pad(INV.DESCRIP(), 36); })};
+  c.form = [&file](const engine::FormRequest& r) { return item_form(file, r); };
+  c.id_field = rt::VarRef(INV.INVID);
+  c.id_key = InvenRecord::KINVID;
   return c;
 }
 
-// An open table in the middle of its file.
-class OpenTable {
- public:
-  explicit OpenTable(int n) : table_(table_of(n)) {
-    table_.open();
-    table_.handle('M');
-  }
-  ~OpenTable() { table_.close(); }
-  engine::BrowseTable& operator*() { return table_; }
+// The location of the item at `fraction` of the file, as the raw side's
+// key column holds it (upper case).
+std::string location_at(double fraction, int size) {
+  int i = std::clamp(static_cast<int>(fraction * size), 0, size - 1);
+  bench::make_item(i, size);
+  std::string room = INV.ROOM.clip();
+  for (char& c : room) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return room;
+}
 
- private:
-  engine::BrowseTable table_;
+// Before the first item of that location.
+rt::KeyValue place_at(double fraction, int size) { return rt::KeyValue{{location_at(fraction, size), std::string()}}; }
+
+// One table per size, open side by side, each in the middle of its file.
+struct Tables {
+  bench::OpenTable small{item_table(bench::SMALL)};
+  bench::OpenTable large;
+  explicit Tables(int n) : large(item_table(n)) {
+    small.key('M');
+    large.key('M');
+    small.key(keys::DOWN);  // empties the locator text
+    large.key(keys::DOWN);
+  }
 };
 
-void check_page(benchmark::State& state, engine::BrowseTable& t) {
-  if (t.page().count() > t.config().page_rows) state.SkipWithError("the page holds more than N rows");
+using Step = std::function<double(bench::OpenTable&, int size)>;
+
+// An add through the form in the middle of the file; the bar is on it after.
+std::vector<int> add_keys() {
+  std::vector<int> ks = bench::typed("MM room");
+  ks.push_back(keys::TAB);
+  for (int k : bench::typed("NEWITEM")) ks.push_back(k);
+  ks.push_back(keys::CTRL_ENTER);
+  return ks;
 }
 
-void open_table(benchmark::State& state, int n) {
-  for (auto _ : state) {
-    engine::BrowseTable t(table_of(n));
-    t.open();
-    t.close();
-  }
+void add(bench::OpenTable& t) { t.key(keys::INS, add_keys()); }
+void del(bench::OpenTable& t) { t.key(keys::DEL, {keys::ENTER}); }
+
+// Enter on the bar's item and a new location that moves it to the end of the
+// key order; afterwards (not timed) the item gets its location back.
+double change(bench::OpenTable& t) {
+  rt::RecordFile& file = *t.table().config().file;
+  const engine::PageRow* row = t.table().page().row(t.table().bar());
+  int32_t pointer = row->pointer;
+  file.get(pointer);
+  std::string room = INV.ROOM.clip();
+  std::vector<int> ks = bench::typed("ZZZ room");
+  ks.push_back(keys::CTRL_ENTER);
+  double s = bench::seconds([&] { t.key(keys::ENTER, ks); });
+  file.get(pointer);
+  INV.ROOM = room;
+  file.put();
+  t.table().refresh();
+  return s;
 }
 
-void line_edges(benchmark::State& state, int n) {
-  OpenTable t(n);
-  (*t).handle(keys::END);
-  for (auto _ : state) {
-    (*t).handle(keys::DOWN);  // reads one record, scrolls
-    (*t).handle(keys::HOME);
-    (*t).handle(keys::UP);    // reads one record, scrolls back
-    (*t).handle(keys::END);
-  }
-  check_page(state, *t);
-}
-
-void pages(benchmark::State& state, int n) {
-  OpenTable t(n);
-  for (auto _ : state) {
-    (*t).handle(keys::PGDN);
-    (*t).handle(keys::PGUP);
-  }
-  check_page(state, *t);
-}
-
-void ends(benchmark::State& state, int n) {
-  OpenTable t(n);
-  for (auto _ : state) {
-    (*t).handle(keys::CTRL_PGDN);
-    (*t).handle(keys::CTRL_PGUP);
-  }
-  check_page(state, *t);
-}
-
-void locator(benchmark::State& state, int n) {
-  OpenTable t(n);
-  for (auto _ : state) {
-    (*t).handle('P');
-    (*t).handle(keys::BACKSPACE);
-    (*t).handle(keys::DOWN);  // empties the locator text
-  }
-  check_page(state, *t);
-}
-
-// Keeps each run's time per iteration and prints large/small at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The raw side of the tagging checks: the rows of BY_LOCATION in its order,
+// all columns read, from the start of a location on.
+class RawWalk {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.iterations) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
+  explicit RawWalk(rt::RecordFile& file) : raw_(file.path()) {
+    walk_ = raw_.prepare(std::string("SELECT ") + bench::RawItems::COLUMNS + " FROM INVEN" +
+                         bench::RawItems::BY_LOCATION_WHERE + " AND (K_ROOM, K_DESCRIP_A, RP) >= (?, ?, ?)" +
+                         bench::RawItems::BY_LOCATION_UP);
   }
-  bool print_ratios(int large) {
-    bool ok = true;
-    std::printf("\nbrowse table, %d records against %d (target <= %.1f):\n", large, SMALL, TARGET);
-    for (const char* op : {"open", "down_up_at_page_edges", "pgdn_pgup", "ctrl_pgdn_ctrl_pgup", "locator_jump"}) {
-      std::string small = std::string(op) + "/small", big = std::string(op) + "/large";
-      if (!times_.count(small) || !times_.count(big)) continue;
-      double ratio = times_[big] / times_[small];
-      std::printf("  %-24s %6.2f %s\n", op, ratio, ratio <= TARGET ? "ok" : "OVER");
-      ok = ok && ratio <= TARGET;
+  ~RawWalk() { sqlite3_finalize(walk_); }
+  bench::RawItems& raw() { return raw_; }
+
+  // count rows (every row when 0) from the first of the location; the number read.
+  int walk(const std::string& room, int count) {
+    sqlite3_bind_blob(walk_, 1, room.data(), static_cast<int>(room.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(walk_, 2, "", 0, SQLITE_STATIC);
+    sqlite3_bind_int64(walk_, 3, 0);
+    int read = 0;
+    while ((count == 0 || read < count) && sqlite3_step(walk_) == SQLITE_ROW) {
+      bench::RawItems::read(walk_, row_, keys_);
+      ++read;
     }
-    std::printf("  the page buffer holds at most N rows; totals (none here) walk the range once on opening\n");
-    return ok;
+    sqlite3_reset(walk_);
+    return read;
   }
 
  private:
-  std::map<std::string, double> times_;
+  bench::RawItems raw_;
+  sqlite3_stmt* walk_ = nullptr;
+  InvenRecord row_;
+  bench::RawKeys keys_;
 };
+
+// Alt+T on the large table against a raw walk of every row.
+void tag_all(bench::Checks& checks, bench::OpenTable& large, int n) {
+  RawWalk raw(*large.table().config().file);
+  const std::string tag_file = large.table().config().file->tag_file();
+  int tagged = 0, walked = 0;
+  auto m = bench::alternate(
+      [&] {
+        double t = bench::seconds([&] { large.key(keys::alt('T')); });
+        tagged = rt::tag_queue().count(tag_file);
+        large.key(keys::alt('U'));
+        return t;
+      },
+      bench::timed([&] { walked = raw.walk("", 0); }), 5);
+  checks.ratio("Tag all over " + std::to_string(n), bench::ours_raw(), m, 2.0);
+  checks.require("  every item tagged and walked", tagged == n && walked == n);
+}
+
+// The same lookups by hand: each tag's key columns by record pointer, in one
+// read, then sorted; the pointers in key order.
+std::vector<int32_t> raw_key_order(bench::RawItems& raw, sqlite3_stmt* by_pointer, const std::vector<int32_t>& tags) {
+  auto blob = [by_pointer](int c) {
+    return std::string(static_cast<const char*>(sqlite3_column_blob(by_pointer, c)),
+                       static_cast<std::size_t>(sqlite3_column_bytes(by_pointer, c)));
+  };
+  std::vector<std::tuple<std::string, std::string, int32_t>> placed;
+  sqlite3_exec(raw.db(), "BEGIN", nullptr, nullptr, nullptr);
+  for (int32_t p : tags) {
+    sqlite3_bind_int(by_pointer, 1, p);
+    if (sqlite3_step(by_pointer) == SQLITE_ROW) placed.emplace_back(blob(0), blob(1), p);
+    sqlite3_reset(by_pointer);
+  }
+  sqlite3_exec(raw.db(), "COMMIT", nullptr, nullptr, nullptr);
+  std::sort(placed.begin(), placed.end());
+  std::vector<int32_t> order;
+  for (const auto& t : placed) order.push_back(std::get<2>(t));
+  return order;
+}
+
+// A report's tags in key order: 100,000 items in a row of the key order from
+// the middle, tagged; against a raw walk of those rows and against the same
+// lookups by hand.
+void tags_in_key_order(bench::Checks& checks, rt::RecordFile& file, int n) {
+  RawWalk raw(file);
+  const std::string tag_file = file.tag_file();
+  const int count = std::min(100'000, n / 10);
+  const std::string from = location_at(0.5, n);
+  std::vector<int32_t> in_order;
+  file.reset(InvenRecord::BY_LOCATION, rt::KeyValue{{from, std::string()}}, 0);
+  for (file.next(); file.error() == 0 && static_cast<int>(in_order.size()) < count; file.next())
+    in_order.push_back(file.pointer());
+  rt::RecordFile::release_all_reads();
+  rt::tag_queue().tag_all(tag_file, in_order);
+
+  std::vector<int32_t> ours_order, raw_order;
+  int walked = 0;
+  auto ours = bench::timed([&] { ours_order = rt::tagged_in_key_order(file, InvenRecord::BY_LOCATION); });
+  const std::string tags = std::to_string(count) + " tags";
+  checks.ratio("tags in key order, " + tags + ", against a walk", bench::ours_raw(),
+               bench::alternate(ours, bench::timed([&] { walked = raw.walk(from, count); }), 5), 2.0);
+  sqlite3_stmt* by_pointer = raw.raw().prepare("SELECT K_ROOM, K_DESCRIP_A FROM INVEN WHERE RECNO = ?");
+  const std::vector<int32_t>& tagged = rt::tag_queue().pointers(tag_file);
+  checks.ratio("tags in key order, " + tags + ", against the same by hand", bench::ours_raw(),
+               bench::alternate(ours, bench::timed([&] { raw_order = raw_key_order(raw.raw(), by_pointer, tagged); }), 5),
+               1.5);
+  checks.require("  the tags in the table's order", ours_order == in_order && raw_order == in_order && walked == count);
+  sqlite3_finalize(by_pointer);
+  rt::tag_queue().clear(tag_file);
+}
+
+// A browse run for its peak memory: open in the middle, every kind of key.
+void browse_workload(int size) {
+  bench::headless();
+  bench::OpenTable t(item_table(size));
+  for (int round = 0; round < 3; ++round) {
+    t.key('M');
+    for (int i = 0; i < 50; ++i) t.key(keys::PGDN);
+    t.keys({keys::CTRL_PGDN, keys::CTRL_PGUP, keys::END, keys::DOWN, keys::HOME, keys::UP, keys::GREY_PLUS});
+    t.key(keys::DOWN, std::vector<int>(23, keys::DOWN));
+    add(t);
+    change(t);
+    del(t);
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("inv_browse_bench_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-  // No keys ever wait, so the locator positions at once.
-  rt::FakeClock clock(rt::day_number(2026, 12, 21));
-  rt::set_clock(&clock);
-  rt::keyboard().set_source(nullptr);
+  if (bench::serve_peak_memory(argc, argv, {{"browse", browse_workload}})) return 0;
+  const int n = bench::large_size();
+  bench::Folder folder("inv-browse-bench");
+  bench::headless();
+  bench::Checks checks("browse_bench");
+  std::printf("browse_bench: the items table on %d items against %d\n", n, bench::SMALL);
+  double built = bench::seconds([n] {
+    for (int size : {bench::SMALL, n})
+      bench::fill_out_of_key_order(items_of(size), size, [size](int i) { bench::make_item(i, size); });
+  });
+  std::printf("  the item files added in %.1f s\n", built);
 
-  int large = large_size();
-  file_of(SMALL);
-  file_of(large);
-  using Fn = void (*)(benchmark::State&, int);
-  const std::pair<const char*, Fn> ops[] = {{"open", open_table},
-                                            {"down_up_at_page_edges", line_edges},
-                                            {"pgdn_pgup", pages},
-                                            {"ctrl_pgdn_ctrl_pgup", ends},
-                                            {"locator_jump", locator}};
-  for (const auto& [name, fn] : ops) {
-    benchmark::RegisterBenchmark((std::string(name) + "/small").c_str(), fn, SMALL);
-    benchmark::RegisterBenchmark((std::string(name) + "/large").c_str(), fn, large);
-  }
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  bool ok = reporter.print_ratios(large);
-  benchmark::Shutdown();
-  std::filesystem::current_path(std::filesystem::temp_directory_path());
-  std::filesystem::remove_all(dir);
-  return ok ? 0 : 1;
+  // Opening and closing, with the file opened and closed by the file manager.
+  auto open_close = [](int size) {
+    return bench::timed([size] {
+      for (int i = 0; i < 20; ++i) bench::OpenTable t(item_table(size));
+    });
+  };
+  checks.ratio("open and close", bench::sizes(n), bench::alternate(open_close(n), open_close(bench::SMALL)), BOUND);
+
+  Tables tables(n);
+  auto both = [&](const std::string& what, const Step& step, int runs = 9) {
+    auto m = bench::alternate([&] { return step(tables.large, n); },
+                              [&] { return step(tables.small, bench::SMALL); }, runs);
+    checks.ratio(what, bench::sizes(n), m, BOUND);
+  };
+  auto repeat = [](int times, std::function<void(bench::OpenTable&)> keys) {
+    return [times, keys](bench::OpenTable& t, int) {
+      return bench::seconds([&] {
+        for (int i = 0; i < times; ++i) keys(t);
+      });
+    };
+  };
+  both("Down and Up across the page edges", repeat(50, [](bench::OpenTable& t) {
+         t.keys({keys::END, keys::DOWN, keys::HOME, keys::UP});
+       }));
+  both("held Down and Up (24 lines each way)", repeat(5, [](bench::OpenTable& t) {
+         t.key(keys::DOWN, std::vector<int>(23, keys::DOWN));
+         t.key(keys::UP, std::vector<int>(23, keys::UP));
+       }));
+  both("PgDn and PgUp", repeat(50, [](bench::OpenTable& t) { t.keys({keys::PGDN, keys::PGUP}); }));
+  // Onward through items not read before: each run starts at another place
+  // (the small file is read whole, as small files are).
+  int place = 0;
+  both("50 x PgDn onward from the middle", [&place](bench::OpenTable& t, int size) {
+    double at = size == bench::SMALL ? 0.2 : 0.45 + 0.005 * place++;
+    t.table().fill_at(place_at(at, size), 0);
+    return bench::seconds([&] {
+      for (int i = 0; i < 50; ++i) t.key(keys::PGDN);
+    });
+  });
+  both("50 x PgDn from the middle, the same each run", [](bench::OpenTable& t, int size) {
+    t.table().fill_at(place_at(size == bench::SMALL ? 0.2 : 0.5, size), 0);
+    return bench::seconds([&] {
+      for (int i = 0; i < 50; ++i) t.key(keys::PGDN);
+    });
+  });
+  both("Ctrl+PgDn and Ctrl+PgUp", repeat(20, [](bench::OpenTable& t) {
+         t.keys({keys::CTRL_PGDN, keys::CTRL_PGUP});
+       }));
+  both("locator jump", repeat(20, [](bench::OpenTable& t) { t.keys({'M', keys::BACKSPACE, keys::DOWN}); }));
+  both("Grey + (tag and down)", repeat(50, [](bench::OpenTable& t) { t.key(keys::GREY_PLUS); }));
+  both("Ins (add through the form)", [](bench::OpenTable& t, int) {
+    double s = 0;
+    for (int i = 0; i < 10; ++i) {
+      s += bench::seconds([&] { add(t); });
+      del(t);
+    }
+    return s;
+  });
+  both("Del (delete through the form)", [](bench::OpenTable& t, int) {
+    double s = 0;
+    for (int i = 0; i < 10; ++i) {
+      add(t);
+      s += bench::seconds([&] { del(t); });
+    }
+    return s;
+  });
+  both("Enter (a change that moves the item)", [](bench::OpenTable& t, int) {
+    double s = 0;
+    for (int i = 0; i < 10; ++i) s += change(t);
+    return s;
+  });
+
+  tag_all(checks, tables.large, n);
+  tags_in_key_order(checks, *tables.large.table().config().file, n);
+
+  long peak_large = bench::peak_memory_kb("browse", n);
+  long peak_small = bench::peak_memory_kb("browse", bench::SMALL);
+  checks.ratio("peak memory of a browse run", bench::sizes(n), static_cast<double>(peak_large),
+               static_cast<double>(peak_small), "kB", BOUND);
+  return checks.finish();
 }

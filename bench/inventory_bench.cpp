@@ -370,7 +370,7 @@ int main() {
   std::printf("Write rules over %d items (and the business's %d of %d): against the raw UPDATE\n", group,
               2 * n / BUSINESSES, n);
   // Each side renames back what the other renamed, so both do the same work every time.
-  const inventory::NameList locations{"RmTu", "RmF", "Locations:", 60, "", "", &data::file::ROOM,
+  const inventory::NameList locations{"RmTu", "RmF", "Locations:", 60, "", nullptr, &data::file::ROOM,
                                       data::RoomRecord::BY_ROOM, &data::ROO.ROOM, &data::XME.LASTROOM,
                                       data::InvenRecord::BY_LOCATION, &data::INV.ROOM, nullptr};
   const std::string room = group_name("Room", 4), renamed_room = room + "b";

@@ -137,15 +137,15 @@ void configure() {
 std::vector<int32_t> tag_every_tenth() {
   rt::RecordFile& inv = data::file::INVEN;
   rt::tag_queue().clear();
+  rt::tag_queue().set_order(inv.tag_file(), data::InvenRecord::BY_TYPE.index);
   std::vector<int32_t> order;
   inv.set_start(data::InvenRecord::BY_TYPE);
   int32_t position = 0;
   for (inv.next(); inv.error() == 0 && order.size() < 100'000; inv.next()) {
-    ++position;
-    if (position % 10 != 0) continue;
-    rt::tag_queue().tag(inv.pointer(), position);
+    if (++position % 10 != 0) continue;
     order.push_back(inv.pointer());
   }
+  rt::tag_queue().tag_all(inv.tag_file(), order);
   return order;
 }
 

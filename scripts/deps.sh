@@ -8,13 +8,11 @@ set -euo pipefail
 # them back with poppler's pdftotext.
 run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev libcairo2-dev fonts-dejavu-core)
 test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3 poppler-utils)
-bench_pkgs=(libbenchmark-dev)
 
 want=("${run_pkgs[@]}")
 case "${1:-run}" in
-  run) ;;
+  run | bench) ;;  # the benchmarks measure and check on their own (bench/support)
   test) want+=("${test_pkgs[@]}") ;;
-  bench) want+=("${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
   *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 

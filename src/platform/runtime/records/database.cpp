@@ -118,6 +118,9 @@ Failure check_ours(sqlite3* db, const std::string& path) {
 
 }  // namespace
 
+// A process crash loses nothing committed with WAL at synchronous NORMAL.
+const char* const CONNECTION_SETTINGS = "PRAGMA synchronous=NORMAL";
+
 void set_busy_timeout_ms(int ms) {
   g_busy_timeout_ms = ms;
   for (auto& [path, weak] : registry())
@@ -172,7 +175,7 @@ std::shared_ptr<Database> Database::open(const std::string& path, bool create, F
     return nullptr;
   }
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db, CONNECTION_FLAGS, nullptr);
   if (rc != SQLITE_OK) {
     failure = map_sqlite(rc, db, path);
     sqlite3_close(db);
@@ -193,7 +196,7 @@ std::shared_ptr<Database> Database::open(const std::string& path, bool create, F
                        waited < g_busy_timeout_ms;
        waited += 5)
     usleep(5000);
-  if (rc == SQLITE_OK) rc = d->exec("PRAGMA synchronous=NORMAL");
+  if (rc == SQLITE_OK) rc = d->exec(CONNECTION_SETTINGS);
   if (rc != SQLITE_OK) {
     failure = map_sqlite(rc, db, path);
     return nullptr;

@@ -21,6 +21,11 @@ struct Failure {
 // The application id every database of the program carries ("inv1").
 constexpr int APPLICATION_ID = 0x696E7631;
 
+// How every connection is opened: these flags, the journal switched to WAL,
+// then these settings. A benchmark's baseline opens its own alike.
+constexpr int CONNECTION_FLAGS = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+extern const char* const CONNECTION_SETTINGS;
+
 // The run-time error code of an SQLite result on the database at path.
 Failure map_sqlite(int rc, sqlite3* db, const std::string& path);
 

@@ -104,6 +104,24 @@ int compare_keys(const FileDef& def, const KeyDef& key, const KeyValue& a, const
   return 0;
 }
 
+void sortable_into(std::string& out, const KeyValue& v) {
+  out.clear();
+  for (const KeyPart& part : v.parts) {
+    if (const auto* s = std::get_if<std::string>(&part)) {
+      // 0 is written 0 1, and 0 0 ends the part: an end sorts before any byte.
+      for (char c : *s) {
+        out += c;
+        if (c == 0) out += '\x01';
+      }
+      out.append(2, '\0');
+    } else {
+      // Big-endian with the sign bit flipped: negative numbers first.
+      auto u = static_cast<uint64_t>(std::get<int64_t>(part)) ^ (uint64_t{1} << 63);
+      for (int b = 7; b >= 0; --b) out += static_cast<char>((u >> (8 * b)) & 0xFF);
+    }
+  }
+}
+
 void cp437_into_utf8(std::string& out, std::string_view cp437) {
   if (ascii(reinterpret_cast<const unsigned char*>(cp437.data()), cp437.size()))
     out.assign(cp437);

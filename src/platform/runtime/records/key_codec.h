@@ -25,6 +25,9 @@ KeyValue buffer_key(const FileDef& def, const KeyDef& key, const void* record);
 // Every part present and normalised; missing parts are the lowest value.
 KeyValue complete_key(const FileDef& def, const KeyDef& key, const KeyValue& given);
 int compare_keys(const FileDef& def, const KeyDef& key, const KeyValue& a, const KeyValue& b);
+// A complete, normalised value (as a file gives it) as bytes whose order
+// (unsigned, shorter first) is the key's: many values sort by bytes alone.
+void sortable_into(std::string& out, const KeyValue& v);
 
 // Text of a record into the database and back.
 void cp437_into_utf8(std::string& out, std::string_view cp437);

@@ -34,9 +34,15 @@ std::string decimal_text(const FieldDef& f, int64_t scaled) {
   if (f.decimals == 0) return std::to_string(scaled);
   int64_t scale = decimal_scale(f);
   uint64_t mag = scaled < 0 ? static_cast<uint64_t>(-(scaled + 1)) + 1 : static_cast<uint64_t>(scaled);
-  std::string frac = std::to_string(mag % static_cast<uint64_t>(scale));
-  frac.insert(0, static_cast<std::size_t>(f.decimals) - frac.size(), '0');
-  return (scaled < 0 ? "-" : "") + std::to_string(mag / static_cast<uint64_t>(scale)) + "." + frac;
+  const std::string frac = std::to_string(mag % static_cast<uint64_t>(scale));
+  // Appended piece by piece: GCC 12 warns falsely on a chain of + here.
+  std::string out;
+  if (scaled < 0) out += '-';
+  out += std::to_string(mag / static_cast<uint64_t>(scale));
+  out += '.';
+  out.append(static_cast<std::size_t>(f.decimals) - frac.size(), '0');
+  out += frac;
+  return out;
 }
 
 }  // namespace

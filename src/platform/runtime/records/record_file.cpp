@@ -29,7 +29,7 @@ std::vector<RecordFile*>& registry() {
 }
 
 enum Fixed { INSERT, DELETE, BY_POINTER, AFTER_POINTER, COUNT, NEXT_RECNO, FIXED_SLOTS };
-constexpr int KEY_SLOTS = 2 * SEEK_KINDS + 2;  // stream and probe per seek, get, duplicate
+constexpr int KEY_SLOTS = 2 * SEEK_KINDS + 3;  // stream and probe per seek, get, duplicate, stored key
 
 template <typename T>
 T clamp_int(int64_t v) {
@@ -94,6 +94,7 @@ struct RecordFile::Impl {
   }
   static int get_slot(int k) { return FIXED_SLOTS + k * KEY_SLOTS + 2 * SEEK_KINDS; }
   static int duplicate_slot(int k) { return get_slot(k) + 1; }
+  static int stored_key_slot(int k) { return get_slot(k) + 2; }
 
   // The cached statement of a slot, prepared on first use.
   template <typename Sql>
@@ -132,6 +133,23 @@ int bind_key(sqlite3_stmt* s, const FileDef& def, const KeyDef& k, const KeyValu
   for (std::size_t j = 0; j < k.parts.size(); ++j)
     bind_part(s, static_cast<int>(j) + 1, def.fields[static_cast<std::size_t>(k.parts[j])], v.parts[j]);
   return static_cast<int>(k.parts.size()) + 1;
+}
+
+// A key part as stored in column c (normalised text, an integer, a decimal
+// scaled), into part: its string keeps its buffer from row to row.
+void column_part(sqlite3_stmt* s, int c, const FieldDef& f, KeyPart& part) {
+  if (f.type == FieldType::String) {
+    const char* b = static_cast<const char*>(sqlite3_column_blob(s, c));
+    auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, c));
+    if (auto* t = std::get_if<std::string>(&part))
+      t->assign(b ? b : "", n);
+    else
+      part = std::string(b ? b : "", n);
+  } else if (f.type == FieldType::Decimal) {
+    part = static_cast<int64_t>(std::llround(sqlite3_column_double(s, c) * static_cast<double>(decimal_scale(f))));
+  } else {
+    part = static_cast<int64_t>(sqlite3_column_int64(s, c));
+  }
 }
 
 // A write that failed inside a transaction scope: a refused record (duplicate
@@ -321,23 +339,9 @@ void RecordFile::remember_row(sqlite3_stmt* s, bool after) {
   Impl& m = *impl_;
   const KeyDef& k = def_.keys[static_cast<std::size_t>(m.here.key)];
   m.here.at.parts.resize(k.parts.size());
-  for (std::size_t j = 0; j < k.parts.size(); ++j) {
-    int c = m.schema->part_column(m.here.key, static_cast<int>(j));
-    const FieldDef& f = def_.fields[static_cast<std::size_t>(k.parts[j])];
-    if (f.type == FieldType::String) {
-      const char* b = static_cast<const char*>(sqlite3_column_blob(s, c));
-      auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, c));
-      if (auto* t = std::get_if<std::string>(&m.here.at.parts[j]))
-        t->assign(b ? b : "", n);
-      else
-        m.here.at.parts[j] = std::string(b ? b : "", n);
-    } else if (f.type == FieldType::Decimal) {
-      m.here.at.parts[j] =
-          static_cast<int64_t>(std::llround(sqlite3_column_double(s, c) * static_cast<double>(decimal_scale(f))));
-    } else {
-      m.here.at.parts[j] = static_cast<int64_t>(sqlite3_column_int64(s, c));
-    }
-  }
+  for (std::size_t j = 0; j < k.parts.size(); ++j)
+    column_part(s, m.schema->part_column(m.here.key, static_cast<int>(j)),
+                def_.fields[static_cast<std::size_t>(k.parts[j])], m.here.at.parts[j]);
   m.here.at_rp = sqlite3_column_int64(s, 0);
   m.here.pos = after ? Impl::Pos::After : Impl::Pos::Before;
   m.here.stepped_back = !after;
@@ -513,6 +517,53 @@ void RecordFile::finish_get(sqlite3_stmt* s) {
     fail(f.code ? f : Failure{error_code::NOT_FOUND, ""});
   }
   sqlite3_reset(s);
+}
+
+KeyValue RecordFile::stored_key(int32_t record_pointer, const Key& key) {
+  auto found = stored_keys({record_pointer}, key);
+  if (error_ != 0) return {};
+  if (found.empty()) {
+    fail({error_code::NOT_FOUND, ""});
+    return {};
+  }
+  return std::move(found.front().second);
+}
+
+std::vector<std::pair<int32_t, KeyValue>> RecordFile::stored_keys(const std::vector<int32_t>& record_pointers,
+                                                                  const Key& key) {
+  std::vector<std::pair<int32_t, KeyValue>> found;
+  if (!check_open()) return found;
+  Impl& m = *impl_;
+  Failure f;
+  sqlite3_stmt* s = m.statement(Impl::stored_key_slot(key.index), [&] { return m.schema->stored_key_sql(key.index); }, f);
+  if (!s) {
+    fail(f);
+    return found;
+  }
+  sqlite3* db = m.db->handle();
+  // One read for all of them: a statement on its own takes and drops the
+  // file's read lock each time.
+  bool together = record_pointers.size() > 1 && sqlite3_get_autocommit(db);
+  if (together && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) together = false;
+  const KeyDef& k = key.def();
+  found.reserve(record_pointers.size());
+  for (int32_t p : record_pointers) {
+    sqlite3_bind_int64(s, 1, p);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+      KeyValue& v = found.emplace_back(p, KeyValue{}).second;
+      v.parts.resize(k.parts.size());
+      for (std::size_t j = 0; j < k.parts.size(); ++j)
+        column_part(s, static_cast<int>(j), def_.fields[static_cast<std::size_t>(k.parts[j])], v.parts[j]);
+    } else {
+      f = map_sqlite(rc, db, m.db->path());
+    }
+    sqlite3_reset(s);
+    if (f.code) break;
+  }
+  if (together) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (f.code) fail(f); else succeed();
+  return found;
 }
 
 int32_t RecordFile::records() {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -114,6 +115,16 @@ class RecordFile {
   // The last step in that key went backwards: the position lies before the
   // record last read, not after it.
   bool read_backward() const;
+  // The key value of the record at record_pointer as stored, read without
+  // touching the buffer, the record pointer or the position: 0, or 35 when
+  // there is no such record.
+  KeyValue stored_key(int32_t record_pointer, const Key& key);
+  // The same for many records in one read: the pointer and value of each one
+  // found, in the order asked (those not found are passed over). 0, or the
+  // read failure that stopped it.
+  std::vector<std::pair<int32_t, KeyValue>> stored_keys(const std::vector<int32_t>& record_pointers, const Key& key);
+  // Counts every record: for the F8 monitor, never on a path that runs per
+  // key or per record.
   int32_t records();
   // 1 when the buffer would duplicate a unique key of another record: any
   // record but the one last read (a change keeps its own values), and after

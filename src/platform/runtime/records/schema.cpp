@@ -85,6 +85,21 @@ std::string Schema::tuple(int key) const {
   return "(" + join(cols, ", ") + ")";
 }
 
+std::string Schema::index_columns(int key) const {
+  const KeyDef& k = def_.keys[static_cast<std::size_t>(key)];
+  // A memo is read from the table whatever the index holds.
+  bool memo = std::any_of(def_.fields.begin(), def_.fields.end(),
+                          [](const FieldDef& f) { return f.type == FieldType::Memo; });
+  if (k.unique || memo) return tuple(key);
+  std::vector<std::string> cols;
+  for (int f : k.parts) cols.push_back(column(f));
+  cols.push_back("\"RP\"");
+  for (const FieldDef& f : def_.fields) cols.push_back(quoted(f.name));
+  for (int f : normalised_)
+    if (std::find(k.parts.begin(), k.parts.end(), f) == k.parts.end()) cols.push_back(column(f));
+  return "(" + join(cols, ", ") + ")";
+}
+
 std::string Schema::placeholders(int n) const {
   std::vector<std::string> q(static_cast<std::size_t>(n), "?");
   return "(" + join(q, ", ") + ")";
@@ -118,7 +133,7 @@ std::vector<std::string> Schema::create_sql() const {
     const KeyDef& key = def_.keys[k];
     std::string where = where_term(static_cast<int>(k));
     out.push_back(std::string("CREATE ") + (key.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
-                  quoted(key.name) + " ON " + table_ + " " + tuple(static_cast<int>(k)) +
+                  quoted(key.name) + " ON " + table_ + " " + index_columns(static_cast<int>(k)) +
                   (where.empty() ? "" : " WHERE " + where));
   }
   return out;
@@ -153,6 +168,12 @@ std::string Schema::duplicate_sql(int key) const {
 std::string Schema::by_pointer_sql() const { return select_ + " WHERE RECNO = ?"; }
 
 std::string Schema::after_pointer_sql() const { return select_ + " WHERE RECNO > ? ORDER BY RECNO LIMIT 1"; }
+
+std::string Schema::stored_key_sql(int key) const {
+  std::vector<std::string> cols;
+  for (int f : def_.keys[static_cast<std::size_t>(key)].parts) cols.push_back(column(f));
+  return "SELECT " + join(cols, ", ") + " FROM " + table_ + " WHERE RECNO = ?";
+}
 
 std::string Schema::probe_sql() const { return probe_; }
 

@@ -5,6 +5,10 @@
 // page 437, trailing blanks removed, a BLOB so it sorts in code-page order).
 // Each key is an index named after it on (parts..., RP), or UNIQUE on the parts
 // alone, partial where records with all parts blank or zero are left out.
+// A key that allows duplicates is walked in its order (tables, reports,
+// ranges), so in a file without a memo its index also carries every other
+// column: a walk reads the index alone, page after page, instead of one
+// table page per record wherever the record happens to be stored.
 // Every positioning statement is a row-value comparison over plain columns and
 // repeats the partial term literally: SQLite seeks the index only then.
 #include <string>
@@ -33,6 +37,7 @@ class Schema {
   std::string duplicate_sql(int key) const;  // parts bound, then a RECNO to ignore
   std::string by_pointer_sql() const;
   std::string after_pointer_sql() const;     // the first row above a RECNO
+  std::string stored_key_sql(int key) const;  // the key's part columns, RECNO bound
   std::string probe_sql() const;             // prepares only when the table is ours
   std::string insert_sql() const;            // RECNO, RP, fields, normalised columns
   // The fields given (indexes, ascending), the normalised columns among them, then RECNO.
@@ -51,6 +56,7 @@ class Schema {
  private:
   std::string column(int field) const;         // the column a key part is compared on
   std::string tuple(int key) const;            // "(a, b, RP)"
+  std::string index_columns(int key) const;    // the tuple, and what a walk reads
   std::string placeholders(int n) const;
   std::string where_term(int key) const;       // partial term, "" for keep_blank
   std::string order_by(int key, bool forward) const;

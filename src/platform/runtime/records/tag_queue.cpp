@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/records/record_file.h"
 
 namespace inv::rt {
@@ -90,23 +91,20 @@ TagQueue& tag_queue() {
 }
 
 std::vector<int32_t> tagged_in_key_order(RecordFile& file, const Key& key) {
+  // Only the key's columns of each record are read, all in one read and in
+  // record-pointer order (the order of the table on disk); the values are
+  // sorted by their bytes.
   RecordFile::Snapshot keep(file);
-  struct Placed {
-    KeyValue value;
-    int32_t pointer;
-  };
-  std::vector<Placed> placed;
-  for (int32_t p : tag_queue().pointers(file.tag_file())) {
-    file.get(p);
-    if (file.error() == error_code::NONE) placed.push_back({file.key_value(key), p});
+  auto found = file.stored_keys(tag_queue().pointers(file.tag_file()), key);
+  std::vector<std::pair<std::string, int32_t>> placed(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    sortable_into(placed[i].first, found[i].second);
+    placed[i].second = found[i].first;
   }
-  std::sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
-    int c = file.compare(key, a.value, b.value);
-    return c != 0 ? c < 0 : a.pointer < b.pointer;
-  });
+  std::sort(placed.begin(), placed.end());
   std::vector<int32_t> order;
   order.reserve(placed.size());
-  for (const Placed& p : placed) order.push_back(p.pointer);
+  for (const auto& p : placed) order.push_back(p.second);
   return order;
 }
 

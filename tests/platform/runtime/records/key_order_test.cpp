@@ -1,6 +1,7 @@
 // Key order, uniqueness, blank keys and positioning in both directions.
 #include <gtest/gtest.h>
 
+#include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/records/tag_queue.h"
 #include "support/harness.h"
 #include "test_layouts.h"
@@ -101,6 +102,25 @@ TEST_F(ItemFile, DuplicateKeysKeepRecordPointerOrderAndUniqueKeysRefuse) {
   file.get(kinvid);
   EXPECT_EQ(file.error(), 0);
   EXPECT_EQ(item.DESCRIP_B.clip(), "ine");
+}
+
+TEST_F(ItemFile, AStoredKeyValueIsReadWithoutTheBufferThePointerOrThePosition) {
+  int32_t chair = add(3, "kitchen", "Chair", 7);
+  int32_t desk = add(2, "Den", "Desk");
+  file.set_start(by_location);
+  file.next();
+  ASSERT_EQ(file.pointer(), desk);
+  item.ROOM = "edited";
+  KeyValue v = file.stored_key(chair, by_location);
+  EXPECT_EQ(file.error(), 0);
+  EXPECT_EQ(v.parts, (std::vector<rt::KeyPart>{std::string("KITCHEN"), std::string("CHAIR")}));
+  EXPECT_EQ(file.stored_key(chair, kins).parts, (std::vector<rt::KeyPart>{int64_t{7}}));
+  EXPECT_EQ(item.ROOM.clip(), "edited");
+  EXPECT_EQ(file.pointer(), desk);
+  file.stored_key(chair + 100, by_location);
+  EXPECT_EQ(file.error(), ec::NOT_FOUND);
+  file.next();
+  EXPECT_EQ(file.pointer(), chair);
 }
 
 TEST_F(ItemFile, TaggedRecordsComeBackInTheKeysOrderAndTheFileAsItWas) {
@@ -379,6 +399,30 @@ TEST(RecordKeys, CompareFollowsKeyOrder) {
   item.ROOM = "Den";
   item.DESCRIP_A = "x";
   EXPECT_EQ(file.compare(k, file.key_value(k), kv("DEN", "X")), 0);
+}
+
+// Values as stored sort by their bytes as they sort in their key: a part that
+// is the start of another, a 0 byte, equal first parts, negative numbers.
+TEST(RecordKeys, SortableBytesKeepTheKeysOrder) {
+  using P = std::vector<rt::KeyPart>;
+  const std::vector<std::pair<P, P>> lower_first = {
+      {{std::string("DEN"), std::string("ZZ")}, {std::string("DINING"), std::string("A")}},
+      {{std::string("DE"), std::string("Z")}, {std::string("DEN"), std::string("")}},
+      {{std::string(""), std::string("B")}, {std::string("A"), std::string("")}},
+      {{std::string("A"), std::string("B")}, {std::string("A\0", 2), std::string("A")}},
+      {{std::string("A\0", 2), std::string("")}, {std::string("A\x01", 2), std::string("")}},
+      {{std::string("KITCHEN"), std::string("CHAIR")}, {std::string("KITCHEN"), std::string("CHAIRS")}},
+      {{int64_t{-5}}, {int64_t{3}}},
+      {{int64_t{255}}, {int64_t{256}}},
+  };
+  std::string a, b;
+  for (const auto& [low, high] : lower_first) {
+    rt::sortable_into(a, KeyValue{low});
+    rt::sortable_into(b, KeyValue{high});
+    EXPECT_LT(a, b) << testing::PrintToString(a) << " " << testing::PrintToString(b);
+    rt::sortable_into(b, KeyValue{low});
+    EXPECT_EQ(a, b);
+  }
 }
 
 }  // namespace

@@ -43,5 +43,29 @@ TEST(QueryPlans, EveryPositioningStatementSeeksItsKeyIndex) {
   }
 }
 
+// A walk in the order of a key that allows duplicates reads that key's index
+// alone: every column is in it, so no table page is read per record.
+TEST(QueryPlans, WalksOfAKeyWithDuplicatesReadItsIndexAlone) {
+  TempDir dir;
+  int walked = 0;
+  for (const rt::FileDef* def : {&item_def(), &fil_def()}) {
+    Item buffer;
+    rt::RecordFile file(*def, &buffer, [def] { return "DATA\\" + def->label; });
+    file.open_or_create();
+    ASSERT_EQ(file.error(), 0);
+    rt::Schema schema(*def);
+    for (int k = 0; k < static_cast<int>(def->keys.size()); ++k) {
+      if (def->keys[static_cast<std::size_t>(k)].unique) continue;
+      for (int s = 0; s < rt::SEEK_KINDS; ++s, ++walked) {
+        std::string sql = schema.seek_sql(k, static_cast<rt::Seek>(s));
+        for (const std::string& d : plan(file.path(), sql))
+          EXPECT_NE(d.find("COVERING INDEX " + def->keys[static_cast<std::size_t>(k)].name + " "), std::string::npos)
+              << sql << "\n" << d;
+      }
+    }
+  }
+  EXPECT_EQ(walked, 4 * rt::SEEK_KINDS);  // BY_LOCATION, KINS_SYSID, BY_TYPE, KNAME
+}
+
 }  // namespace
 }  // namespace inv::test
