@@ -203,7 +203,7 @@ void INSTU() {
                engine::Column::field(48, rt::VarRef(data::INS.EXPIRATION), rt::Picture::short_date()),
                engine::Column::field(59, rt::VarRef(data::INS.PREMIUM), rt::Picture::numeric("$10.2")),
                engine::Column::computed(70, 9, [] { return rt::format_number(monthly_cost(), "$9"); })};
-  c.totals = engine::Totals{monthly_cost, [](const rt::Window& canvas, int64_t, double sum) {
+  c.totals = engine::Totals{monthly_cost, {"PREMIUM", "START", "EXPIRATION"}, [](const rt::Window& canvas, int64_t, double sum) {
                               canvas.show(18, 70, rt::format_number(sum, "$9"));
                             }};
   c.form = INSF;

@@ -136,7 +136,7 @@ engine::BrowseConfig value_by_type_table() {
                engine::Column::computed(69, 8, value_column)};
   c.tag_col = 3;
   c.tagging = engine::Tagging::Keep;
-  c.totals = engine::Totals{item_value, [](const rt::Window& canvas, int64_t count, double sum) {
+  c.totals = engine::Totals{item_value, {"QTY", "VALUE"}, [](const rt::Window& canvas, int64_t count, double sum) {
                               canvas.show(17, 18, rt::format_number(static_cast<double>(count), "#4"));
                               canvas.show(17, 68, rt::format_number(sum, "$9"));
                             }};
@@ -176,7 +176,7 @@ engine::BrowseConfig by_policy_table() {
                engine::Column::field(72, rt::VarRef(data::INV.DATE), rt::Picture::short_date())};
   c.tag_col = 2;
   c.tagging = engine::Tagging::Keep;
-  c.totals = engine::Totals{item_value, [](const rt::Window& canvas, int64_t count, double sum) {
+  c.totals = engine::Totals{item_value, {"QTY", "VALUE"}, [](const rt::Window& canvas, int64_t count, double sum) {
                               canvas.show(17, 9, rt::format_number(static_cast<double>(count), "#4"));
                               canvas.show(17, 62, rt::format_number(sum, "$9"));
                             }};

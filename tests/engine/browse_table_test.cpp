@@ -313,6 +313,7 @@ TEST_F(BrowseTableTest, TotalsCountTheNewValueOnceAndTheOldOneNotAtAll) {
   double sum = -1;
   engine::BrowseConfig c = thing_table();
   c.totals = engine::Totals{[] { return static_cast<double>(THG.AMOUNT); },
+                            {},
                             [&](const rt::Window&, int64_t n, double s) {
                               count = n;
                               sum = s;
@@ -348,6 +349,7 @@ TEST_F(BrowseTableTest, ARecordAddedByAFormThatIsThenCancelledCountsWithoutAWalk
                               ++values_read;
                               return static_cast<double>(THG.AMOUNT);
                             },
+                            {},
                             [&](const rt::Window&, int64_t n, double s) {
                               count = n;
                               sum = s;
@@ -375,27 +377,40 @@ TEST_F(BrowseTableTest, ARecordAddedByAFormThatIsThenCancelledCountsWithoutAWalk
   EXPECT_TRUE(run_table(c));
 }
 
-TEST_F(BrowseTableTest, ARangeComparesTextWithoutCaseAndNumbersExactly) {
-  add_things({"Bed"}, "a");
-  add_things({"Chair"}, "A");
-  add_things({"Desk"}, "B");
-  add_things({"Easel"}, "1");
-  add_things({"Fan"}, "01");
-  auto table_of = [](const char* group) {
+TEST_F(BrowseTableTest, ARangeComparesTextWithoutCaseAndNumbersExactlyInItsPageAndItsTotals) {
+  add_things({"Bed"}, "a", 1);
+  add_things({"Chair"}, "A", 2);
+  add_things({"Desk"}, "B", 4);
+  add_things({"Easel"}, "1", 8);
+  add_things({"Fan"}, "01", 16);
+  int64_t count = 0;
+  double sum = 0;
+  auto table_of = [&](const char* group) {
     engine::BrowseConfig c = thing_table();
     c.key = ThingRecord::BY_GRP;
     c.access = engine::Access::Range;
     c.range_field = rt::VarRef(THG.GRP);
     c.locator.reset();
     c.on_open = [group] { THG.GRP = group; };
+    // The totals of a range read only the field they sum.
+    c.totals = engine::Totals{[] { return static_cast<double>(THG.AMOUNT); },
+                              {"AMOUNT"},
+                              [&](const rt::Window&, int64_t n, double s) {
+                                count = n;
+                                sum = s;
+                              }};
     return c;
   };
   expect_page({"Bed", "Chair"}, 1);
   h.script().key(keys::ESC);
   EXPECT_TRUE(run_table(table_of("a")));
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(sum, 3);
   expect_page({"Easel"}, 1);
   h.script().key(keys::ESC);
   EXPECT_TRUE(run_table(table_of("1")));
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(sum, 8);
 }
 
 TEST_F(BrowseTableTest, ClicksMoveTheBarAndADoubleClickEdits) {

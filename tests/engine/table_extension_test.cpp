@@ -75,6 +75,7 @@ TEST_F(TableExtension, TotalsRecomputedByAnInstanceStepKeepThePageWhereItIs) {
   int64_t count = 0;
   double sum = 0;
   c.totals = engine::Totals{[] { return static_cast<double>(THG.AMOUNT); },
+                            {"AMOUNT"},
                             [&](const rt::Window&, int64_t n, double s) {
                               count = n;
                               sum = s;
@@ -319,6 +320,7 @@ TEST_F(TableExtension, ABatchAddKeepsTheTotalsOfDecimalValuesToTheCent) {
   int64_t count = 0;
   double sum = 0;
   c.totals = engine::Totals{[] { return THG.PRICE.value(); },
+                            {"PRICE"},
                             [&](const rt::Window&, int64_t n, double s) {
                               count = n;
                               sum = s;

@@ -62,6 +62,9 @@ struct Locator {
 // by the instance.
 struct Totals {
   std::function<double()> value;  // the record's part of the sum
+  // The fields value() reads (by name): the walk over the range reads no
+  // others. Empty: every field.
+  std::vector<std::string> fields;
   std::function<void(const rt::Window& canvas, int64_t count, double sum)> show;
 };
 

@@ -1,8 +1,10 @@
 // Reading the range into the page: fills, refills and totals.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/browse/browse_table.h"
+#include "engine/file_errors.h"
 #include "platform/runtime/records/tag_queue.h"
 #include "platform/runtime/values/strings.h"
 
@@ -89,10 +91,33 @@ void BrowseTable::compute_totals() {
   count_ = 0;
   cents_ = 0;
   if (!config_.totals) return;
+  const bool narrow_fields = !config_.totals->fields.empty();
+  if (narrow_fields && reader_.ranged()) {
+    // The records of the range by the key's first part alone, as SQLite
+    // sums them: no position to keep between records.
+    if (!reader_.each(walk_fields(config_.totals->fields), [this] {
+          ++count_;
+          cents_ += part();
+        }))
+      ended(*config_.file);
+    return;
+  }
+  std::optional<rt::RecordFile::FieldsRead> narrow;
+  if (narrow_fields) narrow.emplace(*config_.file, walk_fields(config_.totals->fields));
   for (bool ok = reader_.first(); ok; ok = reader_.next()) {
     ++count_;
     cents_ += part();
   }
+}
+
+// The fields of a walk by name. The key's parts are read in every walk, and
+// a range is always the first part of the table's key.
+std::vector<int> BrowseTable::walk_fields(const std::vector<std::string>& names) const {
+  const rt::FileDef& def = config_.file->def();
+  std::vector<int> fields;
+  for (const std::string& n : names)
+    if (int f = def.field_index(n); f >= 0) fields.push_back(f);
+  return fields;
 }
 
 int64_t BrowseTable::part() const { return std::llround(config_.totals->value() * 100); }

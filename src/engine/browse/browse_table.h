@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/working_storage.h"
 #include "engine/browse/browse_config.h"
@@ -79,6 +80,7 @@ class BrowseTable {
   void fill_last();
   void place_bar_on(int32_t pointer, int fallback);
   void compute_totals();
+  std::vector<int> walk_fields(const std::vector<std::string>& names) const;
 
   // Drawing.
   void draw_static();

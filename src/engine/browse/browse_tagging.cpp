@@ -38,6 +38,8 @@ void BrowseTable::tag_all(int key) {
     box.show(2, 3, "Working!");
     std::vector<int32_t> range;
     int turn = 0;
+    // Only the record pointers are wanted: the walk reads the key's parts alone.
+    rt::RecordFile::FieldsRead narrow(*config_.file, {});
     for (bool ok = reader_.first(); ok; ok = reader_.next()) {
       range.push_back(config_.file->pointer());
       // The character turns now and then, not at every record of a long range.

@@ -32,6 +32,12 @@ void RangeReader::prime_range_field() const {
   }
 }
 
+bool RangeReader::each(const std::vector<int>& fields, const std::function<void()>& visit) {
+  // The range test compares as the key compares: letter case aside for
+  // text (a number in the text can only equal itself then), exactly for numbers.
+  return file_.each_with_first_part(key_, rt::KeyPart(value_), fields, visit) == 0;
+}
+
 bool RangeReader::next() {
   file_.next();
   return !ended(file_) && in_range();

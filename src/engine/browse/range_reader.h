@@ -5,7 +5,9 @@
 // Every read leaves the record in the file's buffer. The end of the range is
 // the end of the data; any other read failure stops the program (file_errors.h).
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/fields/fields.h"
 #include "platform/runtime/records/record_file.h"
@@ -34,6 +36,10 @@ class RangeReader {
   // gone, the first one after where it stood.
   bool after(const rt::KeyValue& value, int32_t pointer);
   bool before(const rt::KeyValue& value, int32_t pointer);
+  // Every record of the range, the key's first part being the range field,
+  // with only the fields given read; visit runs for each. False when a read
+  // failed (the file's error says why).
+  bool each(const std::vector<int>& fields, const std::function<void()>& visit);
   // Reading on from the last record read, without seeking again.
   bool next();
   bool previous();

@@ -76,6 +76,17 @@ struct RecordFile::Impl {
   sqlite3_stmt* stream = nullptr;
   bool stream_forward = false;
 
+  // The fields a walk reads into the buffer (FieldsRead); none: every field.
+  std::optional<std::vector<int>> narrow;
+  struct NarrowWalk {
+    std::vector<int> fields;        // ascending, the key's parts among them
+    std::vector<int> part_columns;  // result column of each key part
+    std::vector<sqlite3_stmt*> statements = std::vector<sqlite3_stmt*>(SEEK_KINDS, nullptr);
+  };
+  std::map<std::pair<int, std::vector<int>>, NarrowWalk> narrow_walks;
+  // The walk the last seek prepared: nullptr when it reads every field.
+  const NarrowWalk* walk = nullptr;
+
   void drop_stream() {
     if (stream) sqlite3_reset(stream);
     stream = nullptr;
@@ -88,6 +99,24 @@ struct RecordFile::Impl {
     }
     for (auto& [fields, s] : updates) sqlite3_finalize(s);
     updates.clear();
+    for (auto& [which, w] : narrow_walks)
+      for (sqlite3_stmt* s : w.statements) sqlite3_finalize(s);
+    narrow_walks.clear();
+    walk = nullptr;
+  }
+
+  // The narrow walk of key k for the fields asked for, made on first use.
+  NarrowWalk& narrow_walk(int k) {
+    std::vector<int> fields = *narrow;
+    for (int f : def.keys[static_cast<std::size_t>(k)].parts) fields.push_back(f);
+    std::sort(fields.begin(), fields.end());
+    fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+    auto [it, added] = narrow_walks.try_emplace({k, fields});
+    if (added) {
+      it->second.fields = fields;
+      it->second.part_columns = schema->part_columns(k, fields);
+    }
+    return it->second;
   }
   static int seek_slot(int k, Seek s, bool probe) {
     return FIXED_SLOTS + k * KEY_SLOTS + (probe ? SEEK_KINDS : 0) + static_cast<int>(s);
@@ -301,12 +330,14 @@ void RecordFile::remove() {
 
 // Reading --------------------------------------------------------------------
 
-void RecordFile::read_row(sqlite3_stmt* s) {
+void RecordFile::read_row(sqlite3_stmt* s, const std::vector<int>* fields) {
   char* base = static_cast<char*>(buffer_);
   pointer_ = static_cast<int32_t>(sqlite3_column_int64(s, 0));
-  for (std::size_t i = 0; i < def_.fields.size(); ++i) {
+  const std::size_t n = fields ? fields->size() : def_.fields.size();
+  for (std::size_t at = 0; at < n; ++at) {
+    const std::size_t i = fields ? static_cast<std::size_t>((*fields)[at]) : at;
     const FieldDef& f = def_.fields[i];
-    int c = static_cast<int>(i) + 1;
+    int c = static_cast<int>(at) + 1;
     char* p = base + f.offset;
     switch (f.type) {
       case FieldType::String: {
@@ -340,7 +371,7 @@ void RecordFile::remember_row(sqlite3_stmt* s, bool after) {
   const KeyDef& k = def_.keys[static_cast<std::size_t>(m.here.key)];
   m.here.at.parts.resize(k.parts.size());
   for (std::size_t j = 0; j < k.parts.size(); ++j)
-    column_part(s, m.schema->part_column(m.here.key, static_cast<int>(j)),
+    column_part(s, m.walk ? m.walk->part_columns[j] : m.schema->part_column(m.here.key, static_cast<int>(j)),
                 def_.fields[static_cast<std::size_t>(k.parts[j])], m.here.at.parts[j]);
   m.here.at_rp = sqlite3_column_int64(s, 0);
   m.here.pos = after ? Impl::Pos::After : Impl::Pos::Before;
@@ -381,7 +412,26 @@ sqlite3_stmt* RecordFile::seek(bool forward, bool probe, Failure& f) {
     case Impl::Pos::Before: s = forward ? Seek::AtOrAfter : Seek::Before; break;
     case Impl::Pos::After: s = forward ? Seek::After : Seek::AtOrBefore; break;
   }
-  sqlite3_stmt* st = m.statement(Impl::seek_slot(m.here.key, s, probe), [&] { return m.schema->seek_sql(m.here.key, s); }, f);
+  sqlite3_stmt* st = nullptr;
+  m.walk = nullptr;
+  if (!probe && m.narrow) {
+    Impl::NarrowWalk& w = m.narrow_walk(m.here.key);
+    sqlite3_stmt*& cached = w.statements[static_cast<std::size_t>(s)];
+    if (!cached) {
+      int rc = sqlite3_prepare_v3(m.db->handle(), m.schema->seek_sql(m.here.key, s, w.fields).c_str(), -1,
+                                  SQLITE_PREPARE_PERSISTENT, &cached, nullptr);
+      if (rc != SQLITE_OK) {
+        f = map_sqlite(rc, m.db->handle(), m.db->path());
+        sqlite3_finalize(cached);
+        cached = nullptr;
+        return nullptr;
+      }
+    }
+    st = cached;
+    m.walk = &w;
+  } else {
+    st = m.statement(Impl::seek_slot(m.here.key, s, probe), [&] { return m.schema->seek_sql(m.here.key, s); }, f);
+  }
   if (!st) return nullptr;
   int param = bind_key(st, def_, k, *value);
   if (!k.unique) sqlite3_bind_int64(st, param, rp);
@@ -402,7 +452,7 @@ void RecordFile::step(bool forward, bool read) {
   }
   int rc = sqlite3_step(m.stream);
   if (rc == SQLITE_ROW) {
-    if (read) read_row(m.stream);
+    if (read) read_row(m.stream, m.walk ? &m.walk->fields : nullptr);
     remember_row(m.stream, forward);
     return succeed();
   }
@@ -886,6 +936,46 @@ KeyValue RecordFile::key_value(const Key& key) const { return buffer_key(def_, k
 
 int RecordFile::compare(const Key& key, const KeyValue& a, const KeyValue& b) const {
   return compare_keys(def_, key.def(), a, b);
+}
+
+int RecordFile::each_with_first_part(const Key& key, const KeyPart& value, const std::vector<int>& fields,
+                                     const std::function<void()>& visit) {
+  if (!check_open()) return error_;
+  Impl& m = *impl_;
+  std::vector<int> sorted = fields;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  // A statement of its own: the walk in the sequence goes on undisturbed.
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(m.db->handle(), m.schema->first_part_sql(key.index, sorted).c_str(), -1, &s, nullptr);
+  if (rc == SQLITE_OK) {
+    const int first = key.def().parts.front();
+    bind_part(s, 1, def_.fields[static_cast<std::size_t>(first)], part_for(def_.fields[static_cast<std::size_t>(first)], value));
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      read_row(s, &sorted);
+      visit();
+    }
+  }
+  Failure f = map_sqlite(rc, m.db->handle(), m.db->path());
+  sqlite3_finalize(s);
+  if (f.code) {
+    fail(f);
+    return f.code;
+  }
+  succeed();
+  return 0;
+}
+
+RecordFile::FieldsRead::FieldsRead(RecordFile& file, std::vector<int> fields)
+    : file_(file), saved_(file.impl_->narrow) {
+  file_.impl_->drop_stream();
+  file_.impl_->narrow = std::move(fields);
+}
+
+RecordFile::FieldsRead::~FieldsRead() {
+  // The next step seeks again from where the walk stands, reading every field.
+  file_.impl_->drop_stream();
+  file_.impl_->narrow = saved_;
 }
 
 RecordFile::Snapshot::Snapshot(RecordFile& file)

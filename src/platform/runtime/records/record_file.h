@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -149,6 +150,14 @@ class RecordFile {
   void visit_in_file_order(const std::vector<Match>& any, const std::function<bool(int32_t)>& visit,
                            const std::function<void(int64_t, int64_t)>& progress = {});
 
+  // Every record whose first part of key equals value (compared as the key
+  // compares it), in the key's order, with only the fields given read into
+  // the buffer, the others left as they were; each runs visit. The position
+  // in the sequence is left as it was. 0, or the error code of a read that
+  // failed (the walk stops there).
+  int each_with_first_part(const Key& key, const KeyPart& value, const std::vector<int>& fields,
+                           const std::function<void()>& visit);
+
   // The buffer's value of a key, for positioning later.
   KeyValue key_value(const Key& key) const;
   // The buffer's value of a key compared with another (-1, 0, 1) in key order.
@@ -168,6 +177,22 @@ class RecordFile {
 
   struct Impl;
   struct Position;
+
+  // While it lasts, next() and previous() fill only these fields of the
+  // buffer (and the parts of the key walked); the others keep what they
+  // held. A long walk that needs a few fields (totals, tagging a range)
+  // reads no more columns than it uses.
+  class FieldsRead {
+   public:
+    FieldsRead(RecordFile& file, std::vector<int> fields);  // field indexes
+    ~FieldsRead();
+    FieldsRead(const FieldsRead&) = delete;
+    FieldsRead& operator=(const FieldsRead&) = delete;
+
+   private:
+    RecordFile& file_;
+    std::optional<std::vector<int>> saved_;
+  };
 
   // What a walk moves: the buffer, the record pointer (put() and del() act on
   // it), the position in the sequence and the error code. A rule that reads
@@ -194,7 +219,8 @@ class RecordFile {
   void fail(const Failure& f);
   void succeed();
   bool check_open();
-  void read_row(sqlite3_stmt* s);
+  // Every field, or only those given (their columns follow RECNO in that order).
+  void read_row(sqlite3_stmt* s, const std::vector<int>* fields = nullptr);
   void remember_row(sqlite3_stmt* s, bool after);
   sqlite3_stmt* seek(bool forward, bool probe, Failure& f);
   void step(bool forward, bool read);

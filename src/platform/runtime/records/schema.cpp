@@ -147,6 +147,43 @@ std::string Schema::seek_sql(int key, Seek s) const {
   return select_walk_[static_cast<std::size_t>(key)] + " WHERE " + join(terms, " AND ") + order_by(key, seek_forward(s));
 }
 
+std::string Schema::seek_sql(int key, Seek s, const std::vector<int>& fields) const {
+  static const char* ops[] = {">=", ">", "<=", "<"};
+  std::vector<std::string> cols{"RECNO"};
+  for (int f : fields) cols.push_back(quoted(def_.fields[static_cast<std::size_t>(f)].name));
+  for (int f : def_.keys[static_cast<std::size_t>(key)].parts)
+    if (def_.fields[static_cast<std::size_t>(f)].type == FieldType::String)
+      cols.push_back(quoted("K_" + def_.fields[static_cast<std::size_t>(f)].name));
+  std::vector<std::string> terms;
+  if (std::string w = where_term(key); !w.empty()) terms.push_back(w);
+  terms.push_back(tuple(key) + " " + ops[static_cast<int>(s)] + " " + placeholders(tuple_size(key)));
+  return "SELECT " + join(cols, ", ") + " FROM " + table_ + " WHERE " + join(terms, " AND ") +
+         order_by(key, seek_forward(s));
+}
+
+std::string Schema::first_part_sql(int key, const std::vector<int>& fields) const {
+  std::vector<std::string> cols{"RECNO"};
+  for (int f : fields) cols.push_back(quoted(def_.fields[static_cast<std::size_t>(f)].name));
+  std::vector<std::string> terms;
+  if (std::string w = where_term(key); !w.empty()) terms.push_back(w);
+  terms.push_back(column(def_.keys[static_cast<std::size_t>(key)].parts.front()) + " = ?1");
+  return "SELECT " + join(cols, ", ") + " FROM " + table_ + " WHERE " + join(terms, " AND ") + order_by(key, true);
+}
+
+std::vector<int> Schema::part_columns(int key, const std::vector<int>& fields) const {
+  std::vector<int> out;
+  int strings = 0;
+  for (int f : def_.keys[static_cast<std::size_t>(key)].parts) {
+    if (def_.fields[static_cast<std::size_t>(f)].type == FieldType::String) {
+      out.push_back(1 + static_cast<int>(fields.size()) + strings++);
+    } else {
+      auto at = std::find(fields.begin(), fields.end(), f);
+      out.push_back(1 + static_cast<int>(at - fields.begin()));
+    }
+  }
+  return out;
+}
+
 std::string Schema::get_sql(int key) const {
   const KeyDef& k = def_.keys[static_cast<std::size_t>(key)];
   std::vector<std::string> terms;

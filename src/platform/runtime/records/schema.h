@@ -33,6 +33,14 @@ class Schema {
   // Statements that read rows select RECNO and every field; a walk in a key
   // (seek_sql) also the normalised columns of that key's string parts.
   std::string seek_sql(int key, Seek s) const;
+  // A walk that reads only the fields given (indexes, ascending, the key's
+  // parts among them): RECNO, those fields, the key's normalised columns.
+  std::string seek_sql(int key, Seek s, const std::vector<int>& fields) const;
+  // The records whose key's first part equals ?1, in the key's order: RECNO
+  // and the fields given.
+  std::string first_part_sql(int key, const std::vector<int>& fields) const;
+  // The result column of each part of the key in such a walk.
+  std::vector<int> part_columns(int key, const std::vector<int>& fields) const;
   std::string get_sql(int key) const;        // parts bound; first in key order
   std::string duplicate_sql(int key) const;  // parts bound, then a RECNO to ignore
   std::string by_pointer_sql() const;

@@ -27,7 +27,11 @@ TEST(QueryPlans, EveryPositioningStatementSeeksItsKeyIndex) {
     rt::Schema schema(*def);
     for (int k = 0; k < static_cast<int>(def->keys.size()); ++k) {
       std::vector<std::string> statements{schema.get_sql(k), schema.duplicate_sql(k)};
-      for (int s = 0; s < rt::SEEK_KINDS; ++s) statements.push_back(schema.seek_sql(k, static_cast<rt::Seek>(s)));
+      for (int s = 0; s < rt::SEEK_KINDS; ++s) {
+        statements.push_back(schema.seek_sql(k, static_cast<rt::Seek>(s)));
+        // A walk that reads the key's parts alone (tagging a range).
+        statements.push_back(schema.seek_sql(k, static_cast<rt::Seek>(s), def->keys[static_cast<std::size_t>(k)].parts));
+      }
       for (const std::string& sql : statements) {
         auto details = plan(file.path(), sql);
         ASSERT_FALSE(details.empty()) << sql;

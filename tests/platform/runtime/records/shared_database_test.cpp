@@ -127,6 +127,38 @@ TEST_F(SharedDatabase, ASnapshotGivesTheCallerItsBufferPointerAndPlaceBack) {
             "Renamed,Kept,Renamed,Renamed,Renamed");
 }
 
+TEST_F(SharedDatabase, AWalkOfSomeFieldsFillsThoseAndTheKeysPartsAndGoesOnAsBefore) {
+  item_file.open_or_create();
+  for (int id = 1; id <= 4; ++id) {
+    item_file.clear();
+    item.INVID = id;
+    item.ROOM = "Den";
+    item.DESCRIP_A = "Item " + std::to_string(id);
+    item.QTY = static_cast<int16_t>(10 * id);
+    item.TYPE = "Chair";
+    item_file.add();
+  }
+  const rt::Key by_location = key(item_def(), "BY_LOCATION");
+  item_file.set_start(by_location);
+  item_file.next();  // item 1, every field
+  item.TYPE = "untouched";
+  item.QTY = 0;
+  {
+    RecordFile::FieldsRead narrow(item_file, {item_def().field_index("QTY")});
+    item_file.next();
+    EXPECT_EQ(item.QTY, 20);
+    EXPECT_EQ(item.DESCRIP_A.clip(), "Item 2") << "a part of the key walked";
+    EXPECT_EQ(item.TYPE.clip(), "untouched") << "a field not asked for";
+    item_file.next();
+    EXPECT_EQ(item.QTY, 30);
+  }
+  item_file.next();  // on after item 3, every field again
+  EXPECT_EQ(item.INVID, 4);
+  EXPECT_EQ(item.TYPE.clip(), "Chair");
+  item_file.previous();
+  EXPECT_EQ(item.INVID, 4);
+}
+
 TEST_F(SharedDatabase, AfterClearingTheBufferADuplicateOfTheRecordReadBeforeIsSeen) {
   room_file.open_or_create();
   room.ROOM = "Kitchen";
