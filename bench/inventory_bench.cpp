@@ -42,36 +42,20 @@
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/values/clock.h"
 #include "platform/runtime/values/dates.h"
+#include "support/measure.h"
 
 namespace {
 
 using namespace inv;
 
-constexpr int SMALL = 1000;
+using bench::SMALL;
 constexpr int GROUPS = 10;       // locations, types and policies share the items evenly
 constexpr int BUSINESSES = 500;  // each the maker and the source of about one item in 250
 constexpr int READ_ROUNDS = 7, WRITE_ROUNDS = 5;
 
-int large_size() {
-  const char* s = std::getenv("INV_BENCH_ITEMS");
-  int n = s ? std::atoi(s) : 1'000'000;
-  return std::max(n, SMALL * GROUPS);
-}
-
 std::string group_name(const char* kind, int g) { return std::string(kind) + " " + std::to_string(g); }
 
 // ---------------------------------------------------------------- measuring
-
-double seconds(const std::function<void()>& f) {
-  auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 long rss_kb() {
   std::ifstream in("/proc/self/statm");
@@ -80,25 +64,15 @@ long rss_kb() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-bool all_met = true;
+bench::Checks checks("inventory_bench");
 
-// The two sides alternately, rounds times each after a round that warms the
-// caches for both; the ratio of the medians.
+// The two sides alternately (bench/support), after a round that warms the
+// caches for both; the ratio of the medians against its bound.
 void compare(const std::string& what, double bound, int rounds, const std::function<void()>& ours,
              const std::function<void()>& base, const char* base_name) {
-  std::vector<double> a, b;
   ours();
   base();
-  for (int r = 0; r < rounds; ++r) {
-    a.push_back(seconds(ours));
-    b.push_back(seconds(base));
-  }
-  double o = median(a), x = median(b), ratio = o / x;
-  bool met = ratio <= bound;
-  all_met = all_met && met;
-  std::printf("  %-46s %9.5f s  %-6s %9.5f s  ratio %5.2f  bound %.1f  %s\n", what.c_str(), o, base_name, x, ratio,
-              bound, met ? "ok" : "MISSED");
-  std::fflush(stdout);
+  checks.ratio(what, {"ours", base_name}, bench::alternate(bench::timed(ours), bench::timed(base), rounds), bound);
 }
 
 // ---------------------------------------------------------------- the data
@@ -267,7 +241,7 @@ void table_keys(const char* procedure, const std::function<engine::BrowseConfig(
     c.file = &f;
     return c;
   };
-  std::printf("%s: every key on %d items against %d\n", procedure, large_size(), SMALL);
+  std::printf("%s: every key on %d items against %d\n", procedure, bench::large_size(), SMALL);
   compare(std::string(procedure) + " opening", 1.5, READ_ROUNDS,
           [&] {
             for (int i = 0; i < 20; ++i) {
@@ -309,7 +283,7 @@ int main() {
   rt::FakeClock clock(rt::day_number(2026, 12, 21));
   rt::set_clock(&clock);
   rt::keyboard().set_source(nullptr);
-  const int n = large_size();
+  const int n = bench::large_size();
   const int group = n / GROUPS;
   std::printf("inventory_bench: %d items (groups of %d) against %d\n", n, group, SMALL);
 
@@ -322,7 +296,7 @@ int main() {
                                      &data::file::TYPES, &small};
   engine::ProcedureScope scope("InvBench", "", files);
   std::mt19937 rng(12);
-  double fill = seconds([&] {
+  double fill = bench::seconds([&] {
     fill_items(data::file::INVEN, n, rng);
     fill_items(small, SMALL, rng);
     fill_set_files();
@@ -361,15 +335,23 @@ int main() {
           },
           "raw");
   sqlite3_finalize(sum);
-  if (ours_cents != raw_cents) {
-    std::printf("  MISSED: the totals differ (%lld and %lld cents)\n", static_cast<long long>(ours_cents),
-                static_cast<long long>(raw_cents));
-    all_met = false;
-  }
+  checks.require("INVALTU's totals equal the raw sum (" + std::to_string(ours_cents) + " and " +
+                     std::to_string(raw_cents) + " cents)",
+                 ours_cents == raw_cents);
 
   std::printf("Write rules over %d items (and the business's %d of %d): against the raw UPDATE\n", group,
               2 * n / BUSINESSES, n);
-  // Each side renames back what the other renamed, so both do the same work every time.
+  // Each run turns the name the other way, whichever side runs it, so both
+  // sides always do the same work in either order.
+  struct Toggle {
+    std::string a, b;
+    bool at_b = false;
+    std::pair<std::string, std::string> next() {  // from, to
+      auto turn = at_b ? std::pair{b, a} : std::pair{a, b};
+      at_b = !at_b;
+      return turn;
+    }
+  };
   const inventory::NameList locations{"RmTu", "RmF", "Locations:", 60, "", nullptr, &data::file::ROOM,
                                       data::RoomRecord::BY_ROOM, &data::ROO.ROOM, &data::XME.LASTROOM,
                                       data::InvenRecord::BY_LOCATION, &data::INV.ROOM, nullptr};
@@ -379,20 +361,22 @@ int main() {
   auto ours_in_transaction = [](const std::function<int()>& rule) {
     rt::Transaction t;
     if (rule() == 0) t.commit();
-    if (!t.committed()) {
-      std::printf("  MISSED: the write rule failed\n");
-      all_met = false;
-    }
+    checks.require("the write rule was committed", t.committed());
   };
   auto raw_in_transaction = [&raw](const std::function<void()>& update) {
     raw.exec("BEGIN IMMEDIATE");
     update();
     raw.exec("COMMIT");
   };
+  Toggle room_name{room, renamed_room};
   compare("renaming a location", 2.0, WRITE_ROUNDS,
-          [&] { ours_in_transaction([&] { return inventory::rename_items(locations, room, renamed_room); }); },
           [&] {
-            raw_in_transaction([&] { raw.run(rename_room, {room}, {upper(room), upper(renamed_room)}, {}); });
+            auto [from, to] = room_name.next();
+            ours_in_transaction([&] { return inventory::rename_items(locations, from, to); });
+          },
+          [&] {
+            auto [from, to] = room_name.next();
+            raw_in_transaction([&] { raw.run(rename_room, {to}, {upper(to), upper(from)}, {}); });
           },
           "raw");
   sqlite3_finalize(rename_room);
@@ -403,14 +387,17 @@ int main() {
       "UPDATE INVEN SET MAKER = CASE WHEN MAKID = ?2 THEN ?1 ELSE MAKER END, SELLOR = CASE WHEN SOUID = ?2 THEN ?1 "
       "ELSE SELLOR END WHERE MAKID = ?2 OR SOUID = ?2");
   sqlite3_stmt* rename_carrier = raw.prepare("UPDATE INS SET COMPANY = ?1 WHERE COMID = ?2");
+  Toggle firm_name{business_name, renamed_business};
   compare("renaming a business (a pass over all items)", 2.0, WRITE_ROUNDS,
           [&] {
-            ours_in_transaction([&] { return insurance::rename_business_copies(business, renamed_business); });
+            const std::string to = firm_name.next().second;
+            ours_in_transaction([&] { return insurance::rename_business_copies(business, to); });
           },
           [&] {
+            const std::string to = firm_name.next().second;
             raw_in_transaction([&] {
-              raw.run(rename_makers, {business_name}, {}, {business});
-              raw.run(rename_carrier, {business_name}, {}, {business});
+              raw.run(rename_makers, {to}, {}, {business});
+              raw.run(rename_carrier, {to}, {}, {business});
             });
           },
           "raw");
@@ -421,18 +408,26 @@ int main() {
   const std::string policy_type = group_name("Policy", policy), retyped = policy_type + " plus";
   sqlite3_stmt* retype = raw.prepare(
       "UPDATE INVEN SET INSUR = ?1, K_INSUR = ?2 WHERE \"INS_SYSID\" <> 0 AND INS_SYSID = ?3");
+  Toggle policy_name{policy_type, retyped};
   compare("changing a policy type", 2.0, WRITE_ROUNDS,
-          [&] { ours_in_transaction([&] { return insurance::retype_policy_items(policy, retyped); }); },
-          [&] { raw_in_transaction([&] { raw.run(retype, {policy_type}, {upper(policy_type)}, {policy}); }); },
+          [&] {
+            const std::string to = policy_name.next().second;
+            ours_in_transaction([&] { return insurance::retype_policy_items(policy, to); });
+          },
+          [&] {
+            const std::string to = policy_name.next().second;
+            raw_in_transaction([&] { raw.run(retype, {to}, {upper(to)}, {policy}); });
+          },
           "raw");
   sqlite3_finalize(retype);
 
-  std::printf("Memory: the page buffer holds at most N rows: %s; %+ld kB over the table keys on %d items %s\n",
-              pages_held ? "ok" : "MISSED", rss_after - rss_before, n, rss_after - rss_before < 4096 ? "ok" : "MISSED");
-  all_met = all_met && pages_held && rss_after - rss_before < 4096;
+  checks.require("the page buffer holds at most N rows", pages_held);
+  checks.require("memory over the table keys on " + std::to_string(n) + " items: " +
+                     std::to_string(rss_after - rss_before) + " kB (under 4 MB)",
+                 rss_after - rss_before < 4096);
 
   for (rt::RecordFile* f : files) f->close();
   std::filesystem::current_path(std::filesystem::temp_directory_path());
   std::filesystem::remove_all(dir);
-  return all_met ? 0 : 1;
+  return checks.finish();
 }

@@ -7,15 +7,12 @@
 // ratio (target: at most 2). Peak memory of the location report must not
 // grow with the number of items. Exits 1 when a bound is missed.
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +28,8 @@
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/reports.h"
+#include "support/measure.h"
+#include "support/peak_memory.h"
 
 namespace {
 
@@ -41,14 +40,9 @@ constexpr double TARGET = 2.0;
 constexpr int RUNS = 5;
 constexpr int SMALL_SET = 2, LARGE_SET = 1;
 constexpr int SMALL_ITEMS = 10'000;
-// Peak memory may differ by page-cache and allocator noise, never by the data.
 constexpr long MEMORY_SLACK_KB = 8 * 1024;
 
-int large_size() {
-  const char* s = std::getenv("INV_BENCH_ITEMS");
-  const int n = s ? std::atoi(s) : 1'000'000;
-  return n > SMALL_ITEMS ? n : SMALL_ITEMS * 2;
-}
+int large_size() { return std::max(bench::large_size(), SMALL_ITEMS * 2); }
 
 // Answers the report's questions: Enter to "Include report detail", Esc to
 // leave the routing (after noting the work file's size). Polls that do not
@@ -299,75 +293,34 @@ double baseline_tagged(const Databases& db, const std::vector<int32_t>& order, u
   });
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+bench::Checks checks("reports_bench");
 
-// Runs the report and the baseline alternately; prints and checks the ratio.
-bool compare(const char* name, const std::function<double(uintmax_t&)>& report,
+// The report and the baseline alternately (bench/support); the ratio of the
+// medians against the bound, with the sizes of what each wrote.
+void compare(const std::string& name, const std::function<double(uintmax_t&)>& report,
              const std::function<double(uintmax_t&)>& baseline) {
-  std::vector<double> r, b;
   uintmax_t report_bytes = 0, baseline_bytes = 0;
-  for (int i = 0; i < RUNS; ++i) {
-    r.push_back(report(report_bytes));
-    b.push_back(baseline(baseline_bytes));
-  }
-  const double ratio = median(r) / median(b);
-  std::printf("  %-34s %8.3f s  baseline %8.3f s  ratio %5.2f %s  (%ju against %ju bytes)\n", name, median(r),
-              median(b), ratio, ratio <= TARGET ? "ok" : "OVER", report_bytes, baseline_bytes);
-  return ratio <= TARGET;
-}
-
-// The peak resident memory of a fresh process of this program that runs the
-// location report once over file set `set` (the --peak-memory mode below).
-long report_peak_kb(int set) {
-  int out[2];
-  if (::pipe(out) != 0) return -1;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(out[0]);
-    ::close(out[1]);
-    const std::string set_text = std::to_string(set);
-    ::execl("/proc/self/exe", "reports_bench", "--peak-memory", set_text.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  std::string text;
-  char buf[64];
-  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atol(text.c_str()) : -1;
-}
-
-long own_peak_kb() {
-  std::ifstream in("/proc/self/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
+  const bench::Medians m = bench::alternate([&] { return report(report_bytes); },
+                                            [&] { return baseline(baseline_bytes); }, RUNS);
+  checks.ratio(name + " (" + std::to_string(report_bytes) + " against " + std::to_string(baseline_bytes) + " bytes)",
+               {"report", "baseline"}, m, TARGET);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--peak-memory") {
-    data::form_set_names(std::atoi(argv[2]));
-    uintmax_t bytes = 0;
-    run_report(reports::INRMR, bytes);
-    close_files();
-    std::printf("%ld\n", own_peak_kb());
-    return bytes > 0 ? 0 : 1;
-  }
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("inv_reports_bench_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  // The location report once over a file set, for its peak memory.
+  if (bench::serve_peak_memory(argc, argv, {{"location report", [](int set) {
+                                               data::form_set_names(set);
+                                               uintmax_t bytes = 0;
+                                               run_report(reports::INRMR, bytes);
+                                               close_files();
+                                             }}}))
+    return 0;
+  bench::Folder folder("inv_reports_bench");
   std::filesystem::create_directory("DATA");
   const int large = large_size();
-  std::printf("reports against raw SQLite doing the same work (target <= %.1f), %d items:\n", TARGET, large);
+  std::printf("reports against raw SQLite doing the same work (bound %.1f), %d items:\n", TARGET, large);
   configure();
   fill_set(SMALL_SET, SMALL_ITEMS);
   close_files();
@@ -376,23 +329,22 @@ int main(int argc, char** argv) {
   const std::vector<int32_t> tagged = tag_every_tenth();
   close_files();
 
-  bool ok = compare(
+  compare(
       "location report with detail", [](uintmax_t& bytes) { return run_report(reports::INRMR, bytes); },
       [&](uintmax_t& bytes) { return baseline_by_location(db, bytes); });
-  char label[64];
-  std::snprintf(label, sizeof label, "selected items, %zu tagged", tagged.size());
-  ok = compare(
-           label, [](uintmax_t& bytes) { return run_report(reports::INVTR, bytes); },
-           [&](uintmax_t& bytes) { return baseline_tagged(db, tagged, bytes); }) &&
-       ok;
+  compare(
+      "selected items, " + std::to_string(tagged.size()) + " tagged",
+      [](uintmax_t& bytes) { return run_report(reports::INVTR, bytes); },
+      [&](uintmax_t& bytes) { return baseline_tagged(db, tagged, bytes); });
 
-  const long small_kb = report_peak_kb(SMALL_SET);
-  const long large_kb = report_peak_kb(LARGE_SET);
-  const bool memory_ok = small_kb > 0 && large_kb > 0 && large_kb <= small_kb + MEMORY_SLACK_KB;
-  std::printf("  peak memory of the location report: %ld KB over %d items, %ld KB over %d items %s\n", small_kb,
-              SMALL_ITEMS, large_kb, large, memory_ok ? "ok" : "GROWS");
-
-  std::filesystem::current_path(std::filesystem::temp_directory_path());
-  std::filesystem::remove_all(dir);
-  return ok && memory_ok ? 0 : 1;
+  // Peak memory may differ by page-cache and allocator noise, never by the data.
+  const long small_kb = bench::peak_memory_kb("location report", SMALL_SET);
+  const long large_kb = bench::peak_memory_kb("location report", LARGE_SET);
+  std::printf("peak memory of the location report: %ld kB over %d items, %ld kB over %d items\n", small_kb,
+              SMALL_ITEMS, large_kb, large);
+  checks.require("peak memory of the location report: " + std::to_string(small_kb) + " kB over " +
+                     std::to_string(SMALL_ITEMS) + " items, " + std::to_string(large_kb) + " kB over " +
+                     std::to_string(large) + " (at most " + std::to_string(MEMORY_SLACK_KB) + " kB more)",
+                 small_kb > 0 && large_kb > 0 && large_kb <= small_kb + MEMORY_SLACK_KB);
+  return checks.finish();
 }
