@@ -35,7 +35,7 @@ TEST(QueryPlans, EveryPositioningStatementSeeksItsKeyIndex) {
           EXPECT_EQ(d.find("SCAN"), std::string::npos) << sql << "\n" << d;
           EXPECT_EQ(d.find("TEMP B-TREE"), std::string::npos) << sql << "\n" << d;
           EXPECT_NE(d.find("SEARCH"), std::string::npos) << sql << "\n" << d;
-          EXPECT_NE(d.find("INDEX " + def->keys[static_cast<std::size_t>(k)].name + " "), std::string::npos)
+          EXPECT_NE(d.find("INDEX " + schema.index_name(k) + " "), std::string::npos)
               << sql << "\n" << d;
         }
       }
