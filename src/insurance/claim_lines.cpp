@@ -107,13 +107,16 @@ engine::FormResult ITEF(const engine::FormRequest& request) {
       data::ITE.DESCRIPA = data::INV.DESCRIP_A.view();
       data::ITE.AMOUNT = data::INV.VALUE.value();
       show_item(w, true);
-      if (!data::INV.INSUR.blank() && data::INV.INS_SYSID != data::CLA.INSID)
+      if (!data::INV.INSUR.blank() && data::INV.INS_SYSID != data::CLA.INSID) {
+        f.display();
         kit::MESSAGE("Note: mismatched item insurance and claim policy");
+      }
       return true;
     }
     const bool found = read_line_item();
     show_item(w, found);
     if (!found) {
+      f.display();
       kit::MESSAGE("Item not found in INVEN file");
       // A line whose item is gone can still be deleted.
       return f.action() == data::action::DELETE;
