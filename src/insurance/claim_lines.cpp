@@ -91,8 +91,7 @@ engine::FormResult ITEF(const engine::FormRequest& request) {
              {9, 41, "Insured Amount :", std::nullopt}, {10, 50, ":", std::nullopt}};
   c.fields = {{4, 37, rt::Picture::option({"Replace", "Repair", "Clean", "Finish", "Other"}, 1),
                rt::VarRef(data::ITE.TASK), nullptr, nullptr, ""},
-              {6, 28, rt::Picture::numeric("#12.2"), rt::VarRef(data::ITE.AMOUNT), nullptr,
-               [](engine::RecordForm&, bool) { return unsigned_value(data::ITE.AMOUNT); }, ""}};
+              {6, 28, rt::Picture::numeric("#12.2"), rt::VarRef(data::ITE.AMOUNT), nullptr, nullptr, ""}};
   c.buttons = {{14, 13, "Notes", keys::alt('N')}};
   c.prime = [](engine::RecordForm& f) {
     const rt::Window& w = f.window();

@@ -6,7 +6,7 @@
 
 namespace inv::insurance {
 
-bool unsigned_value(double value) {
+bool percentage_in_range(double value) {
   if (value >= 0) return true;
   rt::beep();
   return false;

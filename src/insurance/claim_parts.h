@@ -4,10 +4,9 @@
 
 namespace inv::insurance {
 
-// Percentages and amounts of a claim have no sign (their pictures print a
-// negative value as its magnitude): false, with a beep, for a negative one,
-// so that the cursor stays in its field.
-bool unsigned_value(double value);
+// A claim's percentages run from 0.0 to 99.9 (their picture holds no more):
+// false, with a beep, for a negative one, so that the cursor stays in its field.
+bool percentage_in_range(double value);
 
 // The claim line in the ITE buffer (read last) deleted with its notes; 0 or
 // a file error code.

@@ -95,7 +95,7 @@ engine::FormResult CLAF(const engine::FormRequest& request) {
              {6, 52, "Purpose", std::nullopt},
              {6, 67, "Amount", std::nullopt}};
   auto percentage = [](rt::Dec<3, 1>& field) {
-    return [&field](engine::RecordForm&, bool) { return unsigned_value(field.value()); };
+    return [&field](engine::RecordForm&, bool) { return percentage_in_range(field.value()); };
   };
   // The description shows 31 of its 42 characters, so that the policy number stands beside it.
   c.fields = {{3, 13, rt::Picture::text(31, 42), rt::VarRef(data::XME.LASTDESCRIP), nullptr,

@@ -15,7 +15,6 @@
 #include "insurance/claims.h"
 #include "platform/kit/idle.h"
 #include "platform/runtime/keyboard/keys.h"
-#include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/strings.h"
 #include "scenarios/inventory_fixture.h"
@@ -29,14 +28,9 @@ bool screen_has(const std::string& text) { return Headless::dump().find(text) !=
 // on row 18; the line form's window from screen row 7; the item lookup's
 // rows from screen row 7.
 constexpr int LINES = 9, TOTALS_ROW = 18, PICKER = 7;
-constexpr int PURPOSE_ROW = 10, AMOUNT_ROW = 12, AMOUNT_COL = 28;
+constexpr int PURPOSE_ROW = 10, AMOUNT_ROW = 12;
 std::string line_row(int n) { return shown(LINES + n - 1, 7, 66); }
 std::string totals() { return shown(TOTALS_ROW, 2, 71); }
-bool amount_edited() {
-  const rt::Screen& screen = rt::screen();
-  return screen.cursor_visible() && screen.cursor_row() == AMOUNT_ROW && screen.cursor_col() >= AMOUNT_COL &&
-         screen.cursor_col() < AMOUNT_COL + 12;
-}
 
 class ClaimLines : public InventorySet {
  protected:
@@ -192,19 +186,6 @@ TEST_F(ClaimLines, ALineWhoseItemIsGoneIsNotChangedButCanBeDeleted) {
   EXPECT_TRUE(run_lines());
   EXPECT_FALSE(line(gone));
   EXPECT_EQ(note("ITEMLIST", gone), "<none>");
-}
-
-TEST_F(ClaimLines, ANegativeAmountCannotBeEntered) {
-  add_line(claim_id, fridge, 600);
-  s().keys({keys::ENTER, keys::DOWN}).text("-5").key(keys::ENTER);
-  s().check([this] {
-    EXPECT_TRUE(amount_edited());
-    EXPECT_GE(h.display().beeps(), 1);
-  });
-  s().key(keys::CTRL_ESC).key(keys::ESC);
-  EXPECT_TRUE(run_lines());
-  ASSERT_TRUE(line(1));
-  EXPECT_EQ(data::ITE.AMOUNT, 600);
 }
 
 TEST_F(ClaimLines, CtrlPOrItsWordPrintsTheClaim) {
