@@ -30,8 +30,13 @@ bool run_batch(const Batch& batch) {
   int error = 0;
   std::string failure;
   rt::Transaction t;
+  // The batch holds the write lock from its first read.
+  for (rt::RecordFile* f : files) {
+    f->begin_writing();
+    if (f->error() && failure.empty()) failure = f->error_text();
+  }
   try {
-    while (loop.next())
+    while (failure.empty() && loop.next())
       if ((error = batch.each()) != 0) break;
   } catch (const Interrupted&) {
     complete = false;

@@ -25,6 +25,9 @@ KeyValue buffer_key(const FileDef& def, const KeyDef& key, const void* record);
 // Every part present and normalised; missing parts are the lowest value.
 KeyValue complete_key(const FileDef& def, const KeyDef& key, const KeyValue& given);
 int compare_keys(const FileDef& def, const KeyDef& key, const KeyValue& a, const KeyValue& b);
+// The same for values of one key that are complete already (buffer_key's,
+// complete_key's): nothing is copied, so sorting many costs no allocations.
+int compare_complete_keys(const KeyValue& x, const KeyValue& y);
 
 // Text of a record into the database and back.
 void cp437_into_utf8(std::string& out, std::string_view cp437);

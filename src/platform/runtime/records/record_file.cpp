@@ -783,6 +783,17 @@ void RecordFile::del() {
   if (error_ == 0) tag_queue().untag(tag_file(), pointer_);
 }
 
+void RecordFile::begin_writing() {
+  if (!check_open()) return;
+  if (!Database::scope_open()) return succeed();
+  Failure f = impl_->db->begin_write();
+  if (f.code) {
+    scope_failure(f, false);
+    return fail(f);
+  }
+  succeed();
+}
+
 // Writes are serialised by the database's write lock, so a hold has nothing
 // left to guard; it succeeds for the procedures that ask for one.
 void RecordFile::hold() {

@@ -143,6 +143,37 @@ TEST_F(SharedKeyNames, AFileWhoseUniqueKeyWasNotKeptAndHoldsATwiceIsRefusedWithW
   EXPECT_EQ(query("DATA/SET00001.db", "SELECT count(*) FROM ITEMLIST")[0][0], "2") << "nothing is changed";
 }
 
+// BEGIN IMMEDIATE on the set's database from another connection that does not wait.
+int other_writer_begins() {
+  sqlite3* db = nullptr;
+  sqlite3_open("DATA/SET00001.db", &db);
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return rc;
+}
+
+TEST_F(SharedDatabase, ARuleThatBeginsWritingHoldsTheLockFromItsFirstRead) {
+  room_file.open_or_create();
+  item_file.open_or_create();
+  room_file.begin_writing();  // outside a transaction: nothing to hold
+  EXPECT_EQ(room_file.error(), 0);
+  EXPECT_EQ(other_writer_begins(), SQLITE_OK);
+  {
+    rt::Transaction t;
+    room_file.begin_writing();
+    EXPECT_EQ(room_file.error(), 0);
+    EXPECT_EQ(other_writer_begins(), SQLITE_BUSY);
+    item_file.begin_writing();  // the same database: already held
+    item.INVID = 3;
+    item_file.add();
+    t.commit();
+    EXPECT_TRUE(t.committed());
+  }
+  EXPECT_EQ(other_writer_begins(), SQLITE_OK);
+  EXPECT_EQ(query("DATA/SET00001.db", "SELECT count(*) FROM INVEN")[0][0], "1");
+}
+
 TEST_F(SharedDatabase, ATransactionOverTwoFilesIsOneCommitOrOneRollback) {
   room_file.open_or_create();
   item_file.open_or_create();
