@@ -12,7 +12,6 @@
 #include "engine/file_errors.h"
 #include "engine/form/lookup_field.h"
 #include "engine/form/record_form.h"
-#include "insurance/claim_parts.h"
 #include "insurance/claims.h"
 #include "inventory/items.h"
 #include "inventory/notes.h"

@@ -27,8 +27,8 @@ namespace inv::insurance {
 
 namespace {
 
-// Positions of the claim form's fields.
-constexpr int DESCRIPTION = 2, DATE = 3;
+// The position of the claim form's date.
+constexpr int DATE = 3;
 // The line table's top row in the form: the frame of the heading ends there.
 constexpr int LINES_ROW = 7;
 
@@ -54,8 +54,8 @@ void show_policy(const rt::Window& w) {
   w.show(3, 49, rt::pad(data::INS.POLICY.str(), 30));
 }
 
-}  // namespace
-
+// The write rule of a deleted claim, in its transaction: every line of the
+// claim with its notes, then the claim's notes; 0 or a file error code.
 int delete_claim_lines(int32_t claim) {
   rt::RecordFile& lines = data::file::ITEMLIST;
   int e = engine::delete_in_key_order(
@@ -68,6 +68,8 @@ int delete_claim_lines(int32_t claim) {
       [claim] { return data::ITE.CLAID == claim; }, delete_line_with_notes);
   return e ? e : inventory::delete_note("CLAIMS", claim);
 }
+
+}  // namespace
 
 engine::FormResult CLAF(const engine::FormRequest& request) {
   engine::FormConfig c;

@@ -5,8 +5,6 @@
 // tagged lines. The line table, its form, the batch processes and the printed
 // claim work on the claim in the CLA buffer and its policy in the INS
 // buffer, as the claim form leaves them.
-#include <cstdint>
-
 #include "engine/browse/browse_config.h"
 #include "engine/form/form_request.h"
 
@@ -26,9 +24,5 @@ void ITER_PT();
 // drives a table key by key (the benchmarks).
 engine::BrowseConfig claim_table();  // CLATU
 engine::BrowseConfig line_table();   // ITETU
-
-// The write rule of a deleted claim, in its transaction: every line of the
-// claim with its notes, then the claim's notes; 0 or a file error code.
-int delete_claim_lines(int32_t claim);
 
 }  // namespace inv::insurance

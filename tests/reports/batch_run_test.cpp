@@ -55,13 +55,19 @@ reports::Batch add_to_quantities(std::function<int(int)> step) {
   return b;
 }
 
-TEST(BatchRun, PassesEveryRecordAndLeavesTheFileAsItWas) {
+TEST(BatchRun, PassesEveryRecordInItsWindowAndLeavesTheFileAsItWas) {
   ReportFixture f;
   const std::vector<int32_t> before = quantities();
   ReportFixture::load_item(5);
-  bool complete = false;
-  EXPECT_TRUE(f.h.run([&] { complete = reports::run_batch(add_to_quantities([](int) { return 0; })); }));
+  bool complete = false, shown = false;
+  const auto b = add_to_quantities([&shown](int) {
+    shown = Headless::dump().find("Processing Batch") != std::string::npos;
+    return 0;
+  });
+  EXPECT_TRUE(f.h.run([&] { complete = reports::run_batch(b); }));
   EXPECT_TRUE(complete);
+  EXPECT_TRUE(shown) << "the batch's window while it runs";
+  EXPECT_EQ(Headless::dump().find("Processing Batch"), std::string::npos) << "and gone after";
   EXPECT_EQ(data::INV.INVID, 5) << "the item in hand is in the buffer again";
   EXPECT_EQ(quantities(), plus(before, 7, 100));
 }

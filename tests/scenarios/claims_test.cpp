@@ -170,17 +170,21 @@ TEST_F(Claims, NotesOfANewClaimNeedItsDescriptionAndDateThenStoreItFirst) {
   EXPECT_EQ(note("CLAIMS", 1), "Roof tiles blown off");
 }
 
-TEST_F(Claims, AClaimWithNeitherDescriptionNorDateIsNotStored) {
+TEST_F(Claims, AClaimWithNeitherDescriptionNorDateIsNotStoredAndTheCalendarGivesADate) {
   // Such a claim would stand in no order of the claim list.
   add_policy("Home");
   s().key(keys::ENTER).key(keys::CTRL_ENTER);
   s().check([] { EXPECT_TRUE(screen_has("Enter a description or a date for the claim.")) << Headless::dump(); });
   s().key(keys::ENTER);
   s().check([] { EXPECT_TRUE(edited(DATE_ROW, LEFT_FIELD)); });
-  s().text("3/02/26").key(keys::CTRL_ENTER).key(keys::ESC).key(keys::ESC);
+  // Alt+C: the calendar opens on the date (today, 21 December 2026, for none);
+  // a day on, Enter takes it.
+  s().key(keys::alt('C')).key(keys::RIGHT).key(keys::ENTER);
+  s().check([] { EXPECT_EQ(shown(DATE_ROW, LEFT_FIELD, 8), "12/22/26"); });
+  s().key(keys::CTRL_ENTER).key(keys::ESC).key(keys::ESC);
   EXPECT_TRUE(run_table());
   ASSERT_TRUE(claim(1));
-  EXPECT_EQ(data::CLA.DATE, day(2026, 3, 2));
+  EXPECT_EQ(data::CLA.DATE, day(2026, 12, 22));
   EXPECT_EQ(rt::clip(data::CLA.DESCRIPTION()), "");
 }
 
