@@ -43,4 +43,18 @@ int rewrite_in_key_order(rt::RecordFile& file, const rt::Key& key, const std::fu
   }
 }
 
+int delete_in_key_order(rt::RecordFile& file, const std::function<void()>& position,
+                        const std::function<bool()>& belongs, const std::function<int()>& remove) {
+  rt::RecordFile::Snapshot keep(file);
+  std::vector<int32_t> pointers;
+  position();
+  for (file.next(); !ended(file) && belongs(); file.next()) pointers.push_back(file.pointer());
+  for (int32_t p : pointers) {
+    file.get(p);
+    if (file.error()) return file.error();
+    if (int e = remove()) return e;
+  }
+  return 0;
+}
+
 }  // namespace inv::engine

@@ -17,4 +17,13 @@ namespace inv::engine {
 int rewrite_in_key_order(rt::RecordFile& file, const rt::Key& key, const std::function<void()>& position,
                          const std::function<bool()>& belongs, const std::function<void()>& change);
 
+// A write rule that deletes every record of a stretch of a key (the dated
+// tasks of an item, the lines of a claim): their pointers are read first, as
+// the walk would move under the deletes, then each record is read again and
+// `remove` deletes it, with what goes with it (0 or a file error code). The
+// file's buffer, record pointer and position come back as they were. 0 or the
+// file error code of the first failure.
+int delete_in_key_order(rt::RecordFile& file, const std::function<void()>& position,
+                        const std::function<bool()>& belongs, const std::function<int()>& remove);
+
 }  // namespace inv::engine

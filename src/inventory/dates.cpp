@@ -1,14 +1,12 @@
 #include "inventory/dates.h"
 
-#include <vector>
-
 #include "data/records/dates.h"
 #include "data/records/inven.h"
 #include "data/records/notes.h"
 #include "data/working_storage.h"
 #include "engine/browse/browse_table.h"
-#include "engine/file_errors.h"
 #include "engine/form/record_form.h"
+#include "engine/rewrite_walk.h"
 #include "inventory/notes.h"
 #include "platform/kit/colours.h"
 #include "platform/kit/key_aliases.h"
@@ -118,19 +116,19 @@ void DATTU() {
 
 int delete_item_tasks(int32_t item) {
   rt::RecordFile& tasks = data::file::DATES;
-  rt::RecordFile::Snapshot keep(tasks);
-  std::vector<int32_t> pointers;
-  tasks.clear(rt::ClearMode::Lowest);
-  data::DAT.INVID = item;
-  tasks.set(data::DatesRecord::KITEMDATE);
-  for (tasks.next(); !engine::ended(tasks) && data::DAT.INVID == item; tasks.next()) pointers.push_back(tasks.pointer());
-  for (int32_t p : pointers) {
-    tasks.get(p);
-    if (tasks.error()) return tasks.error();
-    tasks.del();
-    if (tasks.error()) return tasks.error();
-  }
-  return delete_note("DATES", item);
+  int e = engine::delete_in_key_order(
+      tasks,
+      [item, &tasks] {
+        tasks.clear(rt::ClearMode::Lowest);
+        data::DAT.INVID = item;
+        tasks.set(data::DatesRecord::KITEMDATE);
+      },
+      [item] { return data::DAT.INVID == item; },
+      [&tasks] {
+        tasks.del();
+        return tasks.error();
+      });
+  return e ? e : delete_note("DATES", item);
 }
 
 }  // namespace inv::inventory

@@ -1,5 +1,6 @@
 #include "engine/menu/menu.h"
 #include "insurance/businesses.h"
+#include "insurance/claims.h"
 #include "insurance/policies.h"
 #include "inventory/items.h"
 #include "inventory/rooms_types.h"
@@ -21,11 +22,6 @@ using engine::menu::Item;
 using engine::menu::ItemColours;
 using engine::menu::Menu;
 using engine::menu::STANDARD_COLOURS;
-
-// An item whose procedure later work provides.
-std::function<void()> later(const std::string& feature) {
-  return [feature] { not_available(feature); };
-}
 
 // A pull-down of rows x cols at its design position; items one a row from
 // row 2, all at one column and width.
@@ -54,7 +50,7 @@ void LISTM() {
   m.items = {
       row_item(2, 2, 15, " Inventory...", 'I', INVM),
       row_item(3, 2, 15, " Policies", 'P', insurance::INSTU),
-      row_item(4, 2, 15, " Claims", 'C', later("Claims")),
+      row_item(4, 2, 15, " Claims", 'C', insurance::CLATU),
       row_item(5, 2, 15, " Businesses", 'B', insurance::COMTU),
       row_item(6, 2, 15, " Select File", 'S', [] {
         setup::FILTU();

@@ -1,7 +1,6 @@
 #pragma once
 // The application shell: start-up, the end-of-program chain and the menus.
 #include <cstdint>
-#include <string>
 
 namespace inv::shell {
 
@@ -32,8 +31,5 @@ uint8_t& ended_from_inside();
 
 // Names the kit's idle procedure to the keyboard, every half second.
 void name_idle_procedure();
-
-// A message box saying that a menu item's feature is not built yet.
-void not_available(const std::string& feature);
 
 }  // namespace inv::shell

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/tmux.h"
@@ -40,7 +41,11 @@ TEST(FileSizeLimitE2E, AWritePastTheLimitStopsWithDiskFullAndPutsTheTerminalBack
     ASSERT_TRUE(p.wait_gone("Press Any Key to Exit")) << p.screen();
   }
 
+  // The pane's shell writes down how the program ended: tmux's own record of a
+  // dead pane's status can stay empty when the machine is busy.
   PaneOptions o = program_in(folder.path(), "prlimit --fsize=65536 ");
+  const fs::path status = folder.path() / "exit-status";
+  o.command += "; echo $? > " + status.string();
   o.remain_on_exit = true;
   TmuxPane p(o);
   ASSERT_TRUE(p.wait_for("File: Sample")) << p.screen();
@@ -64,13 +69,13 @@ TEST(FileSizeLimitE2E, AWritePastTheLimitStopsWithDiskFullAndPutsTheTerminalBack
   p.keys({"Escape"});
   ASSERT_TRUE(p.wait_for("Press Any Key to Exit")) << p.screen();
   p.keys({"Enter"});
-  // tmux may say the pane is dead a moment before it knows how it ended.
   std::string end;
   EXPECT_TRUE(p.wait_until([&](const std::string&) {
-    end = p.tmux({"display", "-p", "-t", "t", "#{pane_dead}:#{pane_dead_signal}#{pane_dead_status}"});
-    return end != "0:\n" && end != "1:\n";
+    std::ifstream in(status);
+    std::getline(in, end);
+    return !end.empty();
   })) << p.screen();
-  EXPECT_EQ(end, "1:0\n");
+  EXPECT_EQ(end, "0");
   // Out of the alternate screen, mouse reports and keypad mode off.
   EXPECT_EQ(p.tmux({"display", "-p", "-t", "t",
                     "#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{mouse_standard_flag} #{keypad_flag}"}),

@@ -237,6 +237,24 @@ TEST_F(BrowseTableTest, DeletingTheOnlyRecordStartsAnAddAndACancelLeaves) {
   EXPECT_TRUE(thing_names().empty());
 }
 
+TEST_F(BrowseTableTest, AnEmptyTableThatStaysKeepsItsOwnKeysAfterTheAddIsCancelled) {
+  engine::BrowseConfig c = thing_table();
+  c.empty_rule = engine::EmptyRule::AddThenStay;
+  int ran = 0;
+  c.keys = {{keys::alt('A'), [&ran](engine::BrowseTable&) { ++ran; }}};
+  // Opened empty: the add starts at once; cancelled, the table stays.
+  h.script().check([] { EXPECT_EQ(kit::message_line(), rt::centre("Adding a new record", 30)); });
+  h.script().key(keys::ESC).key(keys::alt('A'));
+  // The same after the last record is deleted.
+  h.script().key(keys::INS).text("Bed").key(keys::ENTER).key(keys::ENTER);
+  h.script().keys({keys::DEL, keys::ENTER, keys::ESC, keys::alt('A')});
+  expect_page({}, 0);
+  h.script().key(keys::ESC);
+  EXPECT_TRUE(run_table(c));
+  EXPECT_EQ(ran, 2);
+  EXPECT_TRUE(thing_names().empty());
+}
+
 TEST_F(BrowseTableTest, AnEmptyFileStartsWithAnAddNumberedOne) {
   h.script().text("Bed").key(keys::ENTER).key(keys::ENTER);
   expect_page({"Bed"}, 1);

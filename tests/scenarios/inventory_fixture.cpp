@@ -155,6 +155,34 @@ void InventorySet::add_claim(int32_t policy) {
   add(data::file::CLAIMS);
 }
 
+int32_t InventorySet::add_claim_record(const Claim& c) {
+  int32_t id = next_id(data::file::CLAIMS, data::ClaimsRecord::KCLAID, data::CLA.CLAID);
+  data::file::CLAIMS.clear();
+  data::CLA.CLAID = id;
+  data::CLA.INSID = c.policy;
+  data::CLA.set_DESCRIPTION(c.description);
+  data::CLA.DATE = c.date;
+  data::CLA.OVERHEAD = c.overhead;
+  data::CLA.PROFIT = c.profit;
+  data::CLA.TAXES = c.tax;
+  add(data::file::CLAIMS);
+  return id;
+}
+
+int32_t InventorySet::add_line(int32_t claim, int32_t item, double amount, const std::string& task) {
+  int32_t id = next_id(data::file::ITEMLIST, data::ItemlistRecord::KITEID, data::ITE.ITEID);
+  std::string description = InventorySet::item(item) ? data::INV.DESCRIP_A.str() : std::string();
+  data::file::ITEMLIST.clear();
+  data::ITE.ITEID = id;
+  data::ITE.CLAID = claim;
+  data::ITE.INVID = item;
+  data::ITE.DESCRIPA = description;
+  data::ITE.AMOUNT = amount;
+  data::ITE.TASK = task;
+  add(data::file::ITEMLIST);
+  return id;
+}
+
 namespace {
 // The record with the identifier into its buffer; false when there is none.
 bool read(rt::RecordFile& f, const rt::Key& key, int32_t& field, int32_t id) {
@@ -171,6 +199,12 @@ bool InventorySet::business(int32_t id) {
   return read(data::file::COMPANY, data::CompanyRecord::KCOMID, data::COM.COMID, id);
 }
 bool InventorySet::task(int32_t id) { return read(data::file::DATES, data::DatesRecord::KDATID, data::DAT.DATID, id); }
+bool InventorySet::claim(int32_t id) {
+  return read(data::file::CLAIMS, data::ClaimsRecord::KCLAID, data::CLA.CLAID, id);
+}
+bool InventorySet::line(int32_t id) {
+  return read(data::file::ITEMLIST, data::ItemlistRecord::KITEID, data::ITE.ITEID, id);
+}
 
 std::string InventorySet::note(const std::string& owner, int32_t id) {
   opened(data::file::NOTES).clear();
@@ -190,6 +224,16 @@ std::vector<std::string> InventorySet::tasks(int32_t item) {
   return out;
 }
 
+std::vector<int32_t> InventorySet::lines_of(int32_t claim) {
+  rt::RecordFile& f = opened(data::file::ITEMLIST);
+  std::vector<int32_t> out;
+  f.clear(rt::ClearMode::Lowest);
+  data::ITE.CLAID = claim;
+  f.set(data::ItemlistRecord::KCLAID);
+  for (f.next(); f.error() == 0 && data::ITE.CLAID == claim; f.next()) out.push_back(data::ITE.ITEID);
+  return out;
+}
+
 int InventorySet::count(const char* label) {
   for (rt::RecordFile* f : SET_FILES)
     if (f->label() == label) return opened(*f).records();
@@ -197,6 +241,11 @@ int InventorySet::count(const char* label) {
 }
 
 void InventorySet::load_item(int32_t id) { ASSERT_TRUE(item(id)); }
+
+void InventorySet::load_claim(int32_t id) {
+  ASSERT_TRUE(claim(id));
+  if (!policy(data::CLA.INSID)) data::file::INS.clear();
+}
 
 engine::FormResult InventorySet::open_form(engine::FormResult (*form)(const engine::FormRequest&), uint8_t action) {
   engine::FormResult r;

@@ -22,6 +22,13 @@ struct Item {
   int32_t date = 0;
 };
 
+struct Claim {
+  int32_t policy = 0;
+  std::string description = "Storm";
+  int32_t date = 0;
+  double overhead = 0, profit = 0, tax = 0;
+};
+
 class InventorySet : public ::testing::Test {
  protected:
   InventorySet();
@@ -38,12 +45,18 @@ class InventorySet : public ::testing::Test {
   void add_note(const std::string& owner, int32_t id, const std::string& text);
   void add_claim_item(int32_t item);
   void add_claim(int32_t policy);
+  int32_t add_claim_record(const Claim& claim);
+  int32_t add_line(int32_t claim, int32_t item, double amount, const std::string& task = "Replace");
 
   // Reading back: the record into its buffer (false when absent).
   static bool item(int32_t id);
   static bool policy(int32_t id);
   static bool business(int32_t id);
   static bool task(int32_t id);
+  static bool claim(int32_t id);
+  static bool line(int32_t id);
+  // The identifiers of a claim's lines in the order of the line table.
+  static std::vector<int32_t> lines_of(int32_t claim);
   // The owner's note text; "<none>" when there is no note.
   static std::string note(const std::string& owner, int32_t id);
   // The descriptions of an item's tasks in date order.
@@ -52,6 +65,9 @@ class InventorySet : public ::testing::Test {
 
   // Puts the item into the INVEN buffer, as a table does before its form.
   static void load_item(int32_t id);
+  // The claim and its policy in memory, as the claim form leaves them for
+  // its lines, its batch processes and its print.
+  static void load_claim(int32_t id);
   // A form run on the record in its buffer, as its table opens it.
   engine::FormResult open_form(engine::FormResult (*form)(const engine::FormRequest&), uint8_t action);
 

@@ -239,13 +239,18 @@ TEST_F(ShellMenu, RightInTheCascadedMenuOpensReports) {
   });
 }
 
-TEST_F(ShellMenu, AnItemNotBuiltYetSaysSoAndTheMenuStaysOpen) {
+TEST_F(ShellMenu, ClaimsOpensTheClaimListAndComesBackToFiles) {
+  // An empty claim list starts a claim, which first asks for its policy:
+  // there is none yet.
   p_.script()
       .keys({keys::ESC, 'F', 'C'})
-      .check([] { EXPECT_TRUE(screen_has("Claims is not available yet.")) << Headless::dump(); })
+      .check([] {
+        EXPECT_TRUE(screen_has("Itemized Claim List")) << Headless::dump();
+        EXPECT_TRUE(screen_has("There are no policies yet")) << Headless::dump();
+      })
       .key(keys::ENTER)
       .check([] {
-        EXPECT_FALSE(screen_has("not available"));
+        EXPECT_FALSE(screen_has("Itemized Claim List")) << Headless::dump();
         EXPECT_EQ(pull_down(), FILES);
       });
   finish();

@@ -23,7 +23,8 @@ TEST(HelpPages, EveryProcedureBuiltSoFarHasItsPage) {
                            "TyTu", "TyF", "SAAREDIR", "SAA2SCRN", "SAA_PJ", "SAA_CJ",
                            "FilTu", "FilF", "ColorLu", "YcmFe", "OwnerF",
                            "PRNTU", "PRNF", "InRmTu", "InTyTu", "INValTu", "InvInsTu", "InTyLu", "INVFF",
-                           "PURCHASE", "DatTu", "DatF", "NTEF", "InsTu", "InsF", "InsLu", "ComTu", "ComF"}) {
+                           "PURCHASE", "DatTu", "DatF", "NTEF", "InsTu", "InsF", "InsLu", "ComTu", "ComF",
+                           "ClaTu", "ClaF", "IteTu", "IteF", "ITEA_P", "ITER_PT"}) {
     auto lines = kit::help_page_text(text, page);
     ASSERT_TRUE(lines.has_value()) << page;
     EXPECT_FALSE(lines->empty()) << page;

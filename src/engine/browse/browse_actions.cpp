@@ -143,12 +143,16 @@ void BrowseTable::print() {
 
 bool BrowseTable::empty_rule() {
   // A table without a form cannot add.
-  EmptyRule rule = !config_.form && config_.empty_rule == EmptyRule::Add ? EmptyRule::Leave : config_.empty_rule;
+  EmptyRule rule = config_.empty_rule;
+  if (!config_.form && (rule == EmptyRule::Add || rule == EmptyRule::AddThenStay)) rule = EmptyRule::Leave;
   switch (rule) {
     case EmptyRule::Add:
       insert(false);
       if (!page_.empty()) return true;
       break;
+    case EmptyRule::AddThenStay:
+      insert(false);
+      return true;
     case EmptyRule::HelpThenLeave:
       kit::LOGIXHELP("Empty");
       help_shown_ = false;

@@ -26,9 +26,11 @@ enum class Access : uint8_t { WholeFile = 1, Range = 2 };
 // opens and when it closes.
 enum class Tagging : uint8_t { None, Keep, EmptyOnOpenClose };
 
-// What an empty range does: start an add (a table with a form), leave, or
-// show the help line "Empty", wait for a key and leave.
-enum class EmptyRule : uint8_t { Add, Leave, HelpThenLeave };
+// What an empty range does: start an add (a table with a form) and leave
+// when it is cancelled, start an add and stay open empty when it is
+// cancelled (a table whose own keys work on an empty range), leave, or show
+// the help line "Empty", wait for a key and leave.
+enum class EmptyRule : uint8_t { Add, AddThenStay, Leave, HelpThenLeave };
 
 struct Label {
   int row = 1, col = 1;

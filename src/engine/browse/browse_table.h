@@ -122,6 +122,7 @@ class BrowseTable {
   void prime_add(const rt::RecordCopy* copy);
   std::vector<Button> left_buttons() const;
   bool tagged(int32_t pointer) const;
+  // An empty range's rule; true when the list has the focus afterwards.
   bool empty_rule();
   void header_loop();
 

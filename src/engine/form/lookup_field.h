@@ -21,4 +21,10 @@ struct Lookup {
 // True when the value exists (it stays as typed) or a record was picked.
 bool validate_lookup(RecordForm& form, rt::VarRef var, const Lookup& lookup);
 
+// Runs a browse table in lookup mode (G.ACTION 4) and gives the caller's
+// request code back; true when a record was picked (it is in the table's
+// file buffer). The table opens at the first record not below the key
+// value left in that buffer.
+bool pick_with(const std::function<void()>& table);
+
 }  // namespace inv::engine

@@ -11,9 +11,9 @@
 #include "platform/kit/boxes.h"
 #include "platform/kit/help.h"
 #include "platform/kit/work_file.h"
-#include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/report/report.h"
 #include "platform/runtime/values/strings.h"
+#include "reports/family/keyboard_poll.h"
 #include "reports/family/progress.h"
 #include "reports/family/record_loop.h"
 #include "reports/routing/routing.h"
@@ -21,14 +21,6 @@
 namespace inv::reports {
 
 namespace {
-
-struct Cancelled {};
-
-// Every key waiting is read; Esc or Ctrl+Esc cancels the report.
-void poll_keyboard() {
-  while (int key = rt::keyboard().read_key_if_any())
-    if (key == keys::ESC || key == keys::CTRL_ESC) throw Cancelled{};
-}
 
 // The work file goes however the run ends: routed, cancelled, failed or unwound.
 struct WorkFileGuard {
@@ -196,7 +188,7 @@ void run_report(Layout layout) {
   std::optional<std::string> failure;
   try {
     failure = build(def, run, detail);
-  } catch (const Cancelled&) {
+  } catch (const Interrupted&) {
     return;
   } catch (const ReadFailure& e) {
     failure = std::string("The report stopped: ") + e.what() + ".";

@@ -4,6 +4,7 @@
 #include "data/records/ins.h"
 #include "data/records/inven.h"
 #include "data/records/itemlist.h"
+#include "platform/runtime/fields/fields.h"
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/family/record_loop.h"
@@ -66,7 +67,8 @@ ReportDef iter(RunState& run) {
   d.compute = read_item;
   d.notes = NotesOwner{"ITEMLIST", [] { return data::ITE.ITEID; }};
   d.notes_lines = 15;
-  d.sums = {[] { return rt::Figure::of(data::ITE.AMOUNT); }};
+  // The sum is of the amounts as their lines print them, to the cent.
+  d.sums = {[] { return rt::Figure::exact(rt::VarRef(data::ITE.AMOUNT).scaled(2), 2); }};
   d.ask_detail = false;
   d.page_per_record = true;
   d.body_length = 45;

@@ -36,6 +36,53 @@ T clamp_int(int64_t v) {
   return static_cast<T>(std::clamp<int64_t>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
+// The names of the indexes of a table; none when they cannot be read.
+std::optional<std::vector<std::string>> index_names(sqlite3* db, const std::string& table) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1", -1, &s,
+                         nullptr) != SQLITE_OK)
+    return std::nullopt;
+  sqlite3_bind_text(s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  std::vector<std::string> names;
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+  sqlite3_finalize(s);
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return names;
+}
+
+bool has_all_keys(const std::vector<std::string>& names, const Schema& schema, const FileDef& def) {
+  for (int k = 0; k < static_cast<int>(def.keys.size()); ++k)
+    if (std::find(names.begin(), names.end(), schema.index_name(k)) == names.end()) return false;
+  return true;
+}
+
+// A table made while its keys' indexes were named after the key alone has
+// those names, and lacks the indexes whose names another table of the
+// database took first (its unique keys were not kept then): its indexes are
+// made again under their own names.
+Failure ensure_keys(Database& db, const Schema& schema, const FileDef& def) {
+  auto names = index_names(db.handle(), def.label);
+  if (!names) return map_sqlite(sqlite3_errcode(db.handle()), db.handle(), db.path());
+  if (has_all_keys(*names, schema, def)) return {};
+  if (Failure f = db.begin_write(); f.code) return f;
+  int rc = SQLITE_OK;
+  names = index_names(db.handle(), def.label);
+  if (!names) rc = sqlite3_errcode(db.handle());
+  for (std::size_t k = 0; names && rc == SQLITE_OK && k < def.keys.size(); ++k)
+    if (std::find(names->begin(), names->end(), def.keys[k].name) != names->end())
+      rc = db.exec(("DROP INDEX " + quoted(def.keys[k].name)).c_str());
+  for (const std::string& sql : schema.index_sql())
+    if (rc == SQLITE_OK) rc = db.exec(sql.c_str());
+  Failure f;
+  if (rc == SQLITE_CONSTRAINT || (rc & 0xff) == SQLITE_CONSTRAINT)
+    f = {error_code::BAD_FILE, db.path() + ": " + def.label + " holds two records with the same value of a unique key"};
+  else if (rc != SQLITE_OK)
+    f = map_sqlite(rc, db.handle(), db.path());
+  Failure end = db.end_write(f.code == 0);
+  return f.code ? f : end;
+}
+
 }  // namespace
 
 // Where a file stands in a key's order.
@@ -248,6 +295,7 @@ void RecordFile::open() {
   int rc = sqlite3_prepare_v2(db->handle(), impl_->schema->probe_sql().c_str(), -1, &probe, nullptr);
   sqlite3_finalize(probe);
   if (rc != SQLITE_OK) return fail(map_sqlite(rc, db->handle(), p));
+  if (Failure k = ensure_keys(*db, *impl_->schema, def_); k.code) return fail(k);
   impl_->db = db;
   Impl* impl = impl_.get();
   impl_->reader = db->add_reader([impl] { impl->drop_stream(); });
@@ -834,6 +882,17 @@ void RecordFile::del() {
     return rc;
   });
   if (error_ == 0) tag_queue().untag(tag_file(), pointer_);
+}
+
+void RecordFile::begin_writing() {
+  if (!check_open()) return;
+  if (!Database::scope_open()) return succeed();
+  Failure f = impl_->db->begin_write();
+  if (f.code) {
+    scope_failure(f, false);
+    return fail(f);
+  }
+  succeed();
 }
 
 // Writes are serialised by the database's write lock, so a hold has nothing

@@ -103,6 +103,12 @@ class RecordFile {
   void add();                          // 0, 40 with nothing written
   void put();                          // rewrites the record last read: 0, 40, 33
   void del();                          // deletes the record last read (and its tag): 0, 33
+  // Inside a Transaction: takes the write lock of the file's database now,
+  // before the rule's first write, so that what the rule reads first is read
+  // under the lock as well (a consistent file, and no read transaction begun
+  // and ended for every read). 0, or why the write cannot start; outside a
+  // Transaction it does nothing.
+  void begin_writing();
   void hold();
   void release();
   void flush();

@@ -129,11 +129,21 @@ std::vector<std::string> Schema::create_sql() const {
   for (int f : normalised_)
     cols.push_back(quoted("K_" + def_.fields[static_cast<std::size_t>(f)].name) + " BLOB NOT NULL DEFAULT x''");
   std::vector<std::string> out{"CREATE TABLE IF NOT EXISTS " + table_ + " (" + join(cols, ", ") + ")"};
+  for (const std::string& sql : index_sql()) out.push_back(sql);
+  return out;
+}
+
+std::string Schema::index_name(int key) const {
+  return def_.label + "." + def_.keys[static_cast<std::size_t>(key)].name;
+}
+
+std::vector<std::string> Schema::index_sql() const {
+  std::vector<std::string> out;
   for (std::size_t k = 0; k < def_.keys.size(); ++k) {
     const KeyDef& key = def_.keys[k];
     std::string where = where_term(static_cast<int>(k));
     out.push_back(std::string("CREATE ") + (key.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
-                  quoted(key.name) + " ON " + table_ + " " + index_columns(static_cast<int>(k)) +
+                  quoted(index_name(static_cast<int>(k))) + " ON " + table_ + " " + index_columns(static_cast<int>(k)) +
                   (where.empty() ? "" : " WHERE " + where));
   }
   return out;

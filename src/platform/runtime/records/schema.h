@@ -3,12 +3,13 @@
 // column per field, RECNO (the record pointer) and RP equal to it, and a
 // normalised column K_<field> for every string key part (upper-cased as code
 // page 437, trailing blanks removed, a BLOB so it sorts in code-page order).
-// Each key is an index named after it on (parts..., RP), or UNIQUE on the parts
-// alone, partial where records with all parts blank or zero are left out.
-// A key that allows duplicates is walked in its order (tables, reports,
-// ranges), so in a file without a memo its index also carries every other
-// column: a walk reads the index alone, page after page, instead of one
-// table page per record wherever the record happens to be stored.
+// Each key is an index named after the file and the key ("ITEMLIST.KINVID":
+// index names are shared by all the tables of a database) on (parts..., RP),
+// or UNIQUE on the parts alone, partial where records with all parts blank or
+// zero are left out. A key that allows duplicates is walked in its order
+// (tables, reports, ranges), so in a file without a memo its index also
+// carries every other column: a walk reads the index alone, page after page,
+// instead of one table page per record wherever the record happens to be stored.
 // Every positioning statement is a row-value comparison over plain columns and
 // repeats the partial term literally: SQLite seeks the index only then.
 #include <string>
@@ -29,7 +30,9 @@ class Schema {
  public:
   explicit Schema(const FileDef& def);
 
-  std::vector<std::string> create_sql() const;
+  std::vector<std::string> create_sql() const;  // the table, then index_sql()
+  std::vector<std::string> index_sql() const;   // every key's index, made when missing
+  std::string index_name(int key) const;
   // Statements that read rows select RECNO and every field; a walk in a key
   // (seek_sql) also the normalised columns of that key's string parts.
   std::string seek_sql(int key, Seek s) const;

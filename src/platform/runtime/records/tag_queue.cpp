@@ -1,6 +1,7 @@
 #include "platform/runtime/records/tag_queue.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "platform/runtime/records/key_codec.h"
@@ -17,13 +18,29 @@ void sort_unique(std::vector<int32_t>& v) {
 
 }  // namespace
 
-bool TagQueue::contains(const std::string& file, int32_t record_pointer) const {
+TagQueue::FileTags* TagQueue::settled(const std::string& file) const {
   auto it = files_.find(file);
-  return it != files_.end() &&
-         std::binary_search(it->second.pointers.begin(), it->second.pointers.end(), record_pointer);
+  if (it == files_.end()) return nullptr;
+  FileTags& t = it->second;
+  if (!t.untagged.empty()) {
+    sort_unique(t.untagged);
+    std::vector<int32_t> kept;
+    kept.reserve(t.pointers.size() - std::min(t.pointers.size(), t.untagged.size()));
+    std::set_difference(t.pointers.begin(), t.pointers.end(), t.untagged.begin(), t.untagged.end(),
+                        std::back_inserter(kept));
+    t.pointers = std::move(kept);
+    t.untagged.clear();
+  }
+  return &t;
+}
+
+bool TagQueue::contains(const std::string& file, int32_t record_pointer) const {
+  const FileTags* t = settled(file);
+  return t && std::binary_search(t->pointers.begin(), t->pointers.end(), record_pointer);
 }
 
 void TagQueue::tag(const std::string& file, int32_t record_pointer) {
+  settled(file);
   auto& v = files_[file].pointers;
   auto at = std::lower_bound(v.begin(), v.end(), record_pointer);
   if (at == v.end() || *at != record_pointer) v.insert(at, record_pointer);
@@ -32,9 +49,8 @@ void TagQueue::tag(const std::string& file, int32_t record_pointer) {
 void TagQueue::untag(const std::string& file, int32_t record_pointer) {
   auto it = files_.find(file);
   if (it == files_.end()) return;
-  auto& v = it->second.pointers;
-  auto at = std::lower_bound(v.begin(), v.end(), record_pointer);
-  if (at != v.end() && *at == record_pointer) v.erase(at);
+  FileTags& t = it->second;
+  if (std::binary_search(t.pointers.begin(), t.pointers.end(), record_pointer)) t.untagged.push_back(record_pointer);
 }
 
 bool TagQueue::flip(const std::string& file, int32_t record_pointer) {
@@ -47,12 +63,14 @@ bool TagQueue::flip(const std::string& file, int32_t record_pointer) {
 }
 
 void TagQueue::tag_all(const std::string& file, std::vector<int32_t> record_pointers) {
+  settled(file);
   auto& v = files_[file].pointers;
   v.insert(v.end(), record_pointers.begin(), record_pointers.end());
   sort_unique(v);
 }
 
 void TagQueue::flip_all(const std::string& file, std::vector<int32_t> record_pointers) {
+  settled(file);
   sort_unique(record_pointers);
   auto& v = files_[file].pointers;
   // Tagged in one and not the other: the symmetric difference.
@@ -68,14 +86,14 @@ void TagQueue::clear(const std::string& file) { files_.erase(file); }
 void TagQueue::clear() { files_.clear(); }
 
 int TagQueue::count(const std::string& file) const {
-  auto it = files_.find(file);
-  return it == files_.end() ? 0 : static_cast<int>(it->second.pointers.size());
+  const FileTags* t = settled(file);
+  return t ? static_cast<int>(t->pointers.size()) : 0;
 }
 
 const std::vector<int32_t>& TagQueue::pointers(const std::string& file) const {
   static const std::vector<int32_t> none;
-  auto it = files_.find(file);
-  return it == files_.end() ? none : it->second.pointers;
+  const FileTags* t = settled(file);
+  return t ? t->pointers : none;
 }
 
 void TagQueue::set_order(const std::string& file, int key_index) { files_[file].order = key_index; }

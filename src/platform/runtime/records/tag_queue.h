@@ -3,7 +3,10 @@
 // its file (the database and the file's label, so a business tagged in one
 // table is never taken for the item with the same record pointer) and its
 // record pointer. A file's tags are kept sorted by record pointer, so a tag is
-// found by binary search and tagging a whole range costs one sort.
+// found by binary search and tagging a whole range costs one sort. Untagged
+// records are taken out of the list all at once when it is next read, so
+// that deleting many tagged records one after another (each delete untags
+// its record) never moves the list once per record.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -41,9 +44,12 @@ class TagQueue {
  private:
   struct FileTags {
     std::vector<int32_t> pointers;
+    std::vector<int32_t> untagged;  // still in pointers, to be taken out
     int order = -1;
   };
-  std::map<std::string, FileTags> files_;
+  // The file's tags with the untagged ones taken out; null when it has none.
+  FileTags* settled(const std::string& file) const;
+  mutable std::map<std::string, FileTags> files_;
 };
 
 // The one queue the browse tables, the tag-queue reports and the remove-tagged process share.

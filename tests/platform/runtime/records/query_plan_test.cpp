@@ -39,7 +39,7 @@ TEST(QueryPlans, EveryPositioningStatementSeeksItsKeyIndex) {
           EXPECT_EQ(d.find("SCAN"), std::string::npos) << sql << "\n" << d;
           EXPECT_EQ(d.find("TEMP B-TREE"), std::string::npos) << sql << "\n" << d;
           EXPECT_NE(d.find("SEARCH"), std::string::npos) << sql << "\n" << d;
-          EXPECT_NE(d.find("INDEX " + def->keys[static_cast<std::size_t>(k)].name + " "), std::string::npos)
+          EXPECT_NE(d.find("INDEX " + schema.index_name(k) + " "), std::string::npos)
               << sql << "\n" << d;
         }
       }
@@ -63,7 +63,7 @@ TEST(QueryPlans, WalksOfAKeyWithDuplicatesReadItsIndexAlone) {
       for (int s = 0; s < rt::SEEK_KINDS; ++s, ++walked) {
         std::string sql = schema.seek_sql(k, static_cast<rt::Seek>(s));
         for (const std::string& d : plan(file.path(), sql))
-          EXPECT_NE(d.find("COVERING INDEX " + def->keys[static_cast<std::size_t>(k)].name + " "), std::string::npos)
+          EXPECT_NE(d.find("COVERING INDEX " + schema.index_name(k) + " "), std::string::npos)
               << sql << "\n" << d;
       }
     }

@@ -61,6 +61,119 @@ TEST_F(SharedDatabase, EachFileIsATableFoundMadeAndRemovedOnItsOwn) {
     EXPECT_FALSE(std::filesystem::exists(f)) << f;
 }
 
+// A claim line names an item by a unique key of the same name as the item
+// file's own.
+struct Line {
+  int32_t INVID = 0;
+};
+const rt::FileDef& line_def() {
+  static const rt::FileDef d{"ITEMLIST", "ITE", {INV_FIELD(Line, INVID)}, {}, {{"KINVID", {0}, true}}};
+  return d;
+}
+
+class SharedKeyNames : public SharedDatabase {
+ protected:
+  // Adds a record of the file with the value; its error code.
+  static int add(RecordFile& f, int32_t& field, int32_t value) {
+    f.clear();
+    field = value;
+    f.add();
+    return f.error();
+  }
+  Line line;
+  RecordFile line_file{line_def(), &line, [] { return std::string("DATA\\ITM00001"); }, the_set};
+};
+
+TEST_F(SharedKeyNames, KeysOfTheSameNameInTwoFilesAreEachKept) {
+  item_file.open_or_create();
+  line_file.open_or_create();
+  EXPECT_EQ(add(item_file, item.INVID, 1), 0);
+  EXPECT_EQ(add(line_file, line.INVID, 1), 0);
+  EXPECT_EQ(add(item_file, item.INVID, 1), ec::DUPLICATE_KEY);
+  EXPECT_EQ(add(line_file, line.INVID, 1), ec::DUPLICATE_KEY);
+}
+
+// Statements run by plain SQL on the set's database.
+void execute(const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open("DATA/SET00001.db", &db), SQLITE_OK);
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+  sqlite3_free(message);
+  sqlite3_close(db);
+}
+
+// The indexes as an earlier version named them, after the key alone: the
+// item file took "KINVID" first and the lines were left without theirs.
+void name_indexes_after_their_keys_alone() {
+  execute(
+        "DROP INDEX \"INVEN.KINVID\"; DROP INDEX \"ITEMLIST.KINVID\"; "
+        "CREATE UNIQUE INDEX \"KINVID\" ON INVEN (INVID) WHERE (INVID <> 0)");
+}
+
+TEST_F(SharedKeyNames, IndexesNamedAfterTheKeyAloneAreMadeAgainWhenTheFileOpens) {
+  item_file.open_or_create();
+  line_file.open_or_create();
+  add(item_file, item.INVID, 1);
+  add(line_file, line.INVID, 1);
+  item_file.close();
+  line_file.close();
+  name_indexes_after_their_keys_alone();
+  item_file.open();
+  line_file.open();
+  ASSERT_EQ(line_file.error(), 0) << line_file.error_text();
+  EXPECT_EQ(query("DATA/SET00001.db", "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE "
+                                      "type = 'index' AND name LIKE '%KINVID' ORDER BY name)")[0][0],
+            "INVEN.KINVID,ITEMLIST.KINVID");
+  EXPECT_EQ(add(line_file, line.INVID, 1), ec::DUPLICATE_KEY);
+}
+
+TEST_F(SharedKeyNames, AFileWhoseUniqueKeyWasNotKeptAndHoldsATwiceIsRefusedWithWhy) {
+  item_file.open_or_create();
+  line_file.open_or_create();
+  item_file.close();
+  line_file.close();
+  name_indexes_after_their_keys_alone();
+  execute("INSERT INTO ITEMLIST (RP, INVID) VALUES (1, 4), (2, 4)");
+  line_file.open();
+  EXPECT_EQ(line_file.error(), ec::BAD_FILE);
+  EXPECT_NE(line_file.error_text().find("ITEMLIST holds two records with the same value of a unique key"),
+            std::string::npos)
+      << line_file.error_text();
+  EXPECT_EQ(query("DATA/SET00001.db", "SELECT count(*) FROM ITEMLIST")[0][0], "2") << "nothing is changed";
+}
+
+// BEGIN IMMEDIATE on the set's database from another connection that does not wait.
+int other_writer_begins() {
+  sqlite3* db = nullptr;
+  sqlite3_open("DATA/SET00001.db", &db);
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return rc;
+}
+
+TEST_F(SharedDatabase, ARuleThatBeginsWritingHoldsTheLockFromItsFirstRead) {
+  room_file.open_or_create();
+  item_file.open_or_create();
+  room_file.begin_writing();  // outside a transaction: nothing to hold
+  EXPECT_EQ(room_file.error(), 0);
+  EXPECT_EQ(other_writer_begins(), SQLITE_OK);
+  {
+    rt::Transaction t;
+    room_file.begin_writing();
+    EXPECT_EQ(room_file.error(), 0);
+    EXPECT_EQ(other_writer_begins(), SQLITE_BUSY);
+    item_file.begin_writing();  // the same database: already held
+    item.INVID = 3;
+    item_file.add();
+    t.commit();
+    EXPECT_TRUE(t.committed());
+  }
+  EXPECT_EQ(other_writer_begins(), SQLITE_OK);
+  EXPECT_EQ(query("DATA/SET00001.db", "SELECT count(*) FROM INVEN")[0][0], "1");
+}
+
 TEST_F(SharedDatabase, ATransactionOverTwoFilesIsOneCommitOrOneRollback) {
   room_file.open_or_create();
   item_file.open_or_create();

@@ -29,6 +29,26 @@ TEST(TagQueue, TagsBelongToTheirFileAndAreFoundByRecordPointer) {
   EXPECT_TRUE(q.pointers(firms).empty());
 }
 
+TEST(TagQueue, RecordsUntaggedOneAfterAnotherAreGoneWhateverFollows) {
+  rt::TagQueue q;
+  const std::string f = "F:X";
+  q.tag_all(f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  for (int32_t rp : {3, 3, 7, 42, 10}) q.untag(f, rp);
+  EXPECT_EQ(q.count(f), 7);
+  EXPECT_FALSE(q.contains(f, 7));
+  q.untag(f, 5);
+  q.tag(f, 5);  // untagged, then tagged again before the list was read
+  q.untag(f, 1);
+  q.tag_all(f, {3});
+  EXPECT_EQ(q.pointers(f), (std::vector<int32_t>{2, 3, 4, 5, 6, 8, 9}));
+  q.untag(f, 2);
+  q.flip_all(f, {2, 4});
+  EXPECT_EQ(q.pointers(f), (std::vector<int32_t>{2, 3, 5, 6, 8, 9}));
+  q.untag(f, 9);
+  EXPECT_FALSE(q.flip(f, 8));
+  EXPECT_EQ(q.pointers(f), (std::vector<int32_t>{2, 3, 5, 6}));
+}
+
 TEST(TagQueue, TagAllAndFlipAllWorkOnTheWholeListAtOnce) {
   rt::TagQueue q;
   const std::string f = "F:X";

@@ -1,0 +1,452 @@
+// Claims at full size. "Add items" for a policy type of INV_BENCH_BATCH
+// (default 100,000) items against a raw SQLite program adding the same lines
+// in one transaction; "Remove tagged" of as many lines against the raw
+// deletes of the same lines and their notes in one transaction; the claim
+// table's keys on INV_BENCH_CLAIMS (default 1,000,000) claims against 1,000,
+// and the line table's on as many lines (1,000 claims of 1,000 lines)
+// against a file of one claim of 1,000 lines. Both sides of a ratio run
+// alternately in the same process on the same data with the same connection
+// settings; each ratio is of the medians and is printed against its bound.
+// The files are filled out of key order and opened through the kit's file
+// manager. Exits 1 when a bound is missed.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/databases.h"
+#include "data/fil_stp.h"
+#include "data/records/claims.h"
+#include "data/records/ins.h"
+#include "data/records/inven.h"
+#include "data/records/itemlist.h"
+#include "data/records/notes.h"
+#include "data/working_storage.h"
+#include "engine/browse/browse_table.h"
+#include "engine/procedure_scope.h"
+#include "insurance/claims.h"
+#include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/keyboard/keys.h"
+#include "platform/runtime/records/record_file.h"
+#include "platform/runtime/records/tag_queue.h"
+#include "platform/runtime/values/clock.h"
+#include "platform/runtime/values/dates.h"
+
+namespace {
+
+using namespace inv;
+
+constexpr int SMALL = 1000;          // claims of the small claim file; lines of a claim
+constexpr int POLICIES = 10;
+constexpr int BATCH_POLICY = 1;      // the policy type "Add items" takes
+constexpr int READ_ROUNDS = 7, WRITE_ROUNDS = 5;
+
+int env_size(const char* name, int fallback, int least) {
+  const char* s = std::getenv(name);
+  int n = s ? std::atoi(s) : fallback;
+  return std::max(n, least);
+}
+int claims_size() { return env_size("INV_BENCH_CLAIMS", 1'000'000, 2 * SMALL); }
+// The claim whose lines the line table shows: one in the middle of the claims with lines.
+int shown_claim = 1;
+int batch_size() { return env_size("INV_BENCH_BATCH", 100'000, SMALL); }
+
+std::string policy_type(int p) { return "Policy " + std::to_string(p); }
+
+std::string random_word(std::mt19937& rng) {
+  std::string d(8, ' ');
+  for (char& c : d) c = static_cast<char>('A' + rng() % 26);
+  return d;
+}
+
+// ---------------------------------------------------------------- measuring
+
+double seconds(const std::function<void()>& f) {
+  auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+bool all_met = true;
+
+void report(const std::string& what, double bound, double ours, double base, const char* base_name) {
+  double ratio = ours / base;
+  bool met = ratio <= bound;
+  all_met = all_met && met;
+  std::printf("  %-46s %9.5f s  %-6s %9.5f s  ratio %5.2f  bound %.1f  %s\n", what.c_str(), ours, base_name, base,
+              ratio, bound, met ? "ok" : "MISSED");
+  std::fflush(stdout);
+}
+
+// The two sides alternately, rounds times each after a round that warms the
+// caches for both; before each timed run `reset` puts the data back untimed.
+void compare(const std::string& what, double bound, int rounds, const std::function<void()>& ours,
+             const std::function<void()>& base, const char* base_name,
+             const std::function<void()>& reset = [] {}) {
+  std::vector<double> a, b;
+  reset();
+  ours();
+  reset();
+  base();
+  for (int r = 0; r < rounds; ++r) {
+    reset();
+    a.push_back(seconds(ours));
+    reset();
+    b.push_back(seconds(base));
+  }
+  report(what, bound, median(a), median(b), base_name);
+}
+
+// ---------------------------------------------------------------- the raw side
+
+// A connection as the record-file service makes one.
+struct Raw {
+  sqlite3* db = nullptr;
+  explicit Raw(const std::string& path) {
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  }
+  ~Raw() { sqlite3_close(db); }
+  sqlite3_stmt* prepare(const std::string& sql) const {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "raw: %s\n", sqlite3_errmsg(db));
+      std::exit(2);
+    }
+    return s;
+  }
+  void exec(const char* sql) const {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+      std::fprintf(stderr, "raw: %s\n", message ? message : "");
+      std::exit(2);
+    }
+  }
+  int64_t number(const char* sql) const {
+    sqlite3_stmt* s = prepare(sql);
+    int64_t n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_finalize(s);
+    return n;
+  }
+};
+
+// The lines "Add items" makes for the claim, as a program on the SQLite C API
+// would add them: the policy type's items in their key's order, each a line
+// numbered on from the highest, in one transaction.
+void raw_add_items(const Raw& raw, int32_t claim, const std::string& type_key) {
+  raw.exec("BEGIN IMMEDIATE");
+  int64_t recno = raw.number("SELECT coalesce(max(RECNO), 0) FROM ITEMLIST") + 1;
+  int64_t id = raw.number("SELECT coalesce(max(ITEID), 0) FROM ITEMLIST") + 1;
+  sqlite3_stmt* items = raw.prepare(
+      "SELECT INVID, DESCRIP_A, K_DESCRIP_A, VALUE, QTY FROM INVEN WHERE (\"K_INSUR\" <> x'' OR \"K_DESCRIP_A\" <> "
+      "x'') AND \"K_INSUR\" = ?1 ORDER BY \"K_INSUR\", \"K_DESCRIP_A\", \"RP\"");
+  sqlite3_stmt* add = raw.prepare(
+      "INSERT INTO ITEMLIST (RECNO, RP, CLAID, INVID, ITEID, AMOUNT, TASK, DESCRIPA, K_DESCRIPA) "
+      "VALUES (?1, ?1, ?2, ?3, ?4, ?5, 'Replace', ?6, ?7)");
+  sqlite3_bind_blob(items, 1, type_key.data(), static_cast<int>(type_key.size()), SQLITE_TRANSIENT);
+  while (sqlite3_step(items) == SQLITE_ROW) {
+    sqlite3_bind_int64(add, 1, recno);
+    sqlite3_bind_int64(add, 2, claim);
+    sqlite3_bind_int64(add, 3, sqlite3_column_int64(items, 0));
+    sqlite3_bind_int64(add, 4, id);
+    const int64_t cents = std::llround(sqlite3_column_double(items, 3) * 100) * sqlite3_column_int64(items, 4);
+    sqlite3_bind_double(add, 5, static_cast<double>(cents) / 100);
+    sqlite3_bind_value(add, 6, sqlite3_column_value(items, 1));
+    sqlite3_bind_value(add, 7, sqlite3_column_value(items, 2));
+    if (sqlite3_step(add) == SQLITE_DONE) {
+      ++recno;
+      ++id;
+    }
+    sqlite3_reset(add);
+  }
+  sqlite3_finalize(items);
+  sqlite3_finalize(add);
+  raw.exec("COMMIT");
+}
+
+// The tagged lines deleted with their notes, as a program on the SQLite C
+// API would: each line read by its pointer for its identifier, deleted, and
+// its notes deleted, in one transaction.
+void raw_remove_lines(const Raw& raw, const std::vector<int32_t>& pointers) {
+  raw.exec("BEGIN IMMEDIATE");
+  sqlite3_stmt* read = raw.prepare("SELECT ITEID FROM ITEMLIST WHERE RECNO = ?1");
+  sqlite3_stmt* del = raw.prepare("DELETE FROM ITEMLIST WHERE RECNO = ?1");
+  sqlite3_stmt* notes = raw.prepare(
+      "DELETE FROM NOTES WHERE (\"K_FILE\" <> x'' OR \"SYSID\" <> 0) AND \"K_FILE\" = x'4954454D4C495354' AND "
+      "\"SYSID\" = ?1");
+  for (int32_t p : pointers) {
+    sqlite3_bind_int64(read, 1, p);
+    if (sqlite3_step(read) == SQLITE_ROW) {
+      const int64_t line = sqlite3_column_int64(read, 0);
+      sqlite3_reset(read);
+      sqlite3_bind_int64(del, 1, p);
+      sqlite3_step(del);
+      sqlite3_reset(del);
+      sqlite3_bind_int64(notes, 1, line);
+      sqlite3_step(notes);
+      sqlite3_reset(notes);
+    } else {
+      sqlite3_reset(read);
+    }
+  }
+  sqlite3_finalize(read);
+  sqlite3_finalize(del);
+  sqlite3_finalize(notes);
+  raw.exec("COMMIT");
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+// ---------------------------------------------------------------- the data
+
+// Items out of key order (their descriptions are random): `per_policy` of
+// each of the first two policy types.
+void fill_items(int per_policy, std::mt19937& rng) {
+  rt::Transaction t;
+  for (int i = 1; i <= 2 * per_policy; ++i) {
+    data::file::INVEN.clear();
+    data::INV.INVID = i;
+    data::INV.set_DESCRIP(random_word(rng) + " item of the inventory");
+    data::INV.ROOM = "Room";
+    data::INV.TYPE = "Type";
+    data::INV.INS_SYSID = 1 + i % 2;
+    data::INV.INSUR = policy_type(data::INV.INS_SYSID);
+    data::INV.QTY = 1 + static_cast<int>(rng() % 4);
+    data::INV.VALUE = static_cast<double>(rng() % 100000) / 100;
+    data::file::INVEN.add();
+  }
+  for (int p = 1; p <= POLICIES; ++p) {
+    data::file::INS.clear();
+    data::INS.SYSID = p;
+    data::INS.TYPE = policy_type(p);
+    data::file::INS.add();
+  }
+  t.commit();
+}
+
+// n claims of random dates and descriptions against the policies.
+void fill_claims(rt::RecordFile& claims, int n, std::mt19937& rng) {
+  rt::Transaction t;
+  for (int c = 1; c <= n; ++c) {
+    claims.clear();
+    data::CLA.CLAID = c;
+    data::CLA.INSID = 1 + static_cast<int>(rng() % POLICIES);
+    data::CLA.DATE = rt::day_number(2020, 1, 1) + static_cast<int32_t>(rng() % 2500);
+    data::CLA.set_DESCRIPTION(random_word(rng) + " claim");
+    claims.add();
+  }
+  t.commit();
+}
+
+// Lines of claims first..last, SMALL a claim, added out of key order; the
+// lines of the shown claim name items 1 to SMALL, the others items past every
+// item there is.
+void fill_lines(rt::RecordFile& lines, int first, int last, std::mt19937& rng) {
+  rt::Transaction t;
+  int32_t id = 0, far_item = 10'000'000;
+  for (int c = first; c <= last; ++c) {
+    for (int k = 1; k <= SMALL; ++k) {
+      lines.clear();
+      data::ITE.ITEID = ++id;
+      data::ITE.CLAID = c;
+      data::ITE.INVID = c == shown_claim ? k : ++far_item;
+      data::ITE.DESCRIPA = random_word(rng);
+      data::ITE.AMOUNT = static_cast<double>(rng() % 100000) / 100;
+      data::ITE.TASK = "Replace";
+      lines.add();
+    }
+  }
+  t.commit();
+}
+
+// ---------------------------------------------------------------- the tables' keys
+
+using KeyRun = std::function<void(engine::BrowseTable&)>;
+struct KeyCase {
+  const char* name;
+  int repeat;
+  KeyRun run;
+};
+
+const KeyCase KEY_CASES[] = {
+    {"down and up across the page edges", 50,
+     [](engine::BrowseTable& t) {
+       t.handle(keys::END);
+       t.handle(keys::DOWN);
+       t.handle(keys::HOME);
+       t.handle(keys::UP);
+     }},
+    {"PgDn, PgUp", 50,
+     [](engine::BrowseTable& t) {
+       t.handle(keys::PGDN);
+       t.handle(keys::PGUP);
+     }},
+    {"Ctrl+PgDn, Ctrl+PgUp", 20,
+     [](engine::BrowseTable& t) {
+       t.handle(keys::CTRL_PGDN);
+       t.handle(keys::CTRL_PGUP);
+     }},
+    {"End, Home", 200,
+     [](engine::BrowseTable& t) {
+       t.handle(keys::END);
+       t.handle(keys::HOME);
+     }},
+    {"grey * (a tag flipped where tags are), Up", 50,
+     [](engine::BrowseTable& t) {
+       t.handle(keys::GREY_STAR);
+       t.handle(keys::UP);
+     }},
+};
+
+// An open table a few pages into its range.
+class OpenTable {
+ public:
+  explicit OpenTable(engine::BrowseConfig c) : table_(std::move(c)) {
+    table_.open();
+    table_.handle(keys::PGDN);
+    table_.handle(keys::PGDN);
+  }
+  ~OpenTable() { table_.close(); }
+  engine::BrowseTable& operator*() { return table_; }
+
+ private:
+  engine::BrowseTable table_;
+};
+
+void table_keys(const char* procedure, const std::function<engine::BrowseConfig()>& make, rt::RecordFile& large,
+                rt::RecordFile& small, const char* sizes) {
+  auto on = [&make](rt::RecordFile& f) {
+    engine::BrowseConfig c = make();
+    c.file = &f;
+    return c;
+  };
+  std::printf("%s: every key, %s\n", procedure, sizes);
+  auto open_close = [&](rt::RecordFile& f) {
+    for (int i = 0; i < 20; ++i) {
+      engine::BrowseTable t(on(f));
+      t.open();
+      t.close();
+    }
+  };
+  compare(std::string(procedure) + " opening", 1.5, READ_ROUNDS, [&] { open_close(large); },
+          [&] { open_close(small); }, "small");
+  for (const KeyCase& k : KEY_CASES) {
+    OpenTable big(on(large)), little(on(small));
+    compare(std::string(procedure) + " " + k.name, 1.5, READ_ROUNDS,
+            [&] {
+              for (int i = 0; i < k.repeat; ++i) k.run(*big);
+            },
+            [&] {
+              for (int i = 0; i < k.repeat; ++i) k.run(*little);
+            },
+            "small");
+  }
+}
+
+}  // namespace
+
+int main() {
+  auto dir = std::filesystem::temp_directory_path() / ("inv-claims-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  rt::FakeClock clock(rt::day_number(2026, 12, 21));
+  rt::set_clock(&clock);
+  // No key ever waits: the batches' keyboard polls find none.
+  rt::keyboard().set_source(nullptr);
+  const int claims = claims_size(), batch = batch_size();
+  shown_claim = claims / SMALL / 2;
+  std::printf("claims_bench: Add items and Remove tagged of %d lines; tables of %d claims and lines against %d\n",
+              batch, claims, SMALL);
+
+  // The large files are set 2, the program's current set; the small ones,
+  // set 1, are a claim file and a line file of their own beside them.
+  data::form_set_names(2);
+  rt::RecordFile small_claims(data::ClaimsRecord::layout, &data::CLA,
+                              [] { return std::string("DATA\\CLA00001"); }, data::set_database);
+  rt::RecordFile small_lines(data::ItemlistRecord::layout, &data::ITE,
+                             [] { return std::string("DATA\\ITM00001"); }, data::set_database);
+  std::vector<rt::RecordFile*> files{&data::file::INVEN, &data::file::INS,   &data::file::CLAIMS,
+                                     &data::file::ITEMLIST, &data::file::NOTES, &small_claims, &small_lines};
+  engine::ProcedureScope scope("ClaimsBench", "", files);
+  std::mt19937 rng(15);
+  double fill = seconds([&] { fill_items(batch, rng); });
+  std::printf("  items filled in %.1f s\n", fill);
+
+  Raw raw(data::file::ITEMLIST.path());
+  auto empty_lines = [&raw] {
+    rt::RecordFile::release_all_reads();
+    raw.exec("DELETE FROM ITEMLIST");
+  };
+
+  // Add items, the claim in memory against the batch policy.
+  data::CLA.CLAID = 1;
+  data::CLA.INSID = BATCH_POLICY;
+  std::printf("Add items: %d items of %s\n", batch, policy_type(BATCH_POLICY).c_str());
+  compare("ITEA_P adding the lines", 2.0, WRITE_ROUNDS, [] { insurance::ITEA_P(); },
+          [&] { raw_add_items(raw, 1, upper(policy_type(BATCH_POLICY))); }, "raw", empty_lines);
+  const int64_t added = raw.number("SELECT count(*) FROM ITEMLIST");
+  if (added != batch) {
+    std::printf("  MISSED: %lld lines where there should be %d\n", static_cast<long long>(added), batch);
+    all_met = false;
+  }
+
+  // Remove tagged: every line of the claim tagged as the line table tags them.
+  std::vector<int32_t> pointers;
+  auto tag_lines = [&] {
+    empty_lines();
+    raw_add_items(raw, 1, upper(policy_type(BATCH_POLICY)));
+    rt::RecordFile::release_all_reads();
+    pointers.clear();
+    sqlite3_stmt* s = raw.prepare("SELECT RECNO FROM ITEMLIST");
+    while (sqlite3_step(s) == SQLITE_ROW) pointers.push_back(static_cast<int32_t>(sqlite3_column_int(s, 0)));
+    sqlite3_finalize(s);
+    rt::TagQueue& q = rt::tag_queue();
+    const std::string file = data::file::ITEMLIST.tag_file();
+    q.clear(file);
+    q.set_order(file, data::ItemlistRecord::KCLAID.index);
+    q.tag_all(file, pointers);
+  };
+  std::printf("Remove tagged: %d tagged lines\n", batch);
+  compare("ITER_PT removing the lines with their notes", 2.0, WRITE_ROUNDS, [] { insurance::ITER_PT(); },
+          [&] { raw_remove_lines(raw, pointers); }, "raw", tag_lines);
+  empty_lines();
+
+  fill = seconds([&] {
+    fill_claims(data::file::CLAIMS, claims, rng);
+    fill_claims(small_claims, SMALL, rng);
+    fill_lines(data::file::ITEMLIST, 1, claims / SMALL, rng);
+    fill_lines(small_lines, shown_claim, shown_claim, rng);
+  });
+  std::printf("  claims and lines filled in %.1f s\n", fill);
+  const std::string claim_sizes = std::to_string(claims) + " claims against " + std::to_string(SMALL);
+  table_keys("CLATU", insurance::claim_table, data::file::CLAIMS, small_claims, claim_sizes.c_str());
+  data::CLA.CLAID = shown_claim;
+  data::CLA.INSID = BATCH_POLICY;
+  const std::string line_sizes = "a claim of " + std::to_string(SMALL) + " lines among " + std::to_string(claims) +
+                                 " against one among " + std::to_string(SMALL);
+  table_keys("ITETU", insurance::line_table, data::file::ITEMLIST, small_lines, line_sizes.c_str());
+
+  for (rt::RecordFile* f : files) f->close();
+  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  std::filesystem::remove_all(dir);
+  return all_met ? 0 : 1;
+}

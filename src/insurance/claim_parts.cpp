@@ -1,0 +1,22 @@
+#include "insurance/claim_parts.h"
+
+#include "data/records/itemlist.h"
+#include "inventory/notes.h"
+#include "platform/runtime/screen/display.h"
+
+namespace inv::insurance {
+
+bool percentage_in_range(double value) {
+  if (value >= 0) return true;
+  rt::beep();
+  return false;
+}
+
+int delete_line_with_notes() {
+  const int32_t line = data::ITE.ITEID;
+  data::file::ITEMLIST.del();
+  if (int e = data::file::ITEMLIST.error()) return e;
+  return inventory::delete_note("ITEMLIST", line);
+}
+
+}  // namespace inv::insurance
