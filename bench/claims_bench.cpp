@@ -1,22 +1,18 @@
-// Claims at full size. "Add items" for a policy type of INV_BENCH_BATCH
-// (default 100,000) items against a raw SQLite program adding the same lines
-// in one transaction; "Remove tagged" of as many lines against the raw
-// deletes of the same lines and their notes in one transaction; the claim
-// table's keys on INV_BENCH_CLAIMS (default 1,000,000) claims against 1,000,
-// and the line table's on as many lines (1,000 claims of 1,000 lines)
+// Claims at full size. "Add items" for a policy type of a tenth of
+// INV_BENCH_ITEMS (default 100,000) items against a raw SQLite program adding
+// the same lines in one transaction; "Remove tagged" of as many lines against
+// the raw deletes of the same lines and their notes in one transaction; the
+// claim table's keys on INV_BENCH_ITEMS (default 1,000,000) claims against
+// 1,000, and the line table's on as many lines (1,000 claims of 1,000 lines)
 // against a file of one claim of 1,000 lines. Both sides of a ratio run
 // alternately in the same process on the same data with the same connection
 // settings; each ratio is of the medians and is printed against its bound.
 // The files are filled out of key order and opened through the kit's file
 // manager. Exits 1 when a bound is missed.
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -33,31 +29,27 @@
 #include "engine/browse/browse_table.h"
 #include "engine/procedure_scope.h"
 #include "insurance/claims.h"
-#include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/records/tag_queue.h"
-#include "platform/runtime/values/clock.h"
 #include "platform/runtime/values/dates.h"
+#include "support/measure.h"
+#include "support/raw_database.h"
+#include "support/tables.h"
 
 namespace {
 
 using namespace inv;
 
-constexpr int SMALL = 1000;          // claims of the small claim file; lines of a claim
+using bench::SMALL;                  // claims of the small claim file; lines of a claim
 constexpr int POLICIES = 10;
 constexpr int BATCH_POLICY = 1;      // the policy type "Add items" takes
 constexpr int READ_ROUNDS = 7, WRITE_ROUNDS = 5;
 
-int env_size(const char* name, int fallback, int least) {
-  const char* s = std::getenv(name);
-  int n = s ? std::atoi(s) : fallback;
-  return std::max(n, least);
-}
-int claims_size() { return env_size("INV_BENCH_CLAIMS", 1'000'000, 2 * SMALL); }
+int claims_size() { return bench::large_size(); }
+int batch_size() { return bench::large_size() / 10; }
 // The claim whose lines the line table shows: one in the middle of the claims with lines.
 int shown_claim = 1;
-int batch_size() { return env_size("INV_BENCH_BATCH", 100'000, SMALL); }
 
 std::string policy_type(int p) { return "Policy " + std::to_string(p); }
 
@@ -67,88 +59,32 @@ std::string random_word(std::mt19937& rng) {
   return d;
 }
 
-// ---------------------------------------------------------------- measuring
+bench::Checks checks("claims_bench");
 
-double seconds(const std::function<void()>& f) {
-  auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-bool all_met = true;
-
-void report(const std::string& what, double bound, double ours, double base, const char* base_name) {
-  double ratio = ours / base;
-  bool met = ratio <= bound;
-  all_met = all_met && met;
-  std::printf("  %-46s %9.5f s  %-6s %9.5f s  ratio %5.2f  bound %.1f  %s\n", what.c_str(), ours, base_name, base,
-              ratio, bound, met ? "ok" : "MISSED");
-  std::fflush(stdout);
-}
-
-// The two sides alternately, rounds times each after a round that warms the
-// caches for both; before each timed run `reset` puts the data back untimed.
-void compare(const std::string& what, double bound, int rounds, const std::function<void()>& ours,
-             const std::function<void()>& base, const char* base_name,
-             const std::function<void()>& reset = [] {}) {
-  std::vector<double> a, b;
-  reset();
-  ours();
-  reset();
-  base();
-  for (int r = 0; r < rounds; ++r) {
-    reset();
-    a.push_back(seconds(ours));
-    reset();
-    b.push_back(seconds(base));
-  }
-  report(what, bound, median(a), median(b), base_name);
+// Ours against the raw side alternately, after a round that warms the caches
+// for both; before each run `reset` puts the data back, untimed.
+void compare(const std::string& what, double bound, const std::function<void()>& ours,
+             const std::function<void()>& base, const std::function<void()>& reset) {
+  auto after_reset = [&reset](const std::function<void()>& work) {
+    return bench::Timed([&reset, &work] {
+      reset();
+      return bench::seconds(work);
+    });
+  };
+  const bench::Timed a = after_reset(ours), b = after_reset(base);
+  a();
+  b();
+  checks.ratio(what, bench::ours_raw(), bench::alternate(a, b, WRITE_ROUNDS), bound);
 }
 
 // ---------------------------------------------------------------- the raw side
 
-// A connection as the record-file service makes one.
-struct Raw {
-  sqlite3* db = nullptr;
-  explicit Raw(const std::string& path) {
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  }
-  ~Raw() { sqlite3_close(db); }
-  sqlite3_stmt* prepare(const std::string& sql) const {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
-      std::fprintf(stderr, "raw: %s\n", sqlite3_errmsg(db));
-      std::exit(2);
-    }
-    return s;
-  }
-  void exec(const char* sql) const {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-      std::fprintf(stderr, "raw: %s\n", message ? message : "");
-      std::exit(2);
-    }
-  }
-  int64_t number(const char* sql) const {
-    sqlite3_stmt* s = prepare(sql);
-    int64_t n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
-    sqlite3_finalize(s);
-    return n;
-  }
-};
+using bench::RawDatabase;
 
 // The lines "Add items" makes for the claim, as a program on the SQLite C API
 // would add them: the policy type's items in their key's order, each a line
 // numbered on from the highest, in one transaction.
-void raw_add_items(const Raw& raw, int32_t claim, const std::string& type_key) {
+void raw_add_items(const RawDatabase& raw, int32_t claim, const std::string& type_key) {
   raw.exec("BEGIN IMMEDIATE");
   int64_t recno = raw.number("SELECT coalesce(max(RECNO), 0) FROM ITEMLIST") + 1;
   int64_t id = raw.number("SELECT coalesce(max(ITEID), 0) FROM ITEMLIST") + 1;
@@ -182,7 +118,7 @@ void raw_add_items(const Raw& raw, int32_t claim, const std::string& type_key) {
 // The tagged lines deleted with their notes, as a program on the SQLite C
 // API would: each line read by its pointer for its identifier, deleted, and
 // its notes deleted, in one transaction.
-void raw_remove_lines(const Raw& raw, const std::vector<int32_t>& pointers) {
+void raw_remove_lines(const RawDatabase& raw, const std::vector<int32_t>& pointers) {
   raw.exec("BEGIN IMMEDIATE");
   sqlite3_stmt* read = raw.prepare("SELECT ITEID FROM ITEMLIST WHERE RECNO = ?1");
   sqlite3_stmt* del = raw.prepare("DELETE FROM ITEMLIST WHERE RECNO = ?1");
@@ -208,12 +144,6 @@ void raw_remove_lines(const Raw& raw, const std::vector<int32_t>& pointers) {
   sqlite3_finalize(del);
   sqlite3_finalize(notes);
   raw.exec("COMMIT");
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
 }
 
 // ---------------------------------------------------------------- the data
@@ -280,98 +210,21 @@ void fill_lines(rt::RecordFile& lines, int first, int last, std::mt19937& rng) {
 
 // ---------------------------------------------------------------- the tables' keys
 
-using KeyRun = std::function<void(engine::BrowseTable&)>;
-struct KeyCase {
-  const char* name;
-  int repeat;
-  KeyRun run;
-};
-
-const KeyCase KEY_CASES[] = {
-    {"down and up across the page edges", 50,
-     [](engine::BrowseTable& t) {
-       t.handle(keys::END);
-       t.handle(keys::DOWN);
-       t.handle(keys::HOME);
-       t.handle(keys::UP);
-     }},
-    {"PgDn, PgUp", 50,
-     [](engine::BrowseTable& t) {
-       t.handle(keys::PGDN);
-       t.handle(keys::PGUP);
-     }},
-    {"Ctrl+PgDn, Ctrl+PgUp", 20,
-     [](engine::BrowseTable& t) {
-       t.handle(keys::CTRL_PGDN);
-       t.handle(keys::CTRL_PGUP);
-     }},
-    {"End, Home", 200,
-     [](engine::BrowseTable& t) {
-       t.handle(keys::END);
-       t.handle(keys::HOME);
-     }},
-    {"grey * (a tag flipped where tags are), Up", 50,
-     [](engine::BrowseTable& t) {
-       t.handle(keys::GREY_STAR);
-       t.handle(keys::UP);
-     }},
-};
-
-// An open table a few pages into its range.
-class OpenTable {
- public:
-  explicit OpenTable(engine::BrowseConfig c) : table_(std::move(c)) {
-    table_.open();
-    table_.handle(keys::PGDN);
-    table_.handle(keys::PGDN);
-  }
-  ~OpenTable() { table_.close(); }
-  engine::BrowseTable& operator*() { return table_; }
-
- private:
-  engine::BrowseTable table_;
-};
-
+// Both tables start a few pages into their range.
 void table_keys(const char* procedure, const std::function<engine::BrowseConfig()>& make, rt::RecordFile& large,
-                rt::RecordFile& small, const char* sizes) {
-  auto on = [&make](rt::RecordFile& f) {
-    engine::BrowseConfig c = make();
-    c.file = &f;
-    return c;
-  };
-  std::printf("%s: every key, %s\n", procedure, sizes);
-  auto open_close = [&](rt::RecordFile& f) {
-    for (int i = 0; i < 20; ++i) {
-      engine::BrowseTable t(on(f));
-      t.open();
-      t.close();
-    }
-  };
-  compare(std::string(procedure) + " opening", 1.5, READ_ROUNDS, [&] { open_close(large); },
-          [&] { open_close(small); }, "small");
-  for (const KeyCase& k : KEY_CASES) {
-    OpenTable big(on(large)), little(on(small));
-    compare(std::string(procedure) + " " + k.name, 1.5, READ_ROUNDS,
-            [&] {
-              for (int i = 0; i < k.repeat; ++i) k.run(*big);
-            },
-            [&] {
-              for (int i = 0; i < k.repeat; ++i) k.run(*little);
-            },
-            "small");
-  }
+                rt::RecordFile& small, const std::string& sizes) {
+  std::printf("%s: every key, %s\n", procedure, sizes.c_str());
+  bench::key_ratios(checks,
+                    {procedure, make, large, small, {keys::PGDN, keys::PGDN}, bench::sizes(claims_size())},
+                    bench::every_table_key(), 1.5, READ_ROUNDS);
 }
 
 }  // namespace
 
 int main() {
-  auto dir = std::filesystem::temp_directory_path() / ("inv-claims-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-  rt::FakeClock clock(rt::day_number(2026, 12, 21));
-  rt::set_clock(&clock);
+  bench::Folder folder("claims_bench");
   // No key ever waits: the batches' keyboard polls find none.
-  rt::keyboard().set_source(nullptr);
+  bench::headless();
   const int claims = claims_size(), batch = batch_size();
   shown_claim = claims / SMALL / 2;
   std::printf("claims_bench: Add items and Remove tagged of %d lines; tables of %d claims and lines against %d\n",
@@ -388,10 +241,10 @@ int main() {
                                      &data::file::ITEMLIST, &data::file::NOTES, &small_claims, &small_lines};
   engine::ProcedureScope scope("ClaimsBench", "", files);
   std::mt19937 rng(15);
-  double fill = seconds([&] { fill_items(batch, rng); });
+  double fill = bench::seconds([&] { fill_items(batch, rng); });
   std::printf("  items filled in %.1f s\n", fill);
 
-  Raw raw(data::file::ITEMLIST.path());
+  RawDatabase raw(data::file::ITEMLIST.path());
   auto empty_lines = [&raw] {
     rt::RecordFile::release_all_reads();
     raw.exec("DELETE FROM ITEMLIST");
@@ -401,19 +254,17 @@ int main() {
   data::CLA.CLAID = 1;
   data::CLA.INSID = BATCH_POLICY;
   std::printf("Add items: %d items of %s\n", batch, policy_type(BATCH_POLICY).c_str());
-  compare("ITEA_P adding the lines", 2.0, WRITE_ROUNDS, [] { insurance::ITEA_P(); },
-          [&] { raw_add_items(raw, 1, upper(policy_type(BATCH_POLICY))); }, "raw", empty_lines);
+  compare("ITEA_P adding the lines", 2.0, [] { insurance::ITEA_P(); },
+          [&] { raw_add_items(raw, 1, bench::upper(policy_type(BATCH_POLICY))); }, empty_lines);
   const int64_t added = raw.number("SELECT count(*) FROM ITEMLIST");
-  if (added != batch) {
-    std::printf("  MISSED: %lld lines where there should be %d\n", static_cast<long long>(added), batch);
-    all_met = false;
-  }
+  checks.require("a line for each of the " + std::to_string(batch) + " items (" + std::to_string(added) + ")",
+                 added == batch);
 
   // Remove tagged: every line of the claim tagged as the line table tags them.
   std::vector<int32_t> pointers;
   auto tag_lines = [&] {
     empty_lines();
-    raw_add_items(raw, 1, upper(policy_type(BATCH_POLICY)));
+    raw_add_items(raw, 1, bench::upper(policy_type(BATCH_POLICY)));
     rt::RecordFile::release_all_reads();
     pointers.clear();
     sqlite3_stmt* s = raw.prepare("SELECT RECNO FROM ITEMLIST");
@@ -426,11 +277,11 @@ int main() {
     q.tag_all(file, pointers);
   };
   std::printf("Remove tagged: %d tagged lines\n", batch);
-  compare("ITER_PT removing the lines with their notes", 2.0, WRITE_ROUNDS, [] { insurance::ITER_PT(); },
-          [&] { raw_remove_lines(raw, pointers); }, "raw", tag_lines);
+  compare("ITER_PT removing the lines with their notes", 2.0, [] { insurance::ITER_PT(); },
+          [&] { raw_remove_lines(raw, pointers); }, tag_lines);
   empty_lines();
 
-  fill = seconds([&] {
+  fill = bench::seconds([&] {
     fill_claims(data::file::CLAIMS, claims, rng);
     fill_claims(small_claims, SMALL, rng);
     fill_lines(data::file::ITEMLIST, 1, claims / SMALL, rng);
@@ -438,15 +289,13 @@ int main() {
   });
   std::printf("  claims and lines filled in %.1f s\n", fill);
   const std::string claim_sizes = std::to_string(claims) + " claims against " + std::to_string(SMALL);
-  table_keys("CLATU", insurance::claim_table, data::file::CLAIMS, small_claims, claim_sizes.c_str());
+  table_keys("CLATU", insurance::claim_table, data::file::CLAIMS, small_claims, claim_sizes);
   data::CLA.CLAID = shown_claim;
   data::CLA.INSID = BATCH_POLICY;
   const std::string line_sizes = "a claim of " + std::to_string(SMALL) + " lines among " + std::to_string(claims) +
                                  " against one among " + std::to_string(SMALL);
-  table_keys("ITETU", insurance::line_table, data::file::ITEMLIST, small_lines, line_sizes.c_str());
+  table_keys("ITETU", insurance::line_table, data::file::ITEMLIST, small_lines, line_sizes);
 
   for (rt::RecordFile* f : files) f->close();
-  std::filesystem::current_path(std::filesystem::temp_directory_path());
-  std::filesystem::remove_all(dir);
-  return all_met ? 0 : 1;
+  return checks.finish();
 }

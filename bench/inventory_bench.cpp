@@ -11,16 +11,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/databases.h"
@@ -37,12 +34,11 @@
 #include "insurance/policies.h"
 #include "inventory/item_tables.h"
 #include "inventory/name_list.h"
-#include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/records/record_file.h"
-#include "platform/runtime/values/clock.h"
-#include "platform/runtime/values/dates.h"
 #include "support/measure.h"
+#include "support/raw_database.h"
+#include "support/tables.h"
 
 namespace {
 
@@ -128,161 +124,30 @@ void fill_set_files() {
   t.commit();
 }
 
-// ---------------------------------------------------------------- the raw side
-
-// A connection as the record-file service makes one.
-struct Raw {
-  sqlite3* db = nullptr;
-  explicit Raw(const std::string& path) {
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  }
-  ~Raw() { sqlite3_close(db); }
-  sqlite3_stmt* prepare(const std::string& sql) const {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
-      std::fprintf(stderr, "raw: %s\n", sqlite3_errmsg(db));
-      std::exit(2);
-    }
-    return s;
-  }
-  void exec(const char* sql) const { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-  // Binds text (and, for a key column, its upper-case form as a BLOB) and steps once.
-  void run(sqlite3_stmt* s, const std::vector<std::string>& texts, const std::vector<std::string>& blobs,
-           const std::vector<int64_t>& numbers) const {
-    int n = 1;
-    for (const auto& t : texts) sqlite3_bind_text(s, n++, t.c_str(), -1, SQLITE_TRANSIENT);
-    for (const auto& b : blobs) sqlite3_bind_blob(s, n++, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-    for (int64_t v : numbers) sqlite3_bind_int64(s, n++, v);
-    while (sqlite3_step(s) == SQLITE_ROW) {
-    }
-    sqlite3_reset(s);
-  }
-};
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
-
 // ---------------------------------------------------------------- the tables' keys
-
-// An open table in the middle of its file.
-class OpenTable {
- public:
-  OpenTable(engine::BrowseConfig c, char locate) : table_(std::move(c)) {
-    table_.open();
-    table_.handle(locate);
-    table_.handle(keys::DOWN);  // empties the locator text
-  }
-  ~OpenTable() { table_.close(); }
-  engine::BrowseTable& operator*() { return table_; }
-
- private:
-  engine::BrowseTable table_;
-};
 
 bool pages_held = true;
 void check_page(engine::BrowseTable& t) {
   pages_held = pages_held && t.page().count() <= t.config().page_rows;
 }
 
-using KeyRun = std::function<void(engine::BrowseTable&)>;
-struct KeyCase {
-  const char* name;
-  int repeat;
-  KeyRun run;
-};
-
-const KeyCase KEY_CASES[] = {
-    {"down and up across the page edges", 50,
-     [](engine::BrowseTable& t) {
-       t.handle(keys::END);
-       t.handle(keys::DOWN);  // reads one record, scrolls
-       t.handle(keys::HOME);
-       t.handle(keys::UP);  // reads one record, scrolls back
-     }},
-    {"PgDn, PgUp", 50,
-     [](engine::BrowseTable& t) {
-       t.handle(keys::PGDN);
-       t.handle(keys::PGUP);
-     }},
-    {"Ctrl+PgDn, Ctrl+PgUp", 20,
-     [](engine::BrowseTable& t) {
-       t.handle(keys::CTRL_PGDN);
-       t.handle(keys::CTRL_PGUP);
-     }},
-    {"End, Home", 200,
-     [](engine::BrowseTable& t) {
-       t.handle(keys::END);
-       t.handle(keys::HOME);
-     }},
-    {"locator", 20,
-     [](engine::BrowseTable& t) {
-       t.handle('R');
-       t.handle('o');
-       t.handle(keys::BACKSPACE);
-       t.handle(keys::DOWN);  // empties the locator text
-     }},
-    {"grey * (a tag flipped), Up", 50,
-     [](engine::BrowseTable& t) {
-       t.handle(keys::GREY_STAR);
-       t.handle(keys::UP);
-     }},
-};
-
+// Both tables start in the middle of their file, where the locator puts them.
 void table_keys(const char* procedure, const std::function<engine::BrowseConfig()>& make, rt::RecordFile& small,
                 rt::RecordFile& large, char locate) {
-  auto on = [&make](rt::RecordFile& f) {
-    engine::BrowseConfig c = make();
-    c.file = &f;
-    return c;
-  };
   std::printf("%s: every key on %d items against %d\n", procedure, bench::large_size(), SMALL);
-  compare(std::string(procedure) + " opening", 1.5, READ_ROUNDS,
-          [&] {
-            for (int i = 0; i < 20; ++i) {
-              engine::BrowseTable t(on(large));
-              t.open();
-              check_page(t);
-              t.close();
-            }
-          },
-          [&] {
-            for (int i = 0; i < 20; ++i) {
-              engine::BrowseTable t(on(small));
-              t.open();
-              t.close();
-            }
-          },
-          "small");
-  for (const KeyCase& k : KEY_CASES) {
-    OpenTable big(on(large), locate), little(on(small), locate);
-    compare(std::string(procedure) + " " + k.name, 1.5, READ_ROUNDS,
-            [&] {
-              for (int i = 0; i < k.repeat; ++i) k.run(*big);
-            },
-            [&] {
-              for (int i = 0; i < k.repeat; ++i) k.run(*little);
-            },
-            "small");
-    check_page(*big);
-  }
+  std::vector<bench::KeyRun> runs = bench::every_table_key();
+  runs.push_back({"locator", 20, {locate, 'o', keys::BACKSPACE, keys::DOWN}});  // Down empties the locator text
+  bench::key_ratios(checks,
+                    {procedure, make, large, small, {locate, keys::DOWN}, bench::sizes(bench::large_size())},
+                    runs, 1.5, READ_ROUNDS);
 }
 
 }  // namespace
 
 int main() {
-  auto dir = std::filesystem::temp_directory_path() / ("inv-inventory-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  bench::Folder folder("inventory_bench");
   // No key ever waits, so the locator positions at once.
-  rt::FakeClock clock(rt::day_number(2026, 12, 21));
-  rt::set_clock(&clock);
-  rt::keyboard().set_source(nullptr);
+  bench::headless();
   const int n = bench::large_size();
   const int group = n / GROUPS;
   std::printf("inventory_bench: %d items (groups of %d) against %d\n", n, group, SMALL);
@@ -308,14 +173,14 @@ int main() {
   table_keys("INTYTU", inventory::by_type_table, small, data::file::INVEN, 'T');
   long rss_after = rss_kb();
 
-  Raw raw(data::file::INVEN.path());
+  bench::RawDatabase raw(data::file::INVEN.path());
   const std::string type = group_name("Type", 3);
   std::printf("Value by Type: opening on %s (%d items), its totals against raw SQLite\n", type.c_str(), group);
   int64_t ours_cents = 0, raw_cents = 0;
   sqlite3_stmt* sum = raw.prepare(
       "SELECT VALUE, QTY FROM INVEN WHERE (\"K_TYPE\" <> x'' OR \"K_DESCRIP_A\" <> x'') AND \"K_TYPE\" = ?1 "
       "ORDER BY \"K_TYPE\", \"K_DESCRIP_A\", \"RP\"");
-  const std::string type_key = upper(type);
+  const std::string type_key = bench::upper(type);
   compare("INVALTU opening with its totals", 2.0, READ_ROUNDS,
           [&] {
             engine::BrowseTable t(inventory::value_by_type_table());
@@ -376,7 +241,7 @@ int main() {
           },
           [&] {
             auto [from, to] = room_name.next();
-            raw_in_transaction([&] { raw.run(rename_room, {to}, {upper(to), upper(from)}, {}); });
+            raw_in_transaction([&] { raw.run(rename_room, {to}, {bench::upper(to), bench::upper(from)}, {}); });
           },
           "raw");
   sqlite3_finalize(rename_room);
@@ -416,7 +281,7 @@ int main() {
           },
           [&] {
             const std::string to = policy_name.next().second;
-            raw_in_transaction([&] { raw.run(retype, {to}, {upper(to)}, {policy}); });
+            raw_in_transaction([&] { raw.run(retype, {to}, {bench::upper(to)}, {policy}); });
           },
           "raw");
   sqlite3_finalize(retype);
@@ -427,7 +292,5 @@ int main() {
                  rss_after - rss_before < 4096);
 
   for (rt::RecordFile* f : files) f->close();
-  std::filesystem::current_path(std::filesystem::temp_directory_path());
-  std::filesystem::remove_all(dir);
   return checks.finish();
 }

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/runtime/records/database.h"
 #include "set_files.h"
 
 namespace inv::bench {
@@ -98,23 +97,7 @@ const char* const RawItems::BY_LOCATION_WHERE = " WHERE (K_ROOM <> x'' OR K_DESC
 const char* const RawItems::BY_LOCATION_UP = " ORDER BY K_ROOM, K_DESCRIP_A, RP";
 const char* const RawItems::BY_LOCATION_DOWN = " ORDER BY K_ROOM DESC, K_DESCRIP_A DESC, RP DESC";
 
-RawItems::RawItems(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, rt::CONNECTION_FLAGS, nullptr) != SQLITE_OK) stop(db_, path);
-  if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db_, rt::CONNECTION_SETTINGS, nullptr, nullptr, nullptr) != SQLITE_OK)
-    stop(db_, path);
-}
-
-RawItems::~RawItems() {
-  sqlite3_finalize(insert_);
-  sqlite3_close_v2(db_);
-}
-
-sqlite3_stmt* RawItems::prepare(const std::string& sql) {
-  sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) stop(db_, sql);
-  return s;
-}
+RawItems::~RawItems() { sqlite3_finalize(insert_); }
 
 int64_t RawItems::read(sqlite3_stmt* s, data::InvenRecord& r, RawKeys& keys) {
   int c = 1;
@@ -177,7 +160,7 @@ void RawItems::insert(int64_t recno, const data::InvenRecord& r) {
   bind_text(s, n++, r.INSUR);
   for (const std::string& k : {normalised(r.ROOM), normalised(r.DESCRIP_A), normalised(r.TYPE), normalised(r.INSUR)})
     sqlite3_bind_blob(s, n++, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-  if (sqlite3_step(s) != SQLITE_DONE) stop(db_, "insert");
+  if (sqlite3_step(s) != SQLITE_DONE) stop(db(), "insert");
   sqlite3_reset(s);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/records/inven.h"
+#include "support/raw_database.h"
 
 namespace inv::bench {
 
@@ -22,17 +23,10 @@ struct RawKeys {
   std::string room, descrip_a, type, insur;
 };
 
-class RawItems {
+class RawItems : public RawDatabase {
  public:
-  // The connection to the database at path.
-  explicit RawItems(const std::string& path);
+  using RawDatabase::RawDatabase;
   ~RawItems();
-  RawItems(const RawItems&) = delete;
-  RawItems& operator=(const RawItems&) = delete;
-
-  sqlite3* db() const { return db_; }
-  // Prepared once; stops the program when the SQL is wrong.
-  sqlite3_stmt* prepare(const std::string& sql);
 
   // Every column the service reads, in its order: RECNO, the fields, the
   // normalised key parts.
@@ -47,7 +41,6 @@ class RawItems {
   void insert(int64_t recno, const data::InvenRecord& rec);
 
  private:
-  sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/values/clock.h"
 #include "platform/runtime/values/dates.h"
@@ -50,6 +51,54 @@ void OpenTable::key(int k, const std::vector<int>& then) {
 
 void OpenTable::keys(const std::vector<int>& ks) {
   for (int k : ks) key(k);
+}
+
+std::vector<KeyRun> every_table_key() {
+  return {
+      // Down past the last row and Up past the first each read one record and scroll.
+      {"down and up across the page edges", 50, {keys::END, keys::DOWN, keys::HOME, keys::UP}},
+      {"PgDn, PgUp", 50, {keys::PGDN, keys::PGUP}},
+      {"Ctrl+PgDn, Ctrl+PgUp", 20, {keys::CTRL_PGDN, keys::CTRL_PGUP}},
+      {"End, Home", 200, {keys::END, keys::HOME}},
+      {"grey * (a tag flipped where tags are), Up", 50, {keys::GREY_STAR, keys::UP}},
+  };
+}
+
+namespace {
+
+Medians warmed(const Timed& first, const Timed& second, int rounds) {
+  first();
+  second();
+  return alternate(first, second, rounds);
+}
+
+}  // namespace
+
+void key_ratios(Checks& checks, const TableSizes& table, const std::vector<KeyRun>& runs, double bound, int rounds) {
+  const Sides& sides = table.sides;
+  auto on = [&table](rt::RecordFile& f) {
+    engine::BrowseConfig c = table.make();
+    c.file = &f;
+    return c;
+  };
+  auto open_close = [&on](rt::RecordFile& f) {
+    return timed([&on, &f] {
+      for (int i = 0; i < 20; ++i) OpenTable t(on(f));
+    });
+  };
+  checks.ratio(table.procedure + " opening", sides, warmed(open_close(table.large), open_close(table.small), rounds),
+               bound);
+  for (const KeyRun& run : runs) {
+    OpenTable large(on(table.large)), small(on(table.small));
+    large.keys(table.start);
+    small.keys(table.start);
+    auto keys_on = [&run](OpenTable& t) {
+      return timed([&run, &t] {
+        for (int i = 0; i < run.repeat; ++i) t.keys(run.keys);
+      });
+    };
+    checks.ratio(table.procedure + " " + run.name, sides, warmed(keys_on(large), keys_on(small), rounds), bound);
+  }
 }
 
 }  // namespace inv::bench
