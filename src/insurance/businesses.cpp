@@ -10,6 +10,7 @@
 #include "data/working_storage.h"
 #include "engine/browse/browse_table.h"
 #include "engine/file_errors.h"
+#include "engine/form/lookup_field.h"
 #include "engine/form/record_form.h"
 #include "inventory/form_frame.h"
 #include "inventory/notes.h"
@@ -124,11 +125,7 @@ bool pick_business(const BusinessLink& link) {
     data::file::COMPANY.clear();
     data::COM.COMPANY = link.name->view();
   }
-  uint8_t saved = data::G.ACTION;
-  data::G.ACTION = data::action::PICK;
-  COMTU();
-  bool picked = data::G.ACTION == data::action::NONE;
-  data::G.ACTION = saved;
+  bool picked = engine::pick_with(COMTU);
   if (picked) {
     *link.id = data::COM.COMID;
     *link.name = data::COM.COMPANY.view();

@@ -5,6 +5,7 @@
 #include "data/records/itemlist.h"
 #include "data/working_storage.h"
 #include "engine/file_errors.h"
+#include "engine/form/lookup_field.h"
 #include "engine/form/record_form.h"
 #include "insurance/policies.h"
 #include "inventory/dates.h"
@@ -26,14 +27,7 @@ bool read_policy(int32_t id) {
 
 // INSLU in lookup mode from the policy in the buffer; true when a policy was
 // picked (it is in the buffer).
-bool lookup_policy() {
-  uint8_t saved = data::G.ACTION;
-  data::G.ACTION = data::action::PICK;
-  insurance::INSLU();
-  bool picked = data::G.ACTION == data::action::NONE;
-  data::G.ACTION = saved;
-  return picked;
-}
+bool lookup_policy() { return engine::pick_with(insurance::INSLU); }
 
 void link_to_buffer_policy() {
   data::INV.INSUR = data::INS.TYPE.view();

@@ -86,12 +86,7 @@ engine::HeaderStep confirm_header(bool always_lookup, const engine::Lookup& look
     if (!engine::ended(file)) return engine::HeaderStep::Confirmed;
     lookup.key_field.set_text(header.text());
   }
-  uint8_t saved = data::G.ACTION;
-  data::G.ACTION = data::action::PICK;
-  lookup.table();
-  bool picked = data::G.ACTION == data::action::NONE;
-  data::G.ACTION = saved;
-  if (!picked) return left;
+  if (!engine::pick_with(lookup.table)) return left;
   header.set_text(lookup.key_field.text());
   return engine::HeaderStep::Confirmed;
 }

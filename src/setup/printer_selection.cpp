@@ -4,6 +4,7 @@
 #include "data/records/prncfg.h"
 #include "data/working_storage.h"
 #include "engine/file_errors.h"
+#include "engine/form/lookup_field.h"
 #include "engine/procedure_scope.h"
 #include "platform/runtime/procedures/procedures.h"
 #include "setup/printers.h"
@@ -27,12 +28,7 @@ void PRNTUN() {
   printers.get(data::PrncfgRecord::KPRNID);
   if (engine::ended(printers)) printers.clear();
 
-  const uint8_t caller = data::G.ACTION;
-  data::G.ACTION = data::action::PICK;
-  PRNTU();
-  const bool picked = data::G.ACTION == data::action::NONE;
-  data::G.ACTION = caller;
-  if (!picked) return;
+  if (!engine::pick_with(PRNTU)) return;
 
   // Only the printer changes in the stored record.
   config.get(CONFIG_RECORD);
