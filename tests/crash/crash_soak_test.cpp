@@ -27,6 +27,7 @@
 
 #include "checks/data_model_references.h"
 #include "checks/stored_data.h"
+#include "support/harness.h"
 #include "support/tmux.h"
 
 namespace inv::test {
@@ -61,11 +62,6 @@ Names names_on(const std::string& screen) {
     if (digits) out.insert(screen.substr(i, 6));
   }
   return out;
-}
-
-std::string file_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class CrashSoak : public ::testing::Test {
@@ -231,7 +227,7 @@ TEST_F(CrashSoak, KilledAmongAddsRenamesAndDeletesLosesNothingItShowed) {
 }
 
 TEST_F(CrashSoak, KilledDuringAFirstStartLeavesAFolderThatStartsAndWholeFiles) {
-  const std::string help = file_text(fs::path(INV_SOURCE_DIR) / "resources" / "ZUL.HLP");
+  const std::string help = file_bytes(fs::path(INV_SOURCE_DIR) / "resources" / "ZUL.HLP");
   ASSERT_FALSE(help.empty());
   const long starts = env_number("INV_SOAK_FIRST_STARTS", 2);
   int before_help = 0, before_welcome = 0;  // where the kills came
@@ -247,11 +243,11 @@ TEST_F(CrashSoak, KilledDuringAFirstStartLeavesAFolderThatStartsAndWholeFiles) {
     // What a start cut short left undone, the next start does.
     check_stored(folder.path(), false);
     if (fs::exists(folder.path() / "ZUL.HLP")) {
-      EXPECT_TRUE(file_text(folder.path() / "ZUL.HLP") == help) << "a help file cut short; " << where();
+      EXPECT_TRUE(file_bytes(folder.path() / "ZUL.HLP") == help) << "a help file cut short; " << where();
     }
     auto p = start(folder.path());
     open_locations(*p);
-    EXPECT_TRUE(file_text(folder.path() / "ZUL.HLP") == help) << where();
+    EXPECT_TRUE(file_bytes(folder.path() / "ZUL.HLP") == help) << where();
     kill_program(*p);
     check_stored(folder.path());
   }

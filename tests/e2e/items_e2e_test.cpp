@@ -3,7 +3,6 @@
 // note, a policy and a maker; then the business and the policy type renamed
 // (the item's copies follow) and the item deleted (its tasks and notes go).
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <string>
@@ -14,22 +13,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// One value read from the inventory's database, "" when there is none.
-std::string query(const std::filesystem::path& db, const std::string& sql) {
-  sqlite3* h = nullptr;
-  std::string out;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
-      const unsigned char* t = sqlite3_column_text(s, 0);
-      out = t ? reinterpret_cast<const char*>(t) : "";
-    }
-    sqlite3_finalize(s);
-  }
-  sqlite3_close(h);
-  return out;
-}
 
 class ItemsE2E : public ::testing::Test {
  protected:
@@ -57,7 +40,7 @@ class ItemsE2E : public ::testing::Test {
     p().text(text);
     step(keys, then);
   }
-  std::string db(const std::string& sql) { return query(p().dir() / "DATA" / "SET00001.db", sql); }
+  std::string db(const std::string& sql) { return inv::test::stored_text(p().dir() / "DATA" / "SET00001.db", sql); }
   std::unique_ptr<inv::test::TmuxPane> pane_;
 };
 

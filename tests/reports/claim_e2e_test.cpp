@@ -2,7 +2,6 @@
 // Homeowners policy, "Add items", two of its lines tagged and removed, the
 // claim printed with Ctrl+P to a disk file that is the expected report.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "platform/runtime/values/cp437.h"
 #include "reports/golden_notation.h"
 #include "reports/report_fixture.h"
+#include "support/harness.h"
 #include "support/tmux.h"
 
 namespace inv::test {
@@ -20,27 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// One value read from the inventory's database, "" when there is none.
-std::string query(const fs::path& db, const std::string& sql) {
-  sqlite3* h = nullptr;
-  std::string out;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
-      const unsigned char* t = sqlite3_column_text(s, 0);
-      out = t ? reinterpret_cast<const char*>(t) : "";
-    }
-    sqlite3_finalize(s);
-  }
-  sqlite3_close(h);
-  return out;
-}
 
 class ClaimE2E : public ::testing::Test {
  protected:
@@ -65,7 +44,7 @@ class ClaimE2E : public ::testing::Test {
     p().keys({"Escape"});
     std::this_thread::sleep_for(300ms);
   }
-  std::string db(const std::string& sql) { return query(fs::current_path() / "DATA" / "SET00001.db", sql); }
+  std::string db(const std::string& sql) { return stored_text(fs::current_path() / "DATA" / "SET00001.db", sql); }
 
   ReportFixture fixture_;  // the inventory in a folder of its own, the program's working directory
   std::unique_ptr<TmuxPane> pane_;
@@ -106,7 +85,7 @@ TEST_F(ClaimE2E, ANewClaimWithAddedItemsTaggedAndRemovedPrintsToADiskFileAsExpec
   esc();
   ASSERT_TRUE(p().wait_gone("Direct the report output to:")) << p().screen();
   ASSERT_TRUE(fs::exists(copy)) << p().screen();
-  EXPECT_EQ(read_all(copy), rt::cp437_to_utf8(read_golden(golden_path("iter_added_items.gold"))));
+  EXPECT_EQ(file_bytes(copy), rt::cp437_to_utf8(read_golden(golden_path("iter_added_items.gold"))));
 
   // The claim and its one line as stored; the removed lines are gone.
   EXPECT_EQ(db("SELECT group_concat(INVID || ':' || AMOUNT || ':' || TASK) FROM ITEMLIST WHERE CLAID = 3"),

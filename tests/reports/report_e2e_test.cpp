@@ -15,6 +15,7 @@
 #include "platform/runtime/values/strings.h"
 #include "reports/golden_notation.h"
 #include "reports/report_fixture.h"
+#include "support/harness.h"
 #include "support/tmux.h"
 
 namespace inv::test {
@@ -22,11 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(ReportE2E, TheLocationReportCopiedToADiskFileIsTheExpectedReport) {
   if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
@@ -62,7 +58,7 @@ TEST(ReportE2E, TheLocationReportCopiedToADiskFileIsTheExpectedReport) {
   for (auto at = expected.find(fixed); at != std::string::npos; at = expected.find(fixed, at + today.size()))
     expected.replace(at, fixed.size(), today);
   ASSERT_TRUE(fs::exists(copy)) << p.screen();
-  EXPECT_EQ(read_all(copy), rt::cp437_to_utf8(expected));
+  EXPECT_EQ(file_bytes(copy), rt::cp437_to_utf8(expected));
   for (const auto& e : fs::directory_iterator(folder))
     EXPECT_FALSE(e.path().filename().string().starts_with("ZUV")) << "the work file is deleted after the routing";
   p.keys({"Escape", "Escape"});

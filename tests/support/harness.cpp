@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "platform/runtime/keyboard/keyboard.h"
@@ -145,6 +147,11 @@ std::string Headless::dump() {
     out += "|\n";
   }
   return out;
+}
+
+std::string file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TempDir::TempDir() : previous_(std::filesystem::current_path()) {

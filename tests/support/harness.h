@@ -96,4 +96,7 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The whole of a file, byte for byte; "" when it cannot be read.
+std::string file_bytes(const std::filesystem::path& path);
+
 }  // namespace inv::test

@@ -76,6 +76,10 @@ class PaneFolder {
   std::filesystem::path path_;
 };
 
+// One value a program left in the database at `db` (the first column of the
+// first row of `sql`), read without changing it; "" when there is none.
+std::string stored_text(const std::filesystem::path& db, const std::string& sql);
+
 // A plain shell (bash with job control, prompt "e2e$ ") in a pane of its own,
 // in a fresh folder; `env` (NAME=value ...) is set for it.
 class ShellPane : public TmuxPane {

@@ -18,12 +18,8 @@ namespace inv::kit {
 namespace {
 
 using test::Headless;
+using test::file_bytes;
 using test::TempDir;
-
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(WorkFile, NeverAnExistingFile) {
   TempDir dir;
@@ -33,7 +29,7 @@ TEST(WorkFile, NeverAnExistingFile) {
   EXPECT_EQ(create_work_file(), "ZUV4321.TMP");
   EXPECT_TRUE(std::filesystem::exists("ZUV4321.TMP"));
   EXPECT_EQ(std::filesystem::file_size("ZUV4321.TMP"), 0u);
-  EXPECT_EQ(read_all("ZUV1000.TMP"), "report 1000") << "nothing else was touched";
+  EXPECT_EQ(file_bytes("ZUV1000.TMP"), "report 1000") << "nothing else was touched";
   EXPECT_EQ(create_work_file(), "") << "every name taken";
 }
 

@@ -15,12 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Headless;
+using test::file_bytes;
 using test::TempDir;
-
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class HeldWorkFile : public ::testing::Test {
  protected:
@@ -57,7 +53,7 @@ TEST_F(HeldWorkFile, ANameAnotherCopyTookIsLeftToItAndANewOneChosen) {
   ASSERT_FALSE(mine.empty());
   EXPECT_NE(mine, "ZUV1234.TMP");
   EXPECT_EQ(report_work_file(), mine) << "the global name follows";
-  EXPECT_EQ(read_all("ZUV1234.TMP"), "the other copy's report");
+  EXPECT_EQ(file_bytes("ZUV1234.TMP"), "the other copy's report");
   release_work_file();
   EXPECT_FALSE(fs::exists(mine));
   EXPECT_TRUE(fs::exists("ZUV1234.TMP"));
@@ -69,7 +65,7 @@ TEST_F(HeldWorkFile, ReleasingLeavesAFileThatReplacedItsOwn) {
   fs::remove("ZUV1234.TMP");
   std::ofstream("ZUV1234.TMP") << "the other copy's report";
   release_work_file();
-  EXPECT_EQ(read_all("ZUV1234.TMP"), "the other copy's report");
+  EXPECT_EQ(file_bytes("ZUV1234.TMP"), "the other copy's report");
 }
 
 TEST_F(HeldWorkFile, AFolderThatRefusesFilesGivesNoName) {

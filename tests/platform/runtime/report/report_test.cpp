@@ -13,10 +13,7 @@
 namespace inv::rt {
 namespace {
 
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::file_bytes;
 
 // Lines of one field each: "L" and the number of the line.
 Section numbered(int lines, int& counter) {
@@ -93,7 +90,7 @@ TEST_F(PageEngine, FillsEveryPageSoTheFooterStandsAtOneHeight) {
   r.close();
   EXPECT_FALSE(r.is_open());
   EXPECT_EQ(r.error(), 0);
-  EXPECT_EQ(read_all("out.txt"),
+  EXPECT_EQ(file_bytes("out.txt"),
             "\rH 1\n\rL1  \n\rL2  \n\rL3  \n\rL4  \n\r\n\rF 1\n\f\r"
             "\rH 2\n\rL5  \n\rL6  \n\r\n\n\n\rF 2\n\f\r");
 }
@@ -104,7 +101,7 @@ TEST_F(PageEngine, ASectionLongerThanTheBodyPrintsOnAPageOfItsOwn) {
   r.print(numbered(4, counter));  // an empty page takes it, and no footer follows the overfull page
   r.print(numbered(1, counter));
   r.close();
-  EXPECT_EQ(read_all("out.txt"), "\rH 1\n\rL1  \n\rL2  \n\rL3  \n\rL4  \n\rH 2\n\rL5  \n\r\n\n\rF 2\n\f\r");
+  EXPECT_EQ(file_bytes("out.txt"), "\rH 1\n\rL1  \n\rL2  \n\rL3  \n\rL4  \n\rH 2\n\rL5  \n\r\n\n\rF 2\n\f\r");
 }
 
 TEST_F(PageEngine, HeaderAndFooterPrintedByNameStartANewPage) {
@@ -116,7 +113,7 @@ TEST_F(PageEngine, HeaderAndFooterPrintedByNameStartANewPage) {
   r.print(numbered(1, counter));
   r.close();
   r.close();  // a closed report is left alone
-  EXPECT_EQ(read_all("out.txt"), "\rH 1\n\rL1  \n\r\n\n\n\rF 1\n\f\r\rH 2\n\rL2  \n\r\n\n\n\rF 2\n\f\r");
+  EXPECT_EQ(file_bytes("out.txt"), "\rH 1\n\rL1  \n\r\n\n\n\rF 1\n\f\r\rH 2\n\rL2  \n\r\n\n\n\rF 2\n\f\r");
 }
 
 TEST_F(PageEngine, APlusAppendsAndAnyOtherNameIsCreatedAnewForItsOwnerOnly) {
@@ -126,7 +123,7 @@ TEST_F(PageEngine, APlusAppendsAndAnyOtherNameIsCreatedAnewForItsOwnerOnly) {
     empty.print(Section::bytes("\r"));
     empty.close();
   }
-  EXPECT_EQ(read_all("out.txt"), "\r") << "no header, no footer, no fill";
+  EXPECT_EQ(file_bytes("out.txt"), "\r") << "no header, no footer, no fill";
   struct stat st {};
   ASSERT_EQ(::stat("out.txt", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -136,13 +133,13 @@ TEST_F(PageEngine, APlusAppendsAndAnyOtherNameIsCreatedAnewForItsOwnerOnly) {
     r.print(numbered(1, counter));
     r.close();
   }
-  EXPECT_EQ(read_all("out.txt"), "\r\rH 1\n\rL1  \n");
+  EXPECT_EQ(file_bytes("out.txt"), "\r\rH 1\n\rL1  \n");
   {
     Report r({0, nullptr, nullptr}, lines, pages);
     ASSERT_TRUE(r.open("out.txt"));
     r.close();
   }
-  EXPECT_EQ(read_all("out.txt"), "");
+  EXPECT_EQ(file_bytes("out.txt"), "");
 }
 
 TEST_F(PageEngine, FailuresToOpenOrWriteAreKeptWithTheirReason) {
