@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <optional>
 
 #include "data/working_storage.h"
 #include "engine/form/record_form.h"
@@ -28,21 +29,24 @@ std::string tail(const std::string& s, int width) {
 
 }  // namespace
 
-bool SAACOPY() {
-  const DiskTarget target = disk_target(data::X_P.FILENAME.view(), output_file());
+std::optional<DiskTarget> SAACOPY() {
+  DiskTarget target = disk_target(data::X_P.FILENAME.view(), output_file());
   if (target.name.empty()) {
     rt::beep();
-    return false;
+    return std::nullopt;
   }
   if (!target.refusal.empty()) {
     kit::MESSAGE(target.refusal);
-    return false;
+    return std::nullopt;
   }
   std::string bytes;
-  if (!read_output(bytes)) return false;
+  if (!read_output(bytes)) return std::nullopt;
   const Delivery written = write_disk_copy(target, bytes);
-  if (!written.ok) kit::MESSAGE(written.message);
-  return written.ok;
+  if (!written.ok) {
+    kit::MESSAGE(written.message);
+    return std::nullopt;
+  }
+  return target;
 }
 
 void SAA_CJ() {
@@ -64,11 +68,10 @@ void SAA_CJ() {
   c.buttons = {{5, 41, "OK", keys::CTRL_ENTER}, {5, 51, "Cancel", keys::CTRL_ESC}};
   c.done = [](engine::RecordForm& f) {
     std::string note;
-    if (SAACOPY()) {
-      const DiskTarget target = disk_target(data::X_P.FILENAME.view(), output_file());
+    if (const std::optional<DiskTarget> target = SAACOPY()) {
       std::error_code ec;
-      const std::string where = rt::utf8_to_cp437(std::filesystem::absolute(target.path, ec).string());
-      note = (target.pdf ? "PDF written: " : "Copied to ") + tail(where, NOTE_WIDTH - 13);
+      const std::string where = rt::utf8_to_cp437(std::filesystem::absolute(target->path, ec).string());
+      note = (target->pdf ? "PDF written: " : "Copied to ") + tail(where, NOTE_WIDTH - 13);
     } else {
       f.go_to(2);
     }

@@ -1,6 +1,7 @@
 #include "reports/routing/disk_target.h"
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "data/folder_names.h"
@@ -32,14 +33,21 @@ fs::path resolved(const fs::path& p) {
   return ec ? fs::absolute(p, ec).lexically_normal() : r;
 }
 
-bool same_file(const fs::path& a, const fs::path& b) {
+// A name to compare with many others, resolved once.
+struct Candidate {
+  explicit Candidate(fs::path p) : path(std::move(p)), real(resolved(path)) {}
+  fs::path path, real;
+};
+
+bool same_file(const Candidate& a, const fs::path& b) {
   std::error_code ec;
-  if (fs::equivalent(a, b, ec)) return true;
-  return resolved(a) == resolved(b);
+  if (fs::equivalent(a.path, b, ec)) return true;
+  return a.real == resolved(b);
 }
 
-bool inside(const fs::path& p, const fs::path& folder) {
-  const fs::path f = resolved(folder), r = resolved(p);
+bool inside(const Candidate& p, const fs::path& folder) {
+  const fs::path f = resolved(folder);
+  const fs::path& r = p.real;
   auto fi = f.begin(), ri = r.begin();
   for (; fi != f.end(); ++fi, ++ri)
     if (ri == r.end() || *fi != *ri) return false;
@@ -93,15 +101,15 @@ DiskTarget disk_target(std::string_view typed, const std::string& source) {
   }
   // The program finds its own files without regard to letter case: a name
   // that it would take for one of them is refused as well.
-  const fs::path as_program_reads = rt::dos_path(name);
-  auto is = [&](const fs::path& p) { return same_file(t.path, p) || same_file(as_program_reads, p); };
+  const Candidate as_typed(t.path), as_program_reads(rt::dos_path(name));
+  auto is = [&](const fs::path& p) { return same_file(as_typed, p) || same_file(as_program_reads, p); };
   if (!source.empty() && is(rt::dos_path(source))) {
     t.refusal = t.name + " is the file being copied: give another name.";
     return t;
   }
   bool own = false;
   for (const fs::path& folder : {rt::dos_path("DATA"), rt::dos_path(data::SAFETY_FOLDER)})
-    own = own || inside(t.path, folder) || inside(as_program_reads, folder);
+    own = own || inside(as_typed, folder) || inside(as_program_reads, folder);
   for (const fs::path& p : own_files()) own = own || is(p);
   if (own) t.refusal = t.name + " is one of the program's own files: give another name.";
   return t;
