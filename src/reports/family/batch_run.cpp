@@ -22,10 +22,8 @@ bool run_batch(const Batch& batch) {
   BatchProgress progress;
   kit::LOGIXHELP("Batch");
 
-  const ReportDef& def = batch.records;
-  def.file->clear(rt::ClearMode::Lowest);
   RunState run;
-  RecordLoop loop(def, run, poll_keyboard, [] {});
+  RecordLoop loop(batch.records, run, true, [] {});
   bool complete = true;
   int error = 0;
   std::string failure;

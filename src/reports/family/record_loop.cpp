@@ -1,7 +1,8 @@
 #include "reports/family/record_loop.h"
 
 #include "data/records/notes.h"
-#include "reports/family/tagged_records.h"
+#include "platform/runtime/records/tag_queue.h"
+#include "reports/family/keyboard_poll.h"
 
 namespace inv::reports {
 
@@ -18,9 +19,10 @@ std::string read_notes(const NotesOwner& owner) {
   return data::NTE.NOTES.text;
 }
 
-RecordLoop::RecordLoop(const ReportDef& def, RunState& run, std::function<void()> poll,
-                       std::function<void()> after_read)
-    : def_(def), run_(run), poll_(std::move(poll)), after_read_(std::move(after_read)) {}
+RecordLoop::RecordLoop(const ReportDef& def, RunState& run, bool with_notes, std::function<void()> after_read)
+    : def_(def), run_(run), with_notes_(with_notes), after_read_(std::move(after_read)) {
+  def_.file->clear(rt::ClearMode::Lowest);
+}
 
 void RecordLoop::fail() { throw ReadFailure(def_.file->error_text()); }
 
@@ -29,7 +31,7 @@ bool RecordLoop::read() {
   if (def_.order == Order::Tags) {
     if (!started_) {
       started_ = true;
-      tags_ = tagged_records(f);
+      tags_ = rt::tagged_in_table_order(f);
     }
     // A tagged record that is gone is passed over.
     while (next_tag_ < tags_.size()) {
@@ -62,10 +64,10 @@ bool RecordLoop::next() {
       ended_ = true;
       return false;
     }
-    poll_();
+    poll_keyboard();
     if (def_.select && !def_.select()) continue;
     if (def_.compute) def_.compute();
-    run_.notes = def_.notes ? read_notes(*def_.notes) : std::string();
+    run_.notes = def_.notes && with_notes_ ? read_notes(*def_.notes) : std::string();
     after_read_();
     return true;
   }

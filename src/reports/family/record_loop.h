@@ -1,6 +1,7 @@
 #pragma once
 // The record loop of a report: the next selected record in the report's
-// order, with its values computed and its notes read.
+// order, with its values computed and, when asked, its notes read. The
+// keyboard is polled after every record read (see keyboard_poll.h).
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -22,9 +23,10 @@ std::string read_notes(const NotesOwner& owner);
 
 class RecordLoop {
  public:
-  // poll: the keyboard poll after every record read; after_read: the
-  // counters' copy into the progress window.
-  RecordLoop(const ReportDef& def, RunState& run, std::function<void()> poll, std::function<void()> after_read);
+  // Clears the file's record buffer to its lowest values, where every run
+  // starts. with_notes: read the notes of each record (of records that have
+  // them); after_read: the counters' copy into the progress window.
+  RecordLoop(const ReportDef& def, RunState& run, bool with_notes, std::function<void()> after_read);
   // The next selected record into the buffer; false at the end of the selection.
   bool next();
 
@@ -34,7 +36,8 @@ class RecordLoop {
 
   const ReportDef& def_;
   RunState& run_;
-  std::function<void()> poll_, after_read_;
+  bool with_notes_;
+  std::function<void()> after_read_;
   bool started_ = false;
   bool ended_ = false;
   std::vector<int32_t> tags_;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/records/notes.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/report/section.h"
 
@@ -57,7 +58,6 @@ struct RunState {
   std::string continuation;  // the notes line a continuation section prints now
 };
 
-constexpr int NOTES_LINE_WIDTH = 63;
 // Line k (from 1) of a notes text: its characters 63(k-1)+1 to 63k, padded.
 std::string notes_line(const std::string& notes, int k);
 // The last line of the first `lines` that is not blank; 0 when all are.
@@ -65,7 +65,7 @@ int last_notes_line(const std::string& notes, int lines);
 
 struct ReportDef {
   std::string procedure;               // "INRMR": help context and file handle
-  std::vector<rt::RecordFile*> files;  // made available for the run
+  std::vector<rt::RecordFile*> files;  // made available for the run besides `file`
   rt::RecordFile* file = nullptr;      // the records printed
   Order order = Order::Key;
   rt::Key key;
@@ -73,7 +73,7 @@ struct ReportDef {
   std::function<bool()> select;     // none: every record
   std::function<void()> compute;    // the selected record's values (and the records it needs)
   std::optional<NotesOwner> notes;  // none: the records have no notes
-  int notes_lines = 30;
+  int notes_lines = data::NotesRecord::LINES;
   std::vector<std::function<rt::Figure()>> sums;  // what each record adds to the totals
 
   bool printer_codes = true;    // read the configuration record and the printer's codes

@@ -60,9 +60,9 @@ class Printer {
       : def_(def), run_(run), report_(report), detail_(detail) {}
 
   void record() {
-    const int n = last_notes_line(run_.notes, def_.notes_lines);
     report_.print(def_.after_notes);
     if (!detail_) return;
+    const int n = last_notes_line(run_.notes, def_.notes_lines);
     report_.print(def_.detail);
     notes_lines(run_.notes, n, def_.continuation);
     report_.print(def_.after_notes);
@@ -103,26 +103,20 @@ std::string write_failure(const rt::Report& r) {
 std::optional<std::string> build(const ReportDef& def, RunState& run, bool detail) {
   Progress progress;
   kit::LOGIXHELP("Building");
-  def.file->clear(rt::ClearMode::Lowest);
+  RecordLoop loop(def, run, detail, [&] { progress.show(data::G.PAGECOUNT, data::G.LINECOUNT); });
   run.group = run.all = Totals{0, std::vector<rt::Figure>(def.sums.size())};
 
   const std::string name = kit::claim_work_file();
   if (name.empty()) return "The report work file cannot be created in this folder.";
-  {
-    // The work file starts as a single carriage return; the report is appended.
-    static const rt::Section start = rt::Section::bytes("\r");
-    rt::Report empty({}, data::G.LINECOUNT, data::G.PAGECOUNT);
-    if (empty.open(name)) {
-      empty.print(start);
-      empty.close();
-    }
-    if (empty.error() != 0) return write_failure(empty);
-  }
-
-  RecordLoop loop(def, run, poll_keyboard, [&] { progress.show(data::G.PAGECOUNT, data::G.LINECOUNT); });
+  // The window counts from page 0 until the report opens on the first record.
+  data::G.LINECOUNT = 0;
+  data::G.PAGECOUNT = 0;
   bool more = loop.next();
-  rt::Report report({def.body_length, &def.header, &def.footer}, data::G.LINECOUNT, data::G.PAGECOUNT);
-  if (!report.open("+" + name)) return write_failure(report);
+  // The work file starts with a single carriage return.
+  static const rt::Section start = rt::Section::bytes("\r");
+  rt::Report report({.body_length = def.body_length, .header = &def.header, .footer = &def.footer, .preamble = &start},
+                    data::G.LINECOUNT, data::G.PAGECOUNT);
+  if (!report.open(name)) return write_failure(report);
   Printer printer(def, run, report, detail);
   if (def.group) {
     run.group_value = more ? group_value(*def.group) : std::string();
@@ -130,7 +124,6 @@ std::optional<std::string> build(const ReportDef& def, RunState& run, bool detai
   }
   while (more && report.error() == 0) {
     printer.record();
-    poll_keyboard();
     add(run.group, def);
     add(run.all, def);
     more = loop.next();
@@ -143,11 +136,7 @@ std::optional<std::string> build(const ReportDef& def, RunState& run, bool detai
         printer.group_header();
       }
     }
-    if (def.page_per_record && more) {
-      data::G.LINECOUNT = 0;
-      report.print_footer();
-      report.print_header();
-    }
+    if (def.page_per_record && more) report.new_page();
   }
   if (def.group) report.print(def.group->subtotal);
   report.print(def.closing);
@@ -157,8 +146,10 @@ std::optional<std::string> build(const ReportDef& def, RunState& run, bool detai
   return std::nullopt;
 }
 
+// The printed file first, then the others the layout names.
 std::vector<rt::RecordFile*> files_of(const ReportDef& def) {
-  std::vector<rt::RecordFile*> files = def.files;
+  std::vector<rt::RecordFile*> files{def.file};
+  files.insert(files.end(), def.files.begin(), def.files.end());
   if (def.printer_codes) {
     files.push_back(&data::file::invcfg);
     files.push_back(&data::file::PRNCFG);
@@ -174,9 +165,6 @@ void run_report(Layout layout) {
   const ReportDef def = layout(run);
   engine::ProcedureScope scope(def.procedure, "Report", files_of(def));
   WorkFileGuard work_file;
-  data::G.LINECOUNT = 0;
-  data::G.PAGECOUNT = 0;
-  if (def.notes) data::NTE.FILE = def.notes->kind;
   if (def.printer_codes) read_printer_codes(run, def.warn_no_printer);
   bool detail = true;
   if (def.ask_detail) {

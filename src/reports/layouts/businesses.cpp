@@ -9,7 +9,6 @@ ReportDef comrt(RunState& run) {
   const data::CompanyRecord& c = data::COM;
   ReportDef d;
   d.procedure = "COMRT";
-  d.files = {&data::file::COMPANY};
   d.file = &data::file::COMPANY;
   d.order = Order::Tags;
   d.notes = NotesOwner{"COMPANY", [] { return data::COM.COMID; }};

@@ -1,5 +1,6 @@
 // Every item, grouped by item type.
 #include "data/records/inven.h"
+#include "platform/runtime/values/strings.h"
 #include "reports/layouts/item_parts.h"
 #include "reports/layouts/layouts.h"
 
@@ -17,7 +18,7 @@ ReportDef intyr(RunState& run) {
               std::vector<Line>{{lit(11, "Item Type"), lit(99, "Quantity"), lit(109, "Per Unit"), lit(122, "Value")},
                                 {hyphens(11, 116)}});
   d.detail = Section(
-      std::vector<Line>{{text(11, 25, i.ROOM), text(37, 42, [] { return field_upper(item_description()); }),
+      std::vector<Line>{{text(11, 25, i.ROOM), text(37, 42, [] { return rt::upper(item_description()); }),
                          lit(81, "Cost"), lit(88, ":"), number(89, "$9", [v] { return v->cost; }),
                          number(101, "#6", i.QTY), number(108, "$9", i.VALUE),
                          number(118, "$9", [v] { return v->value; })}} +

@@ -55,8 +55,8 @@ ReportDef iter(RunState& run) {
   };
   ReportDef d;
   d.procedure = "ITER";
-  d.files = {&data::file::ITEMLIST, &data::file::INVEN};
   d.file = &data::file::ITEMLIST;
+  d.files = {&data::file::INVEN};
   d.order = Order::Range;
   d.key = data::ItemlistRecord::KCLAID;
   d.range = {[] {

@@ -10,7 +10,6 @@ ReportDef datrt(RunState& run) {
   const data::DatesRecord& t = data::DAT;
   ReportDef d;
   d.procedure = "DATRT";
-  d.files = {&data::file::DATES};
   d.file = &data::file::DATES;
   d.order = Order::Tags;
   // The tasks of an item share one note.

@@ -47,7 +47,6 @@ ReportDef item_listing(const RunState& run, std::string procedure, std::shared_p
                        DateLabel label) {
   ReportDef d;
   d.procedure = std::move(procedure);
-  d.files = {&data::file::INVEN};
   d.file = &data::file::INVEN;
   d.compute = compute_item(values, label);
   d.notes = NotesOwner{"INVEN", [] { return data::INV.INVID; }};

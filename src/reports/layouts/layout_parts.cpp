@@ -1,6 +1,7 @@
 #include "reports/layouts/layout_parts.h"
 
 #include "data/records/invcfg.h"
+#include "data/records/notes.h"
 #include "data/working_storage.h"
 #include "platform/runtime/values/clock.h"
 #include "platform/runtime/values/dates.h"
@@ -11,8 +12,6 @@ namespace inv::reports::layouts {
 LineItem text(int col, int width, std::function<std::string()> source) {
   return rt::text_field(col, width, std::move(source));
 }
-
-std::string field_upper(std::string_view text) { return rt::upper(text); }
 
 LineItem number(int col, std::string_view picture, std::function<rt::Figure()> source) {
   return rt::number_field(col, picture, std::move(source));
@@ -66,11 +65,11 @@ Line finishup_line(const RunState& run) {
 Section page_footer(std::vector<Line> lines) { return Section(std::move(lines), "\f\r"); }
 
 LineItem notes_first_line(int col, const RunState& run) {
-  return text(col, NOTES_LINE_WIDTH, [&run] { return notes_line(run.notes, 1); });
+  return text(col, data::NotesRecord::LINE_LENGTH, [&run] { return notes_line(run.notes, 1); });
 }
 
 LineItem notes_line_k(int col, const RunState& run) {
-  return text(col, NOTES_LINE_WIDTH, [&run] { return run.continuation; });
+  return text(col, data::NotesRecord::LINE_LENGTH, [&run] { return run.continuation; });
 }
 
 LineItem group_name(int col, int width, const RunState& run) {

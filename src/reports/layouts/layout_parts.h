@@ -20,14 +20,9 @@ inline LineItem lit(int col, std::string_view text) { return rt::literal(col, te
 inline LineItem hyphens(int col, int count) { return rt::repeated(col, '-', count); }
 
 LineItem text(int col, int width, std::function<std::string()> source);
-std::string field_upper(std::string_view text);
 template <int N>
 LineItem text(int col, int width, const rt::Str<N>& field) {
   return rt::text_field(col, width, [&field] { return field.str(); });
-}
-template <int N>
-LineItem upper_text(int col, int width, const rt::Str<N>& field) {
-  return text(col, width, [&field] { return field_upper(field.view()); });
 }
 
 LineItem number(int col, std::string_view picture, std::function<rt::Figure()> source);

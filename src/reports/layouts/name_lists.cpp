@@ -12,7 +12,6 @@ ReportDef name_list(std::string procedure, rt::RecordFile& file, const rt::Key& 
                     std::string_view title, const rt::Str<25>& name) {
   ReportDef d;
   d.procedure = std::move(procedure);
-  d.files = {&file};
   d.file = &file;
   d.key = key;
   d.printer_codes = false;

@@ -20,7 +20,6 @@ ReportDef insr(RunState& run) {
   auto monthly = std::make_shared<double>(0);
   ReportDef d;
   d.procedure = "INSR";
-  d.files = {&data::file::INS};
   d.file = &data::file::INS;
   d.key = data::InsRecord::KTYPE;
   d.compute = [monthly] { *monthly = monthly_premium(data::INS); };

@@ -35,6 +35,7 @@ bool Report::open(std::string_view device) {
   lines_ = 0;
   pages_ = 0;
   body_count_ = 0;
+  if (layout_.preamble) write(layout_.preamble->render());
   print_header();
   return true;
 }
@@ -52,13 +53,16 @@ void Report::print_header() {
 void Report::print(const Section& section) {
   const int n = section.line_count();
   // A page that holds nothing yet takes even a section longer than the body.
-  if (layout_.body_length != 0 && body_count_ > 0 && body_count_ + n > layout_.body_length) {
-    if (body_count_ <= layout_.body_length) print_footer();
-    print_header();
-  }
+  if (layout_.body_length != 0 && body_count_ > 0 && body_count_ + n > layout_.body_length) new_page();
   write(section.render());
   lines_ = static_cast<int16_t>(lines_ + n);
   body_count_ += n;
+}
+
+void Report::new_page() {
+  const bool over_full = layout_.body_length != 0 && body_count_ > layout_.body_length;
+  if (!over_full) print_footer();
+  print_header();
 }
 
 void Report::print_footer() {

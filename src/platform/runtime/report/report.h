@@ -16,6 +16,7 @@ struct ReportLayout {
   int body_length = 0;  // lines between header and footer; 0: no paging
   const Section* header = nullptr;
   const Section* footer = nullptr;
+  const Section* preamble = nullptr;  // written once before the first header, on no page
 };
 
 class Report {
@@ -28,11 +29,15 @@ class Report {
 
   // Opens the file named by device ("+" before the name appends, otherwise
   // the file is created anew, readable by its owner only), sets both counters
-  // to 0 and prints the first page header. False when it cannot be opened.
+  // to 0 and writes the preamble and the first page header. False when it
+  // cannot be opened.
   bool open(std::string_view device);
   bool is_open() const { return fd_ >= 0; }
   // A body section, after finishing the page when it does not fit.
   void print(const Section& section);
+  // The footer of this page (none after a page already over-full), then the
+  // header of the next.
+  void new_page();
   void print_header();
   void print_footer();  // nothing for a report without a footer section
   // The last page's footer, then the file is closed; nothing when not open.
