@@ -18,8 +18,8 @@ std::string set_digits(int32_t set) {
   return digits;
 }
 
-std::filesystem::path in_data_folder(const std::filesystem::path& root, const std::string& name) {
-  return rt::dos_path((root / "DATA" / name).string());
+std::filesystem::path in_root(const std::filesystem::path& root, const std::string& relative) {
+  return rt::dos_path((root / relative).string());
 }
 
 // "SET00001.db" in any letter case: the set number, else -1.
@@ -48,12 +48,14 @@ std::string set_database(const std::string& disk_name) {
 
 std::string shared_database(const std::string&) { return "DATA\\SHARED"; }
 
+std::string set_database_relative(int32_t set) { return "DATA/SET" + set_digits(set) + ".db"; }
+
 std::filesystem::path set_database_file(const std::filesystem::path& root, int32_t set) {
-  return in_data_folder(root, "SET" + set_digits(set) + ".db");
+  return in_root(root, set_database_relative(set));
 }
 
 std::filesystem::path shared_database_file(const std::filesystem::path& root) {
-  return in_data_folder(root, "SHARED.db");
+  return in_root(root, SHARED_DATABASE_RELATIVE);
 }
 
 std::vector<int32_t> sets_on_disk(const std::filesystem::path& root) {
@@ -67,6 +69,11 @@ std::vector<int32_t> sets_on_disk(const std::filesystem::path& root) {
   }
   std::sort(sets.begin(), sets.end());
   return sets;
+}
+
+bool holds_inventory(const std::filesystem::path& root) {
+  std::error_code ec;
+  return !sets_on_disk(root).empty() || std::filesystem::exists(shared_database_file(root), ec);
 }
 
 }  // namespace inv::data

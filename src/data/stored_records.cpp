@@ -1,5 +1,6 @@
 #include "data/stored_records.h"
 
+#include "platform/runtime/records/database.h"
 #include "platform/runtime/records/record_file.h"
 
 namespace inv::data {
@@ -8,8 +9,19 @@ namespace {
 
 std::map<std::string, StoredFile> read_place(const std::filesystem::path& root, Place place, int32_t set) {
   std::map<std::string, StoredFile> files;
-  for (const CatalogFile& f : record_catalog())
-    if (f.place == place) files.emplace(f.label(), read_stored_file(f, database_file(f, root, set)));
+  // The files of a set, or the shared ones, lie in one database: held here,
+  // each file's read shares its connection instead of opening it again. A
+  // database that cannot be opened is left to each file to report.
+  std::shared_ptr<rt::Database> held;
+  for (const CatalogFile& f : record_catalog()) {
+    if (f.place != place) continue;
+    std::filesystem::path database = database_file(f, root, set);
+    if (!held || held->path() != database.string()) {
+      rt::Failure ignored;
+      held = rt::Database::open(database.string(), false, ignored);
+    }
+    files.emplace(f.label(), read_stored_file(f, database));
+  }
   return files;
 }
 
@@ -29,8 +41,14 @@ StoredFile read_stored_file(const CatalogFile& file, const std::filesystem::path
     return out;
   }
   out.present = true;
+  // One read for the whole file: a read on its own takes and drops the
+  // database's read lock each time.
+  rt::Failure ignored;
+  std::shared_ptr<rt::Database> db = rt::Database::open(records.path(), false, ignored);
+  bool together = db && sqlite3_get_autocommit(db->handle()) && db->exec("BEGIN") == SQLITE_OK;
   for (records.get_after(0); records.error() == 0; records.get_after(records.pointer()))
     out.records.push_back(StoredRecord{records.pointer(), buffer->copy()});
+  if (together) db->exec("COMMIT");
   if (records.error() != rt::error_code::NOT_AVAILABLE) {
     out.error = records.error();
     out.error_text = records.error_text();
@@ -45,6 +63,10 @@ std::map<std::string, StoredFile> read_set(const std::filesystem::path& root, in
 
 std::map<std::string, StoredFile> read_shared(const std::filesystem::path& root) {
   return read_place(root, Place::Shared, 0);
+}
+
+std::map<std::string, StoredFile> read_kit(const std::filesystem::path& root) {
+  return read_place(root, Place::Kit, 0);
 }
 
 std::string first_difference(const rt::FileDef& def, const void* a, const void* b) {

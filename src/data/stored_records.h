@@ -35,6 +35,8 @@ StoredFile read_stored_file(const CatalogFile& file, const std::filesystem::path
 std::map<std::string, StoredFile> read_set(const std::filesystem::path& root, int32_t set);
 // The shared files (FIL, PRNCFG, invcfg), by label.
 std::map<std::string, StoredFile> read_shared(const std::filesystem::path& root);
+// The kit's files (DAD_Help, LDycm), by label.
+std::map<std::string, StoredFile> read_kit(const std::filesystem::path& root);
 
 // The first field in which two records of a file differ, empty when equal.
 std::string first_difference(const rt::FileDef& def, const void* a, const void* b);

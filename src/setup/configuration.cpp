@@ -7,12 +7,6 @@
 
 namespace inv::setup {
 
-namespace {
-
-constexpr int CONFIG_RECORD = 1;
-
-}  // namespace
-
 void read_configuration() {
   rt::RecordFile& file = data::file::invcfg;
   const data::InvcfgRecord held = data::INC;

@@ -1,10 +1,15 @@
 #pragma once
 // The configuration record as the set-up screens read and write it: always
 // record 1, and a form over it that puts the settings back when it is left.
+#include <cstdint>
+
 #include "engine/form/form_config.h"
 #include "engine/form/form_request.h"
 
 namespace inv::setup {
+
+// The record pointer of the configuration record.
+inline constexpr int32_t CONFIG_RECORD = 1;
 
 // Reads configuration record 1 into INC (the file must be open). A record
 // gone since start-up is added again with the settings the program holds, so

@@ -9,13 +9,12 @@
 #include "platform/kit/boxes.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/values/strings.h"
+#include "setup/configuration.h"
 #include "setup/printers.h"
 
 namespace inv::setup {
 
 namespace {
-
-constexpr int32_t CONFIGURATION_RECORD = 1;
 
 using data::code_mode::ASCII;
 using data::code_mode::DECIMAL;
@@ -129,7 +128,7 @@ engine::FormResult PRNF(const engine::FormRequest& request) {
   c.rules.apply = [](engine::RecordForm&, uint8_t action) {
     if (action != data::action::DELETE) return 0;
     rt::RecordFile& config = data::file::invcfg;
-    config.get(CONFIGURATION_RECORD);
+    config.get(CONFIG_RECORD);
     if (engine::ended(config) || data::INC.PRNID != data::PRN.PRNID) return 0;
     data::INC.PRNID = 0;
     config.put();

@@ -7,15 +7,10 @@
 #include "engine/form/lookup_field.h"
 #include "engine/procedure_scope.h"
 #include "platform/runtime/procedures/procedures.h"
+#include "setup/configuration.h"
 #include "setup/printers.h"
 
 namespace inv::setup {
-
-namespace {
-
-constexpr int32_t CONFIG_RECORD = 1;
-
-}  // namespace
 
 void PRNTUN() {
   rt::RecordFile& config = data::file::invcfg;

@@ -263,8 +263,6 @@ int run_command_line(const std::vector<std::string>& args, const std::vector<Sub
 std::ostream& command_out() { return out_stream() ? *out_stream() : std::cout; }
 std::ostream& command_err() { return err_stream() ? *err_stream() : std::cerr; }
 
-const std::filesystem::path& starting_directory() { return started_in(); }
-
 std::filesystem::path user_path(const std::string& name) {
   fs::path p(name);
   if (p.is_absolute() || started_in().empty()) return p;

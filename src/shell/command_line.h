@@ -68,10 +68,8 @@ int run_command_line(const std::vector<std::string>& args, const std::vector<Sub
 std::ostream& command_out();
 std::ostream& command_err();
 
-// The folder the command was started in, before it changed into the working
-// directory: a file a subcommand is given by a relative name lies there.
-const std::filesystem::path& starting_directory();
-// A name from the command line as a path: relative names from the starting directory.
+// A name from the command line as a path: a relative name from the folder the
+// command was started in, before it changed into the working directory.
 std::filesystem::path user_path(const std::string& name);
 
 }  // namespace inv::shell

@@ -8,13 +8,12 @@
 #include "platform/kit/file_manager.h"
 #include "platform/kit/help.h"
 #include "platform/runtime/records/record_file.h"
+#include "setup/configuration.h"
 #include "shell/shell.h"
 
 namespace inv::shell {
 
 namespace {
-
-constexpr int CONFIG_RECORD = 1;
 
 // A write that fails here leaves the program without its configuration.
 void check_write(rt::RecordFile& file) {
@@ -32,7 +31,7 @@ void create_configuration() {
 }
 
 void read_configuration() {
-  data::file::invcfg.get(CONFIG_RECORD);
+  data::file::invcfg.get(setup::CONFIG_RECORD);
   if (data::file::invcfg.error() != 0) {
     create_configuration();
     return;

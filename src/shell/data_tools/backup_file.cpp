@@ -6,6 +6,9 @@
 #include <fstream>
 #include <set>
 
+#include "data/databases.h"
+#include "platform/runtime/dos/new_files.h"
+#include "platform/runtime/records/record_file.h"
 #include "platform/runtime/records/whole_database.h"
 #include "shell/data_tools/kept_files.h"
 #include "shell/data_tools/sha256.h"
@@ -35,25 +38,38 @@ std::string rows_problem(const ManifestFile& listed, const fs::path& file) {
 BackupResult write_backup(const fs::path& root, const fs::path& target) {
   BackupResult result;
   std::error_code ec;
-  TempFolder staging(fs::temp_directory_path(ec), "inv-backup-");
-  if (staging.path().empty()) {
-    result.error = staging.error();
-    return result;
-  }
-  Snapshot snap = take_snapshot(root, staging.path());
-  if (!snap.error.empty()) {
-    result.error = snap.error;
-    return result;
-  }
-  if (snap.files.empty()) {
+  if (!data::holds_inventory(root)) {
     result.error = "there is nothing to back up: " + fs::weakly_canonical(fs::absolute(root), ec).string() +
                    " holds no inventory";
     return result;
   }
+  TempSnapshot staging(root, "inv-backup-");
+  if (!staging.error().empty()) {
+    result.error = staging.error();
+    return result;
+  }
+  const Snapshot& snap = staging.snapshot();
+  std::vector<ManifestFile> files;
+  for (const KeptFile& copy : snap.files) {
+    ManifestFile& file = files.emplace_back();
+    file.name = copy.name;
+    if (copy.database) {
+      rt::Failure f;
+      file.rows = rt::table_rows(copy.path.string(), f);
+      if (f.code != 0) {
+        result.error = copy.name + ": " + (f.detail.empty() ? rt::error_text(f.code) : f.detail);
+        return result;
+      }
+    }
+    if (!file_digest(copy.path, file.size, file.sha256)) {
+      result.error = copy.name + ": the copy cannot be read";
+      return result;
+    }
+  }
   Manifest& m = result.manifest;
   m.program = "inv " + std::string(VERSION);
   m.taken = utc_iso_time();
-  m.files = snap.files;
+  m.files = std::move(files);
 
   std::time_t now = std::time(nullptr);
   fs::path partial = target;
@@ -116,10 +132,9 @@ BackupResult unpack_backup(const fs::path& archive, const fs::path& into) {
     if (!seen.insert(entry.name).second) return fail("the archive holds " + entry.name + " twice");
     if (entry.size != listed->size) return fail(entry.name + " in the archive is damaged (its size is wrong)");
     fs::path out_path = into / entry.name;
-    std::error_code ec;
-    fs::create_directories(out_path.parent_path(), ec);
-    fs::permissions(out_path.parent_path(), fs::perms::owner_all, ec);
+    if (rt::make_private_folders(out_path.parent_path()) != 0) return fail(out_path.string() + ": cannot be written");
     std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
+    std::error_code ec;
     fs::permissions(out_path, fs::perms::owner_read | fs::perms::owner_write, ec);
     Sha256 sha;
     bool ok = out && tar.read_data([&](std::string_view piece) {

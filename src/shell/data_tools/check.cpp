@@ -39,8 +39,7 @@ int run_check(const std::vector<std::string>& args) {
   FolderLock lock;
   if (std::string why = lock_for_reading(lock); !why.empty()) return data_error(name, why);
 
-  if (data::sets_on_disk(".").empty() && !std::filesystem::exists(data::shared_database_file(".")))
-    return data_error(name, fs::current_path().string() + " holds no inventory");
+  if (!data::holds_inventory(".")) return data_error(name, fs::current_path().string() + " holds no inventory");
   std::vector<std::string> problems;
   int databases = 0;
   for (const KeptFile& f : kept_files(".")) {
@@ -50,11 +49,9 @@ int run_check(const std::vector<std::string>& args) {
   }
   std::size_t sets = 0;
   if (problems.empty()) {
-    std::error_code ec;
-    TempFolder staging(fs::temp_directory_path(ec), "inv-check-");
-    if (staging.path().empty()) return data_error(name, staging.error());
-    Snapshot snap = take_snapshot(".", staging.path());
-    if (!snap.error.empty()) return data_error(name, snap.error);
+    TempSnapshot staging(".", "inv-check-");
+    if (!staging.error().empty()) return data_error(name, staging.error());
+    const Snapshot& snap = staging.snapshot();
     sets = data::sets_on_disk(snap.root).size();
     for (const data::Violation& v : data::all_violations(snap.root))
       problems.push_back(rt::cp437_to_utf8(data::violation_line(v)));

@@ -1,18 +1,14 @@
 // inv export [--set N] [--format csv|json] DIRECTORY: every record of a set
 // and of the shared files, one file per record file.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "data/databases.h"
 #include "data/records/fil.h"
 #include "data/records/invcfg.h"
 #include "data/stored_records.h"
+#include "platform/runtime/dos/dos.h"
+#include "platform/runtime/dos/new_files.h"
 #include "shell/command_line.h"
 #include "shell/data_tools/data_tools.h"
 #include "shell/data_tools/export_table.h"
@@ -50,27 +46,6 @@ const std::string_view EXPORT_HELP =
 
 namespace {
 
-bool write_file(const fs::path& path, const std::string& text, std::string* error) {
-  fs::path partial = path;
-  partial += ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    std::error_code ec;
-    fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write, ec);
-    out << text;
-    out.close();
-    if (!out) {
-      *error = partial.string() + ": cannot be written";
-      fs::remove(partial, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(partial, path, ec);
-  if (ec) *error = path.string() + ": " + ec.message();
-  return !ec;
-}
-
 // The set inv opens: the configuration's, else 1.
 int32_t configured_set(const std::map<std::string, data::StoredFile>& shared) {
   const data::StoredFile& cfg = shared.at("invcfg");
@@ -107,11 +82,9 @@ int run_export(const std::vector<std::string>& args) {
 
   FolderLock lock;
   if (std::string why = lock_for_reading(lock); !why.empty()) return data_error(name, why);
-  std::error_code ec;
-  TempFolder staging(fs::temp_directory_path(ec), "inv-export-");
-  if (staging.path().empty()) return data_error(name, staging.error());
-  Snapshot snap = take_snapshot(".", staging.path());
-  if (!snap.error.empty()) return data_error(name, snap.error);
+  TempSnapshot staging(".", "inv-export-");
+  if (!staging.error().empty()) return data_error(name, staging.error());
+  const Snapshot& snap = staging.snapshot();
 
   std::map<std::string, data::StoredFile> files = data::read_shared(snap.root);
   if (set < 0) set = configured_set(files);
@@ -119,21 +92,17 @@ int run_export(const std::vector<std::string>& args) {
     return data_error(name, "there is no inventory numbered " + std::to_string(set) + " in " +
                                 fs::current_path().string());
   files.merge(data::read_set(snap.root, set));
-  for (const data::CatalogFile& f : data::record_catalog())
-    if (f.place == data::Place::Kit) files.emplace(f.label(), data::read_stored_file(f, data::database_file(f, snap.root, 0)));
+  files.merge(data::read_kit(snap.root));
 
-  if (!fs::is_directory(target, ec)) {
-    fs::create_directories(target, ec);
-    if (ec) return data_error(name, target.string() + ": " + ec.message());
-    fs::permissions(target, fs::perms::owner_all, ec);
-  }
+  if (int e = rt::make_private_folders(target); e != 0)
+    return data_error(name, target.string() + ": " + rt::dos_error_text(e));
   std::size_t records = 0;
   for (const data::CatalogFile& f : data::record_catalog()) {
     const data::StoredFile& file = files.at(f.label());
     if (file.error) return data_error(name, f.label() + ": " + file.error_text);
-    std::string error;
-    std::string text = format == "csv" ? csv_table(file) : json_table(file);
-    if (!write_file(target / (f.label() + "." + format), text, &error)) return data_error(name, error);
+    fs::path path = target / (f.label() + "." + format);
+    if (int e = rt::write_private_file(path, format == "csv" ? csv_table(file) : json_table(file)); e != 0)
+      return data_error(name, path.string() + ": " + rt::dos_error_text(e));
     records += file.records.size();
   }
   command_out() << "inv export: inventory " << set << " and the shared files: " << data::record_catalog().size()

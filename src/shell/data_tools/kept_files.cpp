@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "data/databases.h"
+#include "data/record_catalog.h"
 #include "platform/runtime/dos/paths.h"
+#include "reports/routing/ports.h"
 #include "resources/resources.h"
 
 namespace inv::shell {
@@ -13,14 +15,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The databases of their own in the working directory (help pages, colour sets).
 const std::vector<std::string>& kit_databases() {
-  static const std::vector<std::string> names = {"DAD_HELP.dat", "LDycm.dat"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> kit;
+    for (const data::CatalogFile& f : data::record_catalog())
+      if (f.place == data::Place::Kit) kit.push_back(f.kit_file);
+    return kit;
+  }();
   return names;
 }
 
 // The plain files: the help window text, the ports file, the documents.
 std::vector<std::string> plain_names() {
-  std::vector<std::string> names = {"ZUL.HLP", "ports.txt"};
+  std::vector<std::string> names = {"ZUL.HLP", reports::PORTS_FILE};
   for (const auto& r : resources::all())
     if (r.path.starts_with("zuldoc/")) names.emplace_back(r.path);
   return names;
@@ -46,19 +54,15 @@ std::vector<KeptFile> kept_files(const fs::path& root) {
     fs::path p = rt::dos_path((root / name).string());
     if (regular(p)) out.push_back({name, p, database});
   };
-  for (int32_t set : data::sets_on_disk(root)) {
-    std::string digits = std::to_string(set);
-    digits.insert(0, 5 - std::min<std::size_t>(5, digits.size()), '0');
-    add("DATA/SET" + digits + ".db", true);
-  }
-  add("DATA/SHARED.db", true);
+  for (int32_t set : data::sets_on_disk(root)) add(data::set_database_relative(set), true);
+  add(data::SHARED_DATABASE_RELATIVE, true);
   for (const std::string& n : kit_databases()) add(n, true);
   for (const std::string& n : plain_names()) add(n, false);
   return out;
 }
 
 bool kept_name(std::string_view name, bool* database) {
-  bool db = set_database_name(name) || name == "DATA/SHARED.db" ||
+  bool db = set_database_name(name) || name == data::SHARED_DATABASE_RELATIVE ||
             std::find(kit_databases().begin(), kit_databases().end(), name) != kit_databases().end();
   std::vector<std::string> plain = plain_names();
   bool ok = db || std::find(plain.begin(), plain.end(), name) != plain.end();

@@ -1,8 +1,8 @@
 #include "shell/data_tools/manifest.h"
 
-#include <algorithm>
 #include <charconv>
 #include <sstream>
+#include <utility>
 
 #include "shell/data_tools/kept_files.h"
 #include "shell/data_tools/sha256.h"
@@ -41,6 +41,10 @@ const ManifestFile* Manifest::find(std::string_view name) const {
   for (const ManifestFile& f : files)
     if (f.name == name) return &f;
   return nullptr;
+}
+
+ManifestFile* Manifest::find(std::string_view name) {
+  return const_cast<ManifestFile*>(std::as_const(*this).find(name));
 }
 
 std::string manifest_text(const Manifest& m) {
@@ -83,9 +87,9 @@ bool parse_manifest(std::string_view text, Manifest& m, std::string* error) {
       m.files.push_back(std::move(f));
     } else if (w.size() == 4 && w[0] == "rows") {
       int64_t count = 0;
-      auto it = std::find_if(m.files.begin(), m.files.end(), [&](const ManifestFile& f) { return f.name == w[1]; });
-      if (it == m.files.end() || !number(w[3], count)) return fail("counts the records of a file it does not name");
-      it->rows[w[2]] = count;
+      ManifestFile* counted = m.find(w[1]);
+      if (!counted || !number(w[3], count)) return fail("counts the records of a file it does not name");
+      counted->rows[w[2]] = count;
     } else {
       return fail("has a line this program does not read: " + line);
     }

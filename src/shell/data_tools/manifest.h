@@ -31,6 +31,7 @@ struct Manifest {
   std::string taken;    // UTC, ISO 8601
   std::vector<ManifestFile> files;
   const ManifestFile* find(std::string_view name) const;
+  ManifestFile* find(std::string_view name);
 };
 
 std::string manifest_text(const Manifest& m);

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,12 +10,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 
+#include "data/databases.h"
+#include "platform/runtime/dos/dos.h"
+#include "platform/runtime/dos/new_files.h"
 #include "platform/runtime/values/strings.h"
 #include "shell/data_tools/backup_file.h"
-#include "shell/data_tools/kept_files.h"
 
 namespace inv::shell {
 
@@ -52,8 +51,7 @@ void record_error(const fs::path& folder, const std::string& copy, const std::st
     fs::remove(folder / SAFETY_ERROR_FILE, ec);
     return;
   }
-  std::ofstream out(folder / SAFETY_ERROR_FILE, std::ios::trunc);
-  out << "The safety copy " << copy << " could not be taken: " << error << "\n";
+  rt::write_private_file(folder / SAFETY_ERROR_FILE, "The safety copy " + copy + " could not be taken: " + error + "\n");
 }
 
 }  // namespace
@@ -100,11 +98,9 @@ void prune_safety_copies(const fs::path& folder, int keep) {
 }
 
 std::string take_safety_copy(const fs::path& root, std::time_t now) {
-  bool has_data = false;
-  for (const KeptFile& f : kept_files(root)) has_data = has_data || f.name.starts_with("DATA/");
-  if (!has_data) return {};
+  if (!data::holds_inventory(root)) return {};
   fs::path folder = root / SAFETY_FOLDER;
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return folder.string() + ": " + std::strerror(errno);
+  if (int e = rt::make_private_folders(folder); e != 0) return folder.string() + ": " + rt::dos_error_text(e);
   std::string name = safety_copy_name(now);
   BackupResult r = write_backup(root, folder / name);
   record_error(folder, name, r.error);

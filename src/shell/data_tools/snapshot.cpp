@@ -9,14 +9,24 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/runtime/dos/dos.h"
+#include "platform/runtime/dos/new_files.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/records/whole_database.h"
-#include "shell/data_tools/kept_files.h"
 #include "shell/data_tools/sha256.h"
 
 namespace inv::shell {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+fs::path temporary_folder() {
+  std::error_code ec;
+  return fs::temp_directory_path(ec);
+}
+
+}  // namespace
 
 TempFolder::TempFolder(const fs::path& parent, const std::string& prefix) {
   std::string pattern = (parent / (prefix + "XXXXXX")).string();
@@ -60,19 +70,18 @@ Snapshot take_snapshot(const fs::path& from, const fs::path& to) {
   snap.root = to;
   for (const KeptFile& kept : kept_files(from)) {
     fs::path target = to / kept.name;
-    std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
-    fs::permissions(target.parent_path(), fs::perms::owner_all, ec);
-    ManifestFile file;
-    file.name = kept.name;
+    if (int e = rt::make_private_folders(target.parent_path()); e != 0) {
+      snap.error = kept.name + ": " + rt::dos_error_text(e);
+      return snap;
+    }
     if (kept.database) {
       rt::Failure f = rt::copy_database(kept.path.string(), target.string());
-      if (f.code == 0) file.rows = rt::table_rows(target.string(), f);
       if (f.code != 0) {
         snap.error = kept.name + ": " + (f.detail.empty() ? rt::error_text(f.code) : f.detail);
         return snap;
       }
     } else {
+      std::error_code ec;
       fs::copy_file(kept.path, target, fs::copy_options::overwrite_existing, ec);
       if (!ec) fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, ec);
       if (ec) {
@@ -80,13 +89,16 @@ Snapshot take_snapshot(const fs::path& from, const fs::path& to) {
         return snap;
       }
     }
-    if (!file_digest(target, file.size, file.sha256)) {
-      snap.error = kept.name + ": the copy cannot be read";
-      return snap;
-    }
-    snap.files.push_back(std::move(file));
+    snap.files.push_back({kept.name, target, kept.database});
   }
   return snap;
+}
+
+TempSnapshot::TempSnapshot(const fs::path& from, const std::string& prefix) : folder_(temporary_folder(), prefix) {
+  if (folder_.path().empty())
+    snapshot_.error = folder_.error();
+  else
+    snapshot_ = take_snapshot(from, folder_.path());
 }
 
 }  // namespace inv::shell

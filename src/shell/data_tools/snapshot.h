@@ -2,16 +2,14 @@
 // A consistent copy of what a working directory keeps, in a folder of its
 // own: each database copied with SQLite's online backup (other copies of
 // the program may be writing meanwhile), the plain files copied as they
-// are, each with its size, SHA-256 and, for a database, its records per
-// table. Backups are made from it, and export and check read it, so that
+// are. Backups are made from it, and export and check read it, so that
 // they see each database as of one moment.
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "shell/data_tools/manifest.h"
+#include "shell/data_tools/kept_files.h"
 
 namespace inv::shell {
 
@@ -33,13 +31,27 @@ class TempFolder {
 };
 
 struct Snapshot {
-  std::filesystem::path root;  // the copy: a working directory of its own
-  std::vector<ManifestFile> files;
-  std::string error;           // empty when every file was copied
+  std::filesystem::path root;    // the copy: a working directory of its own
+  std::vector<KeptFile> files;   // each path in the copy
+  std::string error;             // empty when every file was copied
 };
 
 // Copies the kept files of the working directory `from` into the empty folder `to`.
 Snapshot take_snapshot(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// A snapshot of `from` in a TempFolder of the system's temporary folder,
+// removed with the object.
+class TempSnapshot {
+ public:
+  TempSnapshot(const std::filesystem::path& from, const std::string& prefix);
+  // Empty when the copy was taken; else why the folder or a file could not be made.
+  const std::string& error() const { return snapshot_.error; }
+  const Snapshot& snapshot() const { return snapshot_; }
+
+ private:
+  TempFolder folder_;
+  Snapshot snapshot_;
+};
 
 // Flushes a file, or a folder's entries (after renames in it), to the disk.
 bool sync_to_disk(const std::filesystem::path& path);

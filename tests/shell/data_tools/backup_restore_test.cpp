@@ -58,8 +58,7 @@ std::map<std::string, std::vector<std::string>> every_record(const fs::path& roo
   for (int32_t set : data::sets_on_disk(root))
     for (const auto& [label, f] : data::read_set(root, set)) add(f, "set " + std::to_string(set) + " ");
   for (const auto& [label, f] : data::read_shared(root)) add(f, "");
-  for (const data::CatalogFile& c : data::record_catalog())
-    if (c.place == data::Place::Kit) add(data::read_stored_file(c, data::database_file(c, root, 0)), "");
+  for (const auto& [label, f] : data::read_kit(root)) add(f, "");
   return out;
 }
 
@@ -202,6 +201,17 @@ TEST_F(BackupRestore, ARestoreKeepsTheFilesItReplacesAndIsRefusedWhileTheFolderI
   EXPECT_EQ(every_record(kept), other_records) << "the replaced folder is a working directory of its own";
   EXPECT_FALSE(fs::exists(kept / "DATA" / "SET00002.db"));
   EXPECT_TRUE(fs::exists("other/DATA/SET00002.db"));
+}
+
+TEST_F(BackupRestore, AFolderWithOnlyTheDocumentsHasNothingToBackUp) {
+  fs::create_directories("manual-only/zuldoc");
+  write("manual-only/ZUL.HLP", "Help\n");
+  write("manual-only/zuldoc/zul.doc", "The manual\n");
+  std::string said;
+  EXPECT_EQ(inv("manual-only", {"backup", "manual.tar"}, &said), 1) << said;
+  EXPECT_NE(said.find("nothing to back up"), std::string::npos) << said;
+  EXPECT_NE(said.find("holds no inventory"), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists("manual.tar"));
 }
 
 TEST_F(BackupRestore, EachSubcommandHasItsHelpAndUsageErrorsEndWithTwo) {

@@ -110,8 +110,7 @@ TEST_F(Export, EveryFieldOfEveryFileReadsBackFromTheCsv) {
   ASSERT_EQ(inv({"export", "out"}), 0);
   std::map<std::string, data::StoredFile> stored = data::read_set(".", 1);
   stored.merge(data::read_shared("."));
-  for (const data::CatalogFile& f : data::record_catalog())
-    if (f.place == data::Place::Kit) stored.emplace(f.label(), data::read_stored_file(f, data::database_file(f, ".", 0)));
+  stored.merge(data::read_kit("."));
 
   for (const data::CatalogFile& f : data::record_catalog()) {
     SCOPED_TRACE(f.label());
