@@ -1,7 +1,5 @@
 #include "engine/file_errors.h"
 
-#include <string>
-
 #include "platform/kit/boxes.h"
 
 namespace inv::engine {
@@ -10,11 +8,11 @@ bool ended(const rt::RecordFile& file) {
   int e = file.error();
   if (e == rt::error_code::NONE) return false;
   if (e == rt::error_code::NOT_AVAILABLE || e == rt::error_code::NOT_FOUND) return true;
-  kit::WARNFS(std::to_string(e) + " " + file.error_text());
+  kit::WARNFS(file);
 }
 
 void stop_on_error(const rt::RecordFile& file) {
-  if (file.error() != rt::error_code::NONE) kit::WARNFS(std::to_string(file.error()) + " " + file.error_text());
+  if (file.error()) kit::WARNFS(file);
 }
 
 }  // namespace inv::engine

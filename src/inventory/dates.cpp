@@ -30,7 +30,7 @@ engine::FormResult DATF(const engine::FormRequest& request) {
   c.procedure = "DatF";
   c.file = &data::file::DATES;
   c.other_files = {&data::file::NOTES};
-  c.place = [](const engine::FormRequest& r) { return rt::Rect{r.anchor_row ? r.anchor_row : 10, FORM_COL, 1, FORM_WIDTH}; };
+  c.place = [](const engine::FormRequest& r) { return rt::Rect{r.row_or(10), FORM_COL, 1, FORM_WIDTH}; };
   c.frame = rt::Frame::None;
   c.texts = {{1, 1, DIAMOND, std::nullopt}, {1, FORM_WIDTH, DIAMOND, std::nullopt}};
   c.fields = {{1, 4, rt::Picture::short_date(), rt::VarRef(data::DAT.ITEMDATE), &data::DAT.ITEMDATE, nullptr, ""},
@@ -38,7 +38,7 @@ engine::FormResult DATF(const engine::FormRequest& request) {
   // The command words on the table's bottom line, below the form, work while
   // a task is edited (the form's window does not reach them: they are not
   // drawn twice).
-  int anchor = request.anchor_row ? request.anchor_row : 10;
+  int anchor = request.row_or(10);
   int words_row = BOTTOM_ROW + 1 - anchor + 1;
   c.buttons = {{words_row, NOTES_COL - FORM_COL + 1, "(Notes)", keys::alt('N')},
                {words_row, CALENDAR_COL - FORM_COL + 1, "(Calendar)", keys::alt('C')}};

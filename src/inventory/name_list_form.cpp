@@ -42,7 +42,7 @@ engine::FormResult run_name_form(const NameList& list, const engine::FormRequest
   c.procedure = list.form_procedure;
   c.file = list.file;
   c.other_files = {&data::file::INVEN};
-  c.place = [](const engine::FormRequest& r) { return rt::Rect{r.anchor_row ? r.anchor_row : 10, FORM_COL, 1, FORM_WIDTH}; };
+  c.place = [](const engine::FormRequest& r) { return rt::Rect{r.row_or(10), FORM_COL, 1, FORM_WIDTH}; };
   c.frame = rt::Frame::None;
   c.texts = {{1, 1, "\x10", std::nullopt}, {1, FORM_WIDTH, "\x11", std::nullopt}};
   c.fields = {{1, 2, rt::Picture::text(25), rt::VarRef(*list.remembered), nullptr,

@@ -32,7 +32,7 @@ engine::FormResult FILF(const engine::FormRequest& request) {
   c.procedure = "FilF";
   c.file = &data::file::FIL;
   c.place = [](const engine::FormRequest& r) {
-    return rt::Rect{r.anchor_row ? r.anchor_row : 10, file_set_row::LEFT, 1, file_set_row::WIDTH};
+    return rt::Rect{r.row_or(10), file_set_row::LEFT, 1, file_set_row::WIDTH};
   };
   c.frame = rt::Frame::None;
   c.texts = {{1, 1, "\x10", std::nullopt}, {1, file_set_row::NAME + 25, "\x11", std::nullopt}};

@@ -34,8 +34,7 @@ void BrowseTable::run() {
 
 bool BrowseTable::open() {
   entry_action_ = data::G.ACTION;
-  lookup_ = config_.lookup_on_open || entry_action_ == data::action::PICK;
-  mode_action_ = lookup_ ? data::action::PICK : entry_action_;
+  mode_action_ = (config_.lookup_on_open || entry_action_ == data::action::PICK) ? data::action::PICK : entry_action_;
   data::G.ACTION = mode_action_;
   picked_ = false;
   // The caller's key value is in the buffer only until the first read.

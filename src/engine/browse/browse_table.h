@@ -45,7 +45,7 @@ class BrowseTable {
   const BrowseConfig& config() const { return config_; }
   const PageBuffer& page() const { return page_; }
   int bar() const { return bar_; }
-  bool lookup_mode() const { return lookup_; }
+  bool lookup_mode() const { return mode_action_ == data::action::PICK; }
   // A record was picked in lookup mode (it is in the file's buffer).
   bool picked() const { return picked_; }
   bool top_reached() const { return top_reached_; }
@@ -135,7 +135,6 @@ class BrowseTable {
   State state_ = State::List;
   bool opened_ = false;
   bool picked_ = false;
-  bool lookup_ = false;
   uint8_t entry_action_ = 0;  // G.ACTION when the table opened
   uint8_t mode_action_ = 0;   // G.ACTION while it runs: PICK in lookup mode
   std::string tag_file_;      // the file as the tag queue knows it

@@ -11,6 +11,9 @@ struct FormRequest {
   // The screen row of the caller's bar, where a one-line form is edited in
   // place; 0 when the form has a place of its own.
   int anchor_row = 0;
+
+  // The row a one-line form goes to: the anchor, or its own when there is none.
+  int row_or(int fallback) const { return anchor_row ? anchor_row : fallback; }
 };
 
 struct FormResult {

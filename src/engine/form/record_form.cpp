@@ -55,7 +55,6 @@ FormResult RecordForm::run(const FormRequest& request) {
 
 void RecordForm::open(const FormRequest& request) {
   bool record = config_.model == FormModel::Record;
-  request_ = request;
   added_ = false;
   std::vector<rt::RecordFile*> files;
   if (config_.file) files.push_back(config_.file);
@@ -71,7 +70,7 @@ void RecordForm::open(const FormRequest& request) {
                                                 rt::SCREEN_COLS, config_.status_attr);
   draw_buttons();
   draw_status();
-  rt::Rect area = config_.place ? config_.place(request_) : rt::Rect{2, 1, 19, 80};
+  rt::Rect area = config_.place ? config_.place(request) : rt::Rect{2, 1, 19, 80};
   window_ = std::make_unique<rt::Window>(area, config_.window_attr, config_.frame);
   for (const FormText& t : config_.texts) window_->show(t.row, t.col, t.text, t.attr ? *t.attr : config_.window_attr);
   for (const FormButton& b : config_.buttons) {

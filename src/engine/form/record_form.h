@@ -32,7 +32,6 @@ class RecordForm {
 
   // What instance steps use.
   uint8_t action() const { return action_; }
-  const FormRequest& request() const { return request_; }
   const FormConfig& config() const { return config_; }
   const rt::Window& window() const { return *window_; }
   rt::FieldSet& fields() { return *fields_; }
@@ -87,7 +86,6 @@ class RecordForm {
   std::string mode_text() const;
 
   FormConfig config_;
-  FormRequest request_;
   bool added_ = false;  // add_now() stored the record on the way
   std::optional<ProcedureScope> scope_;
   std::unique_ptr<rt::Window> button_window_, status_window_, window_;

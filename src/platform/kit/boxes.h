@@ -2,6 +2,10 @@
 // The kit's pop-up boxes: message, confirmation, yes/no and the stop box.
 #include <string>
 
+namespace inv::rt {
+class RecordFile;
+}
+
 namespace inv::kit {
 
 void MESSAGE(const std::string& text);          // waits for Enter (or Esc)
@@ -11,5 +15,7 @@ int ASK(const std::string& question);
 // Stop box with a file error's text, then the end of the program (Esc: through
 // CKBREAK, Enter: straight to PROGEXIT).
 [[noreturn]] void WARNFS(const std::string& text);
+// The same with the file's last error: its code and text.
+[[noreturn]] void WARNFS(const rt::RecordFile& file);
 
 }  // namespace inv::kit

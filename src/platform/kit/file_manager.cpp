@@ -30,7 +30,7 @@ struct Remembered {
   int key = -1;
   bool backward = false;  // read with previous(): the position lies before the record
   rt::KeyValue value;
-  rt::RecordCopy buffer;  // reading the record back to find its key value leaves what the buffer held
+  rt::RecordCopy buffer;  // finding the position again reads records: the buffer gets back what it held
 };
 
 struct SavedFile {
@@ -62,21 +62,16 @@ void release(Held& h) {
       saved.end());
 }
 
-[[noreturn]] void fail(const rt::RecordFile& file) {
-  WARNFS(std::to_string(file.error()) + " " + file.error_text());
-}
-
 void remember(rt::RecordFile& file) {
   Remembered r{file.pointer(), file.sequence_key(), file.read_backward(), {}, rt::RecordCopy(file.def(), file.buffer())};
   // The key value comes from the record as stored: the buffer may hold edits.
   if (r.pointer != 0 && r.key >= 0) {
-    file.get(r.pointer);
+    auto v = file.stored_key(r.pointer, rt::Key{&file.def(), r.key});
     if (file.error() == 0)
-      r.value = file.key_value(rt::Key{&file.def(), r.key});
+      r.value = std::move(v);
     else
       r.key = -1;
   }
-  r.buffer.restore(file.buffer());
   manager().remembered.insert_or_assign(&file, std::move(r));
 }
 
@@ -87,7 +82,7 @@ void reopen(rt::RecordFile& file) {
   manager().remembered.erase(it);
   if (!file.is_open()) {
     file.open();
-    if (file.error() != 0) fail(file);
+    if (file.error() != 0) WARNFS(file);
   }
   if (r.pointer == 0) return;
   if (r.key >= 0) {
@@ -124,7 +119,7 @@ void CFM_CHECK(rt::RecordFile& file, const std::string& /*logical_name*/, int ha
   bool open_it = !file.is_open() && !file.disk_name().empty();
   if (open_it) {
     file.open_or_create();
-    if (file.error() != 0) fail(file);
+    if (file.error() != 0) WARNFS(file);
   }
   for (auto& h : m.held)
     if (h.file == &file) {

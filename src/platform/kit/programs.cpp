@@ -12,15 +12,13 @@ int LPMRUN(const std::vector<std::string>& argv) {
   const rt::Rect whole{1, 1, rt::SCREEN_ROWS, rt::SCREEN_COLS};
   const std::vector<rt::Cell> cells = rt::screen().save(whole);
   const rt::Palette palette = rt::screen().palette();
-  const int row = rt::screen().cursor_row(), col = rt::screen().cursor_col();
-  const bool cursor = rt::screen().cursor_visible();
-  int status = rt::run_command(argv, rt::Loader::Full);
-  rt::screen().restore(whole, cells);
-  rt::screen().set_palette(palette);
-  if (cursor)
-    rt::screen().place_cursor(row, col);
-  else
-    rt::screen().hide_cursor();
+  int status;
+  {
+    rt::KeepCursor cursor;
+    status = rt::run_command(argv, rt::Loader::Full);
+    rt::screen().restore(whole, cells);
+    rt::screen().set_palette(palette);
+  }
   rt::refresh();
   CFM_REOPEN();
   return status;

@@ -69,13 +69,6 @@ bool hold(const std::string& name, int fd) {
 }
 }  // namespace
 
-std::string create_work_file() {
-  int fd = -1;
-  std::string name = create_new(fd);
-  if (fd >= 0) ::close(fd);
-  return name;
-}
-
 std::string claim_work_file() {
   const std::string wanted = rt::clip(report_work_file());
   if (still_held() && held.name == wanted && ::ftruncate(held.fd, 0) == 0) return held.name;

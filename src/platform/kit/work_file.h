@@ -4,11 +4,6 @@
 
 namespace inv::kit {
 
-// Creates an empty work file whose name no file had before (exclusively, so
-// nothing is ever overwritten) and returns its name; empty when every name
-// is taken or the folder cannot be written.
-std::string create_work_file();
-
 // The work file this program holds, empty, under the name in
 // report_work_file(): the one it holds already (the same file, not merely
 // the same name), else one created exclusively, under the global name while

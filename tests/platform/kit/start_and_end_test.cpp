@@ -26,11 +26,14 @@ TEST(WorkFile, NeverAnExistingFile) {
   Headless h;
   for (int n = 1000; n <= 9999; ++n)
     if (n != 4321) std::ofstream("ZUV" + std::to_string(n) + ".TMP") << "report " << n;
-  EXPECT_EQ(create_work_file(), "ZUV4321.TMP");
+  report_work_file() = "ZUV1000.TMP";  // taken: a new name is chosen
+  EXPECT_EQ(claim_work_file(), "ZUV4321.TMP");
   EXPECT_TRUE(std::filesystem::exists("ZUV4321.TMP"));
   EXPECT_EQ(std::filesystem::file_size("ZUV4321.TMP"), 0u);
   EXPECT_EQ(file_bytes("ZUV1000.TMP"), "report 1000") << "nothing else was touched";
-  EXPECT_EQ(create_work_file(), "") << "every name taken";
+  report_work_file() = "ZUV1000.TMP";
+  EXPECT_EQ(claim_work_file(), "") << "every name taken";
+  report_work_file().clear();
 }
 
 TEST(StartUp, InitZuvSetsUpTheProgram) {

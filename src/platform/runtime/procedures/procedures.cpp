@@ -20,24 +20,6 @@ std::string& outer_name() {
   return n;
 }
 
-// The cursor as it was before the box, back when the box closes: the field
-// being edited under it goes on with its cursor.
-struct KeepCursor {
-  int row = screen().cursor_row(), col = screen().cursor_col();
-  bool visible = screen().cursor_visible();
-  CursorShape shape = screen().cursor_shape();
-  KeepCursor() = default;
-  KeepCursor(const KeepCursor&) = delete;
-  KeepCursor& operator=(const KeepCursor&) = delete;
-  ~KeepCursor() {
-    if (visible)
-      screen().place_cursor(row, col);
-    else
-      screen().hide_cursor();
-    screen().set_cursor_shape(shape);
-  }
-};
-
 // Shows the box and returns the key that closed it: Esc or Enter (or, when the
 // program cannot go on, any key).
 int show_stop_box(const std::string& reason, bool can_continue) {

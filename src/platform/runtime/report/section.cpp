@@ -98,32 +98,30 @@ LineItem long_date_field(int col, std::function<int32_t()> source) {
 
 Section::Section(std::vector<Line> lines, std::string_view end) {
   for (Line& line : lines) {
-    image_ += '\r';
-    const std::size_t start = image_.size();
+    out_ += '\r';
+    const std::size_t start = out_.size();
     int next_col = 1;
     for (LineItem& item : line) {
       if (item.col < next_col || item.width < 0)
         throw std::logic_error("report line items overlap at column " + std::to_string(item.col));
-      image_.append(static_cast<std::size_t>(item.col - next_col), ' ');
+      out_.append(static_cast<std::size_t>(item.col - next_col), ' ');
       next_col = item.col + item.width;
       if (item.kind == LineItem::Kind::Literal) {
-        image_ += item.literal;
+        out_ += item.literal;
       } else {
         fields_.push_back({start + static_cast<std::size_t>(item.col - 1), std::move(item)});
-        image_.append(static_cast<std::size_t>(fields_.back().item.width), ' ');
+        out_.append(static_cast<std::size_t>(fields_.back().item.width), ' ');
       }
     }
-    image_ += '\n';
+    out_ += '\n';
     ++lines_;
   }
-  image_ += end;
-  out_ = image_;
+  out_ += end;
 }
 
 Section Section::bytes(std::string_view image) {
   Section s;
-  s.image_ = image;
-  s.out_ = s.image_;
+  s.out_ = image;
   for (char c : image)
     if (c == '\n') ++s.lines_;
   return s;

@@ -65,7 +65,7 @@ class Section {
   static Section bytes(std::string_view image);
 
   int line_count() const { return lines_; }
-  bool empty() const { return image_.empty(); }
+  bool empty() const { return out_.empty(); }
   // Every field refreshed from its source, and the image with them.
   const std::string& render() const;
 
@@ -74,7 +74,6 @@ class Section {
     std::size_t offset;
     LineItem item;
   };
-  std::string image_;
   mutable std::string out_;
   std::vector<Placed> fields_;
   int lines_ = 0;

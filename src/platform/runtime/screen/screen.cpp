@@ -156,4 +156,18 @@ Screen& screen() {
   return s;
 }
 
+KeepCursor::KeepCursor()
+    : row_(screen().cursor_row()),
+      col_(screen().cursor_col()),
+      visible_(screen().cursor_visible()),
+      shape_(screen().cursor_shape()) {}
+
+KeepCursor::~KeepCursor() {
+  if (visible_)
+    screen().place_cursor(row_, col_);
+  else
+    screen().hide_cursor();
+  screen().set_cursor_shape(shape_);
+}
+
 }  // namespace inv::rt

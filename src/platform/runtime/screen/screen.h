@@ -101,4 +101,19 @@ class Screen {
 
 Screen& screen();
 
+// The cursor (place, visibility, shape) as it is now, back when this goes: a
+// box or a child program over a field being edited leaves it its cursor.
+class KeepCursor {
+ public:
+  KeepCursor();
+  ~KeepCursor();
+  KeepCursor(const KeepCursor&) = delete;
+  KeepCursor& operator=(const KeepCursor&) = delete;
+
+ private:
+  int row_, col_;
+  bool visible_;
+  CursorShape shape_;
+};
+
 }  // namespace inv::rt

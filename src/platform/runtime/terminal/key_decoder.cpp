@@ -291,7 +291,7 @@ void KeyDecoder::finish_csi(unsigned char final_byte) {
       if (p.param(0, 0) == 27 && p.params.size() >= 3) {
         code(terminal::code_point_key(static_cast<char32_t>(p.params[2]), m));
       } else if (auto k = terminal::tilde_key(p.param(0, 0))) {
-        key(sequence_key(*k, alt, m));
+        key(terminal::with_modifiers(*k, m));
       }
       return;
     case 'u':
@@ -308,7 +308,7 @@ void KeyDecoder::finish_csi(unsigned char final_byte) {
       }
       return;
     default:
-      if (auto k = terminal::final_key(static_cast<char>(final_byte), false)) key(sequence_key(*k, alt, m));
+      if (auto k = terminal::final_key(static_cast<char>(final_byte), false)) key(terminal::with_modifiers(*k, m));
       return;
   }
 }

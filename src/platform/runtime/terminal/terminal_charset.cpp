@@ -13,24 +13,6 @@ namespace inv::rt {
 
 namespace {
 
-void append_utf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xc0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3f));
-  } else if (u < 0x10000) {
-    out += static_cast<char>(0xe0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (u & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | (u >> 18));
-    out += static_cast<char>(0x80 | ((u >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (u & 0x3f));
-  }
-}
-
 bool is_utf8_name(std::string_view codeset) {
   return codeset == "UTF-8" || codeset == "utf-8" || codeset == "UTF8" || codeset == "utf8";
 }

@@ -21,6 +21,8 @@ std::optional<uint8_t> cp437_from_unicode(char32_t u);
 std::string cp437_to_utf8(std::string_view cp437);
 // The reverse; a character outside code page 437 becomes '?'.
 std::string utf8_to_cp437(std::string_view utf8);
+// Adds the UTF-8 bytes of u to out.
+void append_utf8(std::string& out, char32_t u);
 
 // Upper and lower case as code page 437 knows them (a-z and the accented
 // letters that have both forms, such as 0x87 <-> 0x80).
