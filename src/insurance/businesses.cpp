@@ -106,11 +106,9 @@ int follow_business(int32_t id, const std::string* new_name) {
 int rename_business_copies(int32_t id, const std::string& name) { return follow_business(id, &name); }
 int unlink_business(int32_t id) { return follow_business(id, nullptr); }
 
-bool copy_business_name(const BusinessLink& link) {
+void copy_business_name(const BusinessLink& link) {
   rt::RecordFile::Snapshot keep(data::file::COMPANY);
-  if (!read_business(*link.id)) return false;
-  *link.name = data::COM.COMPANY.view();
-  return true;
+  if (read_business(*link.id)) *link.name = data::COM.COMPANY.view();
 }
 
 void unlink_other_name(const BusinessLink& link) {
@@ -119,18 +117,18 @@ void unlink_other_name(const BusinessLink& link) {
   if (!read_business(*link.id) || !rt::equal_nocase(data::COM.COMPANY.clip(), link.name->clip())) *link.id = 0;
 }
 
-bool pick_business(const BusinessLink& link) {
-  if (!read_business(*link.id)) {
+void pick_business(const BusinessLink& link) {
+  if (!read_business(*link.id) || !rt::equal_nocase(data::COM.COMPANY.clip(), link.name->clip())) {
     *link.id = 0;
     data::file::COMPANY.clear();
     data::COM.COMPANY = link.name->view();
   }
-  bool picked = engine::pick_with(COMTU);
-  if (picked) {
+  if (engine::pick_with(COMTU)) {
     *link.id = data::COM.COMID;
     *link.name = data::COM.COMPANY.view();
+  } else {
+    copy_business_name(link);
   }
-  return picked;
 }
 
 engine::FormResult COMF(const engine::FormRequest& request) {

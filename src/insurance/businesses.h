@@ -19,13 +19,14 @@ struct BusinessLink {
   rt::Str<35>* name;
 };
 // COMTU in lookup mode, opened at the linked business: by the identifier
-// while that business exists, else by the name (an identifier that names no
-// business becomes 0). A pick puts the business's identifier and name into
-// the link; true when one was picked.
-bool pick_business(const BusinessLink& link);
+// while it names a business of the name typed (letter case aside), else by
+// the name (the identifier becomes 0). A pick puts the business's identifier
+// and name into the link; without one, the linked business's name as it is
+// now (it may have been renamed in the lookup).
+void pick_business(const BusinessLink& link);
 // The linked business's name copied into the link (a record being opened);
-// false when the identifier is 0 or names no business.
-bool copy_business_name(const BusinessLink& link);
+// nothing when the identifier is 0 or names no business.
+void copy_business_name(const BusinessLink& link);
 // A name that no longer names the linked business (typed over, letter case
 // aside) leaves the record without a link: the identifier becomes 0.
 void unlink_other_name(const BusinessLink& link);

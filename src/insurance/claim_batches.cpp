@@ -11,6 +11,7 @@
 #include "engine/procedure_scope.h"
 #include "insurance/claim_parts.h"
 #include "insurance/claims.h"
+#include "insurance/policies.h"
 #include "platform/kit/boxes.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/family/batch_run.h"
@@ -19,15 +20,11 @@ namespace inv::insurance {
 
 namespace {
 
-// The type of the policy the claim in memory is against; none when the
-// policy is gone. The INS buffer stays as it was (the printed claim reads it).
-std::optional<std::string> claim_policy_type() {
-  rt::RecordFile& policies = data::file::INS;
-  rt::RecordFile::Snapshot keep(policies);
-  policies.clear();
-  data::INS.SYSID = data::CLA.INSID;
-  policies.get(data::InsRecord::K__);
-  if (engine::ended(policies)) return std::nullopt;
+// The type of a policy; none when the policy is gone. The INS buffer stays
+// as it was (the printed claim reads it).
+std::optional<std::string> policy_type(int32_t policy) {
+  rt::RecordFile::Snapshot keep(data::file::INS);
+  if (!read_policy(policy)) return std::nullopt;
   return data::INS.TYPE.clip();
 }
 
@@ -39,15 +36,11 @@ int32_t highest_line_id() {
   return engine::ended(lines) ? 0 : data::ITE.ITEID;
 }
 
-bool duplicate_key(int error) {
-  return error == rt::error_code::DUPLICATE_KEY || error == rt::error_code::DUPLICATE_KEY_ALT;
-}
-
 }  // namespace
 
 void ITEA_P() {
   engine::ProcedureScope scope("ITEA_P", "Process", {&data::file::INS, &data::file::ITEMLIST});
-  const std::optional<std::string> type = claim_policy_type();
+  const std::optional<std::string> type = policy_type(data::CLA.INSID);
   if (!type) {
     kit::MESSAGE("The claim's policy no longer exists, so no items can be added.");
     return;
@@ -80,7 +73,7 @@ void ITEA_P() {
         ++next;
         return 0;
       }
-      if (!duplicate_key(lines.error())) return lines.error();
+      if (!rt::is_duplicate_key(lines.error())) return lines.error();
       // Refused: the item is on a claim already (it is passed over), or
       // another copy of the program took the number meanwhile.
       const int32_t highest = highest_line_id();

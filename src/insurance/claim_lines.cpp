@@ -45,14 +45,6 @@ bool read_line_item() {
 // A line's amount to the cent, as the printed claim sums it.
 double line_amount() { return static_cast<double>(rt::VarRef(data::ITE.AMOUNT).scaled(2)) / 100; }
 
-void print_claim(engine::BrowseTable& t) {
-  uint8_t saved = data::G.ACTION;
-  reports::ITER();
-  data::G.ACTION = saved;
-  t.redraw_frame();
-  t.refresh();
-}
-
 // A batch process, then the table redrawn with its totals where its page stands.
 void run_process(engine::BrowseTable& t, void (*process)()) {
   process();
@@ -60,7 +52,8 @@ void run_process(engine::BrowseTable& t, void (*process)()) {
   t.recompute_totals();
 }
 
-std::string money(int64_t cents) { return rt::format_scaled(cents, 2, *rt::parse_number_picture("$13.2")); }
+const rt::NumberPicture MONEY_PICTURE = *rt::parse_number_picture("$13.2");
+std::string money(int64_t cents) { return rt::format_scaled(cents, 2, MONEY_PICTURE); }
 
 // The item's description and figures; blank for an item that is gone.
 void show_item(const rt::Window& w, bool found) {
@@ -170,9 +163,10 @@ engine::BrowseConfig line_table() {
   c.click_labels = {{engine::Label{COMMAND_ROW, 3, "", std::nullopt}, keys::ctrl('P'), 11},
                     {engine::Label{COMMAND_ROW, 18, "", std::nullopt}, keys::alt('A'), 9},
                     {engine::Label{COMMAND_ROW, 31, "", std::nullopt}, keys::alt('R'), 23}};
-  c.keys = {{keys::ctrl('P'), print_claim},
-            {keys::alt('A'), [](engine::BrowseTable& t) { run_process(t, ITEA_P); }},
+  c.keys = {{keys::alt('A'), [](engine::BrowseTable& t) { run_process(t, ITEA_P); }},
             {keys::alt('R'), [](engine::BrowseTable& t) { run_process(t, ITER_PT); }}};
+  c.report = reports::ITER;
+  c.print_key = keys::ctrl('P');
   c.form = ITEF;
   c.id_field = rt::VarRef(data::ITE.ITEID);
   c.id_key = data::ItemlistRecord::KITEID;

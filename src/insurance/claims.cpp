@@ -37,11 +37,7 @@ const std::vector<rt::RecordFile*> CLAIM_FILES = {&data::file::INS, &data::file:
 
 // The policy the claim is against into the INS buffer; blank when it is gone.
 void read_claim_policy() {
-  rt::RecordFile& policies = data::file::INS;
-  policies.clear();
-  data::INS.SYSID = data::CLA.INSID;
-  policies.get(data::InsRecord::K__);
-  if (engine::ended(policies)) policies.clear();
+  if (!read_policy(data::CLA.INSID)) data::file::INS.clear();
 }
 
 std::string claim_policy_type() {

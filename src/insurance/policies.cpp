@@ -51,19 +51,24 @@ bool insures_items(int32_t policy) {
   return any;
 }
 
-// Counted when the form opens: the items the policy insures and their values.
+// Counted when the form opens: the items the policy insures and their values,
+// reading their values alone; the item file comes back as it was.
 struct Insured {
   int64_t items = 0;
   double value = 0;
 };
 Insured count_insured(int32_t policy) {
   Insured n;
+  if (policy == 0) return n;
+  rt::RecordFile& items = data::file::INVEN;
+  rt::RecordFile::Snapshot keep(items);
   int64_t cents = 0;
-  for_insured_items(policy, [&] {
-    ++n.items;
-    cents += data::INV.VALUE.scaled;
-    return true;
-  });
+  if (items.each_with_first_part(data::InvenRecord::KINS_SYSID, rt::KeyPart(int64_t{policy}),
+                                 {items.def().field_index("VALUE")}, [&] {
+                                   ++n.items;
+                                   cents += data::INV.VALUE.scaled;
+                                 }))
+    engine::stop_on_error(items);
   n.value = static_cast<double>(cents) / 100;
   return n;
 }
@@ -100,6 +105,15 @@ double monthly_cost() {
 }
 
 bool expired() { return data::INS.EXPIRATION != 0 && data::INS.EXPIRATION < rt::clock().today(); }
+
+bool read_policy(int32_t id) {
+  if (id == 0) return false;
+  rt::RecordFile& policies = data::file::INS;
+  policies.clear();
+  data::INS.SYSID = id;
+  policies.get(data::InsRecord::K__);
+  return !engine::ended(policies);
+}
 
 engine::FormResult INSF(const engine::FormRequest& request) {
   Insured insured;
@@ -161,11 +175,7 @@ engine::FormResult INSF(const engine::FormRequest& request) {
             {keys::alt('S'), [](engine::RecordForm& f) { f.calendar(START_POS); }},
             {keys::alt('E'), [](engine::RecordForm& f) { f.calendar(EXPIRATION_POS); }},
             {keys::alt('C'), [](engine::RecordForm& f) {
-               // A name typed over the carrier no longer names it (as when its
-               // field is left); a carrier renamed from the lookup shows its new name.
-               unlink_other_name(CARRIER);
                pick_business(CARRIER);
-               copy_business_name(CARRIER);
                f.redraw_frame();
                f.go_to(CARRIER_POS);
              }}};

@@ -101,9 +101,7 @@ void DATTU() {
              [](engine::BrowseTable& t) {
                if (!t.load_current()) return;
                // The shared note, its title showing the task under the bar.
-               uint8_t saved = data::G.ACTION;
                NTESTP("DATES", data::DAT.INVID);
-               data::G.ACTION = saved;
                t.redraw_frame();
              }},
             {keys::alt('C'), [](engine::BrowseTable& t) {

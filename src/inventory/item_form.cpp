@@ -80,9 +80,10 @@ bool take_name(engine::RecordForm& form, bool validate, rt::Str<25>& typed, rt::
   return true;
 }
 
-std::string money(int64_t cents, int32_t quantity, const char* picture) {
-  return rt::format_scaled(cents * quantity, 2, *rt::parse_number_picture(picture));
-}
+const rt::NumberPicture TOTAL_PICTURE = *rt::parse_number_picture("$11");
+
+// An extended amount to the cent: the product of whole cents is exact.
+std::string money(int64_t cents, int32_t quantity) { return rt::format_scaled(cents * quantity, 2, TOTAL_PICTURE); }
 
 // Notes and dates of a new item need its description, location and type.
 bool item_complete() {
@@ -143,15 +144,14 @@ std::vector<Entry> entries() {
   };
 }
 
-// The business lookups of Source and Maker. A name typed over its business
-// no longer names it (as when its field is left); a business renamed from
-// the lookup shows its new name in both.
-void pick_business(engine::RecordForm& f, const insurance::BusinessLink& link, int position) {
-  insurance::unlink_other_name(MAKER_LINK);
-  insurance::unlink_other_name(SOURCE_LINK);
+// The business lookups of Source and Maker. The other field's name, too, no
+// longer names its business when typed over (as when its field is left),
+// and shows the new name of a business renamed from the lookup.
+void pick_business(engine::RecordForm& f, const insurance::BusinessLink& link, const insurance::BusinessLink& other,
+                   int position) {
+  insurance::unlink_other_name(other);
   insurance::pick_business(link);
-  insurance::copy_business_name(MAKER_LINK);
-  insurance::copy_business_name(SOURCE_LINK);
+  insurance::copy_business_name(other);
   f.redraw_frame();
   f.go_to(position);
 }
@@ -206,8 +206,8 @@ engine::FormResult INVFF(const engine::FormRequest& request) {
   };
   c.refresh = [&state](engine::RecordForm& f) {
     const rt::Window& w = f.window();
-    w.show(13, TOTALS_COL, money(data::INV.VALUE.scaled, data::INV.QTY, "$11"));
-    w.show(14, TOTALS_COL, money(data::INV.COST.scaled, data::INV.QTY, "$11"));
+    w.show(13, TOTALS_COL, money(data::INV.VALUE.scaled, data::INV.QTY));
+    w.show(14, TOTALS_COL, money(data::INV.COST.scaled, data::INV.QTY));
     if (data::INV.INS_SYSID != state.shown_policy) {
       state.shown_policy = data::INV.INS_SYSID;
       state.expires = policy_expiration(state.shown_policy);
@@ -229,8 +229,8 @@ engine::FormResult INVFF(const engine::FormRequest& request) {
                       f.redraw_frame();
                     }});
   c.keys.push_back({keys::alt('C'), [](engine::RecordForm& f) { f.calendar(DATE); }});
-  c.keys.push_back({keys::alt('S'), [](engine::RecordForm& f) { pick_business(f, SOURCE_LINK, SOURCE); }});
-  c.keys.push_back({keys::alt('M'), [](engine::RecordForm& f) { pick_business(f, MAKER_LINK, MAKER); }});
+  c.keys.push_back({keys::alt('S'), [](engine::RecordForm& f) { pick_business(f, SOURCE_LINK, MAKER_LINK, SOURCE); }});
+  c.keys.push_back({keys::alt('M'), [](engine::RecordForm& f) { pick_business(f, MAKER_LINK, SOURCE_LINK, MAKER); }});
   c.keys.push_back({keys::alt('P'), [](engine::RecordForm& f) {
                       pick_policy();
                       f.redraw_frame();

@@ -17,14 +17,6 @@ namespace inv::inventory {
 
 namespace {
 
-bool read_policy(int32_t id) {
-  if (id == 0) return false;
-  data::file::INS.clear();
-  data::INS.SYSID = id;
-  data::file::INS.get(data::InsRecord::K__);
-  return !engine::ended(data::file::INS);
-}
-
 // INSLU in lookup mode from the policy in the buffer; true when a policy was
 // picked (it is in the buffer).
 bool lookup_policy() { return engine::pick_with(insurance::INSLU); }
@@ -45,7 +37,7 @@ bool take_policy(engine::RecordForm& form, bool validate) {
   rt::RecordFile::Snapshot keep(data::file::INS);
   const std::string typed = data::INV.INSUR.clip();
   // Of several policies of one type the item stays with the one it has.
-  if (read_policy(data::INV.INS_SYSID) && rt::equal_nocase(data::INS.TYPE.clip(), typed)) return true;
+  if (insurance::read_policy(data::INV.INS_SYSID) && rt::equal_nocase(data::INS.TYPE.clip(), typed)) return true;
   data::file::INS.clear();
   data::INS.TYPE = typed;
   data::file::INS.get(data::InsRecord::KTYPE);
@@ -66,7 +58,7 @@ bool take_policy(engine::RecordForm& form, bool validate) {
 
 void pick_policy() {
   rt::RecordFile::Snapshot keep(data::file::INS);
-  if (!read_policy(data::INV.INS_SYSID)) {
+  if (!insurance::read_policy(data::INV.INS_SYSID)) {
     data::INV.INS_SYSID = 0;
     data::file::INS.clear();
     data::INS.TYPE = data::INV.INSUR.view();
@@ -76,7 +68,7 @@ void pick_policy() {
 
 int32_t policy_expiration(int32_t policy) {
   rt::RecordFile::Snapshot keep(data::file::INS);
-  return read_policy(policy) ? data::INS.EXPIRATION : 0;
+  return insurance::read_policy(policy) ? data::INS.EXPIRATION : 0;
 }
 
 bool item_claimed(int32_t item) {

@@ -22,6 +22,7 @@ namespace inv::inventory {
 namespace {
 
 const std::string CHECK = "\xFB";
+const rt::NumberPicture VALUE_PICTURE = *rt::parse_number_picture("$8");
 
 // What every item table shares: the file, the form, numbering and tags.
 engine::BrowseConfig item_table(const std::string& procedure, rt::Key key, int page_rows, const std::string& title,
@@ -65,12 +66,7 @@ engine::BrowseConfig all_items(const std::string& procedure, rt::Key key, const 
 
 double item_value() { return data::INV.VALUE.value() * data::INV.QTY; }
 
-std::string number(const rt::VarRef& v, const char* picture) {
-  return rt::picture_text(rt::Picture::numeric(picture), v);
-}
-std::string value_column() {
-  return rt::format_scaled(data::INV.VALUE.scaled * data::INV.QTY, 2, *rt::parse_number_picture("$8"));
-}
+std::string value_column() { return rt::format_scaled(data::INV.VALUE.scaled * data::INV.QTY, 2, VALUE_PICTURE); }
 
 // The header field's value confirmed: Ctrl+Enter takes a value the related
 // file holds as typed; Enter, and a value it does not hold, open the lookup at
@@ -126,8 +122,8 @@ engine::BrowseConfig value_by_type_table() {
                                    {17, 6, "Total Items", std::nullopt},
                                    {17, 56, "Total Value", std::nullopt}});
   c.columns = {engine::Column::computed(4, 42, [] { return data::INV.DESCRIP(); }),
-               engine::Column::computed(47, 6, [] { return number(rt::VarRef(data::INV.QTY), "#6"); }),
-               engine::Column::computed(54, 13, [] { return number(rt::VarRef(data::INV.VALUE), "$13.2"); }),
+               engine::Column::field(47, rt::VarRef(data::INV.QTY), rt::Picture::numeric("#6")),
+               engine::Column::field(54, rt::VarRef(data::INV.VALUE), rt::Picture::numeric("$13.2")),
                engine::Column::computed(69, 8, value_column)};
   c.tag_col = 3;
   c.tagging = engine::Tagging::Keep;
@@ -165,8 +161,8 @@ engine::BrowseConfig by_policy_table() {
                                    {17, 3, "Total", std::nullopt},
                                    {17, 14, "Items", std::nullopt}});
   c.columns = {engine::Column::computed(3, 38, [] { return data::INV.DESCRIP(); }),
-               engine::Column::computed(42, 6, [] { return number(rt::VarRef(data::INV.QTY), "#6"); }),
-               engine::Column::computed(49, 13, [] { return number(rt::VarRef(data::INV.VALUE), "$13.2"); }),
+               engine::Column::field(42, rt::VarRef(data::INV.QTY), rt::Picture::numeric("#6")),
+               engine::Column::field(49, rt::VarRef(data::INV.VALUE), rt::Picture::numeric("$13.2")),
                engine::Column::computed(63, 8, value_column),
                engine::Column::field(72, rt::VarRef(data::INV.DATE), rt::Picture::short_date())};
   c.tag_col = 2;

@@ -19,7 +19,7 @@ namespace inv::inventory {
 
 namespace {
 
-constexpr int TEXT_ROW = 4, TEXT_COL = 10, TEXT_ROWS = 14, LINE_LENGTH = 63;
+constexpr int TEXT_ROW = 4, TEXT_COL = 10, TEXT_ROWS = 14;
 
 // The title line names the owner, as its file label says.
 std::string title() {
@@ -49,11 +49,8 @@ engine::FormResult NTESTP(const std::string& file, int32_t id) {
   engine::ProcedureScope scope("NTESTP", "", {&data::file::NOTES});
   data::G.NOTEFILE = file;
   data::G.NOTEID = id;
+  // A new note takes its owner's key from G.NOTEFILE and G.NOTEID (NTEF's prime).
   uint8_t action = find_note(file, id) ? data::action::CHANGE : data::action::ADD;
-  if (action == data::action::ADD) {
-    data::NTE.FILE = file;
-    data::NTE.SYSID = id;
-  }
   data::G.ACTION = action;
   return NTEF({action, 0});
 }
@@ -65,8 +62,8 @@ engine::FormResult NTEF(const engine::FormRequest& request) {
   c.place = full_form_area;
   c.frame = rt::Frame::None;
   c.texts = {{2, 3, rt::pad(title(), 76), std::nullopt}, {TEXT_ROW, 3, "Notes:", std::nullopt}};
-  c.fields = {{TEXT_ROW, TEXT_COL, rt::Picture::memo(TEXT_ROWS, LINE_LENGTH), rt::VarRef(data::NTE.NOTES), nullptr,
-               nullptr, ""}};
+  c.fields = {{TEXT_ROW, TEXT_COL, rt::Picture::memo(TEXT_ROWS, data::NotesRecord::LINE_LENGTH),
+               rt::VarRef(data::NTE.NOTES), nullptr, nullptr, ""}};
   c.prime = [](engine::RecordForm& f) {
     draw_form_box(f.window());
     if (f.action() == data::action::ADD) {

@@ -13,6 +13,7 @@
 
 #include "engine/form/form_request.h"
 #include "platform/runtime/fields/fields.h"
+#include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/screen/window.h"
 
@@ -136,7 +137,8 @@ struct BrowseConfig {
   // The record form; none: add, change and delete only refresh.
   std::function<FormResult(const FormRequest&)> form;
   bool form_on_bar_row = false;       // a one-line form edited in place on the bar row
-  std::function<void()> report;       // Alt+P
+  std::function<void()> report;
+  int print_key = keys::alt('P');     // runs the report
   std::vector<ClickLabel> click_labels;  // the print label and other command words
 
   rt::VarRef id_field;  // numbering of new records

@@ -120,6 +120,7 @@ bool BrowseTable::handle(int key) {
   for (const ExtraKey& k : config_.keys) {
     if (k.key == key) {
       k.run(*this);
+      data::G.ACTION = mode_action_;  // the step may have run others under their own codes
       return state_ != State::Leaving;
     }
   }
@@ -163,7 +164,7 @@ bool BrowseTable::handle(int key) {
         insert(false, true);
       } else if (taggable && (key == keys::alt('T') || key == keys::alt('F') || key == keys::alt('U'))) {
         tag_all(key);
-      } else if (key == keys::alt('P')) {
+      } else if (key == config_.print_key) {
         print();
       }
       break;

@@ -13,8 +13,6 @@ namespace inv::engine {
 
 namespace {
 
-bool duplicate_code(int e) { return e == rt::error_code::DUPLICATE_KEY || e == rt::error_code::DUPLICATE_KEY_ALT; }
-
 // The first error of a write (0: none) and its text.
 struct WriteResult {
   int error = 0;
@@ -70,7 +68,7 @@ RecordForm::Outcome RecordForm::write() {
       if (result.error) result.text = rt::error_text(result.error);
     }
   }
-  if (duplicate_code(result.error)) {
+  if (rt::is_duplicate_key(result.error)) {
     duplicate();
     return Outcome::Duplicate;
   }
@@ -88,7 +86,7 @@ bool RecordForm::add_now() {
   }
   file.add();
   int e = file.error();
-  if (duplicate_code(e)) {
+  if (rt::is_duplicate_key(e)) {
     duplicate();
     return false;
   }

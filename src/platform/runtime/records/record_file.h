@@ -40,6 +40,9 @@ constexpr int DISK_FULL = 89;         // "Disk Full" and other write failures
 constexpr int DUPLICATE_KEY_ALT = 105;
 }  // namespace error_code
 
+// A write refused because a unique key already holds its value.
+inline bool is_duplicate_key(int e) { return e == error_code::DUPLICATE_KEY || e == error_code::DUPLICATE_KEY_ALT; }
+
 // The text of an error code, in the run time's words.
 std::string error_text(int code);
 
