@@ -464,7 +464,9 @@ sqlite3_stmt* RecordFile::seek(bool forward, bool probe, Failure& f) {
     case Impl::Pos::After: s = forward ? Seek::After : Seek::AtOrBefore; break;
   }
   sqlite3_stmt* st = nullptr;
-  m.walk = nullptr;
+  // A probe (peek) leaves the walk of the open stream as it is: the stream
+  // goes on reading its own columns.
+  if (!probe) m.walk = nullptr;
   if (!probe && m.narrow) {
     Impl::NarrowWalk& w = m.narrow_walk(m.here.key);
     sqlite3_stmt*& cached = w.statements[static_cast<std::size_t>(s)];
