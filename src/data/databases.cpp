@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/runtime/dos/paths.h"
+#include "platform/runtime/values/strings.h"
 
 namespace inv::data {
 
@@ -25,12 +26,7 @@ std::filesystem::path in_root(const std::filesystem::path& root, const std::stri
 // "SET00001.db" in any letter case: the set number, else -1.
 int32_t set_of_file_name(const std::string& name) {
   if (name.size() != 3 + DIGITS + 3) return -1;
-  auto lower = [](const std::string& s) {
-    std::string out = s;
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-  };
-  if (lower(name.substr(0, 3)) != "set" || lower(name.substr(3 + DIGITS)) != ".db") return -1;
+  if (rt::lower(name.substr(0, 3)) != "set" || rt::lower(name.substr(3 + DIGITS)) != ".db") return -1;
   std::string digits = name.substr(3, DIGITS);
   if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); })) return -1;
   return std::stoi(digits);

@@ -1,9 +1,12 @@
 #include "data/invariants.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "data/databases.h"
+#include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::data {
@@ -65,15 +68,13 @@ void check_unique_keys(const StoredFile& file, std::vector<Violation>& out) {
   for (const rt::KeyDef& k : def.keys) {
     if (!k.unique) continue;
     std::unordered_map<std::string, int32_t> first;
+    std::string value;
     for (const StoredRecord& r : file.records) {
-      std::string value;
-      bool all_none = true;
-      for (int part : k.parts) {
-        const FieldDef& f = def.fields[static_cast<std::size_t>(part)];
-        value += key_text(f, r.data()) + '\x1f';
-        all_none = all_none && is_none(f, r.data());
-      }
+      bool all_none = std::all_of(k.parts.begin(), k.parts.end(), [&](int part) {
+        return is_none(def.fields[static_cast<std::size_t>(part)], r.data());
+      });
       if (all_none && !k.keep_blank) continue;
+      rt::sortable_into(value, rt::buffer_key(def, k, r.data()));
       auto [at, added] = first.emplace(value, r.pointer);
       if (!added)
         out.push_back(violation(file, r,
@@ -83,7 +84,12 @@ void check_unique_keys(const StoredFile& file, std::vector<Violation>& out) {
   }
 }
 
-void check_reference(const Reference& ref, const std::map<std::string, StoredFile>& files,
+// The records of a file by the key text of one of its fields (the first
+// record of each value), made once for all the references to that field.
+using Targets = std::unordered_map<std::string, const StoredRecord*>;
+using TargetCache = std::map<std::pair<std::string_view, std::string_view>, Targets>;
+
+void check_reference(const Reference& ref, const std::map<std::string, StoredFile>& files, TargetCache& cache,
                      std::vector<Violation>& out) {
   auto from = files.find(std::string(ref.from));
   auto to = files.find(std::string(ref.to));
@@ -96,8 +102,10 @@ void check_reference(const Reference& ref, const std::map<std::string, StoredFil
   const FieldDef* copy = ref.copy.empty() ? nullptr : &field_of(from_def, ref.copy);
   const FieldDef* copy_of = ref.copy_of.empty() ? nullptr : &field_of(to_def, ref.copy_of);
 
-  std::unordered_map<std::string, const StoredRecord*> targets;
-  for (const StoredRecord& r : to->second.records) targets.emplace(key_text(target, r.data()), &r);
+  auto [cached, added] = cache.try_emplace({ref.to, ref.to_field});
+  Targets& targets = cached->second;
+  if (added)
+    for (const StoredRecord& r : to->second.records) targets.emplace(key_text(target, r.data()), &r);
 
   const std::string& what = to->second.file->noun;
   for (const StoredRecord& r : from->second.records) {
@@ -196,7 +204,8 @@ std::vector<Violation> violations(const std::map<std::string, StoredFile>& files
     check_identifiers(file, out);
     check_unique_keys(file, out);
   }
-  for (const Reference& ref : references) check_reference(ref, files, out);
+  TargetCache targets;
+  for (const Reference& ref : references) check_reference(ref, files, targets, out);
   check_note_owner_kinds(files, references, out);
   return out;
 }

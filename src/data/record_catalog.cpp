@@ -14,10 +14,10 @@ namespace inv::data {
 namespace {
 
 template <typename Record>
-CatalogFile entry(const rt::FileDef& layout, Place place, std::string noun, std::string id_field,
-                  std::string name_field, std::vector<std::string> dates = {}) {
+CatalogFile entry(Place place, std::string noun, std::string id_field, std::string name_field,
+                  std::vector<std::string> dates = {}) {
   CatalogFile f;
-  f.layout = &layout;
+  f.layout = &Record::layout;
   f.place = place;
   f.noun = std::move(noun);
   f.id_field = std::move(id_field);
@@ -29,22 +29,22 @@ CatalogFile entry(const rt::FileDef& layout, Place place, std::string noun, std:
 
 std::vector<CatalogFile> build() {
   std::vector<CatalogFile> c;
-  c.push_back(entry<InvenRecord>(InvenRecord::layout, Place::Set, "item", "INVID", "DESCRIP", {"DATE"}));
-  c.push_back(entry<RoomRecord>(RoomRecord::layout, Place::Set, "location", "", "ROOM"));
-  c.push_back(entry<TypesRecord>(TypesRecord::layout, Place::Set, "type", "", "TYPE"));
-  c.push_back(entry<InsRecord>(InsRecord::layout, Place::Set, "policy", "SYSID", "TYPE", {"START", "EXPIRATION"}));
-  c.push_back(entry<DatesRecord>(DatesRecord::layout, Place::Set, "dated task", "DATID", "DESCRIPTION", {"ITEMDATE"}));
-  c.push_back(entry<NotesRecord>(NotesRecord::layout, Place::Set, "note", "SYSID", "FILE"));
+  c.push_back(entry<InvenRecord>(Place::Set, "item", "INVID", "DESCRIP", {"DATE"}));
+  c.push_back(entry<RoomRecord>(Place::Set, "location", "", "ROOM"));
+  c.push_back(entry<TypesRecord>(Place::Set, "type", "", "TYPE"));
+  c.push_back(entry<InsRecord>(Place::Set, "policy", "SYSID", "TYPE", {"START", "EXPIRATION"}));
+  c.push_back(entry<DatesRecord>(Place::Set, "dated task", "DATID", "DESCRIPTION", {"ITEMDATE"}));
+  c.push_back(entry<NotesRecord>(Place::Set, "note", "SYSID", "FILE"));
   c.back().memo_line = NotesRecord::LINE_LENGTH;
-  c.push_back(entry<CompanyRecord>(CompanyRecord::layout, Place::Set, "business", "COMID", "COMPANY"));
-  c.push_back(entry<ClaimsRecord>(ClaimsRecord::layout, Place::Set, "claim", "CLAID", "DESCRIPTION", {"DATE"}));
-  c.push_back(entry<ItemlistRecord>(ItemlistRecord::layout, Place::Set, "claim item", "ITEID", "DESCRIPA"));
-  c.push_back(entry<FilRecord>(FilRecord::layout, Place::Shared, "file set", "FILID", "NAME"));
-  c.push_back(entry<PrncfgRecord>(PrncfgRecord::layout, Place::Shared, "printer", "PRNID", "PRINTER"));
-  c.push_back(entry<InvcfgRecord>(InvcfgRecord::layout, Place::Shared, "configuration", "", ""));
-  c.push_back(entry<kit::HelpPageRecord>(kit::HelpPageRecord::layout, Place::Kit, "help page", "", "HELPNAME"));
+  c.push_back(entry<CompanyRecord>(Place::Set, "business", "COMID", "COMPANY"));
+  c.push_back(entry<ClaimsRecord>(Place::Set, "claim", "CLAID", "DESCRIPTION", {"DATE"}));
+  c.push_back(entry<ItemlistRecord>(Place::Set, "claim item", "ITEID", "DESCRIPA"));
+  c.push_back(entry<FilRecord>(Place::Shared, "file set", "FILID", "NAME"));
+  c.push_back(entry<PrncfgRecord>(Place::Shared, "printer", "PRNID", "PRINTER"));
+  c.push_back(entry<InvcfgRecord>(Place::Shared, "configuration", "", ""));
+  c.push_back(entry<kit::HelpPageRecord>(Place::Kit, "help page", "", "HELPNAME"));
   c.back().kit_file = "DAD_HELP.dat";
-  c.push_back(entry<kit::ColourSetRecord>(kit::ColourSetRecord::layout, Place::Kit, "colour set", "", "SETNAME"));
+  c.push_back(entry<kit::ColourSetRecord>(Place::Kit, "colour set", "", "SETNAME"));
   c.back().kit_file = "LDycm.dat";
   return c;
 }

@@ -80,22 +80,12 @@ Failure make_file(const std::string& path) {
   return {};
 }
 
-// One integer a read-only statement gives, -1 when it fails.
-int query_int(sqlite3* db, const char* sql, const std::string& bind = {}) {
-  sqlite3_stmt* s = nullptr;
-  int n = -1;
-  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK) {
-    if (!bind.empty()) sqlite3_bind_text(s, 1, bind.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(s) == SQLITE_ROW) n = sqlite3_column_int(s, 0);
-  }
-  sqlite3_finalize(s);
-  return n;
-}
+}  // namespace
 
-// Only reads: a database that is not the program's is refused before
-// anything (the journal mode above all) is written into it. One statement,
-// so one snapshot: another copy creating the first table meanwhile is seen
-// with its mark or not at all.
+// A database that is not the program's is refused before anything (the
+// journal mode above all) is written into it. One statement, so one
+// snapshot: another copy creating the first table meanwhile is seen with its
+// mark or not at all.
 Failure check_ours(sqlite3* db, const std::string& path) {
   sqlite3_stmt* s = nullptr;
   int rc = sqlite3_prepare_v2(
@@ -116,7 +106,23 @@ Failure check_ours(sqlite3* db, const std::string& path) {
   return {};
 }
 
-}  // namespace
+int text_rows(sqlite3* db, const std::string& sql, std::vector<std::string>& rows, const std::string& bind) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+  if (rc == SQLITE_OK && !bind.empty()) sqlite3_bind_text(s, 1, bind.c_str(), -1, SQLITE_TRANSIENT);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const unsigned char* t = sqlite3_column_text(s, 0);
+    rows.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(s);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int program_tables(sqlite3* db, std::vector<std::string>& names) {
+  return text_rows(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
+                   names);
+}
 
 // A process crash loses nothing committed with WAL at synchronous NORMAL.
 const char* const CONNECTION_SETTINGS = "PRAGMA synchronous=NORMAL";
@@ -214,9 +220,10 @@ Database::~Database() {
 int Database::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
 int Database::tables_named(const std::string& name) {
-  if (name.empty())
-    return query_int(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
-  return query_int(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1", name);
+  std::vector<std::string> names;
+  int rc = name.empty() ? program_tables(db_, names)
+                        : text_rows(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1", names, name);
+  return rc == SQLITE_OK ? static_cast<int>(names.size()) : -1;
 }
 
 int Database::mark_ours() { return exec(("PRAGMA application_id = " + std::to_string(APPLICATION_ID)).c_str()); }
@@ -227,8 +234,12 @@ Failure Database::drop_table(const std::string& name) {
   int rc = tables < 0 ? sqlite3_errcode(db_) : SQLITE_OK;
   if (tables > 0) {
     rc = exec(("DROP TABLE " + quoted(name)).c_str());
+    keys_checked.erase(name);
     // Record pointers of a file made again start afresh with it.
-    if (rc == SQLITE_OK && query_int(db_, "SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'") > 0) {
+    std::vector<std::string> sequence;
+    if (rc == SQLITE_OK &&
+        text_rows(db_, "SELECT name FROM sqlite_master WHERE name = 'sqlite_sequence'", sequence) == SQLITE_OK &&
+        !sequence.empty()) {
       sqlite3_stmt* s = nullptr;
       rc = sqlite3_prepare_v2(db_, "DELETE FROM sqlite_sequence WHERE name = ?1", -1, &s, nullptr);
       if (rc == SQLITE_OK) {

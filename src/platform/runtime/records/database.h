@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,16 @@ extern const char* const CONNECTION_SETTINGS;
 
 // The run-time error code of an SQLite result on the database at path.
 Failure map_sqlite(int rc, sqlite3* db, const std::string& path);
+
+// Only reads: 0, or why the database at path is not one of the program's
+// (objects in it, but not its application id).
+Failure check_ours(sqlite3* db, const std::string& path);
+
+// Runs a statement that gives rows of one text column, ?1 bound to bind
+// unless it is empty: SQLITE_OK, or the SQLite result that failed.
+int text_rows(sqlite3* db, const std::string& sql, std::vector<std::string>& rows, const std::string& bind = {});
+// The names of the program's tables (SQLite's own left out), in order.
+int program_tables(sqlite3* db, std::vector<std::string>& names);
 
 class Database : public std::enable_shared_from_this<Database> {
  public:
@@ -64,6 +75,9 @@ class Database : public std::enable_shared_from_this<Database> {
   // The next record pointer of each table, known while this connection holds
   // the write lock; forgotten at every commit or rollback.
   std::map<std::string, int64_t> next_recno;
+  // The tables found with every key's index through this connection: a file
+  // of one that opens again does not look for them again.
+  std::set<std::string> keys_checked;
 
   // The Transaction scope.
   static void scope_enter();

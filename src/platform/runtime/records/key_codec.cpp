@@ -87,10 +87,9 @@ KeyValue complete_key(const FileDef& def, const KeyDef& key, const KeyValue& giv
   return v;
 }
 
-namespace {
-
-// Two complete values of one key (complete_key's): compared as they are.
-int compare_complete_keys(const KeyValue& x, const KeyValue& y) {
+int compare_keys(const FileDef& def, const KeyDef& key, const KeyValue& a, const KeyValue& b) {
+  // Both completed (complete_key's), then compared as they are.
+  const KeyValue x = complete_key(def, key, a), y = complete_key(def, key, b);
   for (std::size_t j = 0; j < x.parts.size(); ++j) {
     if (const auto* s = std::get_if<std::string>(&x.parts[j])) {
       const std::string& t = std::get<std::string>(y.parts[j]);
@@ -104,12 +103,6 @@ int compare_complete_keys(const KeyValue& x, const KeyValue& y) {
     }
   }
   return 0;
-}
-
-}  // namespace
-
-int compare_keys(const FileDef& def, const KeyDef& key, const KeyValue& a, const KeyValue& b) {
-  return compare_complete_keys(complete_key(def, key, a), complete_key(def, key, b));
 }
 
 void sortable_into(std::string& out, const KeyValue& v) {

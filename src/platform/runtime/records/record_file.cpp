@@ -36,19 +36,10 @@ T clamp_int(int64_t v) {
   return static_cast<T>(std::clamp<int64_t>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
-// The names of the indexes of a table; none when they cannot be read.
-std::optional<std::vector<std::string>> index_names(sqlite3* db, const std::string& table) {
-  sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1", -1, &s,
-                         nullptr) != SQLITE_OK)
-    return std::nullopt;
-  sqlite3_bind_text(s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-  std::vector<std::string> names;
-  int rc;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-  sqlite3_finalize(s);
-  if (rc != SQLITE_DONE) return std::nullopt;
-  return names;
+// The names of the indexes of a table into names: SQLITE_OK or why not.
+int index_names(Database& db, const std::string& table, std::vector<std::string>& names) {
+  names.clear();
+  return text_rows(db.handle(), "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1", names, table);
 }
 
 bool has_all_keys(const std::vector<std::string>& names, const Schema& schema, const FileDef& def) {
@@ -62,15 +53,20 @@ bool has_all_keys(const std::vector<std::string>& names, const Schema& schema, c
 // database took first (its unique keys were not kept then): its indexes are
 // made again under their own names.
 Failure ensure_keys(Database& db, const Schema& schema, const FileDef& def) {
-  auto names = index_names(db.handle(), def.label);
-  if (!names) return map_sqlite(sqlite3_errcode(db.handle()), db.handle(), db.path());
-  if (has_all_keys(*names, schema, def)) return {};
+  // Files open and close all the time: a table found with all its indexes is
+  // not looked at again through this connection. One whose indexes are made
+  // here is looked at on its next open, as a scope may still roll them back.
+  if (db.keys_checked.count(def.label)) return {};
+  std::vector<std::string> names;
+  if (int rc = index_names(db, def.label, names); rc != SQLITE_OK) return map_sqlite(rc, db.handle(), db.path());
+  if (has_all_keys(names, schema, def)) {
+    db.keys_checked.insert(def.label);
+    return {};
+  }
   if (Failure f = db.begin_write(); f.code) return f;
-  int rc = SQLITE_OK;
-  names = index_names(db.handle(), def.label);
-  if (!names) rc = sqlite3_errcode(db.handle());
-  for (std::size_t k = 0; names && rc == SQLITE_OK && k < def.keys.size(); ++k)
-    if (std::find(names->begin(), names->end(), def.keys[k].name) != names->end())
+  int rc = index_names(db, def.label, names);
+  for (std::size_t k = 0; rc == SQLITE_OK && k < def.keys.size(); ++k)
+    if (std::find(names.begin(), names.end(), def.keys[k].name) != names.end())
       rc = db.exec(("DROP INDEX " + quoted(def.keys[k].name)).c_str());
   for (const std::string& sql : schema.index_sql())
     if (rc == SQLITE_OK) rc = db.exec(sql.c_str());
@@ -172,18 +168,24 @@ struct RecordFile::Impl {
   static int duplicate_slot(int k) { return get_slot(k) + 1; }
   static int stored_key_slot(int k) { return get_slot(k) + 2; }
 
+  // Prepares a cached statement from sql() on first use (the text is made
+  // only then); the SQLite result, s left null when it fails.
+  template <typename Sql>
+  int prepare_once(sqlite3_stmt*& s, const Sql& sql) {
+    if (s) return SQLITE_OK;
+    int rc = sqlite3_prepare_v3(db->handle(), sql().c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(s);
+      s = nullptr;
+    }
+    return rc;
+  }
+
   // The cached statement of a slot, prepared on first use.
   template <typename Sql>
   sqlite3_stmt* statement(int slot, const Sql& sql, Failure& f) {
     sqlite3_stmt*& s = slots[static_cast<std::size_t>(slot)];
-    if (!s) {
-      int rc = sqlite3_prepare_v3(db->handle(), sql().c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-      if (rc != SQLITE_OK) {
-        f = map_sqlite(rc, db->handle(), db->path());
-        sqlite3_finalize(s);
-        s = nullptr;
-      }
-    }
+    if (int rc = prepare_once(s, sql); rc != SQLITE_OK) f = map_sqlite(rc, db->handle(), db->path());
     return s;
   }
 };
@@ -360,7 +362,8 @@ void RecordFile::remove() {
   if (!db) return fail(f);
   f = db->drop_table(def_.label);
   if (f.code) return fail(f);
-  tag_queue().drop_file(tag_file());
+  // A file that is removed takes its tags with it.
+  tag_queue().clear(tag_file());
   // The last file of a database takes the database with it, unless another
   // file of it is still open.
   if (db->tables_named("") == 0 && db.use_count() == 1) {
@@ -417,10 +420,10 @@ bool RecordFile::read_backward() const { return impl_->here.stepped_back; }
 void RecordFile::remember_row(sqlite3_stmt* s, bool after) {
   Impl& m = *impl_;
   const KeyDef& k = def_.keys[static_cast<std::size_t>(m.here.key)];
+  const std::vector<int>& columns = m.walk ? m.walk->part_columns : m.schema->part_columns(m.here.key);
   m.here.at.parts.resize(k.parts.size());
   for (std::size_t j = 0; j < k.parts.size(); ++j)
-    column_part(s, m.walk ? m.walk->part_columns[j] : m.schema->part_column(m.here.key, static_cast<int>(j)),
-                def_.fields[static_cast<std::size_t>(k.parts[j])], m.here.at.parts[j]);
+    column_part(s, columns[j], def_.fields[static_cast<std::size_t>(k.parts[j])], m.here.at.parts[j]);
   m.here.at_rp = sqlite3_column_int64(s, 0);
   m.here.pos = after ? Impl::Pos::After : Impl::Pos::Before;
   m.here.stepped_back = !after;
@@ -461,19 +464,16 @@ sqlite3_stmt* RecordFile::seek(bool forward, bool probe, Failure& f) {
     case Impl::Pos::After: s = forward ? Seek::After : Seek::AtOrBefore; break;
   }
   sqlite3_stmt* st = nullptr;
-  m.walk = nullptr;
+  // A probe (peek) leaves the walk of the open stream as it is: the stream
+  // goes on reading its own columns.
+  if (!probe) m.walk = nullptr;
   if (!probe && m.narrow) {
     Impl::NarrowWalk& w = m.narrow_walk(m.here.key);
     sqlite3_stmt*& cached = w.statements[static_cast<std::size_t>(s)];
-    if (!cached) {
-      int rc = sqlite3_prepare_v3(m.db->handle(), m.schema->seek_sql(m.here.key, s, w.fields).c_str(), -1,
-                                  SQLITE_PREPARE_PERSISTENT, &cached, nullptr);
-      if (rc != SQLITE_OK) {
-        f = map_sqlite(rc, m.db->handle(), m.db->path());
-        sqlite3_finalize(cached);
-        cached = nullptr;
-        return nullptr;
-      }
+    int rc = m.prepare_once(cached, [&] { return m.schema->seek_sql(m.here.key, s, w.fields); });
+    if (rc != SQLITE_OK) {
+      f = map_sqlite(rc, m.db->handle(), m.db->path());
+      return nullptr;
     }
     st = cached;
     m.walk = &w;
@@ -852,15 +852,8 @@ void RecordFile::put() {
     sqlite3_reset(stored);
     if (changed.empty()) return SQLITE_DONE;
     sqlite3_stmt*& s = m.updates[which];
-    if (!s) {
-      rc = sqlite3_prepare_v3(m.db->handle(), m.schema->update_sql(changed).c_str(), -1, SQLITE_PREPARE_PERSISTENT,
-                              &s, nullptr);
-      if (rc != SQLITE_OK) {
-        sqlite3_finalize(s);
-        m.updates.erase(which);
-        return rc;
-      }
-    }
+    rc = m.prepare_once(s, [&] { return m.schema->update_sql(changed); });
+    if (rc != SQLITE_OK) return rc;
     int n = 1;
     for (int fi : changed) bind_field(s, n++, def_.fields[static_cast<std::size_t>(fi)]);
     for (int fi : m.schema->normalised())

@@ -46,30 +46,14 @@ Schema::Schema(const FileDef& def) : def_(def), table_(quoted(def.label)) {
   std::vector<std::string> all = cols;
   for (int f : normalised_) all.push_back(quoted("K_" + def.fields[static_cast<std::size_t>(f)].name));
   probe_ = "SELECT " + join(all, ", ") + " FROM " + table_ + " LIMIT 0";
-  // A walk in a key reads the record and the normalised parts of that key,
-  // to seek from again: decoding no more columns keeps long walks cheap.
-  for (const KeyDef& k : def.keys) {
-    std::vector<std::string> walk = cols;
-    for (int f : k.parts)
-      if (def.fields[static_cast<std::size_t>(f)].type == FieldType::String)
-        walk.push_back(quoted("K_" + def.fields[static_cast<std::size_t>(f)].name));
-    select_walk_.push_back("SELECT " + join(walk, ", ") + " FROM " + table_);
-  }
+  for (int i = 0; i < static_cast<int>(def.fields.size()); ++i) all_fields_.push_back(i);
+  // Looked up for every part of every row a walk reads.
+  for (int k = 0; k < static_cast<int>(def.keys.size()); ++k) walk_part_columns_.push_back(part_columns(k, all_fields_));
 }
 
 std::string Schema::column(int field) const {
   const FieldDef& f = def_.fields[static_cast<std::size_t>(field)];
   return quoted(f.type == FieldType::String ? "K_" + f.name : f.name);
-}
-
-int Schema::part_column(int key, int j) const {
-  const std::vector<int>& parts = def_.keys[static_cast<std::size_t>(key)].parts;
-  int f = parts[static_cast<std::size_t>(j)];
-  if (def_.fields[static_cast<std::size_t>(f)].type != FieldType::String) return 1 + f;
-  int before = 0;  // string parts ahead of this one
-  for (int i = 0; i < j; ++i)
-    if (def_.fields[static_cast<std::size_t>(parts[static_cast<std::size_t>(i)])].type == FieldType::String) ++before;
-  return 1 + static_cast<int>(def_.fields.size()) + before;
 }
 
 int Schema::tuple_size(int key) const {
@@ -149,13 +133,7 @@ std::vector<std::string> Schema::index_sql() const {
   return out;
 }
 
-std::string Schema::seek_sql(int key, Seek s) const {
-  static const char* ops[] = {">=", ">", "<=", "<"};
-  std::vector<std::string> terms;
-  if (std::string w = where_term(key); !w.empty()) terms.push_back(w);
-  terms.push_back(tuple(key) + " " + ops[static_cast<int>(s)] + " " + placeholders(tuple_size(key)));
-  return select_walk_[static_cast<std::size_t>(key)] + " WHERE " + join(terms, " AND ") + order_by(key, seek_forward(s));
-}
+std::string Schema::seek_sql(int key, Seek s) const { return seek_sql(key, s, all_fields_); }
 
 std::string Schema::seek_sql(int key, Seek s, const std::vector<int>& fields) const {
   static const char* ops[] = {">=", ">", "<=", "<"};

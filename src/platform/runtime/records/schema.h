@@ -34,7 +34,8 @@ class Schema {
   std::vector<std::string> index_sql() const;   // every key's index, made when missing
   std::string index_name(int key) const;
   // Statements that read rows select RECNO and every field; a walk in a key
-  // (seek_sql) also the normalised columns of that key's string parts.
+  // (seek_sql) also the normalised columns of that key's string parts, to
+  // seek from again: decoding no more columns keeps long walks cheap.
   std::string seek_sql(int key, Seek s) const;
   // A walk that reads only the fields given (indexes, ascending, the key's
   // parts among them): RECNO, those fields, the key's normalised columns.
@@ -59,8 +60,8 @@ class Schema {
 
   // Fields with a normalised column, in column order.
   const std::vector<int>& normalised() const { return normalised_; }
-  // Result column of part j of a key in that key's walk.
-  int part_column(int key, int j) const;
+  // The result column of each part of a key in that key's walk (seek_sql(key, s)).
+  const std::vector<int>& part_columns(int key) const { return walk_part_columns_[static_cast<std::size_t>(key)]; }
   // Parameters compared by a key's positioning statements: its parts, and RP unless unique.
   int tuple_size(int key) const;
 
@@ -76,8 +77,9 @@ class Schema {
   std::string table_;
   std::string select_;
   std::string probe_;                      // every column: the table is ours
-  std::vector<std::string> select_walk_;   // by key
   std::vector<int> normalised_;
+  std::vector<int> all_fields_;                      // 0, 1, ... every field
+  std::vector<std::vector<int>> walk_part_columns_;  // by key
 };
 
 // "name" as an SQL identifier.

@@ -31,8 +31,6 @@ class TagQueue {
   void flip_all(const std::string& file, std::vector<int32_t> record_pointers);
   void clear(const std::string& file);
   void clear();
-  // A file that is removed takes its tags with it.
-  void drop_file(const std::string& file) { clear(file); }
   int count(const std::string& file) const;
   // The file's tagged record pointers, ascending.
   const std::vector<int32_t>& pointers(const std::string& file) const;

@@ -33,19 +33,6 @@ sqlite3* open_existing(const std::string& path, Failure& failure) {
   return db;
 }
 
-// Runs a statement that gives rows of one text column.
-int text_rows(sqlite3* db, const std::string& sql, std::vector<std::string>& rows) {
-  sqlite3_stmt* s = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
-  while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-    const unsigned char* t = sqlite3_column_text(s, 0);
-    rows.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-    rc = SQLITE_OK;
-  }
-  sqlite3_finalize(s);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
 }  // namespace
 
 Failure copy_database(const std::string& from, const std::string& to) {
@@ -100,11 +87,8 @@ std::vector<std::string> database_problems(const std::string& path) {
     problems = rows;
   }
   if (problems.empty()) {
-    std::vector<std::string> id, objects;
-    text_rows(db, "PRAGMA application_id", id);
-    text_rows(db, "SELECT count(*) FROM sqlite_master", objects);
-    if (!objects.empty() && objects[0] != "0" && (id.empty() || id[0] != std::to_string(APPLICATION_ID)))
-      problems.push_back(path + " is not a data file of this program");
+    Failure theirs = check_ours(db, path);
+    if (theirs.code) problems.push_back(theirs.detail);
   }
   sqlite3_close(db);
   return problems;
@@ -116,8 +100,7 @@ std::map<std::string, int64_t> table_rows(const std::string& path, Failure& fail
   sqlite3* db = open_existing(path, failure);
   if (!db) return out;
   std::vector<std::string> tables;
-  int rc = text_rows(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
-                     tables);
+  int rc = program_tables(db, tables);
   for (const std::string& t : tables) {
     if (rc != SQLITE_OK) break;
     std::vector<std::string> n;

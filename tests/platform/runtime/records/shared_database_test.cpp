@@ -26,6 +26,23 @@ class SharedDatabase : public ::testing::Test {
   Item item;
   RecordFile room_file{room_def(), &room, rooms, the_set};
   RecordFile item_file{item_def(), &item, items, the_set};
+
+  // Items 1 to 4, chairs in the den, 10 to 40 of each; item 1 read in
+  // location order, every field.
+  void four_chairs_from_the_first() {
+    item_file.open_or_create();
+    for (int id = 1; id <= 4; ++id) {
+      item_file.clear();
+      item.INVID = id;
+      item.ROOM = "Den";
+      item.DESCRIP_A = "Item " + std::to_string(id);
+      item.QTY = static_cast<int16_t>(10 * id);
+      item.TYPE = "Chair";
+      item_file.add();
+    }
+    item_file.set_start(key(item_def(), "BY_LOCATION"));
+    item_file.next();
+  }
 };
 
 TEST_F(SharedDatabase, EachFileIsATableFoundMadeAndRemovedOnItsOwn) {
@@ -241,19 +258,7 @@ TEST_F(SharedDatabase, ASnapshotGivesTheCallerItsBufferPointerAndPlaceBack) {
 }
 
 TEST_F(SharedDatabase, AWalkOfSomeFieldsFillsThoseAndTheKeysPartsAndGoesOnAsBefore) {
-  item_file.open_or_create();
-  for (int id = 1; id <= 4; ++id) {
-    item_file.clear();
-    item.INVID = id;
-    item.ROOM = "Den";
-    item.DESCRIP_A = "Item " + std::to_string(id);
-    item.QTY = static_cast<int16_t>(10 * id);
-    item.TYPE = "Chair";
-    item_file.add();
-  }
-  const rt::Key by_location = key(item_def(), "BY_LOCATION");
-  item_file.set_start(by_location);
-  item_file.next();  // item 1, every field
+  four_chairs_from_the_first();
   item.TYPE = "untouched";
   item.QTY = 0;
   {
@@ -270,6 +275,24 @@ TEST_F(SharedDatabase, AWalkOfSomeFieldsFillsThoseAndTheKeysPartsAndGoesOnAsBefo
   EXPECT_EQ(item.TYPE.clip(), "Chair");
   item_file.previous();
   EXPECT_EQ(item.INVID, 4);
+}
+
+TEST_F(SharedDatabase, AWalkOfSomeFieldsAskedWhetherItIsAtTheEndGoesOnReadingThoseFields) {
+  four_chairs_from_the_first();
+  item.TYPE = "untouched";
+  {
+    RecordFile::FieldsRead narrow(item_file, {item_def().field_index("QTY")});
+    item_file.next();
+    EXPECT_EQ(item.QTY, 20);
+    EXPECT_FALSE(item_file.at_end());
+    item_file.next();
+    EXPECT_EQ(item.QTY, 30);
+    EXPECT_EQ(item.DESCRIP_A.clip(), "Item 3") << "a part of the key walked";
+    EXPECT_EQ(item.TYPE.clip(), "untouched") << "a field not asked for";
+  }
+  item_file.next();  // on after item 3, every field again
+  EXPECT_EQ(item.INVID, 4);
+  EXPECT_EQ(item.TYPE.clip(), "Chair");
 }
 
 TEST_F(SharedDatabase, AfterClearingTheBufferADuplicateOfTheRecordReadBeforeIsSeen) {
