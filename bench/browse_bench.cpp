@@ -7,7 +7,6 @@
 // compared with a raw SQLite walk of the same rows; the peak memory of a
 // browse run on the large file with one on the small.
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <string>
 #include <tuple>
@@ -84,9 +83,7 @@ engine::BrowseConfig item_table(int size) {
 std::string location_at(double fraction, int size) {
   int i = std::clamp(static_cast<int>(fraction * size), 0, size - 1);
   bench::make_item(i, size);
-  std::string room = INV.ROOM.clip();
-  for (char& c : room) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return room;
+  return bench::upper(INV.ROOM.clip());
 }
 
 // Before the first item of that location.
@@ -194,13 +191,13 @@ std::vector<int32_t> raw_key_order(bench::RawItems& raw, sqlite3_stmt* by_pointe
                        static_cast<std::size_t>(sqlite3_column_bytes(by_pointer, c)));
   };
   std::vector<std::tuple<std::string, std::string, int32_t>> placed;
-  sqlite3_exec(raw.db(), "BEGIN", nullptr, nullptr, nullptr);
+  raw.exec("BEGIN");
   for (int32_t p : tags) {
     sqlite3_bind_int(by_pointer, 1, p);
     if (sqlite3_step(by_pointer) == SQLITE_ROW) placed.emplace_back(blob(0), blob(1), p);
     sqlite3_reset(by_pointer);
   }
-  sqlite3_exec(raw.db(), "COMMIT", nullptr, nullptr, nullptr);
+  raw.exec("COMMIT");
   std::sort(placed.begin(), placed.end());
   std::vector<int32_t> order;
   for (const auto& t : placed) order.push_back(std::get<2>(t));

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "data/databases.h"
 #include "data/fil_stp.h"
 #include "data/records/claims.h"
 #include "data/records/ins.h"
@@ -35,6 +34,7 @@
 #include "platform/runtime/values/dates.h"
 #include "support/measure.h"
 #include "support/raw_database.h"
+#include "support/set_files.h"
 #include "support/tables.h"
 
 namespace {
@@ -71,10 +71,7 @@ void compare(const std::string& what, double bound, const std::function<void()>&
       return bench::seconds(work);
     });
   };
-  const bench::Timed a = after_reset(ours), b = after_reset(base);
-  a();
-  b();
-  checks.ratio(what, bench::ours_raw(), bench::alternate(a, b, WRITE_ROUNDS), bound);
+  checks.ratio(what, bench::ours_raw(), bench::warmed(after_reset(ours), after_reset(base), WRITE_ROUNDS), bound);
 }
 
 // ---------------------------------------------------------------- the raw side
@@ -233,12 +230,10 @@ int main() {
   // The large files are set 2, the program's current set; the small ones,
   // set 1, are a claim file and a line file of their own beside them.
   data::form_set_names(2);
-  rt::RecordFile small_claims(data::ClaimsRecord::layout, &data::CLA,
-                              [] { return std::string("DATA\\CLA00001"); }, data::set_database);
-  rt::RecordFile small_lines(data::ItemlistRecord::layout, &data::ITE,
-                             [] { return std::string("DATA\\ITM00001"); }, data::set_database);
-  std::vector<rt::RecordFile*> files{&data::file::INVEN, &data::file::INS,   &data::file::CLAIMS,
-                                     &data::file::ITEMLIST, &data::file::NOTES, &small_claims, &small_lines};
+  const auto small_claims = bench::set_file(data::file::CLAIMS, 1);
+  const auto small_lines = bench::set_file(data::file::ITEMLIST, 1);
+  std::vector<rt::RecordFile*> files{&data::file::INVEN, &data::file::INS,   &data::file::CLAIMS, &data::file::ITEMLIST,
+                                     &data::file::NOTES, small_claims.get(), small_lines.get()};
   engine::ProcedureScope scope("ClaimsBench", "", files);
   std::mt19937 rng(15);
   double fill = bench::seconds([&] { fill_items(batch, rng); });
@@ -283,18 +278,18 @@ int main() {
 
   fill = bench::seconds([&] {
     fill_claims(data::file::CLAIMS, claims, rng);
-    fill_claims(small_claims, SMALL, rng);
+    fill_claims(*small_claims, SMALL, rng);
     fill_lines(data::file::ITEMLIST, 1, claims / SMALL, rng);
-    fill_lines(small_lines, shown_claim, shown_claim, rng);
+    fill_lines(*small_lines, shown_claim, shown_claim, rng);
   });
   std::printf("  claims and lines filled in %.1f s\n", fill);
   const std::string claim_sizes = std::to_string(claims) + " claims against " + std::to_string(SMALL);
-  table_keys("CLATU", insurance::claim_table, data::file::CLAIMS, small_claims, claim_sizes);
+  table_keys("CLATU", insurance::claim_table, data::file::CLAIMS, *small_claims, claim_sizes);
   data::CLA.CLAID = shown_claim;
   data::CLA.INSID = BATCH_POLICY;
   const std::string line_sizes = "a claim of " + std::to_string(SMALL) + " lines among " + std::to_string(claims) +
                                  " against one among " + std::to_string(SMALL);
-  table_keys("ITETU", insurance::line_table, data::file::ITEMLIST, small_lines, line_sizes);
+  table_keys("ITETU", insurance::line_table, data::file::ITEMLIST, *small_lines, line_sizes);
 
   for (rt::RecordFile* f : files) f->close();
   return checks.finish();

@@ -20,7 +20,6 @@
 #include <utility>
 #include <vector>
 
-#include "data/databases.h"
 #include "data/fil_stp.h"
 #include "data/records/company.h"
 #include "data/records/ins.h"
@@ -38,6 +37,7 @@
 #include "platform/runtime/records/record_file.h"
 #include "support/measure.h"
 #include "support/raw_database.h"
+#include "support/set_files.h"
 #include "support/tables.h"
 
 namespace {
@@ -66,9 +66,7 @@ bench::Checks checks("inventory_bench");
 // caches for both; the ratio of the medians against its bound.
 void compare(const std::string& what, double bound, int rounds, const std::function<void()>& ours,
              const std::function<void()>& base, const char* base_name) {
-  ours();
-  base();
-  checks.ratio(what, {"ours", base_name}, bench::alternate(bench::timed(ours), bench::timed(base), rounds), bound);
+  checks.ratio(what, {"ours", base_name}, bench::warmed(bench::timed(ours), bench::timed(base), rounds), bound);
 }
 
 // ---------------------------------------------------------------- the data
@@ -155,22 +153,21 @@ int main() {
   // The large inventory is set 2, the program's current set; the small one,
   // set 1, is an item file of its own beside it.
   data::form_set_names(2);
-  rt::RecordFile small(data::InvenRecord::layout, &data::INV, [] { return std::string("DATA\\INV00001"); },
-                       data::set_database);
-  std::vector<rt::RecordFile*> files{&data::file::INVEN, &data::file::ROOM, &data::file::INS, &data::file::COMPANY,
-                                     &data::file::TYPES, &small};
+  const auto small = bench::set_file(data::file::INVEN, 1);
+  std::vector<rt::RecordFile*> files{&data::file::INVEN,   &data::file::ROOM,  &data::file::INS,
+                                     &data::file::COMPANY, &data::file::TYPES, small.get()};
   engine::ProcedureScope scope("InvBench", "", files);
   std::mt19937 rng(12);
   double fill = bench::seconds([&] {
     fill_items(data::file::INVEN, n, rng);
-    fill_items(small, SMALL, rng);
+    fill_items(*small, SMALL, rng);
     fill_set_files();
   });
   std::printf("  filled in %.1f s\n", fill);
 
   long rss_before = rss_kb();
-  table_keys("INRMTU", inventory::by_location_table, small, data::file::INVEN, 'R');
-  table_keys("INTYTU", inventory::by_type_table, small, data::file::INVEN, 'T');
+  table_keys("INRMTU", inventory::by_location_table, *small, data::file::INVEN, 'R');
+  table_keys("INTYTU", inventory::by_type_table, *small, data::file::INVEN, 'T');
   long rss_after = rss_kb();
 
   bench::RawDatabase raw(data::file::INVEN.path());

@@ -171,8 +171,7 @@ int main(int argc, char** argv) {
   }
   auto take_back = [&] {
     rt::RecordFile::release_all_reads();
-    std::string sql = "DELETE FROM INVEN WHERE RECNO > " + std::to_string(n);
-    sqlite3_exec(raw.db(), sql.c_str(), nullptr, nullptr, nullptr);
+    raw.exec("DELETE FROM INVEN WHERE RECNO > " + std::to_string(n));
   };
   int added_ours = 0;
   m = bench::alternate(
@@ -190,14 +189,11 @@ int main(int argc, char** argv) {
         return t;
       },
       [&] {
-        sqlite3_stmt* next = raw.prepare("SELECT max(seq) + 1 FROM sqlite_sequence WHERE name = 'INVEN'");
-        sqlite3_step(next);
-        int64_t recno = sqlite3_column_int64(next, 0);
-        sqlite3_finalize(next);
+        int64_t recno = raw.number("SELECT max(seq) + 1 FROM sqlite_sequence WHERE name = 'INVEN'");
         double t = bench::seconds([&] {
-          sqlite3_exec(raw.db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+          raw.exec("BEGIN IMMEDIATE");
           for (const InvenRecord& b : batch) raw.insert(recno++, b);
-          sqlite3_exec(raw.db(), "COMMIT", nullptr, nullptr, nullptr);
+          raw.exec("COMMIT");
         });
         take_back();
         return t;

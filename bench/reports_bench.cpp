@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -30,6 +29,7 @@
 #include "reports/reports.h"
 #include "support/measure.h"
 #include "support/peak_memory.h"
+#include "support/raw_database.h"
 
 namespace {
 
@@ -180,46 +180,18 @@ std::string text(sqlite3_stmt* s, int c) {
   return t ? reinterpret_cast<const char*>(t) : "";
 }
 
-// Where the items and the notes are stored: one database, or one each.
-struct Databases {
-  std::string items, notes;
-};
-
-sqlite3* open_database(const std::string& path) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "cannot open %s\n", path.c_str());
-    std::exit(2);
-  }
-  return db;
-}
-
-sqlite3_stmt* prepare(sqlite3* db, const std::string& sql) {
-  sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
-    std::exit(2);
-  }
-  return s;
-}
-
 class Baseline {
  public:
-  explicit Baseline(const Databases& where) : db_(open_database(where.items)) {
-    notes_db_ = where.notes == where.items ? db_ : open_database(where.notes);
+  explicit Baseline(const std::string& database) : raw_(database) {
     // The key's index leaves blank keys out: the query repeats its condition to use it.
-    note_ = prepare(notes_db_,
-                    "SELECT \"NOTES\" FROM \"NOTES\" WHERE (\"K_FILE\" <> x'' OR \"SYSID\" <> 0) AND "
-                    "\"K_FILE\" = x'494E56454E' AND \"SYSID\" = ?");
+    note_ = raw_.prepare(
+        "SELECT \"NOTES\" FROM \"NOTES\" WHERE (\"K_FILE\" <> x'' OR \"SYSID\" <> 0) AND "
+        "\"K_FILE\" = x'494E56454E' AND \"SYSID\" = ?");
   }
-  ~Baseline() {
-    sqlite3_finalize(note_);
-    if (notes_db_ != db_) sqlite3_close(notes_db_);
-    sqlite3_close(db_);
-  }
+  ~Baseline() { sqlite3_finalize(note_); }
   Baseline(const Baseline&) = delete;
   Baseline& operator=(const Baseline&) = delete;
-  sqlite3* db() const { return db_; }
+  const bench::RawDatabase& raw() const { return raw_; }
 
   // One item's lines from a row of COLUMNS, its note read by its identifier.
   void item(sqlite3_stmt* s, FILE* out) {
@@ -247,8 +219,7 @@ class Baseline {
   }
 
  private:
-  sqlite3* db_ = nullptr;
-  sqlite3* notes_db_ = nullptr;
+  bench::RawDatabase raw_;
   sqlite3_stmt* note_ = nullptr;
 };
 
@@ -257,13 +228,13 @@ const char* COLUMNS =
     "\"INVOICE\", \"INSVALUE\", \"DESCRIP_A\", \"DESCRIP_B\", \"MAKER\", \"SERIAL\", \"MODEL\", \"SELLOR\", "
     "\"DATEDESC\", \"DATE\", \"ROOM\", \"INSUR\"";
 
-// Times a baseline: its rows (a statement on the items' database) go into a
+// Times a baseline: its rows (a statement on the set's database) go into a
 // file, whose size is kept before it is removed.
-double timed_baseline(const Databases& db, uintmax_t& bytes, const std::string& sql,
+double timed_baseline(const std::string& database, uintmax_t& bytes, const std::string& sql,
                       const std::function<void(Baseline&, sqlite3_stmt*, FILE*)>& rows) {
   const auto start = Clock::now();
-  Baseline b(db);
-  sqlite3_stmt* s = prepare(b.db(), std::string("SELECT ") + COLUMNS + " FROM \"INVEN\" " + sql);
+  Baseline b(database);
+  sqlite3_stmt* s = b.raw().prepare(std::string("SELECT ") + COLUMNS + " FROM \"INVEN\" " + sql);
   FILE* out = std::fopen("baseline.txt", "wb");
   rows(b, s, out);
   std::fclose(out);
@@ -274,8 +245,8 @@ double timed_baseline(const Databases& db, uintmax_t& bytes, const std::string& 
   return seconds;
 }
 
-double baseline_by_location(const Databases& db, uintmax_t& bytes) {
-  return timed_baseline(db, bytes,
+double baseline_by_location(const std::string& database, uintmax_t& bytes) {
+  return timed_baseline(database, bytes,
                         "WHERE (\"K_ROOM\" <> x'' OR \"K_DESCRIP_A\" <> x'') "
                         "ORDER BY \"K_ROOM\", \"K_DESCRIP_A\", \"RP\"",
                         [](Baseline& b, sqlite3_stmt* rows, FILE* out) {
@@ -283,8 +254,8 @@ double baseline_by_location(const Databases& db, uintmax_t& bytes) {
                         });
 }
 
-double baseline_tagged(const Databases& db, const std::vector<int32_t>& order, uintmax_t& bytes) {
-  return timed_baseline(db, bytes, "WHERE \"RECNO\" = ?", [&order](Baseline& b, sqlite3_stmt* row, FILE* out) {
+double baseline_tagged(const std::string& database, const std::vector<int32_t>& order, uintmax_t& bytes) {
+  return timed_baseline(database, bytes, "WHERE \"RECNO\" = ?", [&order](Baseline& b, sqlite3_stmt* row, FILE* out) {
     for (int32_t rp : order) {
       sqlite3_bind_int(row, 1, rp);
       if (sqlite3_step(row) == SQLITE_ROW) b.item(row, out);
@@ -325,17 +296,17 @@ int main(int argc, char** argv) {
   fill_set(SMALL_SET, SMALL_ITEMS);
   close_files();
   fill_set(LARGE_SET, large);
-  const Databases db{data::file::INVEN.path(), data::file::NOTES.path()};
+  const std::string database = data::file::INVEN.path();
   const std::vector<int32_t> tagged = tag_every_tenth();
   close_files();
 
   compare(
       "location report with detail", [](uintmax_t& bytes) { return run_report(reports::INRMR, bytes); },
-      [&](uintmax_t& bytes) { return baseline_by_location(db, bytes); });
+      [&](uintmax_t& bytes) { return baseline_by_location(database, bytes); });
   compare(
       "selected items, " + std::to_string(tagged.size()) + " tagged",
       [](uintmax_t& bytes) { return run_report(reports::INVTR, bytes); },
-      [&](uintmax_t& bytes) { return baseline_tagged(db, tagged, bytes); });
+      [&](uintmax_t& bytes) { return baseline_tagged(database, tagged, bytes); });
 
   // Peak memory may differ by page-cache and allocator noise, never by the data.
   const long small_kb = bench::peak_memory_kb("location report", SMALL_SET);

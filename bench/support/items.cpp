@@ -1,8 +1,6 @@
 #include "items.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "set_files.h"
@@ -52,11 +50,6 @@ std::string letters(uint64_t v, int count) {
   std::string s(static_cast<std::size_t>(count), 'A');
   for (int k = count - 1; k >= 0; --k, v /= 26) s[static_cast<std::size_t>(k)] = static_cast<char>('A' + v % 26);
   return s;
-}
-
-[[noreturn]] void stop(sqlite3* db, const std::string& what) {
-  std::fprintf(stderr, "raw: %s: %s\n", what.c_str(), sqlite3_errmsg(db));
-  std::exit(2);
 }
 
 }  // namespace

@@ -86,6 +86,12 @@ Medians alternate(const Timed& first, const Timed& second, int runs) {
   return {median(a), median(b)};
 }
 
+Medians warmed(const Timed& first, const Timed& second, int runs) {
+  first();
+  second();
+  return alternate(first, second, runs);
+}
+
 Sides sizes(int large) { return {power_of_ten(large), power_of_ten(SMALL)}; }
 Sides ours_raw() { return {"ours", "raw"}; }
 

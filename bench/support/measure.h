@@ -41,6 +41,9 @@ struct Medians {
 // swapped every run, so that neither always finds the caches the other left;
 // gives each side's median.
 Medians alternate(const Timed& first, const Timed& second, int runs = 7);
+// The same after one untimed round of each, so that the first timed run of
+// neither side pays for the caches filling.
+Medians warmed(const Timed& first, const Timed& second, int runs);
 
 // What the two sides of a ratio are called ("10^6", "10^3"; "ours", "raw").
 struct Sides {

@@ -44,6 +44,11 @@ bool serve_peak_memory(int argc, char** argv, const Workloads& workloads) {
 }
 
 long peak_memory_kb(const std::string& workload, int size) {
+  // This program's own path first: nothing is open yet when it cannot be read.
+  char path[4096];
+  ssize_t len = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (len <= 0) return -1;
+  std::string self(path, static_cast<std::size_t>(len)), n = std::to_string(size);
   int out[2];
   if (pipe(out) != 0) return -1;
   std::fflush(stdout);
@@ -51,10 +56,6 @@ long peak_memory_kb(const std::string& workload, int size) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  char path[4096];
-  ssize_t len = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (len <= 0) return -1;
-  std::string self(path, static_cast<std::size_t>(len)), n = std::to_string(size);
   std::vector<char*> args{self.data(), const_cast<char*>(FLAG), const_cast<char*>(workload.c_str()), n.data(),
                           nullptr};
   pid_t pid = 0;

@@ -7,15 +7,6 @@
 
 namespace inv::bench {
 
-namespace {
-
-[[noreturn]] void stop(sqlite3* db, const std::string& what) {
-  std::fprintf(stderr, "raw: %s: %s\n", what.c_str(), sqlite3_errmsg(db));
-  std::exit(2);
-}
-
-}  // namespace
-
 RawDatabase::RawDatabase(const std::string& path) {
   if (sqlite3_open_v2(path.c_str(), &db_, rt::CONNECTION_FLAGS, nullptr) != SQLITE_OK) stop(db_, path);
   sqlite3_extended_result_codes(db_, 1);
@@ -25,6 +16,11 @@ RawDatabase::RawDatabase(const std::string& path) {
 }
 
 RawDatabase::~RawDatabase() { sqlite3_close_v2(db_); }
+
+void RawDatabase::stop(sqlite3* db, const std::string& what) {
+  std::fprintf(stderr, "raw: %s: %s\n", what.c_str(), sqlite3_errmsg(db));
+  std::exit(2);
+}
 
 sqlite3_stmt* RawDatabase::prepare(const std::string& sql) const {
   sqlite3_stmt* s = nullptr;

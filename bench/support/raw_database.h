@@ -27,6 +27,10 @@ class RawDatabase {
   void run(sqlite3_stmt* s, const std::vector<std::string>& texts, const std::vector<std::string>& blobs,
            const std::vector<int64_t>& numbers) const;
 
+ protected:
+  // Reports what failed with the connection's message and ends the benchmark.
+  [[noreturn]] static void stop(sqlite3* db, const std::string& what);
+
  private:
   sqlite3* db_ = nullptr;
 };

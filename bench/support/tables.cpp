@@ -64,16 +64,6 @@ std::vector<KeyRun> every_table_key() {
   };
 }
 
-namespace {
-
-Medians warmed(const Timed& first, const Timed& second, int rounds) {
-  first();
-  second();
-  return alternate(first, second, rounds);
-}
-
-}  // namespace
-
 void key_ratios(Checks& checks, const TableSizes& table, const std::vector<KeyRun>& runs, double bound, int rounds) {
   const Sides& sides = table.sides;
   auto on = [&table](rt::RecordFile& f) {

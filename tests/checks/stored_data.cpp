@@ -1,23 +1,18 @@
 #include "checks/stored_data.h"
 
 #include <fstream>
-#include <random>
 #include <set>
 
 #include "platform/runtime/records/key_codec.h"
+#include "platform/runtime/records/schema.h"
 #include "platform/runtime/values/cp437.h"
+#include "support/harness.h"
 
 namespace inv::test {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string quoted(const std::string& name) {
-  std::string out = "\"";
-  for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
-}
 
 StoredValue value_of(sqlite3_stmt* s, int c) {
   StoredValue v;
@@ -51,7 +46,7 @@ std::vector<std::string> column_names(sqlite3* db, const std::string& table) {
   std::vector<std::vector<StoredValue>> rows;
   std::string error;
   std::vector<std::string> names;
-  if (rows_of(db, "PRAGMA table_info(" + quoted(table) + ")", rows, error))
+  if (rows_of(db, "PRAGMA table_info(" + rt::quoted(table) + ")", rows, error))
     for (const auto& r : rows) names.push_back(r.at(1).text);
   return names;
 }
@@ -82,7 +77,7 @@ void check_database(sqlite3* db, const std::string& name, std::vector<std::strin
 
     if (have.count("RECNO") && have.count("RP")) {
       std::vector<std::vector<StoredValue>> bad;
-      if (!rows_of(db, "SELECT RECNO, RP FROM " + quoted(table) + " WHERE RP IS NOT RECNO", bad, error))
+      if (!rows_of(db, "SELECT RECNO, RP FROM " + rt::quoted(table) + " WHERE RP IS NOT RECNO", bad, error))
         problems.push_back(where + ": " + error);
       for (const auto& r : bad) problems.push_back(where + ": record " + r[0].text + " has RP " + r[1].text);
     }
@@ -92,7 +87,8 @@ void check_database(sqlite3* db, const std::string& name, std::vector<std::strin
       if (c.rfind("K_", 0) != 0 || !have.count(c.substr(2))) continue;
       const std::string field = c.substr(2);
       std::vector<std::vector<StoredValue>> values;
-      if (!rows_of(db, "SELECT RECNO, " + quoted(field) + ", " + quoted(c) + " FROM " + quoted(table), values, error)) {
+      if (!rows_of(db, "SELECT RECNO, " + rt::quoted(field) + ", " + rt::quoted(c) + " FROM " + rt::quoted(table),
+                   values, error)) {
         problems.push_back(where + ": " + error);
         continue;
       }
@@ -139,7 +135,7 @@ long count_records(const fs::path& dir, const std::string& table) {
       sqlite3_busy_timeout(db, 2000);
       std::vector<std::vector<StoredValue>> rows;
       std::string error;
-      if (rows_of(db, "SELECT count(*) FROM " + quoted(table), rows, error)) n = std::stol(rows.at(0).at(0).text);
+      if (rows_of(db, "SELECT count(*) FROM " + rt::quoted(table), rows, error)) n = std::stol(rows.at(0).at(0).text);
     }
     sqlite3_close(db);
     if (n >= 0) return n;
@@ -147,19 +143,17 @@ long count_records(const fs::path& dir, const std::string& table) {
   return -1;
 }
 
-StoredData::StoredData(const fs::path& dir) : dir_(fs::absolute(dir)) {
-  std::random_device rd;
-  for (;;) {
-    copy_ = fs::temp_directory_path() / ("inv-stored-" + std::to_string(rd()));
-    if (fs::create_directory(copy_)) break;
-  }
+StoredData::StoredData(const fs::path& dir) : dir_(fs::absolute(dir)), copy_(fresh_temp_folder("inv-stored-")) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(dir_, fs::directory_options::skip_permission_denied, ec);
        it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (ec) break;
     if (!it->is_regular_file(ec) || !is_sqlite_database(it->path())) continue;
     std::string relative = fs::relative(it->path(), dir_, ec).string();
-    fs::path to = copy_ / std::to_string(open_.size());
+    // The copy keeps its place under the folder, so the data model checks
+    // find the sets in the copy as they would in the folder.
+    fs::path to = copy_ / relative;
+    fs::create_directories(to.parent_path(), ec);
     fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, ec);
     copy_if_there(it->path().string() + "-wal", to.string() + "-wal");
     sqlite3* db = nullptr;
@@ -188,7 +182,7 @@ std::string StoredData::record_counts() const {
     rows_of(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", tables, error);
     for (const auto& t : tables) {
       std::vector<std::vector<StoredValue>> count;
-      if (rows_of(db, "SELECT count(*) FROM " + quoted(t.at(0).text), count, error))
+      if (rows_of(db, "SELECT count(*) FROM " + rt::quoted(t.at(0).text), count, error))
         out += (out.empty() ? "" : ", ") + t.at(0).text + " " + count.at(0).at(0).text;
     }
   }
@@ -210,7 +204,7 @@ std::optional<StoredTable> StoredData::table(const fs::path& database, const std
   t.columns = column_names(it->second, name);
   if (t.columns.empty()) return std::nullopt;
   std::string error;
-  if (!rows_of(it->second, "SELECT * FROM " + quoted(name), t.rows, error)) return std::nullopt;
+  if (!rows_of(it->second, "SELECT * FROM " + rt::quoted(name), t.rows, error)) return std::nullopt;
   return t;
 }
 

@@ -43,7 +43,8 @@ class StoredData {
   StoredData(const StoredData&) = delete;
   StoredData& operator=(const StoredData&) = delete;
 
-  const std::filesystem::path& dir() const { return dir_; }
+  // The folder of the copies, laid out as the folder itself.
+  const std::filesystem::path& copy_dir() const { return copy_; }
   // The databases found, as paths relative to the folder.
   std::vector<std::string> databases() const;
 

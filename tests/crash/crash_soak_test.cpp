@@ -16,8 +16,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <set>
@@ -36,11 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Names = std::set<std::string>;
-
-long env_number(const char* name, long fallback) {
-  const char* s = std::getenv(name);
-  return s && *s ? std::strtol(s, nullptr, 10) : fallback;
-}
 
 // Bytes as xterm sends the keys.
 const std::string INS = "\x1b[2~", DEL = "\x1b[3~", HOME = "\x1b[1~", FIRST_ROW = "\x1b[5;5~", ENTER = "\r";

@@ -40,12 +40,6 @@ namespace {
 
 constexpr int WALKS = 3;
 
-long env_number(const char* name, long fallback) {
-  const char* s = std::getenv(name);
-  if (!s || !*s) return fallback;
-  return std::strtol(s, nullptr, 10);
-}
-
 uint64_t base_seed() {
   static const uint64_t seed = [] {
     if (const char* s = std::getenv("INV_MONKEY_SEED"); s && *s) return std::strtoull(s, nullptr, 10);

@@ -1,7 +1,6 @@
 #include "reports/report_fixture.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "data/fil_stp.h"
 #include "data/records/records.h"
@@ -60,6 +59,11 @@ struct Item {
   const char *invoice, *datedesc;
   int32_t date;
 };
+
+// The thirty lines of the dining table's notes, each full.
+std::string dining_notes_line(int k) {
+  return std::string("Dining set note, line ") + (k < 10 ? "0" : "") + std::to_string(k) + ".";
+}
 
 void add_items() {
   const Item items[] = {
@@ -187,10 +191,6 @@ bool any_work_file() {
 
 }  // namespace
 
-std::string dining_notes_line(int k) {
-  return std::string("Dining set note, line ") + (k < 10 ? "0" : "") + std::to_string(k) + ".";
-}
-
 ReportFixture::ReportFixture() {
   data::XME = data::XmemRecord{};
   data::form_set_names(1);
@@ -294,8 +294,7 @@ ReportOutput ReportFixture::run(const std::function<void()>& report, const std::
   // the first real wait for a key, the routing's.
   s.pause(1).check([&out] {
     out.routed = true;
-    std::ifstream in(rt::clip(kit::report_work_file()), std::ios::binary);
-    out.bytes.assign(std::istreambuf_iterator<char>(in), {});
+    out.bytes = file_bytes(rt::clip(kit::report_work_file()));
   });
   s.key(keys::ESC);
   out.returned = h.run(report);

@@ -59,7 +59,4 @@ class ReportFixture {
   TempDir dir_;
 };
 
-// The thirty lines of the dining table's notes, each full.
-std::string dining_notes_line(int k);
-
 }  // namespace inv::test

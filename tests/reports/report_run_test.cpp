@@ -21,8 +21,6 @@
 namespace inv::test {
 namespace {
 
-bool screen_has(const std::string& text) { return Headless::dump().find(text) != std::string::npos; }
-
 int occurrences(const std::string& text, const std::string& part) {
   int n = 0;
   for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -48,7 +46,7 @@ TEST_P(NoPrinterRecord, WarnsAndPrintsNoCodes) {
   data::PRN.CONDENSE = "027 015";
   data::PRN.FINISHUP = "018";
   bool warned = false;
-  f.h.script().check([&] { warned = screen_has("Warning - No Printer Selected."); });
+  f.h.script().check([&] { warned = Headless::screen_has("Warning - No Printer Selected."); });
   const ReportOutput out = f.run(reports::INSR, {keys::ENTER, keys::ESC});
   ASSERT_TRUE(out.routed) << Headless::dump();
   EXPECT_TRUE(warned) << Headless::dump();
@@ -253,8 +251,8 @@ TEST(ReportRun, AWriteErrorShowsTheReasonRoutesNothingAndDeletesTheWorkFile) {
         .key(keys::ENTER)
         .pause(1)
         .check([&] {
-          told = screen_has("The report could not be written (File too large), so it is not") &&
-                 screen_has("sent anywhere.");
+          told = Headless::screen_has("The report could not be written (File too large), so it is not") &&
+                 Headless::screen_has("sent anywhere.");
           if (!told) std::fprintf(stderr, "%s", Headless::dump().c_str());
         })
         .key(keys::ENTER);

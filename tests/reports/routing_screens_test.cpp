@@ -20,8 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::Headless;
 
-bool screen_has(const std::string& text) { return Headless::dump().find(text) != std::string::npos; }
-
 // The print-job form stands at screen row 5, column 5; the copy form at row 9.
 constexpr int COPIES_ROW = 7, COPIES_COL = 49, DEVICE_ROW = 10, DEVICE_COL = 31;
 constexpr int NAME_ROW = 10, NAME_COL = 25;
@@ -85,11 +83,13 @@ TEST_F(RoutingScreens, TheMenuBoxWithItsTextChoicesAndButtons) {
 }
 
 TEST_F(RoutingScreens, OneVisitViewsPrintsAndCopiesTheSameFileAndDeletesNothing) {
-  s().key('s').check([] { EXPECT_TRUE(screen_has(" View: ZUV1234.TMP")) << Headless::dump(); });
+  s().key('s').check([] { EXPECT_TRUE(Headless::screen_has(" View: ZUV1234.TMP")) << Headless::dump(); });
   s().key(keys::ESC).check([] { EXPECT_EQ(Headless::text(9, 27, 28), "Direct the report output to:"); });
-  s().key('p').key(keys::CTRL_ENTER).check([] { EXPECT_TRUE(screen_has("1 copy sent to LPT1.")) << Headless::dump(); });
+  s().key('p').key(keys::CTRL_ENTER).check([] {
+    EXPECT_TRUE(Headless::screen_has("1 copy sent to LPT1.")) << Headless::dump();
+  });
   s().key(keys::CTRL_ESC).key('d').text("copy.txt").key(keys::ENTER).check([] {
-    EXPECT_TRUE(screen_has("Copied to " + fs::current_path().string() + "/copy.txt")) << Headless::dump();
+    EXPECT_TRUE(Headless::screen_has("Copied to " + fs::current_path().string() + "/copy.txt")) << Headless::dump();
   });
   s().key(keys::CTRL_ESC).check([] { EXPECT_EQ(Headless::text(9, 27, 28), "Direct the report output to:"); });
   s().key(keys::ESC);
@@ -127,7 +127,7 @@ TEST_F(RoutingScreens, TheFirstPrintJobIsOneCopyOnLpt1WithEachDestinationBeside)
 
 TEST_F(RoutingScreens, TwoCopiesOnLpt2RunTheCommandTwiceWithTheSameBytes) {
   s().text("2").key(keys::ENTER).key(keys::DOWN).key(keys::ENTER);
-  s().check([] { EXPECT_TRUE(screen_has("2 copies sent to LPT2.")) << Headless::dump(); });
+  s().check([] { EXPECT_TRUE(Headless::screen_has("2 copies sent to LPT2.")) << Headless::dump(); });
   s().key(keys::CTRL_ESC);
   run(SAA_PJ);
   ASSERT_EQ(test::recorded_calls(), 2);
@@ -151,12 +151,12 @@ TEST_F(RoutingScreens, AFailedPrintSaysWhyAndPutsTheCursorOnCopies) {
   test::write_file("fail", "lp: Error - The printer or class does not exist.\n");
   s().key(keys::ENTER).check([&] { cursor_at(DEVICE_ROW, DEVICE_COL); });
   s().key(keys::ENTER).check([] {
-    EXPECT_TRUE(screen_has("LPT1: rec ended with exit status 1.")) << Headless::dump();
-    EXPECT_TRUE(screen_has("lp: Error - The printer or class does not exist."));
+    EXPECT_TRUE(Headless::screen_has("LPT1: rec ended with exit status 1.")) << Headless::dump();
+    EXPECT_TRUE(Headless::screen_has("lp: Error - The printer or class does not exist."));
   });
   s().key(keys::ENTER).check([&] {
     cursor_at(COPIES_ROW, COPIES_COL);
-    EXPECT_FALSE(screen_has("sent to"));
+    EXPECT_FALSE(Headless::screen_has("sent to"));
   });
   s().key(keys::CTRL_ESC);
   run(SAA_PJ);
@@ -164,7 +164,7 @@ TEST_F(RoutingScreens, AFailedPrintSaysWhyAndPutsTheCursorOnCopies) {
 
 TEST_F(RoutingScreens, APortThatIsNotSetUpSaysSoWhenChosen) {
   s().keys({keys::ENTER, keys::DOWN, keys::DOWN, keys::CTRL_ENTER}).check([] {
-    EXPECT_TRUE(screen_has("LPT3 is not set up.")) << Headless::dump();
+    EXPECT_TRUE(Headless::screen_has("LPT3 is not set up.")) << Headless::dump();
   });
   s().key(keys::ENTER).check([&] { cursor_at(COPIES_ROW, COPIES_COL); });
   s().key(keys::CTRL_ESC);
@@ -174,7 +174,7 @@ TEST_F(RoutingScreens, APortThatIsNotSetUpSaysSoWhenChosen) {
 
 TEST_F(RoutingScreens, NoCopiesPrintsNothingAndSaysSo) {
   s().text("0").key(keys::CTRL_ENTER).check([] {
-    EXPECT_TRUE(screen_has("Enter how many copies to print, 1 to 999.")) << Headless::dump();
+    EXPECT_TRUE(Headless::screen_has("Enter how many copies to print, 1 to 999.")) << Headless::dump();
   });
   s().key(keys::ENTER).check([&] { cursor_at(COPIES_ROW, COPIES_COL); });
   s().key(keys::CTRL_ESC);
@@ -188,7 +188,7 @@ TEST_F(RoutingScreens, TheCopyFormRefusesABlankNameWithABeepAndTheFileItCopies) 
     cursor_at(NAME_ROW, NAME_COL);
   });
   s().text("ZUV1234.TMP").key(keys::CTRL_ENTER).check([] {
-    EXPECT_TRUE(screen_has("ZUV1234.TMP is the file being copied: give another name.")) << Headless::dump();
+    EXPECT_TRUE(Headless::screen_has("ZUV1234.TMP is the file being copied: give another name.")) << Headless::dump();
   });
   s().key(keys::ENTER).check([&] { cursor_at(NAME_ROW, NAME_COL); });
   s().key(keys::CTRL_ESC);
@@ -198,7 +198,7 @@ TEST_F(RoutingScreens, TheCopyFormRefusesABlankNameWithABeepAndTheFileItCopies) 
 
 TEST_F(RoutingScreens, TheCopyFormsButtonsAreClicks) {
   data::X_P.FILENAME = "clicked.txt";
-  s().click(13, 45).check([] { EXPECT_TRUE(screen_has("Copied to ")) << Headless::dump(); });  // OK
+  s().click(13, 45).check([] { EXPECT_TRUE(Headless::screen_has("Copied to ")) << Headless::dump(); });  // OK
   s().mouse(13, 55);  // Cancel: the form ends on the press
   run(SAA_CJ);
   EXPECT_TRUE(fs::exists("clicked.txt"));

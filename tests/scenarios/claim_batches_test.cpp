@@ -18,8 +18,6 @@
 namespace inv::test {
 namespace {
 
-bool screen_has(const std::string& text) { return Headless::dump().find(text) != std::string::npos; }
-
 constexpr int LINES = 9, TOTALS_ROW = 18;
 std::string line_row(int n) { return shown(LINES + n - 1, 7, 66); }
 std::string totals() { return shown(TOTALS_ROW, 2, 71); }
@@ -91,7 +89,8 @@ TEST_F(ClaimBatches, AddItemsOnAClaimWhosePolicyIsGoneAddsNothingAndSaysWhy) {
   int32_t claim = add_claim_record({.policy = 1, .description = "Flood"});
   add_line(claim, 1, 10);
   s().key(keys::alt('A'));
-  s().check([] { EXPECT_TRUE(screen_has("The claim's policy no longer exists, so no items can be added.")); });
+  s().check(
+      [] { EXPECT_TRUE(Headless::screen_has("The claim's policy no longer exists, so no items can be added.")); });
   s().keys({keys::ENTER, keys::ESC});
   EXPECT_TRUE(run_lines(claim));
   EXPECT_EQ(count("ITEMLIST"), 1);

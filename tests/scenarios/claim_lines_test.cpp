@@ -22,8 +22,6 @@
 namespace inv::test {
 namespace {
 
-bool screen_has(const std::string& text) { return Headless::dump().find(text) != std::string::npos; }
-
 // The line table's rows from screen row 9 (tag mark at column 7), its totals
 // on row 18; the line form's window from screen row 7; the item lookup's
 // rows from screen row 7.
@@ -98,7 +96,9 @@ TEST_F(ClaimLines, TheLineFormShowsTheItemsFiguresAndNotesAPolicyOtherThanTheCla
   add_line(claim_id, kettle, 61);
   // The car radio is insured under another policy: said, and it can be claimed.
   s().key(keys::INS).key(keys::ENTER);
-  s().check([] { EXPECT_TRUE(screen_has("Note: mismatched item insurance and claim policy")) << Headless::dump(); });
+  s().check([] {
+    EXPECT_TRUE(Headless::screen_has("Note: mismatched item insurance and claim policy")) << Headless::dump();
+  });
   s().key(keys::ENTER);
   s().check([] {
     struct At {
@@ -122,7 +122,7 @@ TEST_F(ClaimLines, TheLineFormShowsTheItemsFiguresAndNotesAPolicyOtherThanTheCla
     s().key(keys::INS);
     for (int i = 1; i < n; ++i) s().key(keys::DOWN);
     s().key(keys::ENTER);
-    s().check([] { EXPECT_FALSE(screen_has("mismatched")) << Headless::dump(); });
+    s().check([] { EXPECT_FALSE(Headless::screen_has("mismatched")) << Headless::dump(); });
     s().key(keys::CTRL_ESC);
   }
   s().key(keys::ESC);
@@ -155,7 +155,7 @@ TEST_F(ClaimLines, AnItemOnAnyClaimIsRefusedAndTheFormStays) {
 TEST_F(ClaimLines, NotesOfANewLineNeedItsPurposeThenStoreItFirst) {
   add_line(claim_id, fridge, 600);
   s().keys({keys::INS, keys::ENTER, keys::alt('N')});
-  s().check([] { EXPECT_TRUE(screen_has("Select Task before adding notes.")) << Headless::dump(); });
+  s().check([] { EXPECT_TRUE(Headless::screen_has("Select Task before adding notes.")) << Headless::dump(); });
   s().keys({keys::ENTER, keys::RIGHT, keys::alt('N')});
   s().check([] { EXPECT_EQ(shown(3, 3, 76), "Claim Item Notes: Kettle"); });
   s().text("Scorched base").key(keys::CTRL_ENTER);
@@ -173,11 +173,11 @@ TEST_F(ClaimLines, ALineWhoseItemIsGoneIsNotChangedButCanBeDeleted) {
   int32_t gone = add_line(claim_id, 99, 10, "Clean");
   add_note("ITEMLIST", gone, "Receipt lost");
   s().key(keys::ENTER);
-  s().check([] { EXPECT_TRUE(screen_has("Item not found in INVEN file")) << Headless::dump(); });
+  s().check([] { EXPECT_TRUE(Headless::screen_has("Item not found in INVEN file")) << Headless::dump(); });
   s().key(keys::ENTER);
   s().check([] { EXPECT_EQ(line_row(1), "                                             Clean           10.00"); });
   s().key(keys::DEL);
-  s().check([] { EXPECT_TRUE(screen_has("Item not found in INVEN file")) << Headless::dump(); });
+  s().check([] { EXPECT_TRUE(Headless::screen_has("Item not found in INVEN file")) << Headless::dump(); });
   s().key(keys::ENTER);
   s().check([] { EXPECT_EQ(kit::message_line(), rt::centre("Press ENTER to DELETE", 30)); });
   s().key(keys::ENTER);
@@ -193,11 +193,11 @@ TEST_F(ClaimLines, CtrlPOrItsWordPrintsTheClaim) {
   // No printer is selected in this inventory: the report says so, then goes on.
   // A pause is never taken by the report's keyboard polls: the checks wait for the routing.
   s().key(keys::ctrl('P')).key(keys::ENTER).pause(1);
-  s().check([] { EXPECT_TRUE(screen_has("Direct the report output to:")) << Headless::dump(); });
+  s().check([] { EXPECT_TRUE(Headless::screen_has("Direct the report output to:")) << Headless::dump(); });
   s().key(keys::ESC);
   s().check([] { EXPECT_EQ(line_row(1), "  Refrigerator                               Replace        600.00"); });
   s().click(20, 5).key(keys::ENTER).pause(1);
-  s().check([] { EXPECT_TRUE(screen_has("Direct the report output to:")) << Headless::dump(); });
+  s().check([] { EXPECT_TRUE(Headless::screen_has("Direct the report output to:")) << Headless::dump(); });
   s().keys({keys::ESC, keys::ESC});
   EXPECT_TRUE(run_lines());
 }

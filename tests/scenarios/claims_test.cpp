@@ -23,8 +23,6 @@ namespace inv::test {
 namespace {
 
 int32_t day(int y, int m, int d) { return rt::day_number(y, m, d); }
-bool screen_has(const std::string& text) { return Headless::dump().find(text) != std::string::npos; }
-
 // The claim list's rows from screen row 6; the claim form's fields (its
 // window from screen row 2); the line table's totals on screen row 18.
 constexpr int LIST = 6;
@@ -70,7 +68,7 @@ TEST_F(Claims, ANewClaimTakesItsPolicyFirstThenItsHeadingInOrderAndOpensItsLines
   policy_with_number("Auto", "AU-77");
   policy_with_number("Home", "HO-1234");
   // The empty list starts a claim, which opens the policy lookup first.
-  s().check([] { EXPECT_TRUE(screen_has("Insurance")) << Headless::dump(); });
+  s().check([] { EXPECT_TRUE(Headless::screen_has("Insurance")) << Headless::dump(); });
   s().keys({keys::DOWN, keys::ENTER});
   s().check([] {
     EXPECT_EQ(shown(3, 3, 19), "Itemized Claim List");
@@ -154,9 +152,9 @@ INSTANTIATE_TEST_SUITE_P(Typed, ClaimPercentages,
 TEST_F(Claims, NotesOfANewClaimNeedItsDescriptionAndDateThenStoreItFirst) {
   add_policy("Home");
   s().key(keys::ENTER).key(keys::alt('N'));
-  s().check([] { EXPECT_TRUE(screen_has("Complete Description and Date first.")) << Headless::dump(); });
+  s().check([] { EXPECT_TRUE(Headless::screen_has("Complete Description and Date first.")) << Headless::dump(); });
   s().key(keys::ENTER).text("Storm").key(keys::alt('N'));
-  s().check([] { EXPECT_TRUE(screen_has("Complete Description and Date first.")) << Headless::dump(); });
+  s().check([] { EXPECT_TRUE(Headless::screen_has("Complete Description and Date first.")) << Headless::dump(); });
   s().key(keys::ENTER).key(keys::ENTER).text("12/01/26").key(keys::alt('N'));
   s().check([] { EXPECT_EQ(shown(3, 3, 76), "Claim Notes: Storm"); });
   s().text("Roof tiles blown off").key(keys::CTRL_ENTER);
@@ -174,7 +172,8 @@ TEST_F(Claims, AClaimWithNeitherDescriptionNorDateIsNotStoredAndTheCalendarGives
   // Such a claim would stand in no order of the claim list.
   add_policy("Home");
   s().key(keys::ENTER).key(keys::CTRL_ENTER);
-  s().check([] { EXPECT_TRUE(screen_has("Enter a description or a date for the claim.")) << Headless::dump(); });
+  s().check(
+      [] { EXPECT_TRUE(Headless::screen_has("Enter a description or a date for the claim.")) << Headless::dump(); });
   s().key(keys::ENTER);
   s().check([] { EXPECT_TRUE(edited(DATE_ROW, LEFT_FIELD)); });
   // Alt+C: the calendar opens on the date (today, 21 December 2026, for none);

@@ -136,25 +136,6 @@ void InventorySet::add_note(const std::string& owner, int32_t id, const std::str
   add(data::file::NOTES);
 }
 
-void InventorySet::add_claim_item(int32_t item) {
-  int32_t id = next_id(data::file::ITEMLIST, data::ItemlistRecord::KITEID, data::ITE.ITEID);
-  data::file::ITEMLIST.clear();
-  data::ITE.ITEID = id;
-  data::ITE.CLAID = 1;
-  data::ITE.INVID = item;
-  data::ITE.TASK = "Replace";
-  add(data::file::ITEMLIST);
-}
-
-void InventorySet::add_claim(int32_t policy) {
-  int32_t id = next_id(data::file::CLAIMS, data::ClaimsRecord::KCLAID, data::CLA.CLAID);
-  data::file::CLAIMS.clear();
-  data::CLA.CLAID = id;
-  data::CLA.INSID = policy;
-  data::CLA.set_DESCRIPTION("Storm");
-  add(data::file::CLAIMS);
-}
-
 int32_t InventorySet::add_claim_record(const Claim& c) {
   int32_t id = next_id(data::file::CLAIMS, data::ClaimsRecord::KCLAID, data::CLA.CLAID);
   data::file::CLAIMS.clear();

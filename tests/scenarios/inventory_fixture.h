@@ -43,8 +43,6 @@ class InventorySet : public ::testing::Test {
   int32_t add_business(const std::string& name);
   int32_t add_task(int32_t item, int32_t date, const std::string& description, int32_t flag = 0);
   void add_note(const std::string& owner, int32_t id, const std::string& text);
-  void add_claim_item(int32_t item);
-  void add_claim(int32_t policy);
   int32_t add_claim_record(const Claim& claim);
   int32_t add_line(int32_t claim, int32_t item, double amount, const std::string& task = "Replace");
 

@@ -492,7 +492,7 @@ TEST_F(ItemForm, DeletingAnItemTakesItsTasksAndNotesButNotWhileAClaimHoldsIt) {
     add_note("DATES", i, "tasks");
     add_note("INVEN", i, "item");
   }
-  add_claim_item(sofa);
+  add_line(1, sofa, 0);
   s().check([] { EXPECT_EQ(kit::message_line(), rt::centre("Press ENTER to DELETE", 30)); });
   s().keys({keys::alt('N'), keys::alt('D'), keys::ENTER});
   EXPECT_TRUE(run_change(lamp, data::action::DELETE).written());

@@ -183,7 +183,7 @@ TEST_F(PolicyForm, ADeleteIsRefusedWhileClaimsOrItemsReferToThePolicyElseItTakes
   for (const Case& c : cases) {
     int32_t p = add_policy("Home");
     add_note("INS", p, "note");
-    if (c.claim) add_claim(p);
+    if (c.claim) add_claim_record({.policy = p});
     if (c.item) add_item({.description = "Lamp", .policy = "Home", .policy_id = p});
     bool shown_message = false;
     s().key(keys::ENTER);

@@ -27,8 +27,6 @@ class Locations : public ::testing::Test, public RoomsTypes {
   Script& s() { return h.script(); }
 };
 
-bool screen_has(const std::string& text) { return Headless::dump().find(text) != std::string::npos; }
-
 TEST_F(Locations, ShowsTheTableAtTheRightOfTheScreen) {
   add_rooms({"Kitchen", "Den"});
   s().check([] {
@@ -127,7 +125,7 @@ TEST_F(Locations, ADeleteIsRefusedWhileAnItemUsesTheName) {
     EXPECT_EQ(kit::message_line(), rt::centre("Press ENTER to DELETE", 30));
   });
   s().key(keys::ENTER);
-  s().check([] { EXPECT_TRUE(screen_has("Deletion not Allowed - Items Assigned")) << Headless::dump(); });
+  s().check([] { EXPECT_TRUE(Headless::screen_has("Deletion not Allowed - Items Assigned")) << Headless::dump(); });
   s().key(keys::ENTER);
   // Den has no items: it goes.
   s().key(keys::UP).key(keys::DEL).key(keys::ENTER);

@@ -20,8 +20,6 @@
 namespace inv::test {
 namespace {
 
-bool screen_has(const std::string& text) { return Headless::dump().find(text) != std::string::npos; }
-
 const rt::Palette& default_set(const std::string& name) {
   for (const auto& set : kit::default_colour_sets())
     if (set.name == name) return set.palette;
@@ -63,8 +61,8 @@ class ColourSelection : public SetupScreens {
 
 TEST_F(ColourSelection, EachChoiceShowsAtOnceAndEnterStoresIt) {
   s().check([] {
-    EXPECT_TRUE(screen_has("Enter Color Selection")) << Headless::dump();
-    EXPECT_TRUE(screen_has("DOS  STANDARD  USER1  USER2  USER3"));
+    EXPECT_TRUE(Headless::screen_has("Enter Color Selection")) << Headless::dump();
+    EXPECT_TRUE(Headless::screen_has("DOS  STANDARD  USER1  USER2  USER3"));
   });
   s().key(keys::RIGHT).check([] { EXPECT_EQ(rt::screen().palette(), default_set("USER1")) << "before it is stored"; });
   s().key(keys::RIGHT).check([this] {
@@ -81,7 +79,7 @@ TEST_F(ColourSelection, EachChoiceShowsAtOnceAndEnterStoresIt) {
 
 TEST_F(ColourSelection, EscPutsTheChoiceAndItsColoursBackThenLeaves) {
   s().keys({keys::RIGHT, keys::RIGHT, keys::ESC}).check([] {
-    EXPECT_TRUE(screen_has("Enter Color Selection")) << Headless::dump();
+    EXPECT_TRUE(Headless::screen_has("Enter Color Selection")) << Headless::dump();
     EXPECT_EQ(rt::screen().palette(), default_set("STANDARD"));
   });
   s().key(keys::ESC);
@@ -132,7 +130,7 @@ class ColourForm : public SetupScreens {
 TEST_F(ColourForm, ShowsTheSixteenEntriesWithTheirNamesAndAPaletteSample) {
   select("USER1");
   s().check([] {
-    EXPECT_TRUE(screen_has("Color Set entry form")) << Headless::dump();
+    EXPECT_TRUE(Headless::screen_has("Color Set entry form")) << Headless::dump();
     EXPECT_EQ(Headless::text(3, 3, 15), "Set Name: USER1");
     EXPECT_EQ(Headless::text(4, 3, 16), "#  Red  Grn  Blu");
     EXPECT_EQ(Headless::text(4, 52, 14), "Color Palette:");
@@ -147,9 +145,9 @@ TEST_F(ColourForm, ShowsTheSixteenEntriesWithTheirNamesAndAPaletteSample) {
       EXPECT_EQ(rt::screen().at(FORM_ROW + e, 52).ch, 219);
       EXPECT_EQ(Headless::fg(FORM_ROW + e, 52), e);
     }
-    for (const char* b : {"Reset colors", "Help", "Cancel", "DONE"}) EXPECT_TRUE(screen_has(b)) << b;
-    EXPECT_TRUE(screen_has("Use the arrow keys to move to the desired RGB (reg/green/blue) component.  You"));
-    EXPECT_TRUE(screen_has("effect on the palette at right.  Press F2 or Ctrl-Enter when done."));
+    for (const char* b : {"Reset colors", "Help", "Cancel", "DONE"}) EXPECT_TRUE(Headless::screen_has(b)) << b;
+    EXPECT_TRUE(Headless::screen_has("Use the arrow keys to move to the desired RGB (reg/green/blue) component.  You"));
+    EXPECT_TRUE(Headless::screen_has("effect on the palette at right.  Press F2 or Ctrl-Enter when done."));
   });
   s().key(keys::ESC);
   EXPECT_TRUE(run_form());
@@ -179,13 +177,13 @@ TEST_F(ColourForm, ATypedValueShowsWhenItIsLeftAndOneAbove63IsRefused) {
   s().key(keys::DOWN).text("40").check([] { EXPECT_EQ(rt::screen().palette()[1], (rt::Rgb{0, 0, 32})); });
   s().key(keys::ENTER).check([] { EXPECT_EQ(rt::screen().palette()[1], (rt::Rgb{40, 0, 32})); });
   s().text("64").key(keys::ENTER).check([] {
-    EXPECT_TRUE(screen_has("Color values run from 0 to 63.")) << Headless::dump();
+    EXPECT_TRUE(Headless::screen_has("Color values run from 0 to 63.")) << Headless::dump();
   });
   s().key(keys::ENTER).check([] {
     EXPECT_EQ(rt::screen().palette()[1], (rt::Rgb{40, 0, 32})) << "the palette keeps the last good value";
   });
   // The cursor stayed on green: F2 refuses the value again, then it is mended.
-  s().key(keys::CTRL_ENTER).check([] { EXPECT_TRUE(screen_has("Color values run from 0 to 63.")); });
+  s().key(keys::CTRL_ENTER).check([] { EXPECT_TRUE(Headless::screen_has("Color values run from 0 to 63.")); });
   s().key(keys::ENTER).text("12").key(keys::CTRL_ENTER);
   EXPECT_TRUE(run_form());
   const kit::ColourSetRecord r = stored("USER1");
@@ -287,7 +285,7 @@ TEST_F(ColourForm, ASetTheUserVariableNamesIsReadAndTheEditStoredUnderTheSelecte
   select("USER1");
   s().check([] {
     EXPECT_EQ(Headless::text(3, 3, 15), "Set Name: USER3") << Headless::dump();
-    EXPECT_TRUE(screen_has("(DONE stores it as USER1)"));
+    EXPECT_TRUE(Headless::screen_has("(DONE stores it as USER1)"));
     EXPECT_EQ(rt::screen().palette(), default_set("USER3")) << "the values being edited";
   });
   s().text("7").key(keys::CTRL_ENTER);
@@ -316,7 +314,8 @@ TEST_F(ColourForm, WithoutTheSelectedSetAndStandardTheFormStartsFromTheStandardC
 
 TEST_F(ColourForm, TheDosSetCannotBeEdited) {
   select("DOS");
-  s().check([] { EXPECT_TRUE(screen_has("DOS color set cannot be edited")) << Headless::dump(); }).key(keys::ENTER);
+  s().check([] { EXPECT_TRUE(Headless::screen_has("DOS color set cannot be edited")) << Headless::dump(); })
+      .key(keys::ENTER);
   EXPECT_TRUE(run_form());
   EXPECT_TRUE(s().done());
 }
@@ -325,7 +324,7 @@ TEST_F(ColourForm, WithoutAColourFileNothingIsChanged) {
   kit::colour_file().close();
   std::filesystem::remove(kit::colour_file().path());
   select("USER1");
-  s().check([] { EXPECT_TRUE(screen_has("No Color File Present")) << Headless::dump(); }).key(keys::ENTER);
+  s().check([] { EXPECT_TRUE(Headless::screen_has("No Color File Present")) << Headless::dump(); }).key(keys::ENTER);
   EXPECT_TRUE(run_form());
   EXPECT_TRUE(s().done());
   EXPECT_FALSE(std::filesystem::exists(kit::colour_file().path()));

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "data/databases.h"
 #include "data/records/fil.h"
 #include "data/records/invcfg.h"
 #include "data/working_storage.h"
@@ -28,11 +29,7 @@ int list_row(int n) { return 6 + n; }
 std::string name_on(int n) { return rt::clip(Headless::text(list_row(n), 26, 25)); }
 std::string number_on(int n) { return Headless::text(list_row(n), 52, 4); }
 bool marked(int n) { return rt::screen().at(list_row(n), 25).ch == 251; }
-bool screen_has(const std::string& text) { return Headless::dump().find(text) != std::string::npos; }
-
-bool set_database_exists(int number) {
-  return fs::exists("DATA/SET" + std::string(5 - std::to_string(number).size(), '0') + std::to_string(number) + ".db");
-}
+bool set_database_exists(int number) { return fs::exists(data::set_database_file(".", number)); }
 
 class FileSets : public SetupScreens {
  protected:
@@ -163,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileSets, TheCurrentSetCannotBeDeleted) {
   delete_row(1, {keys::ENTER});
-  s().check([] { EXPECT_TRUE(screen_has("Currently selected file cannot be deleted")) << Headless::dump(); });
+  s().check([] { EXPECT_TRUE(Headless::screen_has("Currently selected file cannot be deleted")) << Headless::dump(); });
   s().key(keys::ENTER).key(keys::ESC);
   EXPECT_TRUE(run_list());
   EXPECT_EQ(stored_sets(), (Names{"0001 Home", "0007 Office", "0012 Shed"}));
@@ -185,9 +182,9 @@ TEST_P(DeletingASet, AsksTwiceAndTakesTheFilesWithIt) {
   ASSERT_TRUE(set_database_exists(7));
   const DeleteCase& c = GetParam();
   s().key(keys::DOWN).key(keys::DEL).key(c.answers[0]);
-  s().check([] { EXPECT_TRUE(screen_has("Delete all Office files")) << Headless::dump(); });
+  s().check([] { EXPECT_TRUE(Headless::screen_has("Delete all Office files")) << Headless::dump(); });
   for (std::size_t i = 1; i < c.answers.size(); ++i) {
-    if (i == 2) s().check([] { EXPECT_TRUE(screen_has("DELETED FILES")) << Headless::dump(); });
+    if (i == 2) s().check([] { EXPECT_TRUE(Headless::screen_has("DELETED FILES")) << Headless::dump(); });
     s().key(c.answers[i]);
   }
   s().key(keys::ESC);
@@ -218,7 +215,7 @@ TEST_F(FileSets, ASetThatWasNeverUsedIsDeletedWithoutAStopBox) {
   ASSERT_FALSE(set_database_exists(12));
   delete_row(3, {keys::ENTER, keys::ENTER, keys::ENTER});
   s().check([] {
-    EXPECT_FALSE(screen_has("Program Stop")) << Headless::dump();
+    EXPECT_FALSE(Headless::screen_has("Program Stop")) << Headless::dump();
     EXPECT_EQ(name_on(3), "");
   });
   s().key(keys::ESC);
@@ -232,12 +229,13 @@ TEST_F(FileSets, ASetWhoseFilesCannotBeRemovedKeepsItsRecordAfterTheStopBoxes) {
   }
   delete_row(2, {keys::ENTER, keys::ENTER, keys::ENTER});
   s().check([] {
-    EXPECT_TRUE(screen_has("Program Stop")) << Headless::dump();
-    EXPECT_TRUE(screen_has("46 Key File Must Be Rebuilt"));
+    EXPECT_TRUE(Headless::screen_has("Program Stop")) << Headless::dump();
+    EXPECT_TRUE(Headless::screen_has("46 Key File Must Be Rebuilt"));
   });
   // One box for each of the nine files; Enter goes on with the next.
   for (int i = 0; i < 9; ++i) s().key(keys::ENTER);
-  s().check([] { EXPECT_TRUE(screen_has("Not every file of this set could be removed")) << Headless::dump(); });
+  s().check(
+      [] { EXPECT_TRUE(Headless::screen_has("Not every file of this set could be removed")) << Headless::dump(); });
   s().key(keys::ENTER).key(keys::ESC);
   EXPECT_TRUE(run_list());
   EXPECT_TRUE(s().done());
@@ -249,7 +247,7 @@ TEST_F(FileSets, ASetWhoseFilesCannotBeRemovedKeepsItsRecordAfterTheStopBoxes) {
 TEST_F(FileSets, NoSetIsAddedPastTheLastFourDigitNumber) {
   add_set(9999, "Last");
   s().key(keys::INS).check([] {
-    EXPECT_TRUE(screen_has("No more file sets can be added: set numbers end at 9999.")) << Headless::dump();
+    EXPECT_TRUE(Headless::screen_has("No more file sets can be added: set numbers end at 9999.")) << Headless::dump();
   });
   s().key(keys::ENTER).key(keys::ESC);
   EXPECT_TRUE(run_list());

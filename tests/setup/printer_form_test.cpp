@@ -158,12 +158,12 @@ TEST_P(CodeRefusals, ShowTheirMessageAndKeepTheCursorInTheField) {
   if (r.ascii) s().key(keys::alt('T'));
   for (int i = 0; i <= r.field; ++i) s().key(keys::ENTER);
   s().text(r.typed).key(keys::ENTER);
-  s().check([this, &r] { EXPECT_TRUE(message_shown(r.message)) << Headless::dump(); });
+  s().check([&r] { EXPECT_TRUE(Headless::screen_has(r.message)) << Headless::dump(); });
   s().key(keys::ENTER);
   s().check([&r] { EXPECT_EQ(rt::screen().cursor_row(), SETUP_ROW + r.field); });
   // Saving checks the field again.
   s().key(keys::CTRL_ENTER);
-  s().check([this, &r] { EXPECT_TRUE(message_shown(r.message)); });
+  s().check([&r] { EXPECT_TRUE(Headless::screen_has(r.message)); });
   s().key(keys::ENTER);
   s().check([&r] { EXPECT_EQ(rt::screen().cursor_row(), SETUP_ROW + r.field); });
   s().key(keys::CTRL_ESC);
@@ -206,7 +206,7 @@ TEST_F(PrinterForm, AnotherPrintersNameIsRefusedAsTheNameFieldIsLeft) {
 TEST_F(PrinterForm, AltTLeavesEveryFieldAsItIsWhileOneCannotBeConverted) {
   add_printer("Laser", 1, "027 069", "", "027 032 069");
   s().key(keys::ENTER).key(keys::ENTER).text("27 15").key(keys::alt('T'));
-  s().check([this] { EXPECT_TRUE(message_shown("Enter three numbers separated by blanks.")); });
+  s().check([] { EXPECT_TRUE(Headless::screen_has("Enter three numbers separated by blanks.")); });
   s().key(keys::ENTER);
   s().check([] {
     EXPECT_TRUE(decimal_marked());
@@ -215,7 +215,7 @@ TEST_F(PrinterForm, AltTLeavesEveryFieldAsItIsWhileOneCannotBeConverted) {
   });
   clear_field(s());
   s().key(keys::alt('T'));
-  s().check([this] { EXPECT_TRUE(message_shown("Code 032 is a blank")); });
+  s().check([] { EXPECT_TRUE(Headless::screen_has("Code 032 is a blank")); });
   s().key(keys::ENTER);
   s().check([] {
     EXPECT_TRUE(decimal_marked());

@@ -71,7 +71,7 @@ TEST_F(PrinterSelection, AFailedWriteShowsTheStopBoxWithTheCodeAndMessage) {
   s().check([&] { ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK); });
   s().key(keys::DOWN).key(keys::ENTER);
   s().check([&] {
-    stopped = message_shown("Program Stop") && message_shown("43 Record Is Already Held");
+    stopped = Headless::screen_has("Program Stop") && Headless::screen_has("43 Record Is Already Held");
     EXPECT_TRUE(stopped) << Headless::dump();
   });
   s().key(keys::ENTER);  // goes on

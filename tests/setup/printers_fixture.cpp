@@ -74,10 +74,6 @@ int Printers::stored_selection() {
   return id;
 }
 
-bool Printers::message_shown(const std::string& text) const {
-  return Headless::dump().find(text) != std::string::npos;
-}
-
 std::string Printers::listed(int n) { return rt::clip(Headless::text(LIST_ROW + n - 1, NAME_COL, 20)); }
 
 bool Printers::marked(int n) { return rt::screen().at(LIST_ROW + n - 1, MARK_COL).ch == 251; }

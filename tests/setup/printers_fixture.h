@@ -31,7 +31,6 @@ class Printers : public ::testing::Test {
   int stored_selection();  // INC:PRNID of the stored record 1
 
   Script& s() { return h.script(); }
-  bool message_shown(const std::string& text) const;
 
   // The printer list: list row n is screen row 7 + n; the name at column 29,
   // the check mark at column 50.

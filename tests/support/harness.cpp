@@ -149,18 +149,28 @@ std::string Headless::dump() {
   return out;
 }
 
+bool Headless::screen_has(const std::string& text) { return dump().find(text) != std::string::npos; }
+
+long env_number(const char* name, long fallback) {
+  const char* s = std::getenv(name);
+  return s && *s ? std::strtol(s, nullptr, 10) : fallback;
+}
+
 std::string file_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TempDir::TempDir() : previous_(std::filesystem::current_path()) {
+std::filesystem::path fresh_temp_folder(const std::string& prefix) {
   std::random_device rd;
   auto base = std::filesystem::temp_directory_path();
   for (;;) {
-    path_ = base / ("inv-test-" + std::to_string(rd()));
-    if (std::filesystem::create_directory(path_)) break;
+    std::filesystem::path path = base / (prefix + std::to_string(rd()));
+    if (std::filesystem::create_directory(path)) return path;
   }
+}
+
+TempDir::TempDir() : previous_(std::filesystem::current_path()), path_(fresh_temp_folder("inv-test-")) {
   std::filesystem::current_path(path_);
 }
 

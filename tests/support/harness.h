@@ -74,12 +74,17 @@ class Headless {
   static int fg(int row, int col) { return rt::attr_fg(attr(row, col)); }
   static int bg(int row, int col) { return rt::attr_bg(attr(row, col)); }
   static std::string dump();  // the whole screen, for failure messages
+  static bool screen_has(const std::string& text);  // dump() holds text
 
  private:
   rt::FakeClock clock_;
   rt::MemoryDisplay display_;
   Script script_;
 };
+
+// A new, empty folder in the temporary directory, named prefix and a random
+// number, that no one else has.
+std::filesystem::path fresh_temp_folder(const std::string& prefix);
 
 // A fresh temporary working directory for one test; the old one comes back
 // (and the temporary one is removed) when it goes.
@@ -95,6 +100,9 @@ class TempDir {
   std::filesystem::path previous_;
   std::filesystem::path path_;
 };
+
+// The number an environment variable holds, or fallback when it is unset or empty.
+long env_number(const char* name, long fallback);
 
 // The whole of a file, byte for byte; "" when it cannot be read.
 std::string file_bytes(const std::filesystem::path& path);

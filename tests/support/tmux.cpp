@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
-#include <random>
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include "support/harness.h"
 
 extern char** environ;
 
@@ -154,13 +154,8 @@ void ShellPane::run(const std::string& command_line) {
   keys({"Enter"});
 }
 
-pid_t ShellPane::program_pid() {
-  std::string shell = std::to_string(pane_pid());
-  std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
-  pid_t pid = 0;
-  children >> pid;
-  return pid;
-}
+// The pane runs bash, so the program is the shell's child.
+pid_t ShellPane::program_pid() { return TmuxPane::program_pid("inv"); }
 
 void ShellPane::expect_shell_back() {
   EXPECT_TRUE(wait_gone("Thank you for using this program!")) << screen();
@@ -185,19 +180,13 @@ pid_t TmuxPane::program_pid(const std::string& name) {
 
 bool process_alive(pid_t pid) {
   if (pid <= 0) return false;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::string all = file_bytes("/proc/" + std::to_string(pid) + "/stat");
   // The state follows the command name in parentheses; Z: ended, not yet reaped.
   auto at = all.rfind(')');
   return at != std::string::npos && all.size() > at + 2 && all[at + 2] != 'Z';
 }
 
-PaneFolder::PaneFolder() {
-  std::random_device rd;
-  do {
-    path_ = std::filesystem::temp_directory_path() / ("inv-pane-" + std::to_string(rd()));
-  } while (!std::filesystem::create_directory(path_));
-}
+PaneFolder::PaneFolder() : path_(fresh_temp_folder("inv-pane-")) {}
 
 PaneFolder::~PaneFolder() {
   std::error_code ec;
