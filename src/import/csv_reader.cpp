@@ -112,6 +112,11 @@ void CsvReader::refuse(std::string reason) {
   if (refused_.empty()) refused_ = std::move(reason);
 }
 
+// A file of NUL bytes costs one sentence, not one a byte.
+void CsvReader::refuse_nul(std::size_t column) {
+  if (refused_.empty()) refuse("a NUL byte in " + column_name(column) + ": is this a text file?");
+}
+
 std::string* CsvReader::slot(CsvRecord& record, std::size_t column) {
   if (column >= limits_.max_columns) {
     if (column == limits_.max_columns) refuse("more than " + grouped(limits_.max_columns) + " columns");
@@ -173,7 +178,7 @@ CsvReader::After CsvReader::read_plain(std::string* field, std::size_t column) {
     if (c == '"')
       append(field, "\"", 1, column);
     else
-      refuse("a NUL byte in " + column_name(column) + ": is this a text file?");
+      refuse_nul(column);
   }
 }
 
@@ -200,7 +205,7 @@ CsvReader::After CsvReader::read_quoted(std::string* field, std::size_t column) 
       }
       ++line_;
     } else {
-      refuse("a NUL byte in " + column_name(column) + ": is this a text file?");
+      refuse_nul(column);
     }
   }
   const int c = peek();

@@ -80,6 +80,7 @@ class CsvReader {
   std::string* slot(CsvRecord& record, std::size_t column);
   void finish_field(std::string* field, std::size_t column);
   void refuse(std::string reason);
+  void refuse_nul(std::size_t column);
   std::string column_name(std::size_t column) const;
   CsvRead settle(CsvRecord& record);
 
