@@ -34,7 +34,10 @@ int write_items(int items) {
   out << "Item,Room,Category,Brand,Serial No.,Purchase Date,Price,Qty,Notes\r\n";
   std::size_t bytes = 0;
   int rows = 0;
-  static const char* rooms[] = {"Living Room", "K\xC3\xBC" "che", "Garage", "Study", "Hall"};
+  static const char* rooms[] = {"Living Room",
+                                "K\xC3\xBC"
+                                "che",
+                                "Garage", "Study", "Hall"};
   for (; bytes < static_cast<std::size_t>(items) * ROW_BYTES; ++rows) {
     std::string row = "\"Lamp, brass " + std::to_string(rows) + "\"," + rooms[rows % 5] + ",Lighting,Sample Home,SN-" +
                       std::to_string(100000 + rows) + ",2021-03-14,\"$1," + std::to_string(100 + rows % 900) +

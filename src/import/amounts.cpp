@@ -46,8 +46,8 @@ void trim(std::string_view& s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
 }
 
-const std::array<std::string_view, 21> SYMBOLS{"US$", "A$",  "C$",  "NZ$", "HK$", "R$", "$",  "€",  "£", "¥", "₹",
-                                               "₽",   "₩",   "₪",   "₺",   "₫",   "₴",  "kr", "Kč", "zł", "Fr."};
+const std::array<std::string_view, 21> SYMBOLS{"US$", "A$", "C$", "NZ$", "HK$", "R$", "$",  "€",  "£",  "¥",  "₹",
+                                               "₽", "₩",  "₪",  "₺",   "₫",   "₴",  "kr", "Kč", "zł", "Fr."};
 
 // The length of a currency sign or ISO 4217 code at the start (or end) of s.
 std::size_t currency_at(std::string_view s, bool at_end) {
@@ -164,7 +164,8 @@ Reading read_number(std::string_view original, bool currency) {
     if (digits_of(r.fraction).size() != r.fraction.size()) return r.error = not_amount, r;
   }
   const char mark = decimal != std::string_view::npos ? s[decimal] : group;
-  if (mark == '.' || mark == ',') r.evidence = (mark == '.') == (decimal != std::string_view::npos) ? Evidence::Point : Evidence::Comma;
+  if (mark == '.' || mark == ',')
+    r.evidence = (mark == '.') == (decimal != std::string_view::npos) ? Evidence::Point : Evidence::Comma;
   return r;
 }
 

@@ -23,10 +23,9 @@ const char* ByteScanner::find(const char* p, const char* end, bool& high) const 
   int any_high = 0;
   while (end - p >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hit = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, s0), _mm_cmpeq_epi8(v, s1)),
-                     _mm_or_si128(_mm_cmpeq_epi8(v, s2), _mm_cmpeq_epi8(v, s3))),
-        _mm_cmpeq_epi8(v, s4));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, s0), _mm_cmpeq_epi8(v, s1)),
+                                                  _mm_or_si128(_mm_cmpeq_epi8(v, s2), _mm_cmpeq_epi8(v, s3))),
+                                     _mm_cmpeq_epi8(v, s4));
     any_high |= _mm_movemask_epi8(v);
     const int mask = _mm_movemask_epi8(hit);
     if (mask != 0) {

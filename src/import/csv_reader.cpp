@@ -163,18 +163,24 @@ CsvReader::After CsvReader::line_end(char c) {
   return After::LineEnd;
 }
 
-CsvReader::After CsvReader::read_plain(std::string* field, std::size_t column) {
+int CsvReader::copy_until(const ByteScanner& stops, std::string* field, std::size_t column) {
   for (;;) {
-    if (p_ == end_ && !fill()) return After::InputEnd;
+    if (p_ == end_ && !fill()) return -1;
     bool high = false;
-    const char* q = plain_.find(p_, end_, high);
+    const char* q = stops.find(p_, end_, high);
     field_high_ = field_high_ || high;
     append(field, p_, static_cast<std::size_t>(q - p_), column);
     p_ = q;
-    if (q == end_) continue;
-    const char c = *p_++;
-    if (c == separator_) return After::Separator;
-    if (c == '\n' || c == '\r') return line_end(c);
+    if (q != end_) return static_cast<unsigned char>(*p_++);
+  }
+}
+
+CsvReader::After CsvReader::read_plain(std::string* field, std::size_t column) {
+  for (;;) {
+    const int c = copy_until(plain_, field, column);
+    if (c < 0) return After::InputEnd;
+    if (c == static_cast<unsigned char>(separator_)) return After::Separator;
+    if (c == '\n' || c == '\r') return line_end(static_cast<char>(c));
     if (c == '"')
       append(field, "\"", 1, column);
     else
@@ -185,20 +191,15 @@ CsvReader::After CsvReader::read_plain(std::string* field, std::size_t column) {
 CsvReader::After CsvReader::read_quoted(std::string* field, std::size_t column) {
   ++p_;  // the opening quote
   for (;;) {
-    if (p_ == end_ && !fill()) return After::OpenQuote;
-    bool high = false;
-    const char* q = quoted_.find(p_, end_, high);
-    field_high_ = field_high_ || high;
-    append(field, p_, static_cast<std::size_t>(q - p_), column);
-    p_ = q;
-    if (q == end_) continue;
-    const char c = *p_++;
+    const int c = copy_until(quoted_, field, column);
+    if (c < 0) return After::OpenQuote;
     if (c == '"') {
       if (peek() != '"') break;
       ++p_;
       append(field, "\"", 1, column);
     } else if (c == '\n' || c == '\r') {
-      append(field, &c, 1, column);
+      const char brk = static_cast<char>(c);
+      append(field, &brk, 1, column);
       if (c == '\r' && peek() == '\n') {
         ++p_;
         append(field, "\n", 1, column);
@@ -211,7 +212,7 @@ CsvReader::After CsvReader::read_quoted(std::string* field, std::size_t column) 
   const int c = peek();
   if (c < 0) return After::InputEnd;
   ++p_;
-  if (c == separator_) return After::Separator;
+  if (c == static_cast<unsigned char>(separator_)) return After::Separator;
   if (c == '\n' || c == '\r') return line_end(static_cast<char>(c));
   --p_;
   refuse("text after the closing quote in " + column_name(column));

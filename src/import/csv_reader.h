@@ -73,6 +73,9 @@ class CsvReader {
   // Reads one record into record.fields; false when the input ran out inside
   // a quote (a Fatal already set).
   bool read_record(CsvRecord& record);
+  // Copies bytes to the field up to the next stop, which it consumes and
+  // gives; -1 at the end of the input.
+  int copy_until(const ByteScanner& stops, std::string* field, std::size_t column);
   After read_quoted(std::string* field, std::size_t column);
   After read_plain(std::string* field, std::size_t column);
   After line_end(char c);
@@ -101,12 +104,12 @@ class CsvReader {
   CsvProblem problem_;
 
   // The record being read.
-  std::string refused_;        // its first broken rule, empty while it has none
+  std::string refused_;  // its first broken rule, empty while it has none
   std::size_t record_bytes_ = 0;
-  std::size_t columns_ = 0;   // fields kept
+  std::size_t columns_ = 0;  // fields kept
   bool field_high_ = false;
-  bool stored_ = true;         // the current field's bytes are being kept
-  bool record_full_ = false;   // the record is over its limit: nothing more is kept
+  bool stored_ = true;        // the current field's bytes are being kept
+  bool record_full_ = false;  // the record is over its limit: nothing more is kept
 };
 
 }  // namespace inv::importing

@@ -28,9 +28,9 @@ int number(std::string_view digits) {
 
 // 1 to 12 for an English month's name or its first three letters, else 0.
 int month_of(std::string_view name) {
-  static const std::array<std::string_view, 12> MONTHS{"january", "february", "march",     "april",
-                                                        "may",     "june",     "july",      "august",
-                                                        "september", "october", "november", "december"};
+  static const std::array<std::string_view, 12> MONTHS{"january",   "february", "march",    "april",
+                                                       "may",       "june",     "july",     "august",
+                                                       "september", "october",  "november", "december"};
   std::string lower;
   for (char c : name) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   for (std::size_t m = 0; m < MONTHS.size(); ++m)
@@ -128,7 +128,7 @@ Parsed<int32_t> parse_import_date(std::string_view text, DateOrder order, int32_
     return Result::refused(quoted(text) + " is outside the years " + std::to_string(rt::MIN_YEAR) + " to " +
                            std::to_string(rt::MAX_YEAR));
   if (!rt::valid_date(year, month, day)) {
-    const std::string read_as = !regional                            ? ""
+    const std::string read_as = !regional                          ? ""
                                 : order == DateOrder::MonthDayYear ? " (read as month/day/year)"
                                                                    : " (read as day/month/year)";
     return Result::refused(quoted(text) + " is no day of the calendar" + read_as);

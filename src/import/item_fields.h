@@ -31,8 +31,8 @@ enum class ItemField {
 constexpr std::size_t ITEM_FIELD_COUNT = 18;
 
 enum class ValueKind {
-  Line,    // one line of text of at most `limit` characters
-  Note,    // text of several lines, at most `limit` characters
+  Line,  // one line of text of at most `limit` characters
+  Note,  // text of several lines, at most `limit` characters
   Date,
   Amount,  // `limit` digits, `decimals` of them after the point
   Whole,   // a whole number from 0 to `limit`
@@ -45,7 +45,7 @@ struct ItemFieldInfo {
   ValueKind kind;
   int64_t limit;
   int decimals = 0;
-  bool single = true;       // one column at the most; a note gathers several
+  bool single = true;  // one column at the most; a note gathers several
 };
 
 const std::array<ItemFieldInfo, ITEM_FIELD_COUNT>& item_fields();

@@ -56,9 +56,8 @@ ItemRow read_item_row(const HeaderMapping& mapping, const std::vector<std::strin
     }
   }
   if (mapping.has(ItemField::Description) && !out[ItemField::Description].given)
-    out.problems.push_back(
-        {mapping.columns_of(ItemField::Description).front(), mapping.where(ItemField::Description),
-         "the item has no description"});
+    out.problems.push_back({mapping.columns_of(ItemField::Description).front(), mapping.where(ItemField::Description),
+                            "the item has no description"});
   std::stable_sort(out.problems.begin(), out.problems.end(),
                    [](const RowProblem& a, const RowProblem& b) { return a.column < b.column; });
   return out;

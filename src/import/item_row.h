@@ -22,9 +22,9 @@ struct ValueRules {
 };
 
 struct FieldValue {
-  bool given = false;   // a column fills the field and the row's cell is not empty
-  std::string text;     // a text field's value
-  int64_t number = 0;   // a date's day number, a whole number, an amount scaled by 10^decimals
+  bool given = false;    // a column fills the field and the row's cell is not empty
+  std::string text;      // a text field's value
+  int64_t number = 0;    // a date's day number, a whole number, an amount scaled by 10^decimals
   bool formula = false;  // text a spreadsheet would run (import_text.h)
 };
 

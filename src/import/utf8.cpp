@@ -56,7 +56,8 @@ char32_t next_code_point(std::string_view utf8, std::size_t& at) {
   const auto b = static_cast<unsigned char>(utf8[at]);
   int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
   char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-  for (int k = 1; k < len && at + k < utf8.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
+  for (int k = 1; k < len && at + k < utf8.size(); ++k)
+    c = (c << 6) | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
   at += static_cast<std::size_t>(len);
   return c;
 }

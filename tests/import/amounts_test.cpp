@@ -36,20 +36,33 @@ TEST_P(Amounts, ReadAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Import, Amounts,
     ::testing::Values(
-        Amount{"1,234.50", 123450}, Amount{"1.234,50", 123450}, Amount{"1234,50", 123450},
-        Amount{"1 234,50", 123450}, Amount{"1\xC2\xA0" "234,50", 123450}, Amount{"1\xE2\x80\xAF" "234,50", 123450},
+        Amount{"1,234.50", 123450}, Amount{"1.234,50", 123450}, Amount{"1234,50", 123450}, Amount{"1 234,50", 123450},
+        Amount{"1\xC2\xA0"
+               "234,50",
+               123450},
+        Amount{"1\xE2\x80\xAF"
+               "234,50",
+               123450},
         Amount{"1'234.50", 123450}, Amount{"$1,234.50", 123450}, Amount{"\xE2\x82\xAC 12,50", 1250},
-        Amount{"12,50 \xE2\x82\xAC", 1250}, Amount{"12.50 EUR", 1250}, Amount{"CHF 1'000.-", 0, "\"CHF 1'000.-\" is not an amount"},
-        Amount{"\xC2\xA3" "3", 300}, Amount{"1,234,567.89", 123456789}, Amount{"1.234.567,89", 123456789},
-        Amount{"1,234,567", 123456700}, Amount{"1.234.567", 123456700}, Amount{"12.5", 1250}, Amount{"0,5", 50},
-        Amount{".75", 75}, Amount{",75", 75}, Amount{"0.125", 0, "\"0.125\" has more than 2 decimals"},
-        Amount{"12.500", 0, "\"12.500\" could be 12500 or 12.500, and no other amount in the file says which: write 12500 or 12.500,00"},
-        Amount{"1234.500", 123450}, Amount{"7", 700}, Amount{"  42  ", 4200}, Amount{"", 0},
-        Amount{"-5", -500}, Amount{"-$5.25", -525}, Amount{"$-5.25", -525}, Amount{"(5.00)", -500},
-        Amount{"+3", 300}, Amount{"999999999.99", 99999999999},
+        Amount{"12,50 \xE2\x82\xAC", 1250}, Amount{"12.50 EUR", 1250},
+        Amount{"CHF 1'000.-", 0, "\"CHF 1'000.-\" is not an amount"},
+        Amount{"\xC2\xA3"
+               "3",
+               300},
+        Amount{"1,234,567.89", 123456789}, Amount{"1.234.567,89", 123456789}, Amount{"1,234,567", 123456700},
+        Amount{"1.234.567", 123456700}, Amount{"12.5", 1250}, Amount{"0,5", 50}, Amount{".75", 75}, Amount{",75", 75},
+        Amount{"0.125", 0, "\"0.125\" has more than 2 decimals"},
+        Amount{"12.500", 0,
+               "\"12.500\" could be 12500 or 12.500, and no other amount in the file says which: write 12500 or "
+               "12.500,00"},
+        Amount{"1234.500", 123450}, Amount{"7", 700}, Amount{"  42  ", 4200}, Amount{"", 0}, Amount{"-5", -500},
+        Amount{"-$5.25", -525}, Amount{"$-5.25", -525}, Amount{"(5.00)", -500}, Amount{"+3", 300},
+        Amount{"999999999.99", 99999999999},
         Amount{"1000000000", 0, "\"1000000000\" is too large: an amount has at most 9 digits before the decimals"},
-        Amount{"1,234", 0, "\"1,234\" could be 1234 or 1.234, and no other amount in the file says which: write 1234 or 1,234.00"},
-        Amount{"1.234", 0, "\"1.234\" could be 1234 or 1.234, and no other amount in the file says which: write 1234 or 1.234,00"},
+        Amount{"1,234", 0,
+               "\"1,234\" could be 1234 or 1.234, and no other amount in the file says which: write 1234 or 1,234.00"},
+        Amount{"1.234", 0,
+               "\"1.234\" could be 1234 or 1.234, and no other amount in the file says which: write 1234 or 1.234,00"},
         Amount{"1,23,456", 0, "\"1,23,456\" has its digits grouped irregularly"},
         Amount{"12,3456.00", 0, "\"12,3456.00\" has its digits grouped irregularly"},
         Amount{"1.2.3", 0, "\"1.2.3\" has its digits grouped irregularly"},
@@ -96,8 +109,7 @@ TEST(WholeNumbers, QuantitiesAndCheckNumbers) {
   EXPECT_EQ(parse_whole("1 000", none, 999'999).value, 1000);
   EXPECT_EQ(parse_whole("999999", none, 999'999).value, 999'999);
   EXPECT_EQ(parse_whole("1000000", none, 999'999).error, "\"1000000\" is over 999,999");
-  EXPECT_EQ(parse_whole("99999999999999999999999", none, 999'999).error,
-            "\"99999999999999999999999\" is over 999,999");
+  EXPECT_EQ(parse_whole("99999999999999999999999", none, 999'999).error, "\"99999999999999999999999\" is over 999,999");
   EXPECT_EQ(parse_whole("1.5", none, 999'999).error, "\"1.5\" is not a whole number");
   EXPECT_EQ(parse_whole("-2", none, 999'999).error, "\"-2\" is below 0");
   EXPECT_EQ(parse_whole("$3", none, 999'999).error, "\"$3\" is not a whole number");

@@ -23,8 +23,8 @@ INSTANTIATE_TEST_SUITE_P(
     Import, Synonyms,
     ::testing::Values(Synonym{"Room", F::Location}, Synonym{"LOCATION", F::Location}, Synonym{"Category", F::Type},
                       Synonym{"type", F::Type}, Synonym{"Manufacturer", F::Maker}, Synonym{"Brand", F::Maker},
-                      Synonym{"Serial No.", F::Serial}, Synonym{"serial_number", F::Serial},
-                      Synonym{"S/N", F::Serial}, Synonym{"Model Number", F::Model}, Synonym{"Model #", F::Model},
+                      Synonym{"Serial No.", F::Serial}, Synonym{"serial_number", F::Serial}, Synonym{"S/N", F::Serial},
+                      Synonym{"Model Number", F::Model}, Synonym{"Model #", F::Model},
                       Synonym{"Date Purchased", F::Date}, Synonym{"purchase-date", F::Date},
                       Synonym{"Purchase Price ($)", F::Cost}, Synonym{"Cost", F::Cost}, Synonym{"Price", F::Cost},
                       Synonym{"Current Value", F::Value}, Synonym{"value", F::Value},
@@ -57,13 +57,14 @@ TEST(HeaderMapping, TheStrongestNameTakesAFieldTheOthersFallBackOrAreReported) {
 TEST(HeaderMapping, ADescriptionColumnIsNeeded) {
   const HeaderMapping m = map_header({"Room", "Price"});
   EXPECT_FALSE(m.ok());
-  EXPECT_EQ(m.errors, (std::vector<std::string>{
-                          "no column gives the item's description: name it with --map COLUMN=description"}));
+  EXPECT_EQ(
+      m.errors,
+      (std::vector<std::string>{"no column gives the item's description: name it with --map COLUMN=description"}));
 }
 
 TEST(HeaderMapping, TheNoteGathersItsColumnsItselfFirst) {
-  const HeaderMapping m = map_header({"Warranty", "Item", "Notes", "Description", "Comments"},
-                                     {{"warranty", F::Notes}});
+  const HeaderMapping m =
+      map_header({"Warranty", "Item", "Notes", "Description", "Comments"}, {{"warranty", F::Notes}});
   ASSERT_TRUE(m.ok());
   EXPECT_EQ(m.columns_of(F::Notes), (std::vector<std::size_t>{0, 2, 3, 4}));
   EXPECT_EQ(m.text(F::Notes, {"2 years", "Lamp", "brass", "desk lamp", "chipped"}),
@@ -100,9 +101,8 @@ TEST(Overrides, ParseAndNameFields) {
 }
 
 TEST(Overrides, TheUsersChoiceComesFirst) {
-  const HeaderMapping m =
-      map_header({"Item", "Cost", "Paid", "Colour", "Value"},
-                 {{"PAID", F::Cost}, {"colour", F::Notes}, {"value", std::nullopt}});
+  const HeaderMapping m = map_header({"Item", "Cost", "Paid", "Colour", "Value"},
+                                     {{"PAID", F::Cost}, {"colour", F::Notes}, {"value", std::nullopt}});
   ASSERT_TRUE(m.ok());
   EXPECT_EQ(m.columns[2].field, F::Cost);
   EXPECT_EQ(m.columns[1].not_taken, "the cost is taken from column 3 (Paid)");
@@ -114,11 +114,9 @@ TEST(Overrides, TheUsersChoiceComesFirst) {
 }
 
 TEST(Overrides, WrongChoicesStopTheImport) {
-  const HeaderMapping m = map_header({"Item", "A", "B", "C", "c"}, {{"Z", F::Notes},
-                                                                     {"A", F::Cost},
-                                                                     {"B", F::Cost},
-                                                                     {"C", F::Notes},
-                                                                     {"A", F::Value}});
+  const HeaderMapping m =
+      map_header({"Item", "A", "B", "C", "c"},
+                 {{"Z", F::Notes}, {"A", F::Cost}, {"B", F::Cost}, {"C", F::Notes}, {"A", F::Value}});
   EXPECT_EQ(m.errors, (std::vector<std::string>{
                           "--map \"Z\": no column has that name",
                           "--map \"C\": 2 columns have that name; rename one of them in the file",
@@ -127,11 +125,20 @@ TEST(Overrides, WrongChoicesStopTheImport) {
                       }));
 }
 
+TEST(HeaderMapping, APeerIsKnownByColumnsOnlyItsExportsHaveTogether) {
+  EXPECT_EQ(map_header({"Item Name", "Order Number", "Purchase Cost", "Model Name"}).peer, "");
+  EXPECT_EQ(map_header({"Item Name", "Asset Tag", "Model Name"}).peer, "Snipe-IT");
+  EXPECT_EQ(map_header({"HB.name", "Price"}).peer, "");
+  EXPECT_EQ(map_header({"hb.name", "HB.Location"}).peer, "Homebox");
+  // Without its export's other columns, "Model Name" is a model as anywhere.
+  EXPECT_EQ(map_header({"Item Name", "Model Name"}).columns[1].field, F::Model);
+}
+
 TEST(HeaderMapping, RecognisesItsOwnExportsColumns) {
   const HeaderMapping m =
-      map_header({"TYPE", "INVID", "SOUID", "MAKID", "INS_SYSID", "QTY", "COST", "VALUE", "BANK", "CHECK", "INVOICE",
-                  "INSVALUE", "DESCRIP", "DESCRIP_A", "DESCRIP_B", "MAKER", "SERIAL", "MODEL", "SELLOR", "DATEDESC",
-                  "DATE", "ROOM", "INSUR"});
+      map_header({"TYPE",   "INVID", "SOUID",   "MAKID",    "INS_SYSID", "QTY",       "COST",      "VALUE",
+                  "BANK",   "CHECK", "INVOICE", "INSVALUE", "DESCRIP",   "DESCRIP_A", "DESCRIP_B", "MAKER",
+                  "SERIAL", "MODEL", "SELLOR",  "DATEDESC", "DATE",      "ROOM",      "INSUR"});
   ASSERT_TRUE(m.ok());
   for (const ItemFieldInfo& f : item_fields()) {
     if (f.field == F::Notes) continue;

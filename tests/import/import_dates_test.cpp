@@ -48,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Month names.
         DateCase{"31 Mar 2024", MDY, {2024, 3, 31}}, DateCase{"31-Mar-24", MDY, {2024, 3, 31}},
         DateCase{"March 31, 2024", DMY, {2024, 3, 31}}, DateCase{"5 sept 2023", DMY, {2023, 9, 5}},
-        DateCase{"DECEMBER 1 1999", MDY, {1999, 12, 1}},
-        DateCase{"", MDY, {}}, DateCase{"   ", DMY, {}},
+        DateCase{"DECEMBER 1 1999", MDY, {1999, 12, 1}}, DateCase{"", MDY, {}}, DateCase{"   ", DMY, {}},
         // Refused, with a reason.
         DateCase{"31/3/2024", MDY, {}, "\"31/3/2024\" is no day of the calendar (read as month/day/year)"},
         DateCase{"2/30/2024", MDY, {}, "\"2/30/2024\" is no day of the calendar (read as month/day/year)"},

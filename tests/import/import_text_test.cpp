@@ -30,9 +30,13 @@ TEST_P(Texts, MadeFitForAField) {
 INSTANTIATE_TEST_SUITE_P(
     Import, Texts,
     ::testing::Values(
-        TextCase{"  Lamp  ", false, "Lamp"}, TextCase{"a\tb", false, "a b"},
-        TextCase{"one\r\ntwo", false, "one two"}, TextCase{"a\r\nb\rc\n", true, "a\nb\nc"},
-        TextCase{"\n  note\n\n", true, "note"}, TextCase{"K\xC3\xBC" "che 10\xE2\x82\xAC", false, "K\xC3\xBC" "che 10\xE2\x82\xAC"},
+        TextCase{"  Lamp  ", false, "Lamp"}, TextCase{"a\tb", false, "a b"}, TextCase{"one\r\ntwo", false, "one two"},
+        TextCase{"a\r\nb\rc\n", true, "a\nb\nc"}, TextCase{"\n  note\n\n", true, "note"},
+        TextCase{"K\xC3\xBC"
+                 "che 10\xE2\x82\xAC",
+                 false,
+                 "K\xC3\xBC"
+                 "che 10\xE2\x82\xAC"},
         TextCase{"0123456789", false, "0123456789"},
         TextCase{"01234567890", false, nullptr, false, "\"01234567890\" is longer than 10 characters"},
         TextCase{"a\x1b[2Jb", false, nullptr, false, "\"a [2Jb\" holds the control character U+001B"},

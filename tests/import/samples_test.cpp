@@ -68,30 +68,37 @@ std::vector<std::string> not_taken(const HeaderMapping& m) {
 
 int32_t day(int y, int m, int d) { return rt::day_number(y, m, d); }
 
+using Texts = std::vector<std::pair<ItemField, std::string>>;
+using Numbers = std::vector<std::pair<ItemField, int64_t>>;
+
+void expect_values(const ItemRow& row, const Texts& texts, const Numbers& numbers = {}) {
+  for (const auto& [f, text] : texts) EXPECT_EQ(row[f].text, text) << field_info(f).name;
+  for (const auto& [f, n] : numbers) EXPECT_EQ(row[f].number, n) << field_info(f).name;
+}
+
 TEST(Samples, HomeboxExport) {
   const Judged j = judge("homebox_export.csv", DateOrder::MonthDayYear);
   ASSERT_TRUE(j.mapping.ok());
   EXPECT_EQ(j.mapping.peer, "Homebox");
-  EXPECT_EQ(not_taken(j.mapping),
-            (std::vector<std::string>{
-                "HB.import_ref: no field has this name", "HB.archived: no field has this name",
-                "HB.insured: no field has this name", "HB.lifetime_warranty: no field has this name",
-                "HB.sold_to: no field has this name", "HB.sold_price: no field has this name",
-                "HB.sold_time: no field has this name", "HB.sold_notes: no field has this name",
-                "HB.field.Colour: no field has this name"}));
+  EXPECT_EQ(
+      not_taken(j.mapping),
+      (std::vector<std::string>{"HB.import_ref: no field has this name", "HB.archived: no field has this name",
+                                "HB.insured: no field has this name", "HB.lifetime_warranty: no field has this name",
+                                "HB.sold_to: no field has this name", "HB.sold_price: no field has this name",
+                                "HB.sold_time: no field has this name", "HB.sold_notes: no field has this name",
+                                "HB.field.Colour: no field has this name"}));
   EXPECT_EQ(j.refused, std::vector<std::string>{});
   ASSERT_EQ(j.taken.size(), 3u);
 
   const ItemRow& player = j.taken.at(2);
-  EXPECT_EQ(player[F::Description].text, "Record Player");
-  EXPECT_EQ(player[F::Location].text, "Living Room");
-  EXPECT_EQ(player[F::Quantity].number, 1);
-  EXPECT_EQ(player[F::Cost].number, 24999);
-  EXPECT_EQ(player[F::Source].text, "Sample Hi-Fi Shop");
-  EXPECT_EQ(player[F::Date].number, day(2021, 11, 20));
-  EXPECT_EQ(player[F::Maker].text, "Acme Audio");
-  EXPECT_EQ(player[F::Model].text, "TT-200");
-  EXPECT_EQ(player[F::Serial].text, "AA-000111");
+  expect_values(player,
+                {{F::Description, "Record Player"},
+                 {F::Location, "Living Room"},
+                 {F::Source, "Sample Hi-Fi Shop"},
+                 {F::Maker, "Acme Audio"},
+                 {F::Model, "TT-200"},
+                 {F::Serial, "AA-000111"}},
+                {{F::Quantity, 1}, {F::Cost, 24999}, {F::Date, day(2021, 11, 20)}});
   EXPECT_EQ(player[F::Notes].text,
             "Needle replaced once\nLabels: Electronics;Audio\nAsset ID: 000-001\n"
             "Description: Belt-drive turntable with cover\nWarranty expires: 2023-11-20\n"
@@ -99,9 +106,7 @@ TEST(Samples, HomeboxExport) {
   EXPECT_FALSE(player[F::Type].given);
 
   const ItemRow& drill = j.taken.at(3);
-  EXPECT_EQ(drill[F::Quantity].number, 2);
-  EXPECT_EQ(drill[F::Cost].number, 8950);
-  EXPECT_EQ(drill[F::Notes].text, "Labels: Tools\nAsset ID: 000-002");
+  expect_values(drill, {{F::Notes, "Labels: Tools\nAsset ID: 000-002"}}, {{F::Quantity, 2}, {F::Cost, 8950}});
   const ItemRow& lamp = j.taken.at(4);
   EXPECT_EQ(lamp[F::Description].text, "Desk Lamp, brass");
   EXPECT_EQ(lamp[F::Date].number, rt::NO_DATE);
@@ -119,16 +124,16 @@ TEST(Samples, SnipeItAssets) {
   EXPECT_EQ(j.refused, std::vector<std::string>{});
   ASSERT_EQ(j.taken.size(), 2u);
   const ItemRow& laptop = j.taken.at(2);
-  EXPECT_EQ(laptop[F::Description].text, "Reception Laptop");
-  EXPECT_EQ(laptop[F::Type].text, "Laptops");
-  EXPECT_EQ(laptop[F::Maker].text, "Sample Computers");
-  EXPECT_EQ(laptop[F::Model].text, "PB14-G2");
-  EXPECT_EQ(laptop[F::Serial].text, "SN-PB-0001");
-  EXPECT_EQ(laptop[F::Location].text, "Front Office");
-  EXPECT_EQ(laptop[F::Source].text, "Example Supply Co");
-  EXPECT_EQ(laptop[F::Invoice].text, "PO-7001");
-  EXPECT_EQ(laptop[F::Date].number, day(2023, 1, 16));
-  EXPECT_EQ(laptop[F::Cost].number, 129900);
+  expect_values(laptop,
+                {{F::Description, "Reception Laptop"},
+                 {F::Type, "Laptops"},
+                 {F::Maker, "Sample Computers"},
+                 {F::Model, "PB14-G2"},
+                 {F::Serial, "SN-PB-0001"},
+                 {F::Location, "Front Office"},
+                 {F::Source, "Example Supply Co"},
+                 {F::Invoice, "PO-7001"}},
+                {{F::Date, day(2023, 1, 16)}, {F::Cost, 129900}});
   EXPECT_EQ(laptop[F::Notes].text,
             "Keyboard sticker on F5\nAsset tag: AT-1001\nModel name: ProBook 14\nWarranty (months): 36");
   const ItemRow& screen = j.taken.at(3);
@@ -150,29 +155,26 @@ TEST(Samples, SpreadsheetWithBadRows) {
   ASSERT_EQ(j.taken.size(), 4u);
 
   const ItemRow& sofa = j.taken.at(2);
-  EXPECT_EQ(sofa[F::Description].text, "Sofa");
-  EXPECT_EQ(sofa[F::Location].text, "Living Room");
-  EXPECT_EQ(sofa[F::Type].text, "Furniture");
-  EXPECT_EQ(sofa[F::Maker].text, "Sample Home");
-  EXPECT_EQ(sofa[F::Date].number, day(2019, 3, 14));
-  EXPECT_EQ(sofa[F::Cost].number, 129900);
-  EXPECT_EQ(sofa[F::Value].number, 80000);
-  EXPECT_EQ(sofa[F::Quantity].number, 1);
-  EXPECT_EQ(sofa[F::Bank].text, "Visa");
-  EXPECT_EQ(sofa[F::Policy].text, "Home Contents");
-  EXPECT_EQ(sofa[F::Notes].text, "Description: Three-seater, grey linen");
+  expect_values(sofa,
+                {{F::Description, "Sofa"},
+                 {F::Location, "Living Room"},
+                 {F::Type, "Furniture"},
+                 {F::Maker, "Sample Home"},
+                 {F::Bank, "Visa"},
+                 {F::Policy, "Home Contents"},
+                 {F::Notes, "Description: Three-seater, grey linen"}},
+                {{F::Date, day(2019, 3, 14)}, {F::Cost, 129900}, {F::Value, 80000}, {F::Quantity, 1}});
 
   const ItemRow& camera = j.taken.at(3);
-  EXPECT_EQ(camera[F::Serial].text, "LM-5531-XZ");
-  EXPECT_EQ(camera[F::Model].text, "M50 II");
-  EXPECT_EQ(camera[F::Date].number, day(2021, 11, 2));
-  EXPECT_EQ(camera[F::Notes].text, "Bought with a 15-45 kit lens;\nbox in the attic\nDescription: Mirrorless body");
+  expect_values(camera,
+                {{F::Serial, "LM-5531-XZ"},
+                 {F::Model, "M50 II"},
+                 {F::Notes, "Bought with a 15-45 kit lens;\nbox in the attic\nDescription: Mirrorless body"}},
+                {{F::Date, day(2021, 11, 2)}});
 
   // "$1,200" in a file whose other amounts put the point before the cents.
   const ItemRow& chairs = j.taken.at(5);
-  EXPECT_EQ(chairs[F::Cost].number, 120000);
-  EXPECT_EQ(chairs[F::Value].number, 100000);
-  EXPECT_EQ(chairs[F::Quantity].number, 6);
+  expect_values(chairs, {}, {{F::Cost, 120000}, {F::Value, 100000}, {F::Quantity, 6}});
 
   // A formula is kept as written, flagged, never evaluated.
   const ItemRow& poster = j.taken.at(8);
@@ -195,18 +197,17 @@ TEST(Samples, SpreadsheetWithSemicolonsAndDecimalCommas) {
   EXPECT_EQ(j.refused, std::vector<std::string>{});
   ASSERT_EQ(j.taken.size(), 3u);
   const ItemRow& fridge = j.taken.at(2);
-  EXPECT_EQ(fridge[F::Description].text, "Fridge");
-  EXPECT_EQ(fridge[F::Location].text, "K\xC3\xBC" "che");
-  EXPECT_EQ(fridge[F::Maker].text, "K\xC3\xA4ltewerk");
-  EXPECT_EQ(fridge[F::Date].number, day(2020, 5, 12));
-  EXPECT_EQ(fridge[F::Cost].number, 109900);
-  EXPECT_EQ(fridge[F::Value].number, 70000);
+  expect_values(fridge,
+                {{F::Description, "Fridge"},
+                 {F::Location,
+                  "K\xC3\xBC"
+                  "che"},
+                 {F::Maker, "K\xC3\xA4ltewerk"}},
+                {{F::Date, day(2020, 5, 12)}, {F::Cost, 109900}, {F::Value, 70000}});
   EXPECT_EQ(j.taken.at(3)[F::Notes].text, "Entkalkt im M\xC3\xA4rz");
   // "1.250 €" in a file whose other amounts put the comma before the cents.
   const ItemRow& shelf = j.taken.at(4);
-  EXPECT_EQ(shelf[F::Cost].number, 125000);
-  EXPECT_EQ(shelf[F::Quantity].number, 2);
-  EXPECT_EQ(shelf[F::Date].number, day(2017, 3, 15));
+  expect_values(shelf, {}, {{F::Cost, 125000}, {F::Quantity, 2}, {F::Date, day(2017, 3, 15)}});
 }
 
 TEST(Samples, ThisProgramsOwnExport) {
@@ -214,20 +215,21 @@ TEST(Samples, ThisProgramsOwnExport) {
   ASSERT_TRUE(j.mapping.ok());
   EXPECT_EQ(j.refused, std::vector<std::string>{});
   const ItemRow& tv = j.taken.at(2);
-  EXPECT_EQ(tv[F::Description].text, "Television 40 inch");
-  EXPECT_EQ(tv[F::Type].text, "Electronics");
-  EXPECT_EQ(tv[F::Quantity].number, 1);
-  EXPECT_EQ(tv[F::Cost].number, 49900);
-  EXPECT_EQ(tv[F::Value].number, 35000);
-  EXPECT_EQ(tv[F::InsuredValue].number, 50000);
-  EXPECT_EQ(tv[F::Bank].text, "Visa");
-  EXPECT_EQ(tv[F::Check].number, 0);
-  EXPECT_EQ(tv[F::Invoice].text, "INV-100");
-  EXPECT_EQ(tv[F::Source].text, "Example Electric");
-  EXPECT_EQ(tv[F::DateFor].text, "Purchase");
-  EXPECT_EQ(tv[F::Date].number, day(2020, 2, 1));
-  EXPECT_EQ(tv[F::Location].text, "Living Room");
-  EXPECT_EQ(tv[F::Policy].text, "Home Contents");
+  expect_values(tv,
+                {{F::Description, "Television 40 inch"},
+                 {F::Type, "Electronics"},
+                 {F::Bank, "Visa"},
+                 {F::Invoice, "INV-100"},
+                 {F::Source, "Example Electric"},
+                 {F::DateFor, "Purchase"},
+                 {F::Location, "Living Room"},
+                 {F::Policy, "Home Contents"}},
+                {{F::Quantity, 1},
+                 {F::Cost, 49900},
+                 {F::Value, 35000},
+                 {F::InsuredValue, 50000},
+                 {F::Check, 0},
+                 {F::Date, day(2020, 2, 1)}});
 }
 
 TEST(ItemRows, EveryCellIsCheckedAndAnEmptyDescriptionRefused) {
