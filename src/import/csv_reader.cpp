@@ -1,5 +1,7 @@
 #include "import/csv_reader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -87,7 +89,9 @@ bool CsvReader::start() {
     p_ += 3;
     head.remove_prefix(3);
   }
-  const std::string_view first = head.substr(0, head.find_first_of("\r\n"));
+  // No more of it than a record may hold, however much came in at once.
+  const std::string_view first =
+      head.substr(0, std::min(head.find_first_of("\r\n"), limits_.max_record_bytes));
   if (char declared = declared_separator(first)) {
     separator_ = declared;
     p_ += first.size();
@@ -131,19 +135,26 @@ std::string* CsvReader::slot(CsvRecord& record, std::size_t column) {
   return &record.fields[column];
 }
 
+// Whichever limit the bytes break first is the one reported, byte for byte
+// (the record's before the field's), however the input came in pieces.
 void CsvReader::append(std::string* field, const char* p, std::size_t n, std::size_t column) {
   if (n == 0) return;
+  const bool keeping = field != nullptr && stored_;
+  const std::size_t room_in_record =
+      record_bytes_ < limits_.max_record_bytes ? limits_.max_record_bytes - record_bytes_ : 0;
+  const std::size_t room_in_field = keeping ? limits_.max_field_bytes - field->size() : SIZE_MAX;
   record_bytes_ += n;
-  if (field == nullptr || !stored_) return;
-  if (record_bytes_ > limits_.max_record_bytes) {
+  auto too_long = [&] {
+    refuse(column_name(column) + " is longer than " + grouped(limits_.max_field_bytes) + " bytes");
+  };
+  if (n > room_in_field && room_in_field < room_in_record) too_long();
+  if (n > room_in_record && !record_full_) {
     refuse("the record is longer than " + grouped(limits_.max_record_bytes) + " bytes");
     record_full_ = true;
-    stored_ = false;
-    field->clear();
-    return;
   }
-  if (field->size() + n > limits_.max_field_bytes) {
-    refuse(column_name(column) + " is longer than " + grouped(limits_.max_field_bytes) + " bytes");
+  if (!keeping) return;
+  if (record_full_ || n > room_in_field) {
+    too_long();
     stored_ = false;
     field->clear();
     return;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace inv::importing {
 namespace {
@@ -184,6 +185,23 @@ TEST(CsvReader, HostileFilesAreRefusedAndReadingGoesOn) {
   EXPECT_EQ(read_text("a,b\nok,1\n\"open," + rest),
             (std::vector<std::string>{"1: a|b", "2: ok|1",
                                       "fatal 3: the quote that opens column 1 (a) on line 3 never closes"}));
+}
+
+// Random text of the bytes that matter to the reader: whatever it makes of
+// it, it makes the same of it however the bytes arrive, and never more.
+TEST(CsvReader, RandomTextReadsTheSameInAnyPieces) {
+  const std::string alphabet("a,;\t\"\"\r\n\0\xC3\xA4\xFF ", 13);
+  std::mt19937 random(26);
+  CsvLimits small{6, 4, 16};
+  for (int run = 0; run < 3000; ++run) {
+    std::string text(random() % 40, ' ');
+    for (char& ch : text) ch = alphabet[random() % alphabet.size()];
+    const std::vector<std::string> whole = read_text(text, small);
+    ASSERT_EQ(outcomes(CsvReader(std::make_unique<Trickle>(text), small)), whole) << ::testing::PrintToString(text);
+    ASSERT_FALSE(whole.empty());
+    ASSERT_LE(whole.size(), static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
+                                                     std::count(text.begin(), text.end(), '\r') + 1));
+  }
 }
 
 TEST(CsvReader, EndAndFatalStay) {
