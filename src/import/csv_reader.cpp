@@ -90,8 +90,7 @@ bool CsvReader::start() {
     head.remove_prefix(3);
   }
   // No more of it than a record may hold, however much came in at once.
-  const std::string_view first =
-      head.substr(0, std::min(head.find_first_of("\r\n"), limits_.max_record_bytes));
+  const std::string_view first = head.substr(0, std::min(head.find_first_of("\r\n"), limits_.max_record_bytes));
   if (char declared = declared_separator(first)) {
     separator_ = declared;
     p_ += first.size();
