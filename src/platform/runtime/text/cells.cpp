@@ -1,9 +1,10 @@
 #include "platform/runtime/text/cells.h"
 
-#include <unicode/uchar.h>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/runtime/text/graphemes.h"
-#include "platform/runtime/text/properties.h"
+#include "platform/runtime/text/character_properties.h"
 #include "platform/runtime/text/utf8.h"
 
 namespace inv::rt::text {
@@ -14,10 +15,25 @@ constexpr char32_t ZWJ = U'\u200D', EMOJI_PRESENTATION_SELECTOR = U'\uFE0F';
 
 bool printable_ascii(unsigned char b) { return b >= 0x20 && b < 0x7F; }
 
-// The length of the prefix of printable ASCII.
-std::size_t printable_ascii_prefix(std::string_view s) {
+// Whether eight bytes are all printable ASCII: none has its high bit set,
+// none is below 0x20, none is DEL (the usual tests for a byte in a word).
+bool printable_ascii(uint64_t w) {
+  constexpr uint64_t ONES = 0x0101010101010101ull, HIGH = 0x8080808080808080ull;
+  const uint64_t below_space = (w - ONES * 0x20) & ~w & HIGH;
+  const uint64_t del = w ^ (ONES * 0x7F);
+  const uint64_t is_del = (del - ONES) & ~del & HIGH;
+  return ((w & HIGH) | below_space | is_del) == 0;
+}
+
+// The length of the prefix of printable ASCII, looking at most `most` bytes.
+std::size_t printable_ascii_prefix(std::string_view s, std::size_t most = std::string_view::npos) {
+  const std::size_t n = s.size() < most ? s.size() : most;
   std::size_t i = 0;
-  while (i < s.size() && printable_ascii(static_cast<unsigned char>(s[i]))) ++i;
+  for (uint64_t w; i + 8 <= n; i += 8) {
+    std::memcpy(&w, s.data() + i, 8);
+    if (!printable_ascii(w)) break;
+  }
+  while (i < n && printable_ascii(static_cast<unsigned char>(s[i]))) ++i;
   return i;
 }
 
@@ -27,28 +43,10 @@ bool regional_indicator(char32_t u) { return u >= 0x1F1E6 && u <= 0x1F1FF; }
 
 bool is_control(char32_t u) { return u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2028 || u == 0x2029; }
 
+
 int code_point_cells(char32_t u) {
   if (u < 0x7F) return u < 0x20 ? 0 : 1;
-  if (is_control(u)) return 0;
-  const auto c = static_cast<UChar32>(u);
-  switch (u_charType(c)) {
-    case U_NON_SPACING_MARK:
-    case U_ENCLOSING_MARK:
-    case U_FORMAT_CHAR: return 0;
-    default: break;
-  }
-  if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) return 0;
-  switch (u_getIntPropertyValue(c, UCHAR_HANGUL_SYLLABLE_TYPE)) {
-    case U_HST_VOWEL_JAMO:
-    case U_HST_TRAILING_JAMO: return 0;
-    default: break;
-  }
-  switch (u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH)) {
-    case U_EA_WIDE:
-    case U_EA_FULLWIDTH: return 2;
-    default: break;
-  }
-  return u_hasBinaryProperty(c, UCHAR_EMOJI_PRESENTATION) ? 2 : 1;
+  return properties(u).cells;
 }
 
 int grapheme_cells(std::string_view g) {
@@ -56,14 +54,12 @@ int grapheme_cells(std::string_view g) {
   if (g.size() == 1 && static_cast<unsigned char>(g[0]) < 0x80) return code_point_cells(static_cast<unsigned char>(g[0]));
   const Decoded first = decode(g, 0);
   if (is_control(first.code_point)) return 0;  // CR LF too
-  const bool pictograph = extended_pictographic(first.code_point);
+  const bool pictograph = properties(first.code_point).pictographic;
   int sum = code_point_cells(first.code_point);
   for (std::size_t at = first.length; at < g.size();) {
     const Decoded d = decode(g, at);
     if (d.code_point == EMOJI_PRESENTATION_SELECTOR) return 2;
-    if (pictograph && (d.code_point == ZWJ || u_hasBinaryProperty(static_cast<UChar32>(d.code_point),
-                                                                   UCHAR_EMOJI_MODIFIER)))
-      return 2;
+    if (pictograph && (d.code_point == ZWJ || properties(d.code_point).emoji_modifier)) return 2;
     if (regional_indicator(first.code_point) && regional_indicator(d.code_point)) return 2;
     sum += code_point_cells(d.code_point);
     at += d.length;
@@ -81,7 +77,7 @@ std::size_t cells(std::string_view s) {
 
 Clipped clip(std::string_view s, std::size_t limit) {
   // Within a run of printable ASCII every character is a grapheme of one cell.
-  const std::size_t ascii = printable_ascii_prefix(s);
+  const std::size_t ascii = printable_ascii_prefix(s, limit < s.size() ? limit + 1 : s.size());
   if (ascii > limit) return {limit, limit};  // the next is a printable character too
   if (ascii == s.size()) return {ascii, ascii};
   std::size_t at = ascii < limit ? ascii : limit;
@@ -99,8 +95,8 @@ Clipped clip(std::string_view s, std::size_t limit) {
 
 std::string pad(std::string_view s, std::size_t width) {
   const Clipped c = clip(s, width);
-  std::string out(s.substr(0, c.bytes));
-  out.append(width - c.cells, ' ');
+  std::string out(c.bytes + (width - c.cells), ' ');
+  std::memcpy(out.data(), s.data(), c.bytes);
   return out;
 }
 

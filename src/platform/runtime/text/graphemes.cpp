@@ -1,6 +1,6 @@
 #include "platform/runtime/text/graphemes.h"
 
-#include "platform/runtime/text/properties.h"
+#include "platform/runtime/text/character_properties.h"
 #include "platform/runtime/text/utf8.h"
 
 namespace inv::rt::text {
@@ -28,16 +28,12 @@ struct Context {
   enum class Conjunct { NONE, CONSONANT, LINKED } conjunct = Conjunct::NONE;
 };
 
-// Marks a conjunct carries across: non-spacing marks of a class other than 0, ZWJ.
-bool conjunct_mark(UGraphemeClusterBreak b, char32_t u) {
-  return b == U_GCB_ZWJ || (b == U_GCB_EXTEND && u_getCombiningClass(static_cast<UChar32>(u)) != 0);
-}
-
-Context after(Context c, UGraphemeClusterBreak cur, char32_t u, Indic indic) {
+Context after(Context c, const CharacterProperties& p) {
+  const UGraphemeClusterBreak cur = p.grapheme_break;
   c.regional = cur == U_GCB_REGIONAL_INDICATOR ? c.regional + 1 : 0;
 
   using Emoji = Context::Emoji;
-  if (extended_pictographic(u))
+  if (p.pictographic)
     c.emoji = Emoji::PICTOGRAPH;
   else if (c.emoji == Emoji::PICTOGRAPH && cur == U_GCB_EXTEND)
     c.emoji = Emoji::PICTOGRAPH;
@@ -47,18 +43,19 @@ Context after(Context c, UGraphemeClusterBreak cur, char32_t u, Indic indic) {
     c.emoji = Emoji::NONE;
 
   using Conjunct = Context::Conjunct;
-  if (c.conjunct != Conjunct::NONE && indic == Indic::VIRAMA)
+  if (c.conjunct != Conjunct::NONE && p.indic == Indic::VIRAMA)
     c.conjunct = Conjunct::LINKED;
-  else if (c.conjunct != Conjunct::NONE && conjunct_mark(cur, u))
+  else if (c.conjunct != Conjunct::NONE && p.conjunct_mark)
     ;  // carried across
   else
-    c.conjunct = indic == Indic::CONSONANT ? Conjunct::CONSONANT : Conjunct::NONE;
+    c.conjunct = p.indic == Indic::CONSONANT ? Conjunct::CONSONANT : Conjunct::NONE;
   return c;
 }
 
 // Whether there is no boundary between prev and cur, the rules of ICU's
 // character break iterator in order.
-bool joins(UGraphemeClusterBreak prev, UGraphemeClusterBreak cur, char32_t u, Indic indic, const Context& c) {
+bool joins(UGraphemeClusterBreak prev, const CharacterProperties& p, const Context& c) {
+  const UGraphemeClusterBreak cur = p.grapheme_break;
   if (prev == U_GCB_CR && cur == U_GCB_LF) return true;
   if (control_like(prev) || control_like(cur)) return false;
   if (prev == U_GCB_L && (cur == U_GCB_L || cur == U_GCB_V || cur == U_GCB_LV || cur == U_GCB_LVT)) return true;
@@ -66,8 +63,8 @@ bool joins(UGraphemeClusterBreak prev, UGraphemeClusterBreak cur, char32_t u, In
   if ((prev == U_GCB_LVT || prev == U_GCB_T) && cur == U_GCB_T) return true;
   if (cur == U_GCB_EXTEND || cur == U_GCB_ZWJ || cur == U_GCB_SPACING_MARK) return true;
   if (prev == U_GCB_PREPEND) return true;
-  if (c.conjunct == Context::Conjunct::LINKED && indic == Indic::CONSONANT) return true;
-  if (c.emoji == Context::Emoji::JOINER && extended_pictographic(u)) return true;
+  if (c.conjunct == Context::Conjunct::LINKED && p.indic == Indic::CONSONANT) return true;
+  if (c.emoji == Context::Emoji::JOINER && p.pictographic) return true;
   return prev == U_GCB_REGIONAL_INDICATOR && cur == U_GCB_REGIONAL_INDICATOR && c.regional % 2 == 1;
 }
 
@@ -95,16 +92,16 @@ std::size_t grapheme_end(std::string_view s, std::size_t start) {
     if (ascii_byte(s[start])) return start + 1;
   }
   Decoded d = decode(s, start);
-  UGraphemeClusterBreak prev = grapheme_break(d.code_point);
-  Context context = after(Context{}, prev, d.code_point, indic_role(d.code_point));
+  const CharacterProperties* p = &properties(d.code_point);
+  UGraphemeClusterBreak prev = p->grapheme_break;
+  Context context = after(Context{}, *p);
   std::size_t at = start + d.length;
   while (at < n) {
     d = decode(s, at);
-    const UGraphemeClusterBreak cur = grapheme_break(d.code_point);
-    const Indic indic = indic_role(d.code_point);
-    if (!joins(prev, cur, d.code_point, indic, context)) break;
-    context = after(context, cur, d.code_point, indic);
-    prev = cur;
+    p = &properties(d.code_point);
+    if (!joins(prev, *p, context)) break;
+    context = after(context, *p);
+    prev = p->grapheme_break;
     at += d.length;
   }
   return at;

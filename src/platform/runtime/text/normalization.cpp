@@ -20,10 +20,19 @@ const icu::Normalizer2& nfc_normalizer() {
   return *n;
 }
 
+// Below U+0300 (lead bytes up to 0xCB) every character is in NFC and none
+// combines with the one before it: ASCII and the Latin letters of Europe's
+// languages need no look at Unicode's tables.
+bool below_combining_marks(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0xCC) return false;
+  return true;
+}
+
 }  // namespace
 
 bool is_nfc(std::string_view utf8) {
-  if (is_ascii(utf8)) return true;
+  if (is_ascii(utf8) || below_combining_marks(utf8)) return true;
   UErrorCode status = U_ZERO_ERROR;
   const bool yes = nfc_normalizer().isNormalizedUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())),
                                                      status);

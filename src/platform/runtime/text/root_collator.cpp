@@ -1,5 +1,7 @@
 #include "platform/runtime/text/root_collator.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
 #include <cstdint>
@@ -16,13 +18,27 @@ const UCollator* root_collator() {
     UCollator* c = ucol_open("", &status);
     check_icu(status, "root collator");
     ucol_setStrength(c, UCOL_SECONDARY);
-    // Text not in NFC (or FCD) still collates as its canonical equivalent.
-    ucol_setAttribute(c, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
-    check_icu(status, "collator normalisation");
     return c;
   }();
   return collator;
 }
+
+namespace {
+
+// The collator is exact for text in FCD (all NFC text the program keeps is);
+// other text is put in FCD first. Cheaper than the collator's own
+// normalisation mode, which slows every key down.
+const icu::Normalizer2& fcd() {
+  static const icu::Normalizer2* const n = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* made = icu::Normalizer2::getInstance(nullptr, "nfc", UNORM2_FCD, status);
+    check_icu(status, "FCD normaliser");
+    return made;
+  }();
+  return *n;
+}
+
+}  // namespace
 
 void icu_sort_key(std::string& out, std::string_view utf8) {
   thread_local std::vector<UChar> utf16;
@@ -34,12 +50,21 @@ void icu_sort_key(std::string& out, std::string_view utf8) {
   u_strFromUTF8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &length, utf8.data(),
                        static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
   check_icu(status, "UTF-16 for a sort key");
+  const UChar* text = utf16.data();
+  const icu::UnicodeString alias(false, text, length);
+  thread_local icu::UnicodeString in_fcd;
+  if (fcd().quickCheck(alias, status) != UNORM_YES) {
+    in_fcd = fcd().normalize(alias, status);
+    text = in_fcd.getBuffer();
+    length = in_fcd.length();
+  }
+  check_icu(status, "FCD for a sort key");
   thread_local std::vector<uint8_t> key(256);
   const UCollator* c = root_collator();
-  auto made = ucol_getSortKey(c, utf16.data(), length, key.data(), static_cast<int32_t>(key.size()));
+  auto made = ucol_getSortKey(c, text, length, key.data(), static_cast<int32_t>(key.size()));
   if (made > static_cast<int32_t>(key.size())) {
     key.resize(static_cast<std::size_t>(made));
-    made = ucol_getSortKey(c, utf16.data(), length, key.data(), static_cast<int32_t>(key.size()));
+    made = ucol_getSortKey(c, text, length, key.data(), static_cast<int32_t>(key.size()));
   }
   if (made <= 0) throw std::runtime_error("ICU: no sort key");
   out.assign(reinterpret_cast<const char*>(key.data()), static_cast<std::size_t>(made - 1));

@@ -41,7 +41,25 @@ Lead lead_of(uint8_t b) {
 
 }  // namespace
 
-bool is_ascii(std::string_view s) { return ascii_prefix(s) == s.size(); }
+bool is_ascii(std::string_view s) {
+  // No early exit: short texts (a field) are read in one or two words.
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  uint64_t any = 0;
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      any |= w;
+    }
+    uint64_t last;
+    std::memcpy(&last, p + n - 8, 8);
+    any |= last;
+  } else {
+    for (std::size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+  }
+  return (any & 0x8080808080808080ull) == 0;
+}
 
 Decoded decode(std::string_view s, std::size_t at) {
   const auto b = static_cast<uint8_t>(s[at]);

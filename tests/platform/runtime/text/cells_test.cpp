@@ -81,6 +81,22 @@ TEST(Cells, OfAText) {
   for (const auto& [s, n] : cases) EXPECT_EQ(cells(s), n) << s;
 }
 
+TEST(Cells, AsciiTextCountsItsPrintableCharacters) {
+  // Every byte below 128 at every place of a text read eight bytes at a time.
+  for (int b = 0; b < 128; ++b)
+    for (std::size_t at = 0; at < 20; ++at) {
+      std::string s(20, 'x');
+      s[at] = static_cast<char>(b);
+      const bool printable = b >= 0x20 && b != 0x7F;
+      EXPECT_EQ(cells(s), printable ? 20u : 19u) << b << " at " << at;
+      EXPECT_EQ(clip(s, 20).bytes, 20u) << b << " at " << at;
+      // A control takes no cell, so one more character fits after it.
+      const Clipped c = clip(s, at + 1);
+      EXPECT_EQ(c.cells, std::min(at + 1, cells(s))) << b << " at " << at;
+      EXPECT_EQ(c.bytes, printable || at + 1 == s.size() ? at + 1 : at + 2) << b << " at " << at;
+    }
+}
+
 TEST(Cells, ClipKeepsWholeGraphemesWithinTheLimit) {
   struct Case {
     std::string text;

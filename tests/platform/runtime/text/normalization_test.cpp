@@ -1,6 +1,9 @@
 #include "platform/runtime/text/normalization.h"
 
 #include <gtest/gtest.h>
+#include <unicode/normalizer2.h>
+
+#include "platform/runtime/text/utf8.h"
 
 #include "samples.h"
 
@@ -32,6 +35,19 @@ TEST(Normalization, ComposesWhatUnicodeComposes) {
     EXPECT_EQ(is_nfc(in), in == out) << in;
     EXPECT_TRUE(is_nfc(out)) << out;
   }
+}
+
+TEST(Normalization, NothingBelowCombiningMarksChanges) {
+  // ICU's own answer for what is_nfc takes without asking it.
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(status);
+  ASSERT_TRUE(U_SUCCESS(status));
+  for (char32_t u = 0x80; u < 0x300; ++u)
+    for (const char* before : {"", "a", "A", "\u00E9", "\u02FF"}) {
+      std::string s = before;
+      append(s, u);
+      EXPECT_TRUE(n->isNormalizedUTF8(s, status)) << std::hex << static_cast<uint32_t>(u);
+    }
 }
 
 TEST(Normalization, IsStableAndReusesItsBuffer) {

@@ -26,6 +26,7 @@ inline const std::vector<std::string>& all() {
       "1\uFE0F\u20E3 \u263A\uFE0F \u263A",          // keycap, emoji and text presentation
       "\u1100\u1161\u11A8",                         // Hangul jamo
       "\u0928\u092E\u0938\u094D\u0924\u0947",       // Devanagari
+      "a\u0301\u0323 \u0F40\u0F71\u0F72",             // marks out of canonical order, Tibetan vowels
       "a\r\nb\tc",
       "\u0301 lone mark",
       std::string("bad \xFF byte"),
