@@ -18,10 +18,10 @@ std::string upper(std::string_view utf8) {
     }
     return out;
   }
-  icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(utf8.size()));
+  icu::StringByteSink<std::string> sink(&out, icu_size(utf8.size()));
   UErrorCode status = U_ZERO_ERROR;
   // "" is the root locale (a null locale would be the process's own).
-  icu::CaseMap::utf8ToUpper("", 0, icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())), sink, nullptr,
+  icu::CaseMap::utf8ToUpper("", 0, icu::StringPiece(utf8.data(), icu_size(utf8.size())), sink, nullptr,
                             status);
   check_icu(status, "upper case");
   return out;

@@ -38,8 +38,8 @@ std::vector<UChar> utf16(std::string_view utf8) {
   std::vector<UChar> out(utf8.size() + 1);
   int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, utf8.data(),
-                       static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+  u_strFromUTF8WithSub(out.data(), icu_size(out.size()), &length, utf8.data(),
+                       icu_size(utf8.size()), 0xFFFD, nullptr, &status);
   out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
   return out;
 }
@@ -60,8 +60,8 @@ bool keeps_ascii(UConverter* c) {
   for (UChar u = 0x20; u < 0x7F; ++u) ascii.push_back(u);
   char out[256];
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t n = ucnv_fromUChars(c, out, sizeof out, ascii.data(), static_cast<int32_t>(ascii.size()), &status);
-  if (U_FAILURE(status) || n != static_cast<int32_t>(ascii.size())) return false;
+  const int32_t n = ucnv_fromUChars(c, out, sizeof out, ascii.data(), icu_size(ascii.size()), &status);
+  if (U_FAILURE(status) || n != icu_size(ascii.size())) return false;
   for (int32_t i = 0; i < n; ++i)
     if (out[i] != static_cast<char>(ascii[static_cast<std::size_t>(i)])) return false;
   return true;
@@ -105,11 +105,11 @@ std::optional<std::string> CodePage::grapheme_bytes(std::string_view g) {
   }
   const std::vector<UChar> units = utf16(g);
   std::string out(static_cast<std::size_t>(UCNV_GET_MAX_BYTES_FOR_STRING(
-                      static_cast<int32_t>(units.size()), ucnv_getMaxCharSize(converter_.get()))),
+                      icu_size(units.size()), ucnv_getMaxCharSize(converter_.get()))),
                   '\0');
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t n = ucnv_fromUChars(converter_.get(), out.data(), static_cast<int32_t>(out.size()), units.data(),
-                                    static_cast<int32_t>(units.size()), &status);
+  const int32_t n = ucnv_fromUChars(converter_.get(), out.data(), icu_size(out.size()), units.data(),
+                                    icu_size(units.size()), &status);
   if (U_FAILURE(status)) {
     ucnv_resetFromUnicode(converter_.get());
     return std::nullopt;
@@ -146,18 +146,18 @@ std::string CodePage::decode(std::string_view bytes) {
   if (!converter_) return cp437_to_utf8(bytes);
   std::vector<UChar> units(bytes.size() * 2 + 1);
   UErrorCode status = U_ZERO_ERROR;
-  int32_t n = ucnv_toUChars(converter_.get(), units.data(), static_cast<int32_t>(units.size()), bytes.data(),
-                            static_cast<int32_t>(bytes.size()), &status);
+  int32_t n = ucnv_toUChars(converter_.get(), units.data(), icu_size(units.size()), bytes.data(),
+                            icu_size(bytes.size()), &status);
   if (status == U_BUFFER_OVERFLOW_ERROR) {
     units.resize(static_cast<std::size_t>(n) + 1);
     status = U_ZERO_ERROR;
-    n = ucnv_toUChars(converter_.get(), units.data(), static_cast<int32_t>(units.size()), bytes.data(),
-                      static_cast<int32_t>(bytes.size()), &status);
+    n = ucnv_toUChars(converter_.get(), units.data(), icu_size(units.size()), bytes.data(),
+                      icu_size(bytes.size()), &status);
   }
   std::string utf8(static_cast<std::size_t>(n) * 3, '\0');
   int32_t length = 0;
   if (U_SUCCESS(status))
-    u_strToUTF8(utf8.data(), static_cast<int32_t>(utf8.size()), &length, units.data(), n, &status);
+    u_strToUTF8(utf8.data(), icu_size(utf8.size()), &length, units.data(), n, &status);
   check_icu(status, "decoding a code page");
   utf8.resize(static_cast<std::size_t>(length));
   return nfc(utf8);

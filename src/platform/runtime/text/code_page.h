@@ -9,7 +9,8 @@
 // an ill-formed part) becomes one '?' per screen cell it takes, so the
 // columns of a report stay where they were. Graphemes are never mapped to a
 // byte below 128 from anything else: the PC graphic characters of bytes 1-31
-// and 127 (U+263A...) are '?' on paper, not control codes.
+// and 127 (U+263A...) are '?' on paper, not control codes. A page keeps an
+// ICU converter's state: use one in one thread at a time.
 #include <memory>
 #include <optional>
 #include <string>

@@ -34,7 +34,7 @@ bool below_combining_marks(std::string_view s) {
 bool is_nfc(std::string_view utf8) {
   if (is_ascii(utf8) || below_combining_marks(utf8)) return true;
   UErrorCode status = U_ZERO_ERROR;
-  const bool yes = nfc_normalizer().isNormalizedUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())),
+  const bool yes = nfc_normalizer().isNormalizedUTF8(icu::StringPiece(utf8.data(), icu_size(utf8.size())),
                                                      status);
   check_icu(status, "NFC check");
   return yes;
@@ -46,10 +46,10 @@ void nfc_into(std::string& out, std::string_view utf8) {
     return;
   }
   out.clear();
-  icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(utf8.size()));
+  icu::StringByteSink<std::string> sink(&out, icu_size(utf8.size()));
   UErrorCode status = U_ZERO_ERROR;
   // ICU copies ill-formed sequences unchanged and composes nothing across them.
-  nfc_normalizer().normalizeUTF8(0, icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())), sink,
+  nfc_normalizer().normalizeUTF8(0, icu::StringPiece(utf8.data(), icu_size(utf8.size())), sink,
                                  nullptr, status);
   check_icu(status, "NFC");
 }

@@ -47,8 +47,8 @@ void icu_sort_key(std::string& out, std::string_view utf8) {
   int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;
   // Ill-formed parts collate as U+FFFD.
-  u_strFromUTF8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &length, utf8.data(),
-                       static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+  u_strFromUTF8WithSub(utf16.data(), icu_size(utf16.size()), &length, utf8.data(),
+                       icu_size(utf8.size()), 0xFFFD, nullptr, &status);
   check_icu(status, "UTF-16 for a sort key");
   const UChar* text = utf16.data();
   const icu::UnicodeString alias(false, text, length);
@@ -61,10 +61,10 @@ void icu_sort_key(std::string& out, std::string_view utf8) {
   check_icu(status, "FCD for a sort key");
   thread_local std::vector<uint8_t> key(256);
   const UCollator* c = root_collator();
-  auto made = ucol_getSortKey(c, text, length, key.data(), static_cast<int32_t>(key.size()));
-  if (made > static_cast<int32_t>(key.size())) {
+  auto made = ucol_getSortKey(c, text, length, key.data(), icu_size(key.size()));
+  if (made > icu_size(key.size())) {
     key.resize(static_cast<std::size_t>(made));
-    made = ucol_getSortKey(c, text, length, key.data(), static_cast<int32_t>(key.size()));
+    made = ucol_getSortKey(c, text, length, key.data(), icu_size(key.size()));
   }
   if (made <= 0) throw std::runtime_error("ICU: no sort key");
   out.assign(reinterpret_cast<const char*>(key.data()), static_cast<std::size_t>(made - 1));

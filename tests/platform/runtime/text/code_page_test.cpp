@@ -41,6 +41,7 @@ TEST(CodePage, Cp437RoundTripsEveryByte) {
   EXPECT_EQ(text.substr(0, 128), all.substr(0, 128));  // controls stay controls
   EXPECT_EQ(cp437.decode("\x82\xC9\xE1\xFF"), "\u00E9\u2554\u00DF\u00A0");
   EXPECT_EQ(cp437.encode(text), all);
+  for (const std::string name : {"ibm-437", "IBM437", "437", "cp-437"}) EXPECT_EQ(page(name).encode("\u263A\u00E9"), "?\x82") << name;
 }
 
 TEST(CodePage, AnyPageIcuKnows) {
