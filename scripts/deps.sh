@@ -5,8 +5,9 @@
 set -euo pipefail
 
 # cairo writes the PDF copies of reports in DejaVu Sans Mono; the tests read
-# them back with poppler's pdftotext.
-run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev libcairo2-dev fonts-dejavu-core)
+# them back with poppler's pdftotext. ICU does the Unicode text: normalisation,
+# case, grapheme properties, collation keys and code pages.
+run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev libcairo2-dev libicu-dev fonts-dejavu-core)
 test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3 poppler-utils)
 
 want=("${run_pkgs[@]}")
