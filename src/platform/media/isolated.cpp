@@ -9,10 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/media/failures.h"
@@ -44,13 +46,23 @@ bool write_all(int fd, const void* data, std::size_t size) {
   return true;
 }
 
-std::size_t address_space_bytes() {
+// The child may grow its address space by the limits' working memory.
+// AddressSanitizer reserves terabytes of address space up front, so its
+// builds leave this limit out.
+void limit_address_space(const Limits& limits) {
+#if defined(__SANITIZE_ADDRESS__)
+  (void)limits;
+#else
   std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return 0;
+  if (!f) return;
   unsigned long pages = 0;
   const int got = std::fscanf(f, "%lu", &pages);
   std::fclose(f);
-  return got == 1 ? pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
+  if (got != 1) return;
+  const rlim_t most = static_cast<rlim_t>(pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + limits.max_work_bytes);
+  rlimit as{most, most};
+  setrlimit(RLIMIT_AS, &as);
+#endif
 }
 
 // The child's world: default or ignored signals, no terminal, none of the
@@ -77,18 +89,14 @@ void confine_child(int answer_fd, const Limits& limits) {
   const rlim_t seconds = static_cast<rlim_t>(limits.time_limit_ms / 1000 + 2);
   rlimit cpu{seconds, seconds + 1};
   setrlimit(RLIMIT_CPU, &cpu);
-#if !defined(__SANITIZE_ADDRESS__)
-  // AddressSanitizer reserves terabytes of address space up front, so this
-  // limit is left out in its builds.
-  if (const std::size_t now = address_space_bytes(); now > 0) {
-    const rlim_t most = static_cast<rlim_t>(now + limits.max_work_bytes);
-    rlimit as{most, most};
-    setrlimit(RLIMIT_AS, &as);
-  }
-#endif
+  limit_address_space(limits);
 }
 
 [[noreturn]] void child_main(int answer_fd, const ChildWork& work, const DecodeRequest& request) {
+  // Above the standard three, which are about to become /dev/null (the pipe
+  // can be below them when the program was started with one closed).
+  if (answer_fd < 3) answer_fd = fcntl(answer_fd, F_DUPFD, 3);
+  if (answer_fd < 0) _exit(4);
   confine_child(answer_fd, request.limits);
   Header header;
   std::string message;

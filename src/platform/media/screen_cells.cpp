@@ -40,4 +40,13 @@ std::vector<rt::Cell> screen_cells(const Picture& picture) {
   return out;
 }
 
+void put_picture(rt::Screen& screen, const Picture& picture) {
+  const auto cells = screen_cells(picture);
+  for (int r = 0; r < picture.rows; ++r)
+    for (int c = 0; c < picture.cols; ++c) {
+      const rt::Cell& cell = cells[static_cast<std::size_t>(r * picture.cols + c)];
+      screen.put_char(picture.row + r, picture.col + c, cell.ch, cell.attr);
+    }
+}
+
 }  // namespace inv::media

@@ -15,4 +15,8 @@ namespace inv::media {
 // the nearest of the standard palette otherwise.
 std::vector<rt::Cell> screen_cells(const Picture& picture);
 
+// Those cells written to the screen where the picture lies (the screen's
+// rows and columns are the terminal's).
+void put_picture(rt::Screen& screen, const Picture& picture);
+
 }  // namespace inv::media

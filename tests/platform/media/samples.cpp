@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/media/cairo_surface.h"
 #include "platform/runtime/dos/dos.h"
 #include "support/harness.h"
 
@@ -133,6 +134,17 @@ Bytes png_of(const Image& image) {
   return bytes;
 }
 
+void fix_png_checksums(Bytes& png) {
+  std::size_t at = 8;
+  while (at + 12 <= png.size()) {
+    const std::size_t length = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
+                               (std::size_t{png[at + 2]} << 8) | png[at + 3];
+    if (length > png.size() - at - 12) break;
+    put_be32(png, at + 8 + length, crc32_of(&png[at + 4], length + 4));
+    at += 12 + length;
+  }
+}
+
 Bytes png_with_orientation(const Image& image, int value) {
   Bytes png = png_of(image);
   // TIFF header alone (no "Exif" prefix), big-endian, as eXIf holds it.
@@ -160,52 +172,7 @@ Bytes heic_of(const Image& image) {
   return Bytes(bytes.begin(), bytes.end());
 }
 
-Bytes pdf_of(int pages, double width, double height) {
-  static constexpr Rgb BANDS[] = {RED, GREEN, BLUE, WHITE};
-  Bytes bytes;
-  cairo_surface_t* s = cairo_pdf_surface_create_for_stream(append, &bytes, width, height);
-  cairo_t* cr = cairo_create(s);
-  for (int n = 1; n <= pages; ++n) {
-    const Rgb c = BANDS[(n - 1) % 4];
-    cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
-    cairo_rectangle(cr, 0, 0, width, height / 2);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 24);
-    cairo_move_to(cr, 20, height * 3 / 4);
-    cairo_show_text(cr, ("Page " + std::to_string(n)).c_str());
-    cairo_show_page(cr);
-  }
-  cairo_destroy(cr);
-  cairo_surface_finish(s);
-  cairo_surface_destroy(s);
-  return bytes;
-}
-
-Bytes slow_pdf(int levels) {
-  // Each form draws the next one ten times; the last strokes a line: 10^levels
-  // strokes from a file of a few kilobytes.
-  std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /XObject << /F 5 0 R >> >> "
-      "/Contents 4 0 R >>",
-  };
-  auto stream = [](const std::string& dict, const std::string& data) {
-    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
-  };
-  objects.push_back(stream("", "/F Do"));
-  std::string ten;
-  for (int i = 0; i < 10; ++i) ten += "/F Do ";
-  for (int level = 0; level < levels; ++level) {
-    const int self = static_cast<int>(objects.size()) + 1;
-    const std::string form = "/Type /XObject /Subtype /Form /BBox [0 0 200 200]";
-    if (level + 1 < levels)
-      objects.push_back(stream(form + " /Resources << /XObject << /F " + std::to_string(self + 1) + " 0 R >> >>", ten));
-    else
-      objects.push_back(stream(form, "0 0 m 200 200 l S"));
-  }
+Bytes hand_pdf(const std::vector<std::string>& objects, const std::string& trailer) {
   std::string pdf = "%PDF-1.4\n";
   std::vector<std::size_t> offsets;
   for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -219,9 +186,93 @@ Bytes slow_pdf(int levels) {
     std::snprintf(line, sizeof line, "%010zu 00000 n \n", at);
     pdf += line;
   }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R " + trailer +
+         " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   return Bytes(pdf.begin(), pdf.end());
+}
+
+namespace {
+
+std::string stream_object(const std::string& dict, const std::string& data) {
+  return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+const std::string CATALOG = "<< /Type /Catalog /Pages 2 0 R >>";
+const std::string PAGES = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+
+}  // namespace
+
+Bytes pdf_of(int pages, double width, double height) {
+  static constexpr Rgb BANDS[] = {RED, GREEN, BLUE, WHITE};
+  // Catalog, pages, then a page object and its contents for each page; the
+  // text in a standard font, which needs no font in the file.
+  std::vector<std::string> objects = {CATALOG, ""};
+  std::string kids;
+  char band[160];
+  for (int n = 1; n <= pages; ++n) {
+    const int self = static_cast<int>(objects.size()) + 1;
+    kids += std::to_string(self) + " 0 R ";
+    const Rgb c = BANDS[(n - 1) % 4];
+    std::snprintf(band, sizeof band, "%.3f %.3f %.3f rg 0 %.2f %.2f %.2f re f ", c.r / 255.0, c.g / 255.0, c.b / 255.0,
+                  height / 2, width, height / 2);
+    const std::string text = "0 g BT /F1 24 Tf 20 " + std::to_string(static_cast<int>(height / 4)) + " Td (Page " +
+                             std::to_string(n) + ") Tj ET";
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) + " " +
+                      std::to_string(height) + "] /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 "
+                      "/BaseFont /Helvetica >> >> >> /Contents " + std::to_string(self + 1) + " 0 R >>");
+    objects.push_back(stream_object("", band + text));
+  }
+  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
+  return hand_pdf(objects, "");
+}
+
+Bytes pdf_with_photo(const Image& photo) {
+  Bytes pdf;
+  auto picture = jpeg_surface(photo);
+  cairo_surface_t* s = cairo_pdf_surface_create_for_stream(append, &pdf, 300, 300);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 0.2, 0.4, 0.8);
+  cairo_rectangle(cr, 10, 10, 280, 40);
+  cairo_fill(cr);
+  cairo_set_source_surface(cr, picture.value().get(), 20, 60);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(s);
+  cairo_surface_destroy(s);
+  return pdf;
+}
+
+Bytes slow_pdf(int levels) {
+  // Each form draws the next one ten times; the last strokes a line.
+  std::vector<std::string> objects = {
+      CATALOG, PAGES,
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /XObject << /F 5 0 R >> >> "
+      "/Contents 4 0 R >>",
+      stream_object("", "/F Do"),
+  };
+  std::string ten;
+  for (int i = 0; i < 10; ++i) ten += "/F Do ";
+  const std::string form = "/Type /XObject /Subtype /Form /BBox [0 0 200 200]";
+  for (int level = 0; level < levels; ++level) {
+    const int next = static_cast<int>(objects.size()) + 2;
+    objects.push_back(level + 1 < levels
+                          ? stream_object(form + " /Resources << /XObject << /F " + std::to_string(next) + " 0 R >> >>", ten)
+                          : stream_object(form, "0 0 m 200 200 l S"));
+  }
+  return hand_pdf(objects, "");
+}
+
+Bytes encrypted_pdf() {
+  // The standard security handler with a user password that is not empty:
+  // the 32-byte check value matches no empty password.
+  const std::string check = "<" + std::string(64, 'A') + ">";
+  std::vector<std::string> objects = {
+      CATALOG, PAGES,
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+      stream_object("", "garbled"),
+      "<< /Filter /Standard /V 1 /R 2 /O " + check + " /U " + check + " /P -4 >>",
+  };
+  return hand_pdf(objects, "/Encrypt 5 0 R /ID [<00112233445566778899AABBCCDDEEFF> <00112233445566778899AABBCCDDEEFF>]");
 }
 
 DecodeRequest fit_to(int width, int height) {
@@ -246,3 +297,4 @@ std::size_t find(const Bytes& bytes, std::string_view what, std::size_t from) {
 }
 
 }  // namespace inv::media::test
+

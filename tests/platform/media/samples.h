@@ -41,12 +41,26 @@ Bytes png_of(const Image& image);
 // A PNG with an eXIf chunk of the given orientation before its image data.
 Bytes png_with_orientation(const Image& image, int value);
 
+// Every chunk's checksum made right again (after bytes were changed).
+void fix_png_checksums(Bytes& png);
+
 // Through heif-enc in a temporary folder; empty when heif-enc failed.
 Bytes heic_of(const Image& image);
 
 // A PDF of `pages` pages of width x height points: page n has a coloured
 // band (red, green, blue, ...) over its top half and "Page n" written below.
 Bytes pdf_of(int pages, double width = 595, double height = 842);
+
+// A PDF as cairo writes one (compressed streams), a blue band and the photo
+// embedded as JPEG.
+Bytes pdf_with_photo(const Image& photo);
+
+// A PDF written by hand from its objects (numbered from 1, the first the
+// catalog) with the cross-reference table; trailer adds to the trailer.
+Bytes hand_pdf(const std::vector<std::string>& objects, const std::string& trailer);
+
+// A PDF of one page that needs a password to open.
+Bytes encrypted_pdf();
 
 // A PDF of one page, a few kilobytes long, that takes 10^levels strokes to
 // draw: forms that each draw the next one ten times.
