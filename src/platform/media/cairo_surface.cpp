@@ -1,5 +1,7 @@
 #include "platform/media/cairo_surface.h"
 
+#include <algorithm>
+
 #include "platform/media/failures.h"
 
 namespace inv::media {
@@ -22,6 +24,26 @@ Result<Surface> image_surface(const Image& image) {
   }
   cairo_surface_mark_dirty(surface.get());
   return surface;
+}
+
+Image image_from_surface(cairo_surface_t* surface) {
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const bool alpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
+  const unsigned char* base = cairo_image_surface_get_data(surface);
+  Image image = Image::sized(w, h);
+  for (int y = 0; y < h; ++y) {
+    const auto* src = reinterpret_cast<const uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * stride);
+    uint8_t* dst = image.row(y);
+    for (int x = 0; x < w; ++x, dst += 4) {
+      const uint32_t p = src[x];
+      const unsigned a = alpha ? p >> 24 : 255;
+      const unsigned c[3] = {(p >> 16) & 255, (p >> 8) & 255, p & 255};
+      for (int i = 0; i < 3; ++i) dst[i] = static_cast<uint8_t>(a == 0 ? 0 : std::min(255u, (c[i] * 255 + a / 2) / a));
+      dst[3] = static_cast<uint8_t>(a);
+    }
+  }
+  return image;
 }
 
 Result<Surface> jpeg_surface(const Image& image, std::vector<uint8_t> jpeg) {

@@ -1,10 +1,10 @@
 #include <libexif/exif-data.h>
 
-#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "platform/media/bytes.h"
 #include "platform/media/orientation.h"
 
 namespace inv::media {
@@ -16,12 +16,6 @@ constexpr std::string_view EXIF_HEADER{"Exif\0\0", 6};
 struct ExifDataDeleter {
   void operator()(ExifData* d) const { exif_data_unref(d); }
 };
-
-bool starts_with(std::span<const uint8_t> data, std::string_view magic) {
-  return data.size() >= magic.size() &&
-         std::equal(magic.begin(), magic.end(), data.begin(),
-                    [](char m, uint8_t b) { return static_cast<uint8_t>(m) == b; });
-}
 
 }  // namespace
 

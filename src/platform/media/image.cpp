@@ -27,4 +27,11 @@ void flatten(Image& image, Rgb background) {
   }
 }
 
+const Image& opaque(const Image& image, Rgb background, Image& spare) {
+  if (image.opaque()) return image;
+  spare = image;
+  flatten(spare, background);
+  return spare;
+}
+
 }  // namespace inv::media

@@ -32,5 +32,7 @@ struct Image {
 // The image laid over a plain background, every pixel made opaque (for JPEG,
 // which has no alpha, and for terminals).
 void flatten(Image& image, Rgb background);
+// The image itself when it is opaque, else a flattened copy kept in spare.
+const Image& opaque(const Image& image, Rgb background, Image& spare);
 
 }  // namespace inv::media

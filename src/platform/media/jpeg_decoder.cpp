@@ -1,21 +1,13 @@
 #include "platform/media/jpeg_decoder.h"
 
-#include <turbojpeg.h>
-
-#include <memory>
-
 #include "platform/media/failures.h"
 #include "platform/media/jpeg_layout.h"
 #include "platform/media/orientation.h"
+#include "platform/media/turbojpeg_handle.h"
 
 namespace inv::media {
 
 namespace {
-
-struct TjDeleter {
-  void operator()(void* handle) const { tjDestroy(handle); }
-};
-using TjHandle = std::unique_ptr<void, TjDeleter>;
 
 // The smallest of libjpeg's scales that still covers `want`, then larger
 // reductions while the result is over the decoded-pixel limit.
@@ -63,7 +55,7 @@ Result<Image> decode_jpeg(std::span<const uint8_t> data, const DecodeRequest& re
   if ((layout.progressive || layout.scans > 1) && layout.coefficient_bytes() > limits.max_work_bytes)
     return needs_too_much_memory(kind);
 
-  TjHandle tj(tjInitDecompress());
+  TurboJpeg tj(tjInitDecompress());
   if (!tj) return reader_failed(kind);
   int width = 0, height = 0, subsampling = 0, colourspace = 0;
   if (tjDecompressHeader3(tj.get(), data.data(), static_cast<unsigned long>(data.size()), &width, &height,

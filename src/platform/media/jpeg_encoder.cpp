@@ -1,18 +1,14 @@
 #include "platform/media/jpeg_encoder.h"
 
-#include <turbojpeg.h>
-
 #include <memory>
 
 #include "platform/media/failures.h"
+#include "platform/media/turbojpeg_handle.h"
 
 namespace inv::media {
 
 namespace {
 
-struct TjDeleter {
-  void operator()(void* handle) const { tjDestroy(handle); }
-};
 struct TjBufferDeleter {
   void operator()(unsigned char* buffer) const { tjFree(buffer); }
 };
@@ -21,19 +17,14 @@ struct TjBufferDeleter {
 
 Result<std::vector<uint8_t>> encode_jpeg(const Image& image, int quality) {
   if (image.empty()) return damaged(Kind::Jpeg);
-  std::unique_ptr<void, TjDeleter> tj(tjInitCompress());
+  TurboJpeg tj(tjInitCompress());
   if (!tj) return reader_failed(Kind::Jpeg);
-  const Image* source = &image;
-  Image flat;
-  if (!image.opaque()) {
-    flat = image;
-    flatten(flat, {255, 255, 255});
-    source = &flat;
-  }
+  Image spare;
+  const Image& source = opaque(image, {255, 255, 255}, spare);
   unsigned char* raw = nullptr;
   unsigned long size = 0;
-  const int rc = tjCompress2(tj.get(), source->rgba.data(), source->width, static_cast<int>(source->stride()),
-                             source->height, TJPF_RGBA, &raw, &size, TJSAMP_420, quality, 0);
+  const int rc = tjCompress2(tj.get(), source.rgba.data(), source.width, static_cast<int>(source.stride()),
+                             source.height, TJPF_RGBA, &raw, &size, TJSAMP_420, quality, 0);
   std::unique_ptr<unsigned char, TjBufferDeleter> buffer(raw);
   if (rc != 0 || !raw) return needs_too_much_memory(Kind::Jpeg);
   return std::vector<uint8_t>(raw, raw + size);

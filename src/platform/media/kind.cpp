@@ -2,21 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/media/bytes.h"
+
 namespace inv::media {
 
 namespace {
-
-bool starts_with(std::span<const uint8_t> head, std::string_view magic, std::size_t at = 0) {
-  if (head.size() < at + magic.size()) return false;
-  return std::equal(magic.begin(), magic.end(), head.begin() + static_cast<std::ptrdiff_t>(at),
-                    [](char m, uint8_t b) { return static_cast<uint8_t>(m) == b; });
-}
 
 // The brands of the HEIF family (ISO/IEC 23008-12 and its AV1 sibling) that
 // libheif reads: still images and image sequences.
 bool heif_brand(std::span<const uint8_t> brand) {
   static constexpr std::string_view BRANDS[] = {"heic", "heix", "heim", "heis", "hevc",
-                                                              "hevx", "mif1", "msf1", "avif", "avis"};
+                                                "hevx", "mif1", "msf1", "avif", "avis"};
   return std::ranges::any_of(BRANDS, [&](std::string_view b) { return starts_with(brand, b); });
 }
 

@@ -7,13 +7,12 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/media/cairo_surface.h"
 #include "platform/media/failures.h"
 
 namespace inv::media {
 
 namespace {
-
-constexpr int CAIRO_MAX_SIDE = 32767;
 
 struct GObjectDeleter {
   void operator()(void* object) const { g_object_unref(object); }
@@ -23,9 +22,6 @@ struct BytesDeleter {
 };
 struct ErrorDeleter {
   void operator()(GError* e) const { g_error_free(e); }
-};
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
 struct CairoDeleter {
   void operator()(cairo_t* c) const { cairo_destroy(c); }
@@ -41,24 +37,6 @@ Box page_pixels(double width, double height, const DecodeRequest& request) {
                     std::sqrt(static_cast<double>(request.limits.max_decoded_pixels) / (width * height))});
   return {std::max(1, static_cast<int>(std::floor(width * scale))),
           std::max(1, static_cast<int>(std::floor(height * scale)))};
-}
-
-Image from_rgb24(cairo_surface_t* surface) {
-  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  const unsigned char* base = cairo_image_surface_get_data(surface);
-  Image image = Image::sized(w, h);
-  for (int y = 0; y < h; ++y) {
-    const auto* src = reinterpret_cast<const uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * stride);
-    uint8_t* dst = image.row(y);
-    for (int x = 0; x < w; ++x, dst += 4) {
-      dst[0] = static_cast<uint8_t>(src[x] >> 16);
-      dst[1] = static_cast<uint8_t>(src[x] >> 8);
-      dst[2] = static_cast<uint8_t>(src[x]);
-      dst[3] = 255;
-    }
-  }
-  return image;
 }
 
 }  // namespace
@@ -86,7 +64,7 @@ Result<Decoded> render_pdf_page_here(std::span<const uint8_t> data, const Decode
 
   const Box size = page_pixels(width, height, request);
   if (auto f = check_decoded(kind, size.width, size.height, request.limits)) return *f;
-  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+  Surface surface(
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return needs_too_much_memory(kind);
   {
@@ -98,7 +76,7 @@ Result<Decoded> render_pdf_page_here(std::span<const uint8_t> data, const Decode
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return damaged(kind);
   }
   cairo_surface_flush(surface.get());
-  return Decoded{from_rgb24(surface.get()), pages};
+  return Decoded{image_from_surface(surface.get()), pages};
 }
 
 Result<Decoded> render_pdf_page(std::span<const uint8_t> data, const DecodeRequest& request) {

@@ -1,11 +1,9 @@
 #include "platform/media/png_decoder.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
+#include "platform/media/cairo_surface.h"
 #include "platform/media/failures.h"
 #include "platform/media/orientation.h"
 #include "platform/media/png_layout.h"
@@ -13,13 +11,6 @@
 namespace inv::media {
 
 namespace {
-
-// cairo's image surfaces are at most this wide and high.
-constexpr int CAIRO_MAX_SIDE = 32767;
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
 
 struct Reader {
   std::span<const uint8_t> data;
@@ -32,27 +23,6 @@ cairo_status_t read_chunk(void* closure, unsigned char* out, unsigned int length
   std::memcpy(out, r->data.data() + r->at, length);
   r->at += length;
   return CAIRO_STATUS_SUCCESS;
-}
-
-// cairo's native-endian ARGB words, premultiplied, to straight RGBA bytes.
-Image from_surface(cairo_surface_t* surface) {
-  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  const bool alpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
-  const unsigned char* base = cairo_image_surface_get_data(surface);
-  Image image = Image::sized(w, h);
-  for (int y = 0; y < h; ++y) {
-    const auto* src = reinterpret_cast<const uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * stride);
-    uint8_t* dst = image.row(y);
-    for (int x = 0; x < w; ++x, dst += 4) {
-      const uint32_t p = src[x];
-      const unsigned a = alpha ? p >> 24 : 255;
-      const unsigned c[3] = {(p >> 16) & 255, (p >> 8) & 255, p & 255};
-      for (int i = 0; i < 3; ++i) dst[i] = static_cast<uint8_t>(a == 0 ? 0 : std::min(255u, (c[i] * 255 + a / 2) / a));
-      dst[3] = static_cast<uint8_t>(a);
-    }
-  }
-  return image;
 }
 
 }  // namespace
@@ -70,7 +40,7 @@ Result<Image> decode_png(std::span<const uint8_t> data, const DecodeRequest& req
   if (layout.too_short()) return damaged(kind);
 
   Reader reader{data};
-  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+  Surface surface(
       cairo_image_surface_create_from_png_stream(read_chunk, &reader));
   // cairo reports every libpng error as "no memory"; the size was checked
   // above, so a failure here is the file's.
@@ -78,7 +48,7 @@ Result<Image> decode_png(std::span<const uint8_t> data, const DecodeRequest& req
   const cairo_format_t format = cairo_image_surface_get_format(surface.get());
   if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return unsupported(kind, "its pixel format");
   cairo_surface_flush(surface.get());
-  Image image = from_surface(surface.get());
+  Image image = image_from_surface(surface.get());
   surface.reset();
   return scale_to_fit(orient(std::move(image), exif_orientation(layout.exif)), request.fit);
 }

@@ -4,15 +4,11 @@
 #include <iterator>
 #include <cctype>
 
+#include "platform/media/bytes.h"
+
 namespace inv::media {
 
 namespace {
-
-bool starts_with(std::span<const uint8_t> head, std::string_view magic) {
-  return head.size() >= magic.size() &&
-         std::equal(magic.begin(), magic.end(), head.begin(),
-                    [](char m, uint8_t b) { return static_cast<uint8_t>(m) == b; });
-}
 
 bool is_program(std::span<const uint8_t> head) {
   static constexpr std::string_view MAGIC[] = {

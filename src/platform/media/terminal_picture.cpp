@@ -139,15 +139,10 @@ Result<Picture> draw_picture(const Image& image, const PictureRequest& request) 
   std::unique_ptr<ChafaCanvas, CanvasDeleter> canvas(chafa_canvas_new(config.get()));
   if (!canvas) return needs_too_much_memory(Kind::Other);
 
-  const Image* source = &image;
-  Image flat;
-  if (!image.opaque()) {
-    flat = image;
-    flatten(flat, {0, 0, 0});
-    source = &flat;
-  }
-  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, source->rgba.data(), source->width,
-                               source->height, static_cast<int>(source->stride()));
+  Image spare;
+  const Image& source = opaque(image, {0, 0, 0}, spare);
+  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, source.rgba.data(), source.width,
+                               source.height, static_cast<int>(source.stride()));
 
   // The fallback description has every sequence chafa knows, so the bytes
   // depend on the request alone, not on the environment.

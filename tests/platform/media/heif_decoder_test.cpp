@@ -50,13 +50,7 @@ TEST(HeifDecoder, RefusesDamagedAndHostileFilesWithAMessage) {
   narrow.limits.max_side = 32;
   DecodeRequest few_pixels;
   few_pixels.limits.max_decoded_pixels = 1000;
-  struct Case {
-    const char* what;
-    Bytes data;
-    DecodeRequest request;
-    Problem problem;
-    std::string message;
-  } cases[] = {
+  test::expect_refused(decode_heif, {
       {"its first box alone", Bytes(good.begin(), good.begin() + 24), {}, Problem::Damaged,
        "The photo is damaged or incomplete."},
       {"cut in half", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)), {},
@@ -67,14 +61,7 @@ TEST(HeifDecoder, RefusesDamagedAndHostileFilesWithAMessage) {
       {"wider than the limit", good, narrow, Problem::TooLarge, "The photo needs too much memory to show."},
       {"over the decoded-pixel limit", good, few_pixels, Problem::TooLarge,
        "The photo is too large to show: 64 x 48 pixels."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto result = decode_heif(c.data, c.request);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.problem(), c.problem);
-    EXPECT_EQ(result.message(), c.message);
-  }
+  });
 }
 
 }  // namespace

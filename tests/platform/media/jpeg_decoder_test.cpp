@@ -115,13 +115,7 @@ TEST(JpegDecoder, RefusesDamagedAndHostileFilesWithAMessage) {
   tight.limits.max_input_bytes = 2000;
   DecodeRequest little_work;
   little_work.limits.max_work_bytes = 1000;
-  struct Case {
-    const char* what;
-    Bytes data;
-    DecodeRequest request;
-    Problem problem;
-    std::string message;
-  } cases[] = {
+  test::expect_refused(decode_jpeg, {
       {"an empty file", {}, {}, Problem::Damaged, DAMAGED},
       {"the start marker alone", {0xFF, 0xD8}, {}, Problem::Damaged, DAMAGED},
       {"cut in half", half, {}, Problem::Damaged, DAMAGED},
@@ -139,14 +133,7 @@ TEST(JpegDecoder, RefusesDamagedAndHostileFilesWithAMessage) {
            " kB, at most 2 kB can be shown."},
       {"progressive, over the working memory", progressive, little_work, Problem::TooLarge,
        "The photo needs too much memory to show."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto result = decode_jpeg(c.data, c.request);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.problem(), c.problem);
-    EXPECT_EQ(result.message(), c.message);
-  }
+  });
 }
 
 TEST(JpegLayout, ReadsFrameScansAndExif) {

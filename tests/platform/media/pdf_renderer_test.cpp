@@ -58,13 +58,7 @@ TEST(PdfRenderer, RefusesWhatItCannotDrawWithAMessage) {
   const std::string text = "%PDF-1.4\nnothing more";
   DecodeRequest tight;
   tight.limits.max_input_bytes = 100;
-  struct Case {
-    const char* what;
-    Bytes data;
-    DecodeRequest request;
-    Problem problem;
-    std::string message;
-  } cases[] = {
+  test::expect_refused(render_pdf_page, {
       {"page 4 of 3", three, page(4), Problem::NoSuchPage, "The PDF has 3 pages; there is no page 4."},
       {"page 0", three, page(0), Problem::NoSuchPage, "The PDF has 3 pages; there is no page 0."},
       {"a header and nothing else", Bytes(text.begin(), text.end()), {}, Problem::Damaged,
@@ -74,14 +68,7 @@ TEST(PdfRenderer, RefusesWhatItCannotDrawWithAMessage) {
       {"larger than the input limit", three, tight, Problem::TooLarge,
        "The PDF is too large to show: " + std::to_string((three.size() + 1023) / 1024) +
            " kB, at most 1 kB can be shown."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto result = render_pdf_page(c.data, c.request);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.problem(), c.problem);
-    EXPECT_EQ(result.message(), c.message);
-  }
+  });
 }
 
 TEST(PdfRenderer, AHostileDocumentIsStoppedAtTheTimeLimit) {

@@ -56,13 +56,7 @@ TEST(PngDecoder, RefusesDamagedAndHostileFilesWithAMessage) {
   tight.limits.max_input_bytes = 100;
   DecodeRequest few_pixels;
   few_pixels.limits.max_decoded_pixels = 64 * 47;
-  struct Case {
-    const char* what;
-    Bytes data;
-    DecodeRequest request;
-    Problem problem;
-    std::string message;
-  } cases[] = {
+  test::expect_refused(decode_png, {
       {"an empty file", {}, {}, Problem::Damaged, DAMAGED},
       {"the signature alone", Bytes(good.begin(), good.begin() + 8), {}, Problem::Damaged, DAMAGED},
       {"cut in half", half, {}, Problem::Damaged, DAMAGED},
@@ -81,14 +75,7 @@ TEST(PngDecoder, RefusesDamagedAndHostileFilesWithAMessage) {
       {"larger than the input limit", good, tight, Problem::TooLarge,
        "The photo is too large to show: " + std::to_string((good.size() + 1023) / 1024) +
            " kB, at most 1 kB can be shown."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto result = decode_png(c.data, c.request);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.problem(), c.problem);
-    EXPECT_EQ(result.message(), c.message);
-  }
+  });
 }
 
 TEST(PngLayout, ReadsTheHeaderAndTheDataSize) {

@@ -6,8 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/media/decode_request.h"
 #include "platform/media/image.h"
+#include "platform/media/result.h"
 
 namespace inv::media::test {
 
@@ -65,6 +68,28 @@ Bytes encrypted_pdf();
 // A PDF of one page, a few kilobytes long, that takes 10^levels strokes to
 // draw: forms that each draw the next one ten times.
 Bytes slow_pdf(int levels);
+
+// A file a decoder must refuse, and how.
+struct Refusal {
+  const char* what;
+  Bytes data;
+  DecodeRequest request;
+  Problem problem;
+  std::string message;
+};
+
+// Each case given to decoder (a function of data and request that gives a
+// Result) is refused with its problem and message.
+template <class Decoder>
+void expect_refused(Decoder decoder, const std::vector<Refusal>& cases) {
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto result = decoder(c.data, c.request);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.problem(), c.problem);
+    EXPECT_EQ(result.message(), c.message);
+  }
+}
 
 // A request for the picture fitted to width x height, with default limits.
 DecodeRequest fit_to(int width, int height);
