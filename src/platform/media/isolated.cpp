@@ -190,13 +190,15 @@ void kill_and_reap(pid_t pid) {
   }
 }
 
-// True when the child ended of its own accord with status 0.
+// True when the child ended of its own accord with status 0 (or was reaped
+// already, where SIGCHLD is ignored: then its answer alone decides).
 bool reap(pid_t pid) {
   int status = 0;
   pid_t got;
   while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
   }
-  return got == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (got < 0) return errno == ECHILD;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace

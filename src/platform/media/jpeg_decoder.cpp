@@ -51,6 +51,8 @@ Result<Image> decode_jpeg(std::span<const uint8_t> data, const DecodeRequest& re
   const JpegLayout layout = jpeg_layout(data);
   if (!layout.frame || layout.components.empty() || layout.scans == 0 || !layout.ends) return damaged(kind);
   if (auto f = check_declared(kind, layout.width, layout.height, limits)) return *f;
+  if (layout.precision != 8 || layout.lossless)
+    return unsupported(kind, "it is a 12-bit or lossless JPEG, which this program does not read");
   if (layout.too_short()) return damaged(kind);
   if ((layout.progressive || layout.scans > 1) && layout.coefficient_bytes() > limits.max_work_bytes)
     return needs_too_much_memory(kind);

@@ -15,6 +15,7 @@ bool is_frame(uint8_t marker) {
 void read_frame(JpegLayout& out, uint8_t marker, std::span<const uint8_t> body) {
   if (out.frame || body.size() < 6) return;
   out.frame = true;
+  out.precision = body[0];
   out.height = (body[1] << 8) | body[2];
   out.width = (body[3] << 8) | body[4];
   const int count = body[5];
@@ -25,6 +26,7 @@ void read_frame(JpegLayout& out, uint8_t marker, std::span<const uint8_t> body) 
   const int type = marker & 0x0F;  // 0-3 Huffman, 5-7 differential, 9-15 arithmetic
   out.progressive = type == 2 || type == 6 || type == 10 || type == 14;
   out.arithmetic = type >= 9;
+  out.lossless = type == 3 || type == 7 || type == 11 || type == 15;
 }
 
 // The length of the coded data that starts at `at`: up to the next marker

@@ -13,6 +13,8 @@ struct JpegLayout {
     int h = 1, v = 1;  // sampling factors
   };
   bool frame = false;       // a start-of-frame segment was found
+  int precision = 0;        // bits per sample
+  bool lossless = false;
   int width = 0, height = 0;
   std::vector<Component> components;
   bool progressive = false;

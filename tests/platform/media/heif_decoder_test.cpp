@@ -36,6 +36,15 @@ TEST(HeifDecoder, DecodesAPhoneStylePhoto) {
   for (int q = 0; q < 4; ++q) EXPECT_TRUE(test::near(test::quarter_colour(image, q), expected[q], 40)) << q;
 }
 
+TEST(HeifDecoder, DecodesAnAvifToo) {
+  const Bytes avif = test::heic_of(test::quarters(64, 48), true);
+  ASSERT_FALSE(avif.empty()) << "heif-enc made no AVIF";
+  auto result = decode_heif(avif, {});
+  ASSERT_TRUE(result) << result.message();
+  EXPECT_EQ(result.value().image.width, 64);
+  EXPECT_TRUE(test::near(test::quarter_colour(result.value().image, 1), test::GREEN, 40));
+}
+
 TEST(HeifDecoder, FitsTheBox) {
   auto result = decode_heif(sample(), test::fit_to(32, 32));
   ASSERT_TRUE(result) << result.message();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -32,6 +33,16 @@ TEST(Isolated, GivesBackThePictureAndThePageCount) {
   EXPECT_EQ(result.value().image.height, 45);
   EXPECT_EQ(result.value().image.rgba, sent.rgba);
   EXPECT_EQ(result.value().pages, 7);
+}
+
+TEST(Isolated, WorksWhereChildrenAreReapedByTheSystem) {
+  // With SIGCHLD ignored there is no exit status to wait for.
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGCHLD, &ignore, &old);
+  auto result = run_isolated(Kind::Pdf, [] { return Result<Decoded>(Decoded{test::gradient(4, 4), 1}); }, {});
+  sigaction(SIGCHLD, &old, nullptr);
+  EXPECT_TRUE(result) << result.message();
 }
 
 TEST(Isolated, GivesBackTheFailureAsTheChildSaidIt) {

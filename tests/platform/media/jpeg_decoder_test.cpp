@@ -115,6 +115,8 @@ TEST(JpegDecoder, RefusesDamagedAndHostileFilesWithAMessage) {
   tight.limits.max_input_bytes = 2000;
   DecodeRequest little_work;
   little_work.limits.max_work_bytes = 1000;
+  Bytes twelve_bit = good;
+  twelve_bit[test::find(good, "\xFF\xC0") + 4] = 12;
   test::expect_refused(decode_jpeg, {
       {"an empty file", {}, {}, Problem::Damaged, DAMAGED},
       {"the start marker alone", {0xFF, 0xD8}, {}, Problem::Damaged, DAMAGED},
@@ -128,6 +130,8 @@ TEST(JpegDecoder, RefusesDamagedAndHostileFilesWithAMessage) {
       // refused before 192 MB are allocated for it.
       {"a small file declaring 8000 x 6000", with_dimensions(good, 8000, 6000), {}, Problem::Damaged, DAMAGED},
       {"declaring 0 rows", with_dimensions(good, 64, 0), {}, Problem::Damaged, DAMAGED},
+      {"12 bits a sample", twelve_bit, {}, Problem::Unsupported,
+       "The photo cannot be shown: it is a 12-bit or lossless JPEG, which this program does not read."},
       {"larger than the input limit", large, tight, Problem::TooLarge,
        "The photo is too large to show: " + std::to_string((large.size() + 1023) / 1024) +
            " kB, at most 2 kB can be shown."},

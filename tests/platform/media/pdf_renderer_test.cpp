@@ -53,6 +53,22 @@ TEST(PdfRenderer, DrawsTheTextOfThePage) {
   EXPECT_GT(dark, 200);
 }
 
+TEST(PdfRenderer, ARotatedPageComesUpright) {
+  // A landscape page turned a quarter clockwise by its /Rotate, its left
+  // half red: shown upright it is portrait with red over the top half.
+  const std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Rotate 90 /Contents 4 0 R >>",
+      "<< /Length 24 >>\nstream\n1 0 0 rg 0 0 100 100 re f\nendstream"};
+  auto result = render_pdf_page(test::hand_pdf(objects, ""), page(1, {400, 400}));
+  ASSERT_TRUE(result) << result.message();
+  const Image& image = result.value().image;
+  EXPECT_EQ(image.width, 200);
+  EXPECT_EQ(image.height, 400);
+  EXPECT_TRUE(test::near(at(image, 100, 100), {255, 0, 0}, 0));
+  EXPECT_TRUE(test::near(at(image, 100, 300), {255, 255, 255}, 0));
+}
+
 TEST(PdfRenderer, RefusesWhatItCannotDrawWithAMessage) {
   const Bytes three = test::pdf_of(3);
   const std::string text = "%PDF-1.4\nnothing more";

@@ -161,9 +161,9 @@ Bytes png_with_orientation(const Image& image, int value) {
   return png;
 }
 
-Bytes heic_of(const Image& image) {
+Bytes heic_of(const Image& image, bool avif) {
   const auto folder = inv::test::fresh_temp_folder("inv-heic");
-  const auto in = folder / "in.png", out = folder / "out.heic";
+  const auto in = folder / "in.png", out = folder / (avif ? "out.avif" : "out.heic");
   const Bytes png = png_of(image);
   std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   const auto run = rt::run_with_input({"heif-enc", "-q", "90", in.string(), "-o", out.string()}, "", 60'000);

@@ -47,8 +47,9 @@ Bytes png_with_orientation(const Image& image, int value);
 // Every chunk's checksum made right again (after bytes were changed).
 void fix_png_checksums(Bytes& png);
 
-// Through heif-enc in a temporary folder; empty when heif-enc failed.
-Bytes heic_of(const Image& image);
+// Through heif-enc in a temporary folder (HEVC, or AV1 for an AVIF); empty
+// when heif-enc failed.
+Bytes heic_of(const Image& image, bool avif = false);
 
 // A PDF of `pages` pages of width x height points: page n has a coloured
 // band (red, green, blue, ...) over its top half and "Page n" written below.
