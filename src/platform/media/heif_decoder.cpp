@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/media/failures.h"
+#include "platform/media/isolated.h"
 
 namespace inv::media {
 
@@ -63,8 +64,8 @@ Result<Decoded> decode_heif_here(std::span<const uint8_t> data, const DecodeRequ
   if (error.code != heif_error_Ok) return failure_of(error);
   std::unique_ptr<heif_image_handle, HandleDeleter> handle(raw_handle);
 
-  // The stored size first (grid pictures and alpha included), then the size
-  // after rotation, which is what decoding makes.
+  // The size the file declares for the primary picture, then its size after
+  // cropping and rotation, which is what decoding makes.
   const int64_t stored_w = heif_image_handle_get_ispe_width(handle.get());
   const int64_t stored_h = heif_image_handle_get_ispe_height(handle.get());
   if (stored_w > 0 && stored_h > 0)

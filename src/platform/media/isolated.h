@@ -7,16 +7,11 @@
 #include <functional>
 
 #include "platform/media/decode_request.h"
-#include "platform/media/image.h"
+#include "platform/media/decoded.h"
 #include "platform/media/kind.h"
 #include "platform/media/result.h"
 
 namespace inv::media {
-
-struct Decoded {
-  Image image;
-  int pages = 1;  // a PDF's pages; 1 for a photo
-};
 
 using ChildWork = std::function<Result<Decoded>()>;
 

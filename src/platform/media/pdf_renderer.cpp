@@ -9,6 +9,7 @@
 
 #include "platform/media/cairo_surface.h"
 #include "platform/media/failures.h"
+#include "platform/media/isolated.h"
 
 namespace inv::media {
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "platform/media/decode_request.h"
-#include "platform/media/isolated.h"
+#include "platform/media/decoded.h"
 #include "platform/media/result.h"
 
 namespace inv::media {

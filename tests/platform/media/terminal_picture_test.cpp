@@ -6,6 +6,7 @@
 #include "platform/media/terminal_picture.h"
 #include "platform/runtime/values/cp437.h"
 #include "samples.h"
+#include "support/harness.h"
 
 namespace inv::media {
 namespace {
@@ -53,13 +54,16 @@ TEST(TerminalPicture, CharacterArtInSixteenColoursGivesScreenCells) {
 TEST(TerminalPicture, ItsCellsGoOnTheScreenWhereThePictureLies) {
   auto result = draw_picture(test::quarters(80, 80), area_of(Graphics::Symbols, Colours::Sixteen, Symbols::Blocks));
   ASSERT_TRUE(result);
-  rt::Screen screen;
+  // The screen of the headless harness, as screen tests see it.
+  inv::test::Headless headless;
+  rt::Screen& screen = rt::screen();
   put_picture(screen, result.value());
   EXPECT_EQ(screen.at(2, 5), rt::Cell{});   // above the area: untouched
   EXPECT_EQ(screen.at(3, 4), rt::Cell{});
   EXPECT_EQ(shown(screen.at(3 + 2, 5 + 4)) & 7, 4);
   EXPECT_EQ(shown(screen.at(3 + 7, 5 + 15)) & 7, 7);
   EXPECT_EQ(screen.at(3 + 9, 5 + 19), screen_cells(result.value()).back());
+  EXPECT_EQ(inv::test::Headless::text(4, 25, 10), "          ");  // right of the area
 }
 
 TEST(TerminalPicture, TrueColourArtIsPlacedRowByRow) {
