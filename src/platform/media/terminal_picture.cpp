@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string_view>
 
 #include "platform/media/failures.h"
+#include "platform/media/limits.h"
 
 namespace inv::media {
 
@@ -113,14 +115,21 @@ std::string placed_lines(std::string_view art, const Picture& p) {
 }  // namespace
 
 Box picture_box(const PictureRequest& request) {
-  return {std::max(1, request.cols) * std::max(1, request.cell_width),
-          std::max(1, request.rows) * std::max(1, request.cell_height)};
+  auto side = [](int cells, int pixels) {
+    const int64_t n = int64_t{std::max(1, cells)} * std::max(1, pixels);
+    return static_cast<int>(std::min<int64_t>(n, std::numeric_limits<int>::max()));
+  };
+  return {side(request.cols, request.cell_width), side(request.rows, request.cell_height)};
 }
 
 Result<Picture> draw_picture(const Image& image, const PictureRequest& request) {
   if (image.empty()) return damaged(Kind::Other);
   if (request.rows < 1 || request.cols < 1 || request.cell_width < 1 || request.cell_height < 1)
     return Failure{Problem::TooLarge, "There is no room on the screen to show the picture."};
+  // chafa works on the area's pixels (sixel and kitty send them all); cells
+  // reported absurdly large must not make it allocate without end.
+  const Box pixels = picture_box(request);
+  if (int64_t{pixels.width} * pixels.height > Limits{}.max_decoded_pixels) return needs_too_much_memory(Kind::Other);
   // The program runs on one thread and forks its readers (isolated.h): no
   // thread pool that a child could inherit with a lock held.
   chafa_set_n_threads(1);

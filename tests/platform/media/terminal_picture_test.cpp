@@ -122,6 +122,9 @@ TEST(TerminalPicture, NoRoomIsAMessage) {
   auto result = draw_picture(test::quarters(8, 8), none);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.message(), "There is no room on the screen to show the picture.");
+  PictureRequest huge_cells = area_of(Graphics::Sixel);
+  huge_cells.cell_width = huge_cells.cell_height = 2'000'000'000;
+  EXPECT_EQ(draw_picture(test::quarters(8, 8), huge_cells).problem(), Problem::TooLarge);
 }
 
 }  // namespace
