@@ -6,9 +6,13 @@ set -euo pipefail
 
 # cairo writes the PDF copies of reports in DejaVu Sans Mono; the tests read
 # them back with poppler's pdftotext. ICU does the Unicode text: normalisation,
-# case, grapheme properties, collation keys and code pages.
-run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev libcairo2-dev libicu-dev fonts-dejavu-core)
-test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3 poppler-utils)
+# case, grapheme properties, collation keys and code pages. Photos and documents
+# are read with libturbojpeg, libheif (HEVC through libde265), libexif and
+# poppler-glib, and drawn in the terminal with libchafa. The tests make HEIC
+# samples with heif-enc (x265) and count a PDF's embedded photos with pdfimages.
+run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev libcairo2-dev libicu-dev fonts-dejavu-core
+          libturbojpeg0-dev libheif-dev libde265-0 libexif-dev libchafa-dev libpoppler-glib-dev)
+test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3 poppler-utils libheif-examples libx265-199)
 
 want=("${run_pkgs[@]}")
 case "${1:-run}" in
