@@ -116,6 +116,31 @@ TEST_F(DataToolsE2E, ABackupOfAFolderInUseRestoresIntoANewFolderWithEveryRecord)
   p.quit();
 }
 
+TEST_F(DataToolsE2E, ABackupOntoTheLiveDatabaseIsRefusedAndTheDatabaseStaysAsItWas) {
+  Program p;
+  const fs::path work = p.dir() / "work";
+  p.start("INV_SAFETY_COPY=off");
+  p.add_locations({"Kitchen"});
+  const fs::path database = work / "DATA" / "SET00001.db";
+  const std::string before = read(database), wal_before = read(database.string() + "-wal");
+  ASSERT_NE(before.size(), 0u);
+  for (const fs::path& target : {database, work / "ZUL.HLP"})
+    EXPECT_EQ(inv({"--dir", work.string(), "backup", target.string()}), 1) << target;
+  EXPECT_EQ(read(database), before);
+  EXPECT_EQ(read(database.string() + "-wal"), wal_before);
+  EXPECT_TRUE(read(work / "ZUL.HLP").starts_with("The help window")) << "the help window text is kept";
+  // The program goes on working in it.
+  p.keys({"Insert"});
+  p.text("Den");
+  p.keys({"Enter"});
+  ASSERT_TRUE(p.wait_for("Den")) << p.screen();
+  p.quit();
+  std::string said;
+  EXPECT_EQ(inv({"--dir", work.string(), "check"}, &said), 0) << said;
+  ASSERT_EQ(inv({"--dir", work.string(), "export", (p.dir() / "rooms").string()}), 0);
+  EXPECT_EQ(read(p.dir() / "rooms" / "ROOM.csv"), "ROOM\r\nKitchen\r\nDen\r\n");
+}
+
 TEST_F(DataToolsE2E, TheSafetyCopyIsTakenOnceADay) {
   Program p;
   const fs::path backups = p.dir() / "work" / "backups";

@@ -64,7 +64,7 @@ bool all_zero(const char* p, std::size_t n) {
 // Writing --------------------------------------------------------------------
 
 TarWriter::TarWriter(const std::filesystem::path& path) : path_(path) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd_ < 0) error_ = path.string() + ": " + std::strerror(errno);
 }
 

@@ -17,8 +17,8 @@ namespace inv::shell {
 
 class TarWriter {
  public:
-  // Makes the file (0600); an existing one is replaced only when finish() succeeds
-  // through the caller's rename.
+  // Makes the new file (0600); an existing name is refused, so that the
+  // caller's temporary name never writes through a link or over a file.
   explicit TarWriter(const std::filesystem::path& path);
   void folder(const std::string& name, std::time_t mtime);
   void file(const std::string& name, std::string_view data, std::time_t mtime);
