@@ -95,7 +95,7 @@ int run_restore(const std::vector<std::string>& args) {
   if (a.plain.size() != 1) return usage_error(name, "give the FILE to restore");
   fs::path archive = user_path(a.plain[0]);
   std::error_code ec;
-  if (!fs::is_regular_file(archive, ec)) return data_error(name, archive.string() + ": there is no such file");
+  if (std::string why = not_a_file(archive); !why.empty()) return data_error(name, why);
 
   FolderLock lock(".", FolderLock::Kind::Exclusive);
   if (!lock.held())

@@ -102,3 +102,33 @@ TEST_F(BackupTarget, ALinkToAFileOfTheUsersIsFollowedAndKept) {
 
 }  // namespace
 }  // namespace inv::shell
+
+namespace inv::shell {
+namespace {
+
+// Only the program and a restore that succeeds make a working directory.
+TEST(MistypedFolder, NoSubcommandMakesAFolderThatWasNotThereUnlessARestoreSucceeds) {
+  test::TempDir dir;
+  for (std::vector<std::string> args : {std::vector<std::string>{"check"}, {"export", "out"}, {"backup", "b.tar"},
+                                        {"restore", "missing.tar"}}) {
+    std::ostringstream out, err;
+    std::vector<std::string> all = {"--dir", "mistyped/inner"};
+    all.insert(all.end(), args.begin(), args.end());
+    EXPECT_EQ(run_command_line(all, subcommands(), [] { return 99; }, out, err), 1) << args[0];
+    fs::current_path(dir.path());
+    EXPECT_FALSE(fs::exists("mistyped")) << args[0] << ": " << err.str();
+    if (args[0] != "restore") {
+      EXPECT_NE(err.str().find("there is no such folder"), std::string::npos) << err.str();
+    }
+  }
+  // A damaged archive into a new folder: refused, and the folder is not left.
+  std::ofstream("bad.tar") << std::string(2048, 'x');
+  std::ostringstream out, err;
+  EXPECT_EQ(run_command_line({"--dir", "new/place", "restore", "bad.tar"}, subcommands(), [] { return 99; }, out, err),
+            1);
+  fs::current_path(dir.path());
+  EXPECT_FALSE(fs::exists("new")) << err.str();
+}
+
+}  // namespace
+}  // namespace inv::shell

@@ -68,6 +68,9 @@ Failure make_folders(const std::filesystem::path& folder) {
   if (folder.empty() || std::filesystem::is_directory(folder)) return {};
   if (Failure f = make_folders(folder.parent_path()); f.code != 0) return f;
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno_failure(errno, folder.string());
+  // Something else of that name is in the way: say so, not that a file is missing.
+  if (!std::filesystem::is_directory(folder))
+    return {error_code::ACCESS_DENIED, folder.string() + " is a file, not a folder: move it away so the folder can be made"};
   return {};
 }
 
