@@ -141,6 +141,31 @@ TEST_F(DataToolsE2E, ABackupOntoTheLiveDatabaseIsRefusedAndTheDatabaseStaysAsItW
   EXPECT_EQ(read(p.dir() / "rooms" / "ROOM.csv"), "ROOM\r\nKitchen\r\nDen\r\n");
 }
 
+// A folder on read-only media (a read-only bind mount in a mount namespace
+// of the test's own, gone with it): the reading subcommands work there.
+TEST_F(DataToolsE2E, CheckExportAndBackupReadAFolderOnReadOnlyMedia) {
+  if (run_command({"unshare", "-rm", "true"}) != 0) GTEST_SKIP() << "no mount namespace can be made here";
+  Program p;
+  const fs::path work = p.dir() / "work", ro = p.dir() / "ro", out = p.dir() / "out";
+  p.start("INV_SAFETY_COPY=off");
+  p.add_locations({"Kitchen"});
+  p.quit();
+  fs::remove(work / "inv.lock");
+  fs::create_directories(ro);
+  fs::create_directories(out);
+  const std::string inv_on_ro = std::string(INV_BINARY) + " --dir " + ro.string();
+  const std::string script = "mount --bind " + work.string() + " " + ro.string() + " && mount -o remount,bind,ro " +
+                             ro.string() + " && ! touch " + ro.string() + "/x 2>/dev/null && " + inv_on_ro +
+                             " check && " + inv_on_ro + " export " + (out / "e").string() + " && " + inv_on_ro +
+                             " backup " + (out / "b.tar").string() + " && echo all-read";
+  std::string said;
+  EXPECT_EQ(run_command({"unshare", "-rm", "sh", "-c", script + " 2>&1"}, &said), 0) << said;
+  EXPECT_NE(said.find("all-read"), std::string::npos) << said;
+  EXPECT_EQ(read(out / "e" / "ROOM.csv"), "ROOM\r\nKitchen\r\n");
+  EXPECT_EQ(inv({"--dir", (p.dir() / "back").string(), "restore", (out / "b.tar").string()}), 0);
+  EXPECT_FALSE(fs::exists(work / "inv.lock")) << "nothing was written on the read-only folder";
+}
+
 TEST_F(DataToolsE2E, TheSafetyCopyIsTakenOnceADay) {
   Program p;
   const fs::path backups = p.dir() / "work" / "backups";

@@ -3,13 +3,13 @@
 
 #include "data/databases.h"
 #include "data/invariants.h"
+#include "platform/runtime/records/database.h"
 #include "platform/runtime/records/whole_database.h"
 #include "platform/runtime/values/cp437.h"
 #include "shell/command_line.h"
 #include "shell/data_tools/data_tools.h"
 #include "shell/data_tools/folder_lock.h"
 #include "shell/data_tools/kept_files.h"
-#include "shell/data_tools/snapshot.h"
 #include "shell/data_tools/tool_args.h"
 
 namespace inv::shell {
@@ -25,8 +25,9 @@ const std::string_view CHECK_HELP =
     "exist; every note and dated task has its owner; a policy that an item or\n"
     "a claim names exists; identifiers are 1 or more and unique; the copies of\n"
     "names (an item's maker, source and policy type, a policy's carrier) match\n"
-    "the records they copy. Each problem is one line naming the record. The\n"
-    "check reads a snapshot, so it may run while inv is in use.\n"
+    "the records they copy. Each problem is one line naming the record. Each\n"
+    "database is read as of one moment, so the check may run while inv is in\n"
+    "use, and it only reads: it works on read-only media too.\n"
     "\n"
     "Exit status: 0 no problems, 1 problems found (or the data cannot be read),\n"
     "2 a wrong command line.\n";
@@ -38,6 +39,7 @@ int run_check(const std::vector<std::string>& args) {
   if (!a.plain.empty()) return usage_error(name, "takes no arguments");
   FolderLock lock;
   if (std::string why = lock_for_reading(lock); !why.empty()) return data_error(name, why);
+  rt::ReadingOnly reading;
 
   if (!data::holds_inventory(".")) return data_error(name, fs::current_path().string() + " holds no inventory");
   std::vector<std::string> problems;
@@ -49,11 +51,8 @@ int run_check(const std::vector<std::string>& args) {
   }
   std::size_t sets = 0;
   if (problems.empty()) {
-    TempSnapshot staging(".", "inv-check-");
-    if (!staging.error().empty()) return data_error(name, staging.error());
-    const Snapshot& snap = staging.snapshot();
-    sets = data::sets_on_disk(snap.root).size();
-    for (const data::Violation& v : data::all_violations(snap.root))
+    sets = data::sets_on_disk(".").size();
+    for (const data::Violation& v : data::all_violations("."))
       problems.push_back(rt::cp437_to_utf8(data::violation_line(v)));
   }
   for (const std::string& p : problems) command_out() << p << "\n";
