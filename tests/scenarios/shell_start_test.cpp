@@ -2,6 +2,7 @@
 // configuration and the first file set, the main window.
 #include <gtest/gtest.h>
 
+#include "data/records/invcfg.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/values/strings.h"
 #include "scenarios/shell_program.h"
@@ -128,6 +129,61 @@ TEST(ShellStart, FootLinesShowButtonsAndKeys) {
       .key(keys::ESC)
       .key('x');
   EXPECT_EQ(p.run(), 0);
+}
+
+}  // namespace
+}  // namespace inv::test
+
+namespace inv::test {
+namespace {
+
+// The configuration records as stored: each one's set number, in order.
+std::vector<int> configuration_sets() {
+  std::vector<int> sets;
+  data::file::invcfg.open();
+  for (data::file::invcfg.get_after(0); data::file::invcfg.error() == 0;
+       data::file::invcfg.get_after(data::file::invcfg.pointer()))
+    sets.push_back(data::INC.FILID);
+  data::file::invcfg.close();
+  return sets;
+}
+
+void remove_configuration_record(int32_t pointer) {
+  data::file::invcfg.open();
+  data::file::invcfg.get(pointer);
+  ASSERT_EQ(data::file::invcfg.error(), 0);
+  data::file::invcfg.del();
+  ASSERT_EQ(data::file::invcfg.error(), 0);
+  data::file::invcfg.close();
+}
+
+TEST(ShellStart, TheConfigurationIsReadWhereverItIsAndAFileWithSeveralKeepsOne) {
+  ShellProgram p;
+  // Record 1 gone, the settings in record 2: read, not made again.
+  write_configuration(1, "STANDARD");
+  write_configuration(3, "STANDARD");
+  remove_configuration_record(1);
+  p.script()
+      .check([] {
+        EXPECT_FALSE(screen_has("Welcome")) << Headless::dump();
+        EXPECT_TRUE(screen_has("File: Sample")) << Headless::dump();
+      })
+      .key(keys::ESC)
+      .key('x');
+  EXPECT_EQ(p.run(), 0);
+  EXPECT_EQ(configuration_sets(), std::vector<int>{3}) << "no record added";
+  p.script().check([] { EXPECT_FALSE(screen_has("Welcome")) << Headless::dump(); }).key(keys::ESC).key('x');
+  EXPECT_EQ(p.run(), 0);
+  EXPECT_EQ(configuration_sets(), std::vector<int>{3});
+
+  // Several, as earlier starts left them: the newest is kept, the rest go.
+  write_configuration(4, "STANDARD");
+  write_configuration(5, "STANDARD");
+  remove_configuration_record(2);
+  ASSERT_EQ(configuration_sets(), (std::vector<int>{4, 5}));
+  p.script().check([] { EXPECT_FALSE(screen_has("Welcome")) << Headless::dump(); }).key(keys::ESC).key('x');
+  EXPECT_EQ(p.run(), 0);
+  EXPECT_EQ(configuration_sets(), std::vector<int>{5});
 }
 
 }  // namespace

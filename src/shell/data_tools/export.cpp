@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "data/configuration.h"
 #include "data/databases.h"
 #include "data/records/fil.h"
 #include "data/records/invcfg.h"
@@ -48,9 +49,9 @@ namespace {
 
 // The set inv opens: the configuration's, else 1.
 int32_t configured_set(const std::map<std::string, data::StoredFile>& shared) {
-  const data::StoredFile& cfg = shared.at("invcfg");
-  if (cfg.records.empty()) return 1;
-  int16_t set = static_cast<const data::InvcfgRecord*>(cfg.records.front().data())->FILID;
+  const data::StoredRecord* cfg = data::configuration_record(shared.at("invcfg"));
+  if (!cfg) return 1;
+  int16_t set = static_cast<const data::InvcfgRecord*>(cfg->data())->FILID;
   return set > 0 ? set : 1;
 }
 

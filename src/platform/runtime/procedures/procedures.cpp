@@ -1,6 +1,5 @@
 #include "platform/runtime/procedures/procedures.h"
 
-#include <csignal>
 #include <exception>
 #include <vector>
 
@@ -70,9 +69,9 @@ void set_ending_without_keys() { keyboard().set_ending(); }
 const std::string& current_outer_procedure() { return outer_name(); }
 
 int run_program(Procedure main) {
-  // Ctrl-Break ends as an interrupt does (SIGINT); any other stop box
-  // stops on a fault.
-  keyboard().set_break_handler([] { stop_box("Ctrl-Break", 128 + SIGINT); });
+  // Ending at Ctrl-Break is the user's own choice: a normal end. Any other
+  // stop box stops on a fault.
+  keyboard().set_break_handler([] { stop_box("Ctrl-Break", 0); });
   keyboard().set_terminate_handler([] {
     set_ending_without_keys();
     end_program();

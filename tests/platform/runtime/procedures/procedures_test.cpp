@@ -126,7 +126,7 @@ TEST_F(Procedures, CtrlBreakAtAKeyWaitOpensTheStopBox) {
     trace.push_back("not reached");
   }));
   EXPECT_EQ(trace, (std::vector<std::string>{"MAIN", "CKBREAK"}));
-  EXPECT_EQ(status, 130) << "ended as an interrupt ends";
+  EXPECT_EQ(status, 0) << "the user chose to end it";
 }
 
 TEST_F(Procedures, AStopBoxThatEndsTheProgramEndsItWithStatusOne) {
