@@ -9,6 +9,7 @@
 // value twice; the kept copies of names match the records they copy.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -58,10 +59,11 @@ std::string violation_line(const Violation& v);
 std::vector<Violation> violations(const std::map<std::string, StoredFile>& files,
                                   const std::vector<Reference>& references);
 
-// A set of the working directory root, and its shared files, read and checked.
-std::vector<Violation> set_violations(const std::filesystem::path& root, int32_t set);
-std::vector<Violation> shared_violations(const std::filesystem::path& root);
-// Every set with a database in root, then the shared files.
+// Every set with a database in root, then the shared files, each read from
+// its database a record at a time (memory does not grow with the files):
+// report gets each violation as it is found.
+void each_violation(const std::filesystem::path& root, const std::function<void(const Violation&)>& report);
+// The same, gathered.
 std::vector<Violation> all_violations(const std::filesystem::path& root);
 
 }  // namespace inv::data

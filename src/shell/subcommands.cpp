@@ -13,7 +13,7 @@ const std::vector<Subcommand>& subcommands() {
        "back up"},
       {"restore", "FILE", "the working directory as a backup holds it, the replaced files kept", run_restore,
        RESTORE_HELP},
-      {"check", "", "the databases' structure and the data's invariants", run_check, CHECK_HELP, "check"},
+      {"check", "[--repair]", "the databases' structure and the data's invariants", run_check, CHECK_HELP, "check"},
   };
   return table;
 }
