@@ -84,8 +84,9 @@ void check_unique_keys(CheckedFile& file, const Report& report) {
 struct Listed {
   std::string_view file, key;
 };
-const Listed LISTS[] = {{"ROOM", "BY_ROOM"}, {"TYPES", "BY_TYPE"},     {"INS", "KTYPE"},
-                        {"COMPANY", "KCOMPANY"}, {"FIL", "KNAME"}, {"PRNCFG", "KPRINTER"}};
+// (A location or type named blank is still one: its items name it, and
+// the lists show the items.)
+const Listed LISTS[] = {{"INS", "KTYPE"}, {"COMPANY", "KCOMPANY"}, {"FIL", "KNAME"}, {"PRNCFG", "KPRINTER"}};
 
 void check_listed(CheckedFile& file, const Report& report) {
   const FileDef& def = *file.file().layout;
@@ -160,11 +161,11 @@ void check_note_owner_kinds(Files& files, const std::vector<Reference>& referenc
   });
 }
 
-void check_files(Files& files, const std::vector<Reference>& references, const Report& report) {
+void check_files(Files& files, const std::vector<Reference>& references, const Checks& checks, const Report& report) {
   for (const auto& [label, file] : files) {
     check_identifiers(*file, report);
     check_unique_keys(*file, report);
-    check_listed(*file, report);
+    if (checks.unlisted) check_listed(*file, report);
   }
   for (const Reference& ref : references) check_reference(ref, files, report);
   check_note_owner_kinds(files, references, report);
@@ -176,7 +177,7 @@ void check_files(Files& files, const std::vector<Reference>& references, const R
 // The files of a place in root, each read from its database as needed, the
 // database held in one read meanwhile.
 void check_place(const std::filesystem::path& root, Place place, int32_t set, const std::string& where,
-                 const std::vector<Reference>& references, const Report& report) {
+                 const std::vector<Reference>& references, const Checks& checks, const Report& report) {
   std::filesystem::path database;
   for (const CatalogFile& f : record_catalog())
     if (f.place == place) database = database_file(f, root, set);
@@ -184,7 +185,7 @@ void check_place(const std::filesystem::path& root, Place place, int32_t set, co
   Files files;
   for (const CatalogFile& f : record_catalog())
     if (f.place == place) files.emplace(f.label(), checked_on_disk(f, database_file(f, root, set)));
-  check_files(files, references, [&](Violation v) {
+  check_files(files, references, checks, [&](Violation v) {
     v.where = where;
     report(std::move(v));
   });
@@ -238,19 +239,20 @@ std::vector<Violation> violations(const std::map<std::string, StoredFile>& files
   Files checked;
   for (const auto& [label, file] : files) checked.emplace(label, checked_in_memory(file));
   std::vector<Violation> out;
-  check_files(checked, references, [&](Violation v) { out.push_back(std::move(v)); });
+  check_files(checked, references, Checks{}, [&](Violation v) { out.push_back(std::move(v)); });
   return out;
 }
 
-void each_violation(const std::filesystem::path& root, const std::function<void(const Violation&)>& report) {
+void each_violation(const std::filesystem::path& root, const std::function<void(const Violation&)>& report,
+                    const Checks& checks) {
   for (int32_t set : sets_on_disk(root))
-    check_place(root, Place::Set, set, "set " + std::to_string(set), set_references(), report);
-  check_place(root, Place::Shared, 0, "shared files", shared_references(), report);
+    check_place(root, Place::Set, set, "set " + std::to_string(set), set_references(), checks, report);
+  check_place(root, Place::Shared, 0, "shared files", shared_references(), checks, report);
 }
 
-std::vector<Violation> all_violations(const std::filesystem::path& root) {
+std::vector<Violation> all_violations(const std::filesystem::path& root, const Checks& checks) {
   std::vector<Violation> out;
-  each_violation(root, [&](const Violation& v) { out.push_back(v); });
+  each_violation(root, [&](const Violation& v) { out.push_back(v); }, checks);
   return out;
 }
 

@@ -55,6 +55,13 @@ struct Violation {
 // One line: `set 1: INVEN record 12 (item 5 "Chair, oak"): location "Attic" (ROOM) is not in ROOM`.
 std::string violation_line(const Violation& v);
 
+// Which checks run. A record that no list shows (its name blank) is a
+// fault of the form that stored it rather than of the data model; a check
+// of the model alone may leave it out.
+struct Checks {
+  bool unlisted = true;
+};
+
 // The checks over files read already (labels to files).
 std::vector<Violation> violations(const std::map<std::string, StoredFile>& files,
                                   const std::vector<Reference>& references);
@@ -62,8 +69,9 @@ std::vector<Violation> violations(const std::map<std::string, StoredFile>& files
 // Every set with a database in root, then the shared files, each read from
 // its database a record at a time (memory does not grow with the files):
 // report gets each violation as it is found.
-void each_violation(const std::filesystem::path& root, const std::function<void(const Violation&)>& report);
+void each_violation(const std::filesystem::path& root, const std::function<void(const Violation&)>& report,
+                    const Checks& checks = {});
 // The same, gathered.
-std::vector<Violation> all_violations(const std::filesystem::path& root);
+std::vector<Violation> all_violations(const std::filesystem::path& root, const Checks& checks = {});
 
 }  // namespace inv::data

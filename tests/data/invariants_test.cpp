@@ -163,8 +163,6 @@ TEST(Invariants, EachBrokenRuleIsOneLineNamingTheRecord) {
          put(f, blank);
        },
        "COMPANY record 2 (business 2 \"\"): no list shows it: its COMPANY is blank"},
-      {"a location with a blank name", [](Files& f) { put(f, RoomRecord{}); },
-       "ROOM record 2 (location \"\"): no list shows it: its ROOM is blank"},
       {"a location twice, whatever its case",
        [](Files& f) {
          RoomRecord again;

@@ -2,6 +2,9 @@
 // configuration and the first file set, the main window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "data/records/invcfg.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/values/strings.h"
@@ -184,6 +187,48 @@ TEST(ShellStart, TheConfigurationIsReadWhereverItIsAndAFileWithSeveralKeepsOne) 
   p.script().check([] { EXPECT_FALSE(screen_has("Welcome")) << Headless::dump(); }).key(keys::ESC).key('x');
   EXPECT_EQ(p.run(), 0);
   EXPECT_EQ(configuration_sets(), std::vector<int>{5});
+}
+
+}  // namespace
+}  // namespace inv::test
+
+namespace inv::test {
+namespace {
+
+bool aside(const std::string& name) {
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    if (e.path().filename().string().starts_with(name + ".damaged-")) return true;
+  return false;
+}
+
+TEST(ShellStart, DamagedKitFilesAreKeptAsideAndMadeAgainWithALineSayingSo) {
+  ShellProgram p;
+  std::ofstream("DAD_HELP.dat", std::ios::binary) << std::string(4096, 'd');
+  std::ofstream("LDycm.dat", std::ios::binary) << std::string(4096, 'c');
+  std::ofstream("ZUL.HLP", std::ios::binary) << std::string("@@ x\n\0\0\0", 9);
+  std::vector<std::string> said;
+  auto note = [&] {
+    for (int row = 1; row <= 25; ++row) {
+      std::string line = Headless::row_text(row);
+      if (line.find("could not be read") != std::string::npos) said.push_back(line);
+    }
+  };
+  p.script().check(note).key(keys::ENTER).check(note).key(keys::ENTER).check(note).key(keys::ENTER);
+  p.script().check([] { EXPECT_TRUE(screen_has("Help: Welcome")) << Headless::dump(); }).key(keys::ESC);
+  p.script().check([] { expect_main_window("Sample", "STANDARD"); }).key(keys::ESC).key('x');
+  EXPECT_EQ(p.run(), 0);
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_NE(said[0].find("DAD_HELP.dat could not be read"), std::string::npos) << said[0];
+  EXPECT_TRUE(aside("DAD_HELP.dat"));
+  EXPECT_TRUE(aside("LDycm.dat"));
+  EXPECT_TRUE(aside("ZUL.HLP"));
+  // The program's own copies took their place.
+  std::ifstream help("ZUL.HLP");
+  std::string first;
+  std::getline(help, first);
+  EXPECT_TRUE(first.starts_with("The help window")) << first;
+  p.script().check([] { expect_main_window("Sample", "STANDARD"); }).key(keys::ESC).key('x');
+  EXPECT_EQ(p.run(), 0) << "a second start finds nothing to set aside";
 }
 
 }  // namespace
