@@ -6,8 +6,10 @@ set -euo pipefail
 
 # cairo writes the PDF copies of reports in DejaVu Sans Mono; the tests read
 # them back with poppler's pdftotext.
-run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev libcairo2-dev fonts-dejavu-core)
-test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3 poppler-utils)
+# libssl-dev: SHA-256 for the backups' checksums; libzstd-dev: the safety copies.
+run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev libcairo2-dev fonts-dejavu-core libssl-dev
+  libzstd-dev)
+test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3 poppler-utils zstd)
 
 want=("${run_pkgs[@]}")
 case "${1:-run}" in

@@ -173,7 +173,7 @@ TEST_F(DataToolsE2E, TheSafetyCopyIsTakenOnceADay) {
     int n = 0;
     std::error_code ec;
     for (fs::directory_iterator it(backups, ec), end; !ec && it != end; it.increment(ec))
-      if (it->path().extension() == ".tar") ++n;
+      if (it->path().filename().string().starts_with("inv-safety-") && it->path().extension() == ".zst") ++n;
     return n;
   };
   auto wait_for_copies = [&](int n) {
@@ -195,18 +195,30 @@ TEST_F(DataToolsE2E, TheSafetyCopyIsTakenOnceADay) {
   // The copy is two days old: the next start takes another.
   fs::path first;
   for (const auto& e : fs::directory_iterator(backups))
-    if (e.path().extension() == ".tar") first = e.path();
-  fs::rename(first, backups / "inv-safety-20000101T000000Z.tar");
+    if (e.path().extension() == ".zst") first = e.path();
+  fs::rename(first, backups / "inv-safety-20000101T000000Z.tar.zst");
   p.start("INV_SAFETY_COPY=off");
   std::this_thread::sleep_for(500ms);
   p.quit();
   EXPECT_EQ(copies(), 1) << "turned off";
+  // Old, but nothing changed since it was taken (starting and leaving the
+  // program changes nothing): no copy.
+  {
+    std::string state = read(backups / "safety-copy-state.txt");
+    state = "copy inv-safety-20000101T000000Z.tar.zst" + state.substr(state.find('\n'));
+    std::ofstream(backups / "safety-copy-state.txt", std::ios::trunc) << state;
+  }
   p.start();
-  EXPECT_EQ(wait_for_copies(2), 2);
+  std::this_thread::sleep_for(500ms);
+  p.add_locations({"Hall"});
+  p.quit();
+  EXPECT_EQ(copies(), 1) << "nothing had changed";
+  p.start();
+  EXPECT_EQ(wait_for_copies(2), 2) << "a location was added since";
   p.quit();
   std::string said;
   for (const auto& e : fs::directory_iterator(backups)) {
-    if (e.path().extension() != ".tar") continue;
+    if (e.path().extension() != ".zst") continue;
     EXPECT_EQ(inv({"--dir", (p.dir() / "restored" / e.path().stem()).string(), "restore", e.path().string()}, &said), 0)
         << said;
   }

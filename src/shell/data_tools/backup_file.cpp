@@ -36,7 +36,7 @@ std::string rows_problem(const ManifestFile& listed, const fs::path& file) {
 
 }  // namespace
 
-BackupResult write_backup(const fs::path& root, const fs::path& target) {
+BackupResult write_backup(const fs::path& root, const fs::path& target, Compression compression) {
   BackupResult result;
   std::error_code ec;
   if (!data::holds_inventory(root)) {
@@ -75,7 +75,7 @@ BackupResult write_backup(const fs::path& root, const fs::path& target) {
   std::time_t now = std::time(nullptr);
   fs::path partial = target;
   partial += ".partial-" + std::to_string(::getpid());
-  TarWriter tar(partial);
+  TarWriter tar(partial, compression);
   tar.file(std::string(MANIFEST_NAME), manifest_text(m), now);
   std::set<std::string> folders;
   for (const ManifestFile& f : m.files) {
