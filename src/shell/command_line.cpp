@@ -202,6 +202,8 @@ std::string help_text(const std::vector<Subcommand>& table) {
   add_entry(out, "ESCDELAY", "milliseconds to wait after Esc for the rest of a key (35)");
   add_entry(out, "TERM", "the terminal type");
   add_entry(out, "INV_SAFETY_COPY", "off: no safety copy of the data in backups/ at start-up");
+  add_entry(out, "INV_SAFETY_COPIES", "how many safety copies are kept at most (7)");
+  add_entry(out, "INV_SAFETY_COPY_SPACE", "the most space they take: 3x the data (the default), or 500M, 2G");
   out += "\nThe manual page inv(1) says more; inside the program F1 opens the help.\n";
   return out;
 }

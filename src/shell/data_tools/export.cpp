@@ -80,6 +80,9 @@ int run_export(const std::vector<std::string>& args) {
       return usage_error(name, "--set needs an inventory number from 0 to 99999, not " + t);
   }
   fs::path target = user_path(a.plain[0]);
+  std::error_code ec;
+  if (fs::exists(target, ec) && !fs::is_directory(target, ec))
+    return data_error(name, target.string() + " is a file, not a folder: give the folder to write into");
 
   FolderLock lock;
   if (std::string why = lock_for_reading(lock); !why.empty()) return data_error(name, why);

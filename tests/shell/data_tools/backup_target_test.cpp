@@ -130,5 +130,19 @@ TEST(MistypedFolder, NoSubcommandMakesAFolderThatWasNotThereUnlessARestoreSuccee
   EXPECT_FALSE(fs::exists("new")) << err.str();
 }
 
+TEST(MistypedFolder, AnExportIntoAFileSaysSo) {
+  test::TempDir dir;
+  fs::create_directory("home");
+  fs::current_path("home");
+  test::write_fixture_inventory();
+  fs::current_path(dir.path());
+  std::ofstream("notes.txt") << "mine\n";
+  std::ostringstream out, err;
+  EXPECT_EQ(run_command_line({"--dir", "home", "export", "notes.txt"}, subcommands(), [] { return 99; }, out, err), 1);
+  fs::current_path(dir.path());
+  EXPECT_NE(err.str().find("notes.txt is a file, not a folder"), std::string::npos) << err.str();
+  EXPECT_EQ(read("notes.txt"), "mine\n");
+}
+
 }  // namespace
 }  // namespace inv::shell
