@@ -18,9 +18,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+using test::file_bytes;
+
+// Every file below a folder with the SHA-256 of its bytes.
+std::map<std::string, std::string> digests(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) out[e.path().string()] = sha256_hex(file_bytes(e.path()));
+  return out;
 }
 
 class BackupTarget : public ::testing::Test {
@@ -70,17 +75,12 @@ TEST_F(BackupTarget, TheProgramsOwnFilesAndWhatIsNoRegularFileAreRefusedUntouche
            {"link-to-nothing", "a symbolic link to nothing"},
            {"no-such-folder/b.tar", "does not exist"},
        }) {
-    std::map<std::string, std::string> before;
-    for (const auto& e : fs::recursive_directory_iterator("home"))
-      if (e.is_regular_file()) before[e.path().string()] = sha256_hex(read(e.path()));
+    const std::map<std::string, std::string> before = digests("home");
     std::string said;
     EXPECT_EQ(backup(c.file, &said), 1) << c.file << ": " << said;
     EXPECT_NE(said.find("refused: "), std::string::npos) << c.file << ": " << said;
     EXPECT_NE(said.find(c.words), std::string::npos) << c.file << ": " << said;
-    std::map<std::string, std::string> after;
-    for (const auto& e : fs::recursive_directory_iterator("home"))
-      if (e.is_regular_file()) after[e.path().string()] = sha256_hex(read(e.path()));
-    EXPECT_EQ(after, before) << c.file;
+    EXPECT_EQ(digests("home"), before) << c.file;
   }
   EXPECT_TRUE(fs::is_fifo(fs::symlink_status("a-fifo")));
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status("link-to-nothing")));
@@ -95,9 +95,9 @@ TEST_F(BackupTarget, ALinkToAFileOfTheUsersIsFollowedAndKept) {
   std::string said;
   ASSERT_EQ(backup("current.tar", &said), 0) << said;
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status("current.tar")));
-  EXPECT_TRUE(read("mine/last.tar").starts_with("MANIFEST")) << "the file the link names holds the archive";
+  EXPECT_TRUE(file_bytes("mine/last.tar").starts_with("MANIFEST")) << "the file the link names holds the archive";
   ASSERT_EQ(backup("plain.tar", &said), 0) << said;
-  EXPECT_TRUE(read("plain.tar").starts_with("MANIFEST")) << "a regular file of the user's is replaced";
+  EXPECT_TRUE(file_bytes("plain.tar").starts_with("MANIFEST")) << "a regular file of the user's is replaced";
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ TEST(MistypedFolder, AnExportIntoAFileSaysSo) {
   EXPECT_EQ(run_command_line({"--dir", "home", "export", "notes.txt"}, subcommands(), [] { return 99; }, out, err), 1);
   fs::current_path(dir.path());
   EXPECT_NE(err.str().find("notes.txt is a file, not a folder"), std::string::npos) << err.str();
-  EXPECT_EQ(read("notes.txt"), "mine\n");
+  EXPECT_EQ(file_bytes("notes.txt"), "mine\n");
 }
 
 }  // namespace
