@@ -14,10 +14,10 @@ FolderLock::FolderLock(const std::filesystem::path& root, Kind kind) {
   // Close-on-exec: programs the copy starts (a print command) never hold it;
   // a forked child (the safety copy) shares it until it ends.
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  // On read-only media an existing lock file is still locked (flock needs no
-  // write access); where there is none, no copy of the program can have the
-  // folder open, as the program makes it.
-  if (fd < 0 && errno == EROFS && kind == Kind::Shared) {
+  // On read-only media (or in a folder this user may not write) an existing
+  // lock file is still locked (flock needs no write access); where there is
+  // none, no copy of the program can have the folder open, as it makes one.
+  if (fd < 0 && (errno == EROFS || errno == EACCES) && kind == Kind::Shared) {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     read_only_folder_ = fd < 0 && errno == ENOENT;
   }
