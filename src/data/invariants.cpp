@@ -161,7 +161,25 @@ void check_note_owner_kinds(Files& files, const std::vector<Reference>& referenc
   });
 }
 
+// The configuration is one record; the program reads record 1, else the
+// newest, and mends a file that holds more when it starts.
+void check_one_configuration(Files& files, const Report& report) {
+  auto cfg = files.find("invcfg");
+  if (cfg == files.end()) return;
+  std::vector<int32_t> pointers;
+  cfg->second->each([&](int32_t pointer, const void*) { pointers.push_back(pointer); });
+  if (pointers.size() < 2) return;
+  const int32_t read = pointers.front() == 1 ? 1 : pointers.back();
+  cfg->second->each([&](int32_t pointer, const void* r) {
+    if (pointer != read)
+      report(violation(cfg->second->file(), pointer, r,
+                       "is a configuration record beside record " + std::to_string(read) +
+                           ", which the program reads (its next start removes this one)"));
+  });
+}
+
 void check_files(Files& files, const std::vector<Reference>& references, const Checks& checks, const Report& report) {
+  check_one_configuration(files, report);
   for (const auto& [label, file] : files) {
     check_identifiers(*file, report);
     check_unique_keys(*file, report);

@@ -179,6 +179,22 @@ TEST(Invariants, EachBrokenRuleIsOneLineNamingTheRecord) {
   }
 }
 
+TEST(Invariants, AFileWithSeveralConfigurationRecordsIsReported) {
+  Files shared;
+  for (const char* label : {"FIL", "PRNCFG", "invcfg"}) shared[label] = StoredFile{&catalog_file(label), true, {}, 0, ""};
+  FilRecord set;
+  set.FILID = 1;
+  set.NAME = "Home";
+  put(shared, set);
+  InvcfgRecord cfg;
+  cfg.FILID = 1;
+  put(shared, cfg);
+  put(shared, cfg);
+  EXPECT_EQ(all_lines(violations(shared, shared_references())),
+            "invcfg record 2 (configuration): is a configuration record beside record 1, which the program reads "
+            "(its next start removes this one)\n");
+}
+
 TEST(Invariants, TheSharedFilesNameTheCurrentSet) {
   Files shared;
   for (const char* label : {"FIL", "PRNCFG", "invcfg"}) shared[label] = StoredFile{&catalog_file(label), true, {}, 0, ""};

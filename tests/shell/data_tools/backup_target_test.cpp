@@ -12,6 +12,7 @@
 #include "shell/data_tools/sha256.h"
 #include "shell/subcommands.h"
 #include "support/harness.h"
+#include "support/tmux.h"
 
 namespace inv::shell {
 namespace {
@@ -85,6 +86,17 @@ TEST_F(BackupTarget, TheProgramsOwnFilesAndWhatIsNoRegularFileAreRefusedUntouche
   EXPECT_TRUE(fs::is_fifo(fs::symlink_status("a-fifo")));
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status("link-to-nothing")));
   EXPECT_FALSE(fs::exists("no-such-folder")) << "no folder is made for a refused backup";
+}
+
+TEST_F(BackupTarget, ADatabaseKeptElsewhereBehindALinkIsBackedUp) {
+  fs::create_directory("elsewhere");
+  fs::rename("home/DATA/SET00002.db", "elsewhere/SET00002.db");
+  fs::create_symlink(dir_.path() / "elsewhere/SET00002.db", "home/DATA/SET00002.db");
+  std::string said;
+  ASSERT_EQ(backup("b.tar", &said), 0) << said;
+  std::string listing;
+  ASSERT_EQ(test::run_command({"tar", "-tf", "b.tar"}, &listing), 0);
+  EXPECT_NE(listing.find("DATA/SET00002.db\n"), std::string::npos) << listing;
 }
 
 TEST_F(BackupTarget, ALinkToAFileOfTheUsersIsFollowedAndKept) {
