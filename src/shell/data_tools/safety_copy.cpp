@@ -130,7 +130,18 @@ std::string data_fingerprint(const fs::path& root) {
   };
   for (const KeptFile& f : kept_files(root)) {
     line(f.name, f.path);
-    if (f.database) line(f.name + "-wal", f.path.string() + "-wal");
+    if (!f.database) continue;
+    // SQLite's change counter, in the header (offset 24), as well: it moves
+    // with every write that reaches the database file itself.
+    std::ifstream in(f.path, std::ios::binary);
+    unsigned char counter[4] = {};
+    in.seekg(24);
+    in.read(reinterpret_cast<char*>(counter), sizeof counter);
+    out += f.name + " counter " +
+           std::to_string((uint32_t{counter[0]} << 24) | (uint32_t{counter[1]} << 16) | (uint32_t{counter[2]} << 8) |
+                          counter[3]) +
+           "\n";
+    line(f.name + "-wal", f.path.string() + "-wal");
   }
   return out;
 }

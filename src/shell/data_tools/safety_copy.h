@@ -5,8 +5,8 @@
 // there by a process of its own, so the start is not slowed. None is taken
 // while another is being written (the copying process holds a lock file in
 // backups/), nor when nothing the folder keeps has changed since the newest
-// copy (the sizes and modification times of its files and their logs are
-// recorded with each copy). The newest copies are kept within a budget: at
+// copy (the sizes and modification times of its files and their logs, and
+// the databases' change counters, are recorded with each copy). The newest copies are kept within a budget: at
 // most INV_SAFETY_COPIES of them (7) taking at most INV_SAFETY_COPY_SPACE
 // (3x: three times the data; or a size such as 500M or 2G), whichever is
 // less, the newest always. INV_SAFETY_COPY=off (or 0, no) turns it off.
@@ -47,7 +47,8 @@ std::vector<std::pair<std::time_t, std::filesystem::path>> safety_copies(const s
 // files have changed since the newest was taken.
 bool safety_copy_due(const std::filesystem::path& root, std::time_t now);
 // What the folder's kept files are now: a line for each (and each database's
-// log) with its size and modification time. Equal lines: nothing changed.
+// log) with its size and modification time, and each database's change
+// counter. Equal lines: nothing changed.
 std::string data_fingerprint(const std::filesystem::path& root);
 // Leaves the newest copies within `keep` copies and `space` bytes (the newest
 // always), and removes copies cut short an hour ago or more.
