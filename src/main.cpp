@@ -7,6 +7,7 @@
 
 #include "platform/runtime/procedures/procedures.h"
 #include "platform/runtime/terminal/terminal.h"
+#include "platform/runtime/terminal/terminal_signals.h"
 #include "shell/data_tools/folder_lock.h"
 #include "shell/data_tools/safety_copy.h"
 #include "shell/shell.h"
@@ -32,8 +33,11 @@ int run_full_screen() {
     return inv::shell::EXIT_SET_UP;
   }
   int status = inv::rt::run_program(inv::rt::Procedure{"INV", inv::shell::INV});
+  // Read before the terminal is given back, which takes the handlers away.
+  const int signal = inv::rt::terminal_signals::ending_signal();
   inv::rt::stop_terminal();
-  return status;
+  // Ended by a signal: 128 + its number, as a shell reports it.
+  return signal != 0 ? 128 + signal : status;
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 
+#include "data/checked_file.h"
 #include "data/databases.h"
 #include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/values/strings.h"
@@ -16,18 +16,13 @@ namespace {
 using rt::FieldDef;
 using rt::FieldType;
 using rt::FileDef;
+using Report = std::function<void(Violation)>;
+using Files = std::map<std::string, std::unique_ptr<CheckedFile>>;
 
 const FieldDef& field_of(const FileDef& def, std::string_view name) {
   int i = def.field_index(name);
   if (i < 0) throw std::logic_error(def.label + " has no field " + std::string(name));
   return def.fields[static_cast<std::size_t>(i)];
-}
-
-// A value as the keys compare it: strings upper-cased without trailing
-// blanks, numbers as their text.
-std::string key_text(const FieldDef& f, const void* record) {
-  std::string t = rt::field_text(f, record);
-  return f.type == FieldType::String ? rt::upper(rt::clip(t)) : t;
 }
 
 bool is_none(const FieldDef& f, const void* record) {
@@ -40,8 +35,8 @@ std::string shown(const FieldDef& f, const void* record) {
   return f.type == FieldType::String ? "\"" + rt::clip(t) + "\"" : t;
 }
 
-Violation violation(const StoredFile& file, const StoredRecord& r, std::string problem) {
-  return {"", file.file->label(), r.pointer, record_name(*file.file, r.data()), std::move(problem)};
+Violation violation(const CatalogFile& file, int32_t pointer, const void* record, std::string problem) {
+  return {"", file.label(), pointer, record_name(file, record), std::move(problem)};
 }
 
 // The identifier field of a file: its id_field when a unique key holds it
@@ -54,104 +49,164 @@ const rt::KeyDef* identifier_key(const CatalogFile& file) {
   return nullptr;
 }
 
-void check_identifiers(const StoredFile& file, std::vector<Violation>& out) {
-  const rt::KeyDef* key = identifier_key(*file.file);
+void check_identifiers(CheckedFile& file, const Report& report) {
+  const rt::KeyDef* key = identifier_key(file.file());
   if (!key || key->keep_blank) return;
-  const FieldDef& f = file.file->layout->fields[static_cast<std::size_t>(key->parts[0])];
-  for (const StoredRecord& r : file.records)
-    if (rt::field_number(f, r.data()) < 1)
-      out.push_back(violation(file, r, f.name + " is " + rt::field_text(f, r.data()) + ": identifiers are 1 or more"));
+  const FieldDef& f = file.file().layout->fields[static_cast<std::size_t>(key->parts[0])];
+  file.each([&](int32_t pointer, const void* r) {
+    if (rt::field_number(f, r) < 1)
+      report(violation(file.file(), pointer, r, f.name + " is " + rt::field_text(f, r) + ": identifiers are 1 or more"));
+  });
 }
 
-void check_unique_keys(const StoredFile& file, std::vector<Violation>& out) {
-  const FileDef& def = *file.file->layout;
-  for (const rt::KeyDef& k : def.keys) {
-    if (!k.unique) continue;
-    std::unordered_map<std::string, int32_t> first;
-    std::string value;
-    for (const StoredRecord& r : file.records) {
-      bool all_none = std::all_of(k.parts.begin(), k.parts.end(), [&](int part) {
-        return is_none(def.fields[static_cast<std::size_t>(part)], r.data());
+// Walked in the key's order, equal values lie side by side.
+void check_unique_keys(CheckedFile& file, const Report& report) {
+  const FileDef& def = *file.file().layout;
+  for (std::size_t k = 0; k < def.keys.size(); ++k) {
+    if (!def.keys[k].unique) continue;
+    std::string last, value;
+    int32_t first = 0;
+    file.in_key_order(static_cast<int>(k), [&](int32_t pointer, const void* r) {
+      rt::sortable_into(value, rt::buffer_key(def, def.keys[k], r));
+      if (first != 0 && value == last) {
+        report(violation(file.file(), pointer, r,
+                         "key " + def.keys[k].name + " holds the value of record " + std::to_string(first) + " as well"));
+        return;
+      }
+      last = value;
+      first = pointer;
+    });
+  }
+}
+
+// The key each list of a file shows its records by: a record whose parts of
+// it are all blank is in no list, so nobody can see, change or delete it.
+struct Listed {
+  std::string_view file, key;
+};
+// (A location or type named blank is still one: its items name it, and
+// the lists show the items.)
+const Listed LISTS[] = {{"INS", "KTYPE"}, {"COMPANY", "KCOMPANY"}, {"FIL", "KNAME"}, {"PRNCFG", "KPRINTER"}};
+
+void check_listed(CheckedFile& file, const Report& report) {
+  const FileDef& def = *file.file().layout;
+  for (const Listed& l : LISTS) {
+    if (l.file != def.label) continue;
+    for (const rt::KeyDef& k : def.keys) {
+      if (k.name != l.key) continue;
+      std::string parts;
+      for (int part : k.parts) parts += (parts.empty() ? "" : " and ") + def.fields[static_cast<std::size_t>(part)].name;
+      // The set numbered 0 is the program's own, in no list on purpose.
+      const rt::KeyDef* id = identifier_key(file.file());
+      const FieldDef* kept_zero = id && id->keep_blank ? &def.fields[static_cast<std::size_t>(id->parts[0])] : nullptr;
+      file.each([&](int32_t pointer, const void* r) {
+        if (kept_zero && rt::field_number(*kept_zero, r) == 0) return;
+        bool blank = std::all_of(k.parts.begin(), k.parts.end(),
+                                 [&](int part) { return is_none(def.fields[static_cast<std::size_t>(part)], r); });
+        if (blank) report(violation(file.file(), pointer, r, "no list shows it: its " + parts + (k.parts.size() > 1 ? " are" : " is") + " blank"));
       });
-      if (all_none && !k.keep_blank) continue;
-      rt::sortable_into(value, rt::buffer_key(def, k, r.data()));
-      auto [at, added] = first.emplace(value, r.pointer);
-      if (!added)
-        out.push_back(violation(file, r,
-                                "key " + k.name + " holds the value of record " + std::to_string(at->second) +
-                                    " as well"));
     }
   }
 }
 
-// The records of a file by the key text of one of its fields (the first
-// record of each value), made once for all the references to that field.
-using Targets = std::unordered_map<std::string, const StoredRecord*>;
-using TargetCache = std::map<std::pair<std::string_view, std::string_view>, Targets>;
-
-void check_reference(const Reference& ref, const std::map<std::string, StoredFile>& files, TargetCache& cache,
-                     std::vector<Violation>& out) {
+void check_reference(const Reference& ref, Files& files, const Report& report) {
   auto from = files.find(std::string(ref.from));
   auto to = files.find(std::string(ref.to));
-  if (from == files.end() || to == files.end() || !from->second.present) return;
-  const FileDef& from_def = *from->second.file->layout;
-  const FileDef& to_def = *to->second.file->layout;
+  if (from == files.end() || to == files.end() || !from->second->present()) return;
+  CheckedFile& source = *from->second;
+  CheckedFile& target_file = *to->second;
+  const FileDef& from_def = *source.file().layout;
+  const FileDef& to_def = *target_file.file().layout;
   const FieldDef& field = field_of(from_def, ref.field);
   const FieldDef& target = field_of(to_def, ref.to_field);
   const FieldDef* when = ref.when.empty() ? nullptr : &field_of(from_def, ref.when);
   const FieldDef* copy = ref.copy.empty() ? nullptr : &field_of(from_def, ref.copy);
   const FieldDef* copy_of = ref.copy_of.empty() ? nullptr : &field_of(to_def, ref.copy_of);
+  const std::string& what = target_file.file().noun;
 
-  auto [cached, added] = cache.try_emplace({ref.to, ref.to_field});
-  Targets& targets = cached->second;
-  if (added)
-    for (const StoredRecord& r : to->second.records) targets.emplace(key_text(target, r.data()), &r);
-
-  const std::string& what = to->second.file->noun;
-  for (const StoredRecord& r : from->second.records) {
-    const void* rec = r.data();
-    if (when && !rt::equal_nocase(rt::field_text(*when, rec), ref.when_value)) continue;
+  source.each([&](int32_t pointer, const void* rec) {
+    if (when && !rt::equal_nocase(rt::field_text(*when, rec), ref.when_value)) return;
+    int32_t found_at = 0;
     if (is_none(field, rec)) {
       // A blank name is a name where a record has it: a location renamed to
       // nothing takes its items with it.
-      bool blank_named = field.type == rt::FieldType::String && targets.count(key_text(field, rec));
+      bool blank_named = field.type == rt::FieldType::String && target_file.find(target, field, rec, &found_at);
       if (ref.need == Need::Always && !blank_named)
-        out.push_back(violation(from->second, r, "has no " + what + " (" + field.name + ")"));
-      continue;
+        report(violation(source.file(), pointer, rec, "has no " + what + " (" + field.name + ")"));
+      return;
     }
-    auto found = targets.find(key_text(field, rec));
-    if (found == targets.end()) {
-      out.push_back(violation(from->second, r,
-                              what + " " + shown(field, rec) + " (" + field.name + ") is not in " + to_def.label));
-      continue;
+    const void* found = target_file.find(target, field, rec, &found_at);
+    if (!found) {
+      report(violation(source.file(), pointer, rec,
+                       what + " " + shown(field, rec) + " (" + field.name + ") is not in " + to_def.label));
+      return;
     }
-    if (copy && copy_of && !rt::equal_nocase(rt::field_text(*copy, rec), rt::field_text(*copy_of, found->second->data())))
-      out.push_back(violation(from->second, r,
-                              copy->name + " " + shown(*copy, rec) + " does not match " + to_def.label + " " +
-                                  std::to_string(found->second->pointer) + " " + copy_of->name + " " +
-                                  shown(*copy_of, found->second->data())));
-  }
+    if (copy && copy_of && !rt::equal_nocase(rt::field_text(*copy, rec), rt::field_text(*copy_of, found)))
+      report(violation(source.file(), pointer, rec,
+                       copy->name + " " + shown(*copy, rec) + " does not match " + to_def.label + " " +
+                           std::to_string(found_at) + " " + copy_of->name + " " + shown(*copy_of, found)));
+  });
 }
 
 // A note's owner: one reference for each kind of owner, and nothing else.
-void check_note_owner_kinds(const std::map<std::string, StoredFile>& files, const std::vector<Reference>& references,
-                            std::vector<Violation>& out) {
+void check_note_owner_kinds(Files& files, const std::vector<Reference>& references, const Report& report) {
   auto notes = files.find("NOTES");
   if (notes == files.end()) return;
-  const FieldDef& kind = field_of(*notes->second.file->layout, "FILE");
-  for (const StoredRecord& r : notes->second.records) {
+  const FieldDef& kind = field_of(*notes->second->file().layout, "FILE");
+  notes->second->each([&](int32_t pointer, const void* r) {
     bool known = false;
     for (const Reference& ref : references)
-      known = known || (ref.from == "NOTES" && rt::equal_nocase(rt::field_text(kind, r.data()), ref.when_value));
-    if (!known) out.push_back(violation(notes->second, r, "names no kind of owner: FILE " + shown(kind, r.data())));
-  }
+      known = known || (ref.from == "NOTES" && rt::equal_nocase(rt::field_text(kind, r), ref.when_value));
+    if (!known) report(violation(notes->second->file(), pointer, r, "names no kind of owner: FILE " + shown(kind, r)));
+  });
 }
 
-std::vector<Violation> read_failures(const std::map<std::string, StoredFile>& files) {
-  std::vector<Violation> out;
+// The configuration is one record; the program reads record 1, else the
+// newest, and mends a file that holds more when it starts.
+void check_one_configuration(Files& files, const Report& report) {
+  auto cfg = files.find("invcfg");
+  if (cfg == files.end()) return;
+  std::vector<int32_t> pointers;
+  cfg->second->each([&](int32_t pointer, const void*) { pointers.push_back(pointer); });
+  if (pointers.size() < 2) return;
+  const int32_t read = pointers.front() == 1 ? 1 : pointers.back();
+  cfg->second->each([&](int32_t pointer, const void* r) {
+    if (pointer != read)
+      report(violation(cfg->second->file(), pointer, r,
+                       "is a configuration record beside record " + std::to_string(read) +
+                           ", which the program reads (its next start removes this one)"));
+  });
+}
+
+void check_files(Files& files, const std::vector<Reference>& references, const Checks& checks, const Report& report) {
+  check_one_configuration(files, report);
+  for (const auto& [label, file] : files) {
+    check_identifiers(*file, report);
+    check_unique_keys(*file, report);
+    if (checks.unlisted) check_listed(*file, report);
+  }
+  for (const Reference& ref : references) check_reference(ref, files, report);
+  check_note_owner_kinds(files, references, report);
+  // A file that could not be read, or failed while it was.
   for (const auto& [label, file] : files)
-    if (file.error != 0) out.push_back({"", label, 0, "", "cannot be read: " + file.error_text});
-  return out;
+    if (file->error() != 0) report({"", label, 0, "", "cannot be read: " + file->error_text()});
+}
+
+// The files of a place in root, each read from its database as needed, the
+// database held in one read meanwhile.
+void check_place(const std::filesystem::path& root, Place place, int32_t set, const std::string& where,
+                 const std::vector<Reference>& references, const Checks& checks, const Report& report) {
+  std::filesystem::path database;
+  for (const CatalogFile& f : record_catalog())
+    if (f.place == place) database = database_file(f, root, set);
+  ReadTogether together(database);
+  Files files;
+  for (const CatalogFile& f : record_catalog())
+    if (f.place == place) files.emplace(f.label(), checked_on_disk(f, database_file(f, root, set)));
+  check_files(files, references, checks, [&](Violation v) {
+    v.where = where;
+    report(std::move(v));
+  });
 }
 
 }  // namespace
@@ -199,37 +254,23 @@ std::string violation_line(const Violation& v) {
 
 std::vector<Violation> violations(const std::map<std::string, StoredFile>& files,
                                   const std::vector<Reference>& references) {
-  std::vector<Violation> out = read_failures(files);
-  for (const auto& [label, file] : files) {
-    check_identifiers(file, out);
-    check_unique_keys(file, out);
-  }
-  TargetCache targets;
-  for (const Reference& ref : references) check_reference(ref, files, targets, out);
-  check_note_owner_kinds(files, references, out);
-  return out;
-}
-
-std::vector<Violation> set_violations(const std::filesystem::path& root, int32_t set) {
-  std::vector<Violation> out = violations(read_set(root, set), set_references());
-  for (Violation& v : out) v.where = "set " + std::to_string(set);
-  return out;
-}
-
-std::vector<Violation> shared_violations(const std::filesystem::path& root) {
-  std::vector<Violation> out = violations(read_shared(root), shared_references());
-  for (Violation& v : out) v.where = "shared files";
-  return out;
-}
-
-std::vector<Violation> all_violations(const std::filesystem::path& root) {
+  Files checked;
+  for (const auto& [label, file] : files) checked.emplace(label, checked_in_memory(file));
   std::vector<Violation> out;
-  for (int32_t set : sets_on_disk(root)) {
-    std::vector<Violation> v = set_violations(root, set);
-    out.insert(out.end(), v.begin(), v.end());
-  }
-  std::vector<Violation> v = shared_violations(root);
-  out.insert(out.end(), v.begin(), v.end());
+  check_files(checked, references, Checks{}, [&](Violation v) { out.push_back(std::move(v)); });
+  return out;
+}
+
+void each_violation(const std::filesystem::path& root, const std::function<void(const Violation&)>& report,
+                    const Checks& checks) {
+  for (int32_t set : sets_on_disk(root))
+    check_place(root, Place::Set, set, "set " + std::to_string(set), set_references(), checks, report);
+  check_place(root, Place::Shared, 0, "shared files", shared_references(), checks, report);
+}
+
+std::vector<Violation> all_violations(const std::filesystem::path& root, const Checks& checks) {
+  std::vector<Violation> out;
+  each_violation(root, [&](const Violation& v) { out.push_back(v); }, checks);
   return out;
 }
 

@@ -9,6 +9,7 @@
 // value twice; the kept copies of names match the records they copy.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -54,14 +55,23 @@ struct Violation {
 // One line: `set 1: INVEN record 12 (item 5 "Chair, oak"): location "Attic" (ROOM) is not in ROOM`.
 std::string violation_line(const Violation& v);
 
+// Which checks run. A record that no list shows (its name blank) is a
+// fault of the form that stored it rather than of the data model; a check
+// of the model alone may leave it out.
+struct Checks {
+  bool unlisted = true;
+};
+
 // The checks over files read already (labels to files).
 std::vector<Violation> violations(const std::map<std::string, StoredFile>& files,
                                   const std::vector<Reference>& references);
 
-// A set of the working directory root, and its shared files, read and checked.
-std::vector<Violation> set_violations(const std::filesystem::path& root, int32_t set);
-std::vector<Violation> shared_violations(const std::filesystem::path& root);
-// Every set with a database in root, then the shared files.
-std::vector<Violation> all_violations(const std::filesystem::path& root);
+// Every set with a database in root, then the shared files, each read from
+// its database a record at a time (memory does not grow with the files):
+// report gets each violation as it is found.
+void each_violation(const std::filesystem::path& root, const std::function<void(const Violation&)>& report,
+                    const Checks& checks = {});
+// The same, gathered.
+std::vector<Violation> all_violations(const std::filesystem::path& root, const Checks& checks = {});
 
 }  // namespace inv::data

@@ -9,16 +9,17 @@ namespace {
 
 std::map<std::string, StoredFile> read_place(const std::filesystem::path& root, Place place, int32_t set) {
   std::map<std::string, StoredFile> files;
-  // The files of a set, or the shared ones, lie in one database: held here,
-  // each file's read shares its connection instead of opening it again. A
-  // database that cannot be opened is left to each file to report.
-  std::shared_ptr<rt::Database> held;
+  // The files of a set, or the shared ones, lie in one database: read in one
+  // transaction through one connection instead of opening it again.
+  std::unique_ptr<ReadTogether> together;
+  std::filesystem::path held;
   for (const CatalogFile& f : record_catalog()) {
     if (f.place != place) continue;
     std::filesystem::path database = database_file(f, root, set);
-    if (!held || held->path() != database.string()) {
-      rt::Failure ignored;
-      held = rt::Database::open(database.string(), false, ignored);
+    if (!together || held != database) {
+      together.reset();
+      together = std::make_unique<ReadTogether>(database);
+      held = database;
     }
     files.emplace(f.label(), read_stored_file(f, database));
   }
@@ -27,7 +28,26 @@ std::map<std::string, StoredFile> read_place(const std::filesystem::path& root, 
 
 }  // namespace
 
+ReadTogether::ReadTogether(const std::filesystem::path& database) {
+  rt::Failure ignored;
+  db_ = rt::Database::open(database.string(), false, ignored);
+  begun_ = db_ && sqlite3_get_autocommit(db_->handle()) && db_->exec("BEGIN") == SQLITE_OK;
+}
+
+ReadTogether::~ReadTogether() {
+  if (begun_) db_->exec("COMMIT");
+}
+
 StoredFile read_stored_file(const CatalogFile& file, const std::filesystem::path& database) {
+  std::vector<StoredRecord> records;
+  StoredFile out = each_stored_record(
+      file, database, [&](int32_t pointer, const RecordBuffer& record) { records.push_back({pointer, record.copy()}); });
+  out.records = std::move(records);
+  return out;
+}
+
+StoredFile each_stored_record(const CatalogFile& file, const std::filesystem::path& database,
+                              const std::function<void(int32_t, const RecordBuffer&)>& each) {
   StoredFile out;
   out.file = &file;
   std::unique_ptr<RecordBuffer> buffer = file.make_buffer();
@@ -41,14 +61,13 @@ StoredFile read_stored_file(const CatalogFile& file, const std::filesystem::path
     return out;
   }
   out.present = true;
-  // One read for the whole file: a read on its own takes and drops the
-  // database's read lock each time.
-  rt::Failure ignored;
-  std::shared_ptr<rt::Database> db = rt::Database::open(records.path(), false, ignored);
-  bool together = db && sqlite3_get_autocommit(db->handle()) && db->exec("BEGIN") == SQLITE_OK;
-  for (records.get_after(0); records.error() == 0; records.get_after(records.pointer()))
-    out.records.push_back(StoredRecord{records.pointer(), buffer->copy()});
-  if (together) db->exec("COMMIT");
+  {
+    // One read for the whole file: a read on its own takes and drops the
+    // database's read lock each time.
+    ReadTogether together(records.path());
+    for (records.get_after(0); records.error() == 0; records.get_after(records.pointer()))
+      each(records.pointer(), *buffer);
+  }
   if (records.error() != rt::error_code::NOT_AVAILABLE) {
     out.error = records.error();
     out.error_text = records.error_text();

@@ -4,12 +4,17 @@
 // look at whole files (export, check, comparing two folders) work on these.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/record_catalog.h"
+
+namespace inv::rt {
+class Database;
+}
 
 namespace inv::data {
 
@@ -30,6 +35,28 @@ struct StoredFile {
 // Reads the file from the database file `database`. A missing database or
 // table is an empty file that is not present.
 StoredFile read_stored_file(const CatalogFile& file, const std::filesystem::path& database);
+
+// The same read a record at a time, in constant memory: `each` gets every
+// record's pointer and buffer (one of its own, used again for the next)
+// in the order the records were added. The result says whether the file is
+// present and what failed; its records stay empty.
+StoredFile each_stored_record(const CatalogFile& file, const std::filesystem::path& database,
+                              const std::function<void(int32_t pointer, const RecordBuffer& record)>& each);
+
+// One read transaction over a database while it lasts, so that the files
+// read from it meanwhile are seen as of one moment; nothing when the
+// database cannot be opened (each file then reports why).
+class ReadTogether {
+ public:
+  explicit ReadTogether(const std::filesystem::path& database);
+  ~ReadTogether();
+  ReadTogether(const ReadTogether&) = delete;
+  ReadTogether& operator=(const ReadTogether&) = delete;
+
+ private:
+  std::shared_ptr<rt::Database> db_;
+  bool begun_ = false;
+};
 
 // The nine files of a set in the working directory root, by label.
 std::map<std::string, StoredFile> read_set(const std::filesystem::path& root, int32_t set);

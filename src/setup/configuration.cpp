@@ -1,5 +1,6 @@
 #include "setup/configuration.h"
 
+#include "data/configuration.h"
 #include "data/records/invcfg.h"
 #include "data/working_storage.h"
 #include "engine/file_errors.h"
@@ -10,7 +11,7 @@ namespace inv::setup {
 void read_configuration() {
   rt::RecordFile& file = data::file::invcfg;
   const data::InvcfgRecord held = data::INC;
-  file.get(CONFIG_RECORD);
+  data::get_configuration();
   if (!engine::ended(file)) return;
   file.clear();
   data::INC = held;

@@ -1,23 +1,20 @@
 #pragma once
-// The configuration record as the set-up screens read and write it: always
-// record 1, and a form over it that puts the settings back when it is left.
-#include <cstdint>
+// The configuration record as the set-up screens read and write it (the one
+// record data::get_configuration() finds), and a form over it that puts the
+// settings back when it is left.
 
 #include "engine/form/form_config.h"
 #include "engine/form/form_request.h"
 
 namespace inv::setup {
 
-// The record pointer of the configuration record.
-inline constexpr int32_t CONFIG_RECORD = 1;
-
-// Reads configuration record 1 into INC (the file must be open). A record
+// Reads the configuration record into INC (the file must be open). A record
 // gone since start-up is added again with the settings the program holds, so
 // none is lost; any other file error stops the program.
 void read_configuration();
 // Writes INC back as the record read last; a failure stops the program.
 void write_configuration();
-// Runs a record form over the configuration, changing record 1: the record is
+// Runs a record form over the configuration, changing its record: it is
 // read before the instance's priming, and a form left without storing puts
 // INC back as it was read.
 engine::FormResult run_configuration_form(engine::FormConfig config);

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "data/printer_codes.h"
+#include "data/configuration.h"
 #include "data/records/invcfg.h"
 #include "data/records/prncfg.h"
 #include "data/working_storage.h"
@@ -128,7 +129,7 @@ engine::FormResult PRNF(const engine::FormRequest& request) {
   c.rules.apply = [](engine::RecordForm&, uint8_t action) {
     if (action != data::action::DELETE) return 0;
     rt::RecordFile& config = data::file::invcfg;
-    config.get(CONFIG_RECORD);
+    data::get_configuration();
     if (engine::ended(config) || data::INC.PRNID != data::PRN.PRNID) return 0;
     data::INC.PRNID = 0;
     config.put();

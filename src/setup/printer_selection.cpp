@@ -1,5 +1,6 @@
 #include <string>
 
+#include "data/configuration.h"
 #include "data/records/invcfg.h"
 #include "data/records/prncfg.h"
 #include "data/working_storage.h"
@@ -16,7 +17,7 @@ void PRNTUN() {
   rt::RecordFile& config = data::file::invcfg;
   rt::RecordFile& printers = data::file::PRNCFG;
   engine::ProcedureScope scope("PRNTUN", "", {&config, &printers});
-  config.get(CONFIG_RECORD);
+  data::get_configuration();
   engine::ended(config);
   // The list opens on the printer selected now; on the first when there is none.
   data::PRN.PRNID = data::INC.PRNID;
@@ -26,7 +27,7 @@ void PRNTUN() {
   if (!engine::pick_with(PRNTU)) return;
 
   // Only the printer changes in the stored record.
-  config.get(CONFIG_RECORD);
+  data::get_configuration();
   const bool stored = !engine::ended(config);
   const int32_t before = data::INC.PRNID;
   data::INC.PRNID = data::PRN.PRNID;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "data/folder_names.h"
 #include "shell/version.h"
 
 namespace inv::shell {
@@ -79,6 +80,15 @@ void add_entry(std::string& out, const std::string& name, const std::string& tex
   else
     out += "\n" + std::string(column, ' ');
   out += text + "\n";
+}
+
+// A subcommand that failed leaves no working directory it made: the lock
+// file it took goes, then each folder it made, innermost first, where empty.
+void forget_made_folders(const std::vector<fs::path>& made) {
+  std::error_code ec;
+  fs::current_path(started_in(), ec);
+  fs::remove(made.back() / data::LOCK_FILE, ec);
+  for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ec);
 }
 
 }  // namespace
@@ -192,11 +202,13 @@ std::string help_text(const std::vector<Subcommand>& table) {
   add_entry(out, "ESCDELAY", "milliseconds to wait after Esc for the rest of a key (35)");
   add_entry(out, "TERM", "the terminal type");
   add_entry(out, "INV_SAFETY_COPY", "off: no safety copy of the data in backups/ at start-up");
+  add_entry(out, "INV_SAFETY_COPIES", "how many safety copies are kept at most (7)");
+  add_entry(out, "INV_SAFETY_COPY_SPACE", "the most space they take: 3x the data (the default), or 500M, 2G");
   out += "\nThe manual page inv(1) says more; inside the program F1 opens the help.\n";
   return out;
 }
 
-bool enter_directory(const std::string& directory, std::string* error) {
+bool enter_directory(const std::string& directory, std::string* error, std::vector<fs::path>* made_now) {
   fs::path path(directory);
   // Each missing folder on the way is made for the user alone.
   fs::path made;
@@ -215,6 +227,7 @@ bool enter_directory(const std::string& directory, std::string* error) {
       *error = "inv cannot make its working directory " + made.string() + ": " + std::strerror(errno) + ".";
       return false;
     }
+    if (made_now) made_now->push_back(fs::absolute(made));
   }
   if (chdir(path.c_str()) != 0) {
     *error = "inv cannot work in " + directory + ": " + std::strerror(errno) + ".";
@@ -251,13 +264,22 @@ int run_command_line(const std::vector<std::string>& args, const std::vector<Sub
   std::string error;
   std::error_code ec;
   started_in() = fs::current_path(ec);
-  if (!enter_directory(directory, &error)) {
+  if (c.subcommand && !c.subcommand->nothing_to.empty() && !fs::is_directory(directory, ec)) {
+    err << "inv " << c.subcommand->name << ": there is nothing to " << c.subcommand->nothing_to << ": "
+        << fs::absolute(directory, ec).lexically_normal().string() << " holds no inventory ("
+        << (fs::exists(directory, ec) ? "it is not a folder" : "there is no such folder") << ")\n";
+    return EXIT_SET_UP;
+  }
+  std::vector<fs::path> made;
+  if (!enter_directory(directory, &error, &made)) {
     err << error << "\n";
     return EXIT_SET_UP;
   }
   if (!c.subcommand) return interactive();
   CommandStreams streams(out, err);
-  return c.subcommand->run(c.arguments);
+  int status = c.subcommand->run(c.arguments);
+  if (status != 0 && !made.empty()) forget_made_folders(made);
+  return status;
 }
 
 std::ostream& command_out() { return out_stream() ? *out_stream() : std::cout; }

@@ -26,6 +26,10 @@ struct Subcommand {
   std::function<int(const std::vector<std::string>& args)> run;
   // What `inv NAME --help` shows: its usage, options and what it does.
   std::string_view help = {};
+  // What it does to a working directory, for the words when that folder does
+  // not exist: "back up". Such a subcommand never makes the folder; empty
+  // for one that makes it (restore), which removes it again if it fails.
+  std::string_view nothing_to = {};
 };
 
 struct CommandLine {
@@ -54,8 +58,9 @@ std::string usage_text(const std::vector<Subcommand>& table);
 std::string help_text(const std::vector<Subcommand>& table);
 
 // Makes the folder where it is missing (0700, with missing parents) and
-// changes into it; false with a message.
-bool enter_directory(const std::string& directory, std::string* error);
+// changes into it; false with a message. `made` gets the folders it made,
+// outermost first.
+bool enter_directory(const std::string& directory, std::string* error, std::vector<std::filesystem::path>* made = nullptr);
 
 // The whole command line: help, version and errors are written to out and
 // err; otherwise the program works in the folder, running the subcommand or

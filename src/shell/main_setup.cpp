@@ -1,5 +1,6 @@
 #include "shell/main_setup.h"
 
+#include "data/configuration.h"
 #include "data/fil_stp.h"
 #include "data/records/fil.h"
 #include "data/records/invcfg.h"
@@ -31,7 +32,9 @@ void create_configuration() {
 }
 
 void read_configuration() {
-  data::file::invcfg.get(setup::CONFIG_RECORD);
+  // A file left with several records by earlier starts keeps the one read.
+  if (int e = data::keep_one_configuration(); e != 0) kit::WARNFS(std::to_string(e) + " " + rt::error_text(e));
+  data::get_configuration();
   if (data::file::invcfg.error() != 0) {
     create_configuration();
     return;

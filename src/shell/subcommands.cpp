@@ -8,11 +8,12 @@ const std::vector<Subcommand>& subcommands() {
   // One entry per subcommand: {name, arguments, summary, run, help}.
   static const std::vector<Subcommand> table = {
       {"export", "[--set N] [--format csv|json] DIRECTORY", "every record of an inventory as CSV or JSON files",
-       run_export, EXPORT_HELP},
-      {"backup", "[FILE]", "one archive of everything the working directory keeps", run_backup, BACKUP_HELP},
+       run_export, EXPORT_HELP, "export"},
+      {"backup", "[FILE]", "one archive of everything the working directory keeps", run_backup, BACKUP_HELP,
+       "back up"},
       {"restore", "FILE", "the working directory as a backup holds it, the replaced files kept", run_restore,
        RESTORE_HELP},
-      {"check", "", "the databases' structure and the data's invariants", run_check, CHECK_HELP},
+      {"check", "[--repair]", "the databases' structure and the data's invariants", run_check, CHECK_HELP, "check"},
   };
   return table;
 }

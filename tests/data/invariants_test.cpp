@@ -147,6 +147,22 @@ TEST(Invariants, EachBrokenRuleIsOneLineNamingTheRecord) {
          put(f, again);
        },
        "DATES record 2 (dated task 1 \"\"): key KDATID holds the value of record 1 as well"},
+      // A record that no list shows cannot be seen, changed or deleted.
+      {"a policy with a blank type",
+       [](Files& f) {
+         InsRecord blank;
+         blank.SYSID = 2;
+         put(f, blank);
+       },
+       "INS record 2 (policy 2 \"\"): no list shows it: its TYPE is blank"},
+      {"a business with a blank name",
+       [](Files& f) {
+         CompanyRecord blank;
+         blank.COMID = 2;
+         blank.COMPANY = "   ";
+         put(f, blank);
+       },
+       "COMPANY record 2 (business 2 \"\"): no list shows it: its COMPANY is blank"},
       {"a location twice, whatever its case",
        [](Files& f) {
          RoomRecord again;
@@ -163,16 +179,40 @@ TEST(Invariants, EachBrokenRuleIsOneLineNamingTheRecord) {
   }
 }
 
+TEST(Invariants, AFileWithSeveralConfigurationRecordsIsReported) {
+  Files shared;
+  for (const char* label : {"FIL", "PRNCFG", "invcfg"}) shared[label] = StoredFile{&catalog_file(label), true, {}, 0, ""};
+  FilRecord set;
+  set.FILID = 1;
+  set.NAME = "Home";
+  put(shared, set);
+  InvcfgRecord cfg;
+  cfg.FILID = 1;
+  put(shared, cfg);
+  put(shared, cfg);
+  EXPECT_EQ(all_lines(violations(shared, shared_references())),
+            "invcfg record 2 (configuration): is a configuration record beside record 1, which the program reads "
+            "(its next start removes this one)\n");
+}
+
 TEST(Invariants, TheSharedFilesNameTheCurrentSet) {
   Files shared;
   for (const char* label : {"FIL", "PRNCFG", "invcfg"}) shared[label] = StoredFile{&catalog_file(label), true, {}, 0, ""};
-  FilRecord set0;  // the set numbered 0 is kept
+  FilRecord set0;  // the set numbered 0 is kept, in no list on purpose
   put(shared, set0);
+  FilRecord unnamed;
+  unnamed.FILID = 3;
+  put(shared, unnamed);
+  PrncfgRecord printer;
+  printer.PRNID = 4;
+  put(shared, printer);
   InvcfgRecord cfg;
   cfg.FILID = 2;
   cfg.PRNID = 5;  // deleting the selected printer sets it to 0: a printer that is gone is a fault
   put(shared, cfg);
   EXPECT_EQ(all_lines(violations(shared, shared_references())),
+            "FIL record 2 (file set 3 \"\"): no list shows it: its NAME is blank\n"
+            "PRNCFG record 1 (printer 4 \"\"): no list shows it: its PRINTER is blank\n"
             "invcfg record 1 (configuration): file set 2 (FILID) is not in FIL\n"
             "invcfg record 1 (configuration): printer 5 (PRNID) is not in PRNCFG\n");
 }

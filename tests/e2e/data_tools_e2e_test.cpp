@@ -116,6 +116,56 @@ TEST_F(DataToolsE2E, ABackupOfAFolderInUseRestoresIntoANewFolderWithEveryRecord)
   p.quit();
 }
 
+TEST_F(DataToolsE2E, ABackupOntoTheLiveDatabaseIsRefusedAndTheDatabaseStaysAsItWas) {
+  Program p;
+  const fs::path work = p.dir() / "work";
+  p.start("INV_SAFETY_COPY=off");
+  p.add_locations({"Kitchen"});
+  const fs::path database = work / "DATA" / "SET00001.db";
+  const std::string before = read(database), wal_before = read(database.string() + "-wal");
+  ASSERT_NE(before.size(), 0u);
+  for (const fs::path& target : {database, work / "ZUL.HLP"})
+    EXPECT_EQ(inv({"--dir", work.string(), "backup", target.string()}), 1) << target;
+  EXPECT_EQ(read(database), before);
+  EXPECT_EQ(read(database.string() + "-wal"), wal_before);
+  EXPECT_TRUE(read(work / "ZUL.HLP").starts_with("The help window")) << "the help window text is kept";
+  // The program goes on working in it.
+  p.keys({"Insert"});
+  p.text("Den");
+  p.keys({"Enter"});
+  ASSERT_TRUE(p.wait_for("Den")) << p.screen();
+  p.quit();
+  std::string said;
+  EXPECT_EQ(inv({"--dir", work.string(), "check"}, &said), 0) << said;
+  ASSERT_EQ(inv({"--dir", work.string(), "export", (p.dir() / "rooms").string()}), 0);
+  EXPECT_EQ(read(p.dir() / "rooms" / "ROOM.csv"), "ROOM\r\nKitchen\r\nDen\r\n");
+}
+
+// A folder on read-only media (a read-only bind mount in a mount namespace
+// of the test's own, gone with it): the reading subcommands work there.
+TEST_F(DataToolsE2E, CheckExportAndBackupReadAFolderOnReadOnlyMedia) {
+  if (run_command({"unshare", "-rm", "true"}) != 0) GTEST_SKIP() << "no mount namespace can be made here";
+  Program p;
+  const fs::path work = p.dir() / "work", ro = p.dir() / "ro", out = p.dir() / "out";
+  p.start("INV_SAFETY_COPY=off");
+  p.add_locations({"Kitchen"});
+  p.quit();
+  fs::remove(work / "inv.lock");
+  fs::create_directories(ro);
+  fs::create_directories(out);
+  const std::string inv_on_ro = std::string(INV_BINARY) + " --dir " + ro.string();
+  const std::string script = "mount --bind " + work.string() + " " + ro.string() + " && mount -o remount,bind,ro " +
+                             ro.string() + " && ! touch " + ro.string() + "/x 2>/dev/null && " + inv_on_ro +
+                             " check && " + inv_on_ro + " export " + (out / "e").string() + " && " + inv_on_ro +
+                             " backup " + (out / "b.tar").string() + " && echo all-read";
+  std::string said;
+  EXPECT_EQ(run_command({"unshare", "-rm", "sh", "-c", script + " 2>&1"}, &said), 0) << said;
+  EXPECT_NE(said.find("all-read"), std::string::npos) << said;
+  EXPECT_EQ(read(out / "e" / "ROOM.csv"), "ROOM\r\nKitchen\r\n");
+  EXPECT_EQ(inv({"--dir", (p.dir() / "back").string(), "restore", (out / "b.tar").string()}), 0);
+  EXPECT_FALSE(fs::exists(work / "inv.lock")) << "nothing was written on the read-only folder";
+}
+
 TEST_F(DataToolsE2E, TheSafetyCopyIsTakenOnceADay) {
   Program p;
   const fs::path backups = p.dir() / "work" / "backups";
@@ -123,7 +173,7 @@ TEST_F(DataToolsE2E, TheSafetyCopyIsTakenOnceADay) {
     int n = 0;
     std::error_code ec;
     for (fs::directory_iterator it(backups, ec), end; !ec && it != end; it.increment(ec))
-      if (it->path().extension() == ".tar") ++n;
+      if (it->path().filename().string().starts_with("inv-safety-") && it->path().extension() == ".zst") ++n;
     return n;
   };
   auto wait_for_copies = [&](int n) {
@@ -145,18 +195,30 @@ TEST_F(DataToolsE2E, TheSafetyCopyIsTakenOnceADay) {
   // The copy is two days old: the next start takes another.
   fs::path first;
   for (const auto& e : fs::directory_iterator(backups))
-    if (e.path().extension() == ".tar") first = e.path();
-  fs::rename(first, backups / "inv-safety-20000101T000000Z.tar");
+    if (e.path().extension() == ".zst") first = e.path();
+  fs::rename(first, backups / "inv-safety-20000101T000000Z.tar.zst");
   p.start("INV_SAFETY_COPY=off");
   std::this_thread::sleep_for(500ms);
   p.quit();
   EXPECT_EQ(copies(), 1) << "turned off";
+  // Old, but nothing changed since it was taken (starting and leaving the
+  // program changes nothing): no copy.
+  {
+    std::string state = read(backups / "safety-copy-state.txt");
+    state = "copy inv-safety-20000101T000000Z.tar.zst" + state.substr(state.find('\n'));
+    std::ofstream(backups / "safety-copy-state.txt", std::ios::trunc) << state;
+  }
   p.start();
-  EXPECT_EQ(wait_for_copies(2), 2);
+  std::this_thread::sleep_for(500ms);
+  p.add_locations({"Hall"});
+  p.quit();
+  EXPECT_EQ(copies(), 1) << "nothing had changed";
+  p.start();
+  EXPECT_EQ(wait_for_copies(2), 2) << "a location was added since";
   p.quit();
   std::string said;
   for (const auto& e : fs::directory_iterator(backups)) {
-    if (e.path().extension() != ".tar") continue;
+    if (e.path().extension() != ".zst") continue;
     EXPECT_EQ(inv({"--dir", (p.dir() / "restored" / e.path().stem()).string(), "restore", e.path().string()}, &said), 0)
         << said;
   }

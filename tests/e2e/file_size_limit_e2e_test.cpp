@@ -75,7 +75,7 @@ TEST(FileSizeLimitE2E, AWritePastTheLimitStopsWithDiskFullAndPutsTheTerminalBack
     std::getline(in, end);
     return !end.empty();
   })) << p.screen();
-  EXPECT_EQ(end, "0");
+  EXPECT_EQ(end, "1") << "a fault stopped the program";
   // Out of the alternate screen, mouse reports and keypad mode off.
   EXPECT_EQ(p.tmux({"display", "-p", "-t", "t",
                     "#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{mouse_standard_flag} #{keypad_flag}"}),

@@ -62,3 +62,22 @@ TEST(TerminateE2E, KeysTypedAheadOfAnOrderToEndAreNotTaken) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shell sees how the program ended: 128 + the signal's number after an
+// order to end, as for any program a signal ends.
+TEST(TerminateE2E, AnOrderToEndEndsWithStatus128PlusTheSignal) {
+  if (!inv::test::have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  for (int sig : {SIGTERM, SIGHUP}) {
+    inv::test::ShellPane p;
+    p.run("INV_SAFETY_COPY=off " INV_BINARY " work; echo status=$?");
+    ASSERT_TRUE(p.wait_for("Help: Welcome")) << p.screen();
+    const pid_t pid = p.program_pid();
+    ASSERT_GT(pid, 0);
+    kill(pid, sig);
+    EXPECT_TRUE(p.wait_for("status=" + std::to_string(128 + sig))) << p.screen();
+  }
+}
+
+}  // namespace

@@ -2,6 +2,10 @@
 // configuration and the first file set, the main window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "data/records/invcfg.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/values/strings.h"
 #include "scenarios/shell_program.h"
@@ -128,6 +132,103 @@ TEST(ShellStart, FootLinesShowButtonsAndKeys) {
       .key(keys::ESC)
       .key('x');
   EXPECT_EQ(p.run(), 0);
+}
+
+}  // namespace
+}  // namespace inv::test
+
+namespace inv::test {
+namespace {
+
+// The configuration records as stored: each one's set number, in order.
+std::vector<int> configuration_sets() {
+  std::vector<int> sets;
+  data::file::invcfg.open();
+  for (data::file::invcfg.get_after(0); data::file::invcfg.error() == 0;
+       data::file::invcfg.get_after(data::file::invcfg.pointer()))
+    sets.push_back(data::INC.FILID);
+  data::file::invcfg.close();
+  return sets;
+}
+
+void remove_configuration_record(int32_t pointer) {
+  data::file::invcfg.open();
+  data::file::invcfg.get(pointer);
+  ASSERT_EQ(data::file::invcfg.error(), 0);
+  data::file::invcfg.del();
+  ASSERT_EQ(data::file::invcfg.error(), 0);
+  data::file::invcfg.close();
+}
+
+TEST(ShellStart, TheConfigurationIsReadWhereverItIsAndAFileWithSeveralKeepsOne) {
+  ShellProgram p;
+  // Record 1 gone, the settings in record 2: read, not made again.
+  write_configuration(1, "STANDARD");
+  write_configuration(3, "STANDARD");
+  remove_configuration_record(1);
+  p.script()
+      .check([] {
+        EXPECT_FALSE(screen_has("Welcome")) << Headless::dump();
+        EXPECT_TRUE(screen_has("File: Sample")) << Headless::dump();
+      })
+      .key(keys::ESC)
+      .key('x');
+  EXPECT_EQ(p.run(), 0);
+  EXPECT_EQ(configuration_sets(), std::vector<int>{3}) << "no record added";
+  p.script().check([] { EXPECT_FALSE(screen_has("Welcome")) << Headless::dump(); }).key(keys::ESC).key('x');
+  EXPECT_EQ(p.run(), 0);
+  EXPECT_EQ(configuration_sets(), std::vector<int>{3});
+
+  // Several, as earlier starts left them: the newest is kept, the rest go.
+  write_configuration(4, "STANDARD");
+  write_configuration(5, "STANDARD");
+  remove_configuration_record(2);
+  ASSERT_EQ(configuration_sets(), (std::vector<int>{4, 5}));
+  p.script().check([] { EXPECT_FALSE(screen_has("Welcome")) << Headless::dump(); }).key(keys::ESC).key('x');
+  EXPECT_EQ(p.run(), 0);
+  EXPECT_EQ(configuration_sets(), std::vector<int>{5});
+}
+
+}  // namespace
+}  // namespace inv::test
+
+namespace inv::test {
+namespace {
+
+bool aside(const std::string& name) {
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    if (e.path().filename().string().starts_with(name + ".damaged-")) return true;
+  return false;
+}
+
+TEST(ShellStart, DamagedKitFilesAreKeptAsideAndMadeAgainWithALineSayingSo) {
+  ShellProgram p;
+  std::ofstream("DAD_HELP.dat", std::ios::binary) << std::string(4096, 'd');
+  std::ofstream("LDycm.dat", std::ios::binary) << std::string(4096, 'c');
+  std::ofstream("ZUL.HLP", std::ios::binary) << std::string("@@ x\n\0\0\0", 9);
+  std::vector<std::string> said;
+  auto note = [&] {
+    for (int row = 1; row <= 25; ++row) {
+      std::string line = Headless::row_text(row);
+      if (line.find("could not be read") != std::string::npos) said.push_back(line);
+    }
+  };
+  p.script().check(note).key(keys::ENTER).check(note).key(keys::ENTER).check(note).key(keys::ENTER);
+  p.script().check([] { EXPECT_TRUE(screen_has("Help: Welcome")) << Headless::dump(); }).key(keys::ESC);
+  p.script().check([] { expect_main_window("Sample", "STANDARD"); }).key(keys::ESC).key('x');
+  EXPECT_EQ(p.run(), 0);
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_NE(said[0].find("DAD_HELP.dat could not be read"), std::string::npos) << said[0];
+  EXPECT_TRUE(aside("DAD_HELP.dat"));
+  EXPECT_TRUE(aside("LDycm.dat"));
+  EXPECT_TRUE(aside("ZUL.HLP"));
+  // The program's own copies took their place.
+  std::ifstream help("ZUL.HLP");
+  std::string first;
+  std::getline(help, first);
+  EXPECT_TRUE(first.starts_with("The help window")) << first;
+  p.script().check([] { expect_main_window("Sample", "STANDARD"); }).key(keys::ESC).key('x');
+  EXPECT_EQ(p.run(), 0) << "a second start finds nothing to set aside";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/kit/boxes.h"
 #include "platform/kit/colour_sets.h"
 #include "platform/kit/colours.h"
+#include "platform/kit/damaged_kit_files.h"
 #include "platform/kit/file_manager.h"
 #include "platform/kit/help.h"
 #include "platform/kit/help_lines.h"
@@ -100,9 +101,11 @@ void INIT_ZUV() {
   if (break_procedure) rt::set_end_procedure(break_procedure);
   rt::keyboard().set_before_wait([] { rt::RecordFile::release_all_reads(); });
   make_data_folder();
+  const std::vector<std::string> set_aside = set_aside_damaged_kit_files();
   write_missing_colour_file();
   write_missing_resource("ZUL.HLP", help_window_file());
   seed_help_pages();
+  for (const std::string& line : set_aside) MESSAGE(line);
   call_file_table(0, 0);
   // A name of its own for this run, held until the end.
   report_work_file().clear();

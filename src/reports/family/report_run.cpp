@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "data/printer_codes.h"
+#include "data/configuration.h"
 #include "data/records/invcfg.h"
 #include "data/records/notes.h"
 #include "data/records/prncfg.h"
@@ -33,7 +34,7 @@ struct WorkFileGuard {
 // The selected printer's codes, converted into the run's own strings: no
 // printer record (none selected, or the selected one gone) means no codes.
 void read_printer_codes(RunState& run, bool warn) {
-  data::file::invcfg.get(1);
+  data::get_configuration();
   bool found = false;
   if (data::INC.PRNID != 0) {
     data::PRN.PRNID = data::INC.PRNID;

@@ -54,18 +54,22 @@ bool inside(const Candidate& p, const fs::path& folder) {
   return true;
 }
 
-// The program's own files in the working directory, by the names it uses.
+// The program's own files in the working directory, by the names it uses:
+// those it has open now, and those it keeps there whether or not it runs (a
+// subcommand judges a name without any file open).
 std::vector<fs::path> own_files() {
   std::vector<fs::path> files;
-  auto record_file = [&files](const rt::RecordFile& f) {
-    const std::string p = f.path();
+  auto database = [&files](const std::string& p) {
     for (const char* side : {"", "-wal", "-shm", "-journal"}) files.emplace_back(p + side);
   };
   for (const kit::KnownFile& k : kit::known_files())
-    if (k.file) record_file(*k.file);
-  record_file(kit::help_pages_file());
-  record_file(kit::colour_file());
-  files.push_back(rt::dos_path(kit::help_window_file()));
+    if (k.file) database(k.file->path());
+  database(kit::help_pages_file().path());
+  database(kit::colour_file().path());
+  database(rt::dos_path("DAD_HELP.dat"));
+  database(rt::dos_path("LDycm.dat"));
+  const std::string& window = kit::help_window_file();
+  files.push_back(rt::dos_path(window.empty() ? "ZUL.HLP" : window));
   files.emplace_back(PORTS_FILE);
   files.emplace_back(data::LOCK_FILE);
   for (const auto& r : resources::all()) files.push_back(rt::dos_path(r.path));
@@ -99,20 +103,21 @@ DiskTarget disk_target(std::string_view typed, const std::string& source) {
     t.refusal = t.name + " is a folder: give the name of a file.";
     return t;
   }
+  t.refusal = own_file_refusal(t.path, t.name, source);
+  return t;
+}
+
+std::string own_file_refusal(const fs::path& path, const std::string& shown, const std::string& source) {
   // The program finds its own files without regard to letter case: a name
   // that it would take for one of them is refused as well.
-  const Candidate as_typed(t.path), as_program_reads(rt::dos_path(name));
+  const Candidate as_typed(path), as_program_reads(rt::dos_path(path.string()));
   auto is = [&](const fs::path& p) { return same_file(as_typed, p) || same_file(as_program_reads, p); };
-  if (!source.empty() && is(rt::dos_path(source))) {
-    t.refusal = t.name + " is the file being copied: give another name.";
-    return t;
-  }
+  if (!source.empty() && is(rt::dos_path(source))) return shown + " is the file being copied: give another name.";
   bool own = false;
   for (const fs::path& folder : {rt::dos_path("DATA"), rt::dos_path(data::SAFETY_FOLDER)})
     own = own || inside(as_typed, folder) || inside(as_program_reads, folder);
   for (const fs::path& p : own_files()) own = own || is(p);
-  if (own) t.refusal = t.name + " is one of the program's own files: give another name.";
-  return t;
+  return own ? shown + " is one of the program's own files: give another name." : std::string();
 }
 
 }  // namespace inv::reports

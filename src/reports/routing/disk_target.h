@@ -21,4 +21,9 @@ struct DiskTarget {
 // it, the record files, the help and ports files, the documents).
 DiskTarget disk_target(std::string_view typed, const std::string& source);
 
+// The same rule for a path already made (a relative one is taken from the
+// working directory): empty when a file may be written there, else why not,
+// naming it as `shown`. A backup of the working directory judges its FILE by it.
+std::string own_file_refusal(const std::filesystem::path& path, const std::string& shown, const std::string& source);
+
 }  // namespace inv::reports

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "data/databases.h"
+#include "platform/runtime/dos/dos.h"
 #include "platform/runtime/dos/new_files.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/records/whole_database.h"
@@ -35,7 +36,7 @@ std::string rows_problem(const ManifestFile& listed, const fs::path& file) {
 
 }  // namespace
 
-BackupResult write_backup(const fs::path& root, const fs::path& target) {
+BackupResult write_backup(const fs::path& root, const fs::path& target, Compression compression) {
   BackupResult result;
   std::error_code ec;
   if (!data::holds_inventory(root)) {
@@ -57,7 +58,7 @@ BackupResult write_backup(const fs::path& root, const fs::path& target) {
       rt::Failure f;
       file.rows = rt::table_rows(copy.path.string(), f);
       if (f.code != 0) {
-        result.error = copy.name + ": " + (f.detail.empty() ? rt::error_text(f.code) : f.detail);
+        result.error = copy.name + ": " + without_folder(f.detail.empty() ? rt::error_text(f.code) : f.detail, snap.root);
         return result;
       }
     }
@@ -74,7 +75,7 @@ BackupResult write_backup(const fs::path& root, const fs::path& target) {
   std::time_t now = std::time(nullptr);
   fs::path partial = target;
   partial += ".partial-" + std::to_string(::getpid());
-  TarWriter tar(partial);
+  TarWriter tar(partial, compression);
   tar.file(std::string(MANIFEST_NAME), manifest_text(m), now);
   std::set<std::string> folders;
   for (const ManifestFile& f : m.files) {
@@ -101,7 +102,7 @@ BackupResult write_backup(const fs::path& root, const fs::path& target) {
 BackupResult unpack_backup(const fs::path& archive, const fs::path& into) {
   BackupResult result;
   auto fail = [&](std::string why) {
-    result.error = std::move(why);
+    result.error = without_folder(std::move(why), into);
     return result;
   };
   TarReader tar(archive);
@@ -132,7 +133,8 @@ BackupResult unpack_backup(const fs::path& archive, const fs::path& into) {
     if (!seen.insert(entry.name).second) return fail("the archive holds " + entry.name + " twice");
     if (entry.size != listed->size) return fail(entry.name + " in the archive is damaged (its size is wrong)");
     fs::path out_path = into / entry.name;
-    if (rt::make_private_folders(out_path.parent_path()) != 0) return fail(out_path.string() + ": cannot be written");
+    if (int e = rt::make_private_folders(out_path.parent_path()); e != 0)
+      return fail(entry.name + " cannot be written here: " + rt::dos_error_text(e));
     std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
     std::error_code ec;
     fs::permissions(out_path, fs::perms::owner_read | fs::perms::owner_write, ec);
@@ -144,7 +146,7 @@ BackupResult unpack_backup(const fs::path& archive, const fs::path& into) {
     });
     out.close();
     if (!tar.error().empty()) return fail(tar.error());
-    if (!ok || !out || !sync_to_disk(out_path)) return fail(out_path.string() + ": cannot be written");
+    if (!ok || !out || !sync_to_disk(out_path)) return fail(entry.name + " cannot be written here (is the disk full?)");
     if (sha.hex() != listed->sha256) return fail(entry.name + " in the archive is damaged (its checksum does not match)");
   }
   if (!tar.error().empty()) return fail(tar.error());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/data_tools/manifest.h"
+#include "shell/data_tools/tar_archive.h"
 
 namespace inv::shell {
 
@@ -16,7 +17,8 @@ struct BackupResult {
 // A backup of the working directory root in `target`: written under a
 // temporary name beside it and renamed into place when whole, so a failed
 // backup never replaces a good one.
-BackupResult write_backup(const std::filesystem::path& root, const std::filesystem::path& target);
+BackupResult write_backup(const std::filesystem::path& root, const std::filesystem::path& target,
+                          Compression compression = Compression::None);
 
 // Reads the archive, checks everything it can before anything is used (the
 // manifest's checksum, each file's name, size and SHA-256, the tar format,

@@ -3,17 +3,18 @@
 #include <charconv>
 #include <filesystem>
 
+#include "data/configuration.h"
 #include "data/databases.h"
 #include "data/records/fil.h"
 #include "data/records/invcfg.h"
 #include "data/stored_records.h"
 #include "platform/runtime/dos/dos.h"
 #include "platform/runtime/dos/new_files.h"
+#include "platform/runtime/records/database.h"
 #include "shell/command_line.h"
 #include "shell/data_tools/data_tools.h"
 #include "shell/data_tools/export_table.h"
 #include "shell/data_tools/folder_lock.h"
-#include "shell/data_tools/snapshot.h"
 #include "shell/data_tools/tool_args.h"
 
 namespace inv::shell {
@@ -48,9 +49,9 @@ namespace {
 
 // The set inv opens: the configuration's, else 1.
 int32_t configured_set(const std::map<std::string, data::StoredFile>& shared) {
-  const data::StoredFile& cfg = shared.at("invcfg");
-  if (cfg.records.empty()) return 1;
-  int16_t set = static_cast<const data::InvcfgRecord*>(cfg.records.front().data())->FILID;
+  const data::StoredRecord* cfg = data::configuration_record(shared.at("invcfg"));
+  if (!cfg) return 1;
+  int16_t set = static_cast<const data::InvcfgRecord*>(cfg->data())->FILID;
   return set > 0 ? set : 1;
 }
 
@@ -79,31 +80,43 @@ int run_export(const std::vector<std::string>& args) {
       return usage_error(name, "--set needs an inventory number from 0 to 99999, not " + t);
   }
   fs::path target = user_path(a.plain[0]);
+  std::error_code ec;
+  if (fs::exists(target, ec) && !fs::is_directory(target, ec))
+    return data_error(name, target.string() + " is a file, not a folder: give the folder to write into");
 
   FolderLock lock;
   if (std::string why = lock_for_reading(lock); !why.empty()) return data_error(name, why);
-  TempSnapshot staging(".", "inv-export-");
-  if (!staging.error().empty()) return data_error(name, staging.error());
-  const Snapshot& snap = staging.snapshot();
-
-  std::map<std::string, data::StoredFile> files = data::read_shared(snap.root);
-  if (set < 0) set = configured_set(files);
-  if (!set_is_known(files, snap.root, set))
+  rt::ReadingOnly reading;
+  std::map<std::string, data::StoredFile> shared = data::read_shared(".");
+  if (set < 0) set = configured_set(shared);
+  if (!set_is_known(shared, ".", set))
     return data_error(name, "there is no inventory numbered " + std::to_string(set) + " in " +
                                 fs::current_path().string());
-  files.merge(data::read_set(snap.root, set));
-  files.merge(data::read_kit(snap.root));
 
   if (int e = rt::make_private_folders(target); e != 0)
     return data_error(name, target.string() + ": " + rt::dos_error_text(e));
+  // Each database read as of one moment, a record at a time.
   std::size_t records = 0;
+  std::unique_ptr<data::ReadTogether> together;
+  fs::path held;
   for (const data::CatalogFile& f : data::record_catalog()) {
-    const data::StoredFile& file = files.at(f.label());
-    if (file.error) return data_error(name, f.label() + ": " + file.error_text);
+    fs::path database = data::database_file(f, ".", set);
+    if (!together || held != database) {
+      together.reset();
+      together = std::make_unique<data::ReadTogether>(database);
+      held = database;
+    }
     fs::path path = target / (f.label() + "." + format);
-    if (int e = rt::write_private_file(path, format == "csv" ? csv_table(file) : json_table(file)); e != 0)
-      return data_error(name, path.string() + ": " + rt::dos_error_text(e));
-    records += file.records.size();
+    rt::PrivateFile out(path);
+    TableText table(f, format == "json");
+    out.write(table.head());
+    data::StoredFile read = data::each_stored_record(f, database, [&](int32_t, const data::RecordBuffer& r) {
+      out.write(table.row(r.data()));
+      ++records;
+    });
+    if (read.error) return data_error(name, f.label() + ": " + read.error_text);
+    out.write(table.tail());
+    if (int e = out.commit(); e != 0) return data_error(name, path.string() + ": " + rt::dos_error_text(e));
   }
   command_out() << "inv export: inventory " << set << " and the shared files: " << data::record_catalog().size()
             << " files, " << records << " records in " << target.string() << "\n";

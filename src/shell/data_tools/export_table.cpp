@@ -129,29 +129,34 @@ ExportCell export_cell(const data::CatalogFile& file, const ExportColumn& column
   return file.is_date(f.name) ? date_cell(v) : number(std::to_string(v));
 }
 
-std::string csv_table(const data::StoredFile& file) {
-  std::vector<ExportColumn> cols = export_columns(*file.file->layout);
+TableText::TableText(const data::CatalogFile& file, bool json)
+    : file_(file), columns_(export_columns(*file.layout)), json_(json) {}
+
+std::string TableText::head() const {
+  if (json_) return "[";
   std::string out;
-  for (std::size_t i = 0; i < cols.size(); ++i) out += (i ? "," : "") + cols[i].name;
-  out += "\r\n";
-  for (const data::StoredRecord& r : file.records) {
-    for (std::size_t i = 0; i < cols.size(); ++i) out += (i ? "," : "") + csv_field(export_cell(*file.file, cols[i], r.data()));
+  for (std::size_t i = 0; i < columns_.size(); ++i) out += (i ? "," : "") + columns_[i].name;
+  return out + "\r\n";
+}
+
+std::string TableText::row(const void* record) {
+  std::string out;
+  if (json_) {
+    out += rows_ ? ",\n  {" : "\n  {";
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+      out += (i ? ", " : "") + json_string(columns_[i].name) + ": " + json_value(export_cell(file_, columns_[i], record));
+    out += "}";
+  } else {
+    for (std::size_t i = 0; i < columns_.size(); ++i) out += (i ? "," : "") + csv_field(export_cell(file_, columns_[i], record));
     out += "\r\n";
   }
+  ++rows_;
   return out;
 }
 
-std::string json_table(const data::StoredFile& file) {
-  std::vector<ExportColumn> cols = export_columns(*file.file->layout);
-  std::string out = "[";
-  for (std::size_t n = 0; n < file.records.size(); ++n) {
-    out += n ? ",\n  {" : "\n  {";
-    for (std::size_t i = 0; i < cols.size(); ++i)
-      out += (i ? ", " : "") + json_string(cols[i].name) + ": " +
-             json_value(export_cell(*file.file, cols[i], file.records[n].data()));
-    out += "}";
-  }
-  return out + (file.records.empty() ? "]\n" : "\n]\n");
+std::string TableText::tail() const {
+  if (!json_) return {};
+  return rows_ == 0 ? "]\n" : "\n]\n";
 }
 
 }  // namespace inv::shell

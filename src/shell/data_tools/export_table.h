@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "data/record_catalog.h"
-#include "data/stored_records.h"
 
 namespace inv::shell {
 
@@ -26,8 +25,21 @@ struct ExportCell {
 std::vector<ExportColumn> export_columns(const rt::FileDef& def);
 ExportCell export_cell(const data::CatalogFile& file, const ExportColumn& column, const void* record);
 
-std::string csv_table(const data::StoredFile& file);
-std::string json_table(const data::StoredFile& file);
+// The text of one file's table, a record at a time: head(), row() for each
+// record in turn, tail().
+class TableText {
+ public:
+  TableText(const data::CatalogFile& file, bool json);
+  std::string head() const;
+  std::string row(const void* record);
+  std::string tail() const;
+
+ private:
+  const data::CatalogFile& file_;
+  std::vector<ExportColumn> columns_;
+  bool json_;
+  std::size_t rows_ = 0;
+};
 
 // The lines of a memo of line_length characters a line, without their
 // trailing blanks and without empty lines at the end, joined by '\n'.

@@ -14,6 +14,13 @@ FolderLock::FolderLock(const std::filesystem::path& root, Kind kind) {
   // Close-on-exec: programs the copy starts (a print command) never hold it;
   // a forked child (the safety copy) shares it until it ends.
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // On read-only media (or in a folder this user may not write) an existing
+  // lock file is still locked (flock needs no write access); where there is
+  // none, no copy of the program can have the folder open, as it makes one.
+  if (fd < 0 && (errno == EROFS || errno == EACCES) && kind == Kind::Shared) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    read_only_folder_ = fd < 0 && errno == ENOENT;
+  }
   if (fd < 0) {
     error_ = path.string() + ": " + std::strerror(errno);
     return;
@@ -38,7 +45,7 @@ FolderLock::~FolderLock() {
 }
 
 FolderLock::FolderLock(FolderLock&& other) noexcept
-    : fd_(other.fd_), busy_(other.busy_), error_(std::move(other.error_)) {
+    : fd_(other.fd_), busy_(other.busy_), read_only_folder_(other.read_only_folder_), error_(std::move(other.error_)) {
   other.fd_ = -1;
 }
 
@@ -47,6 +54,7 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = other.fd_;
     busy_ = other.busy_;
+    read_only_folder_ = other.read_only_folder_;
     error_ = std::move(other.error_);
     other.fd_ = -1;
   }
@@ -55,7 +63,7 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
 
 std::string lock_for_reading(FolderLock& lock) {
   lock = FolderLock(".", FolderLock::Kind::Shared);
-  if (lock.held()) return {};
+  if (lock.held() || lock.read_only_folder()) return {};
   return lock.busy() ? "a restore is under way in this folder; try again when it has ended" : lock.error();
 }
 

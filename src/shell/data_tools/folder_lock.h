@@ -30,15 +30,19 @@ class FolderLock {
   // Why it is not held: someone else holds it (busy) or the file cannot be made.
   bool busy() const { return busy_; }
   const std::string& error() const { return error_; }
+  // Not held because the folder is on read-only media and has no lock file.
+  bool read_only_folder() const { return read_only_folder_; }
 
  private:
   int fd_ = -1;
   bool busy_ = false;
+  bool read_only_folder_ = false;
   std::string error_;
 };
 
 // The shared lock of the working directory for a subcommand that reads it:
-// empty, or why it cannot be had (a restore is under way).
+// empty, or why it cannot be had (a restore is under way). A folder on
+// read-only media without a lock file needs none.
 std::string lock_for_reading(FolderLock& lock);
 
 // The program's shared lock; while a restore holds the folder, it waits up

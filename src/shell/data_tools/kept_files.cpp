@@ -41,9 +41,11 @@ bool set_database_name(std::string_view name) {
   return std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+// A regular file, or a link to one: the program reads through links, so a
+// backup must too, or a database kept elsewhere would be left out unsaid.
 bool regular(const fs::path& p) {
   std::error_code ec;
-  return fs::is_regular_file(fs::symlink_status(p, ec));
+  return fs::is_regular_file(fs::status(p, ec));
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ const std::string_view RESTORE_HELP =
     "documents and ports file) are kept in before-restore-YYYYMMDD-HHMMSS/ in\n"
     "the working directory: that folder is a working directory of its own, so\n"
     "'inv --dir' on it shows the data as it was, and backing it up and restoring\n"
-    "that undoes the restore. A folder that does not exist yet is made.\n"
+    "that undoes the restore. A folder that does not exist yet is made, and\n"
+    "removed again when the restore is refused. The safety copies, compressed\n"
+    "with zstd, are read like any backup.\n"
     "\n"
     "Exit status: 0 restored, 1 refused or failed (the folder as it was), 2 a\n"
     "wrong command line.\n";
@@ -95,7 +97,7 @@ int run_restore(const std::vector<std::string>& args) {
   if (a.plain.size() != 1) return usage_error(name, "give the FILE to restore");
   fs::path archive = user_path(a.plain[0]);
   std::error_code ec;
-  if (!fs::is_regular_file(archive, ec)) return data_error(name, archive.string() + ": there is no such file");
+  if (std::string why = not_a_file(archive); !why.empty()) return data_error(name, why);
 
   FolderLock lock(".", FolderLock::Kind::Exclusive);
   if (!lock.held())

@@ -1,8 +1,8 @@
 #pragma once
-// SHA-256 (FIPS 180-4), for the checksums of a backup's files.
-#include <array>
-#include <cstddef>
-#include <cstdint>
+// SHA-256 (FIPS 180-4), for the checksums of a backup's files: libcrypto's,
+// which uses the processor's SHA instructions where it has them (a backup
+// hashes every byte it writes).
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,16 +11,16 @@ namespace inv::shell {
 class Sha256 {
  public:
   Sha256();
+  ~Sha256();
+  Sha256(const Sha256&) = delete;
+  Sha256& operator=(const Sha256&) = delete;
   void add(std::string_view bytes);
   // The digest as 64 lower-case hexadecimal digits; the object is spent.
   std::string hex();
 
  private:
-  void block(const uint8_t* p);
-  std::array<uint32_t, 8> h_;
-  std::array<uint8_t, 64> buffer_{};
-  std::size_t used_ = 0;
-  uint64_t length_ = 0;  // bytes added
+  struct Context;
+  std::unique_ptr<Context> context_;
 };
 
 std::string sha256_hex(std::string_view bytes);

@@ -42,6 +42,15 @@ TempFolder::~TempFolder() {
   if (!path_.empty()) fs::remove_all(path_, ec);
 }
 
+std::string without_folder(std::string text, const fs::path& folder) {
+  std::error_code ec;
+  for (fs::path name : {folder, fs::absolute(folder, ec)}) {
+    const std::string cut = (name / "").string();
+    for (std::size_t at; !cut.empty() && (at = text.find(cut)) != std::string::npos;) text.erase(at, cut.size());
+  }
+  return text;
+}
+
 bool sync_to_disk(const fs::path& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -77,7 +86,7 @@ Snapshot take_snapshot(const fs::path& from, const fs::path& to) {
     if (kept.database) {
       rt::Failure f = rt::copy_database(kept.path.string(), target.string());
       if (f.code != 0) {
-        snap.error = kept.name + ": " + (f.detail.empty() ? rt::error_text(f.code) : f.detail);
+        snap.error = kept.name + ": " + without_folder(f.detail.empty() ? rt::error_text(f.code) : f.detail, to);
         return snap;
       }
     } else {

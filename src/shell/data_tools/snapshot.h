@@ -53,6 +53,11 @@ class TempSnapshot {
   Snapshot snapshot_;
 };
 
+// A message about files in a folder of the program's own making, with that
+// folder's name taken out: "DATA/SET00001.db is damaged", never the
+// temporary place it was read in.
+std::string without_folder(std::string text, const std::filesystem::path& folder);
+
 // Flushes a file, or a folder's entries (after renames in it), to the disk.
 bool sync_to_disk(const std::filesystem::path& path);
 

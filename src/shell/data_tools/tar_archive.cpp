@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <zstd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -63,12 +64,53 @@ bool all_zero(const char* p, std::size_t n) {
 
 // Writing --------------------------------------------------------------------
 
-TarWriter::TarWriter(const std::filesystem::path& path) : path_(path) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+// A fast level: the copy is written while the user works, and compresses
+// well at any level (records are much alike).
+constexpr int ZSTD_LEVEL = 3;
+
+struct TarWriter::Zstd {
+  ZSTD_CCtx* context = ZSTD_createCCtx();
+  std::string out = std::string(ZSTD_CStreamOutSize(), '\0');
+  ~Zstd() { ZSTD_freeCCtx(context); }
+};
+
+TarWriter::TarWriter(const std::filesystem::path& path, Compression compression) : path_(path) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd_ < 0) error_ = path.string() + ": " + std::strerror(errno);
+  if (compression == Compression::Zstd) {
+    zstd_ = std::make_unique<Zstd>();
+    ZSTD_CCtx_setParameter(zstd_->context, ZSTD_c_compressionLevel, ZSTD_LEVEL);
+    ZSTD_CCtx_setParameter(zstd_->context, ZSTD_c_checksumFlag, 1);
+  }
+}
+
+TarWriter::~TarWriter() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void TarWriter::write(std::string_view bytes) {
+  if (zstd_)
+    compress(bytes, false);
+  else
+    write_out(bytes);
+}
+
+void TarWriter::compress(std::string_view bytes, bool end) {
+  ZSTD_inBuffer in{bytes.data(), bytes.size(), 0};
+  for (;;) {
+    if (!error_.empty()) return;
+    ZSTD_outBuffer out{zstd_->out.data(), zstd_->out.size(), 0};
+    std::size_t left = ZSTD_compressStream2(zstd_->context, &out, &in, end ? ZSTD_e_end : ZSTD_e_continue);
+    if (ZSTD_isError(left)) {
+      error_ = path_.string() + ": " + ZSTD_getErrorName(left);
+      return;
+    }
+    write_out(std::string_view(zstd_->out.data(), out.pos));
+    if (end ? left == 0 : in.pos == in.size) return;
+  }
+}
+
+void TarWriter::write_out(std::string_view bytes) {
   while (error_.empty() && !bytes.empty()) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
@@ -119,31 +161,34 @@ void TarWriter::file(const std::string& name, std::string_view data, std::time_t
 }
 
 void TarWriter::file_from(const std::string& name, const std::filesystem::path& source, std::time_t mtime) {
-  std::ifstream in(source, std::ios::binary);
+  int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   std::error_code ec;
   uint64_t size = std::filesystem::file_size(source, ec);
-  if (!in || ec) {
+  if (in < 0 || ec) {
     if (error_.empty()) error_ = source.string() + ": cannot be read";
+    if (in >= 0) ::close(in);
     return;
   }
   header(name, '0', size, mtime, 0600);
-  std::string chunk(1 << 16, '\0');
+  std::string chunk(1 << 20, '\0');
   uint64_t left = size;
   while (error_.empty() && left > 0) {
-    in.read(chunk.data(), static_cast<std::streamsize>(std::min<uint64_t>(left, chunk.size())));
-    std::streamsize got = in.gcount();
+    ssize_t got = ::read(in, chunk.data(), static_cast<std::size_t>(std::min<uint64_t>(left, chunk.size())));
+    if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       error_ = source.string() + ": changed while it was read";
-      return;
+      break;
     }
     write(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
     left -= static_cast<uint64_t>(got);
   }
+  ::close(in);
   pad(size);
 }
 
 bool TarWriter::finish() {
   write(std::string(2 * BLOCK, '\0'));
+  if (zstd_) compress({}, true);
   if (fd_ >= 0) {
     if (error_.empty() && ::fsync(fd_) != 0) error_ = path_.string() + ": " + std::strerror(errno);
     if (::close(fd_) != 0 && error_.empty()) error_ = path_.string() + ": " + std::strerror(errno);
@@ -154,8 +199,52 @@ bool TarWriter::finish() {
 
 // Reading --------------------------------------------------------------------
 
+struct TarReader::Unzstd {
+  ZSTD_DCtx* context = ZSTD_createDCtx();
+  std::string in = std::string(ZSTD_DStreamInSize(), '\0');
+  ZSTD_inBuffer input{in.data(), 0, 0};
+  bool ended = false;  // the compressed file has no more bytes
+  ~Unzstd() { ZSTD_freeDCtx(context); }
+};
+
 TarReader::TarReader(const std::filesystem::path& path) : in_(path, std::ios::binary) {
-  if (!in_) error_ = path.string() + ": cannot be read";
+  if (!in_) {
+    error_ = path.string() + ": cannot be read";
+    return;
+  }
+  char magic[4] = {};
+  in_.read(magic, sizeof magic);
+  const bool zstd = in_.gcount() == 4 && std::memcmp(magic, "\x28\xb5\x2f\xfd", 4) == 0;
+  in_.clear();
+  in_.seekg(0);
+  if (zstd) unzstd_ = std::make_unique<Unzstd>();
+}
+
+TarReader::~TarReader() = default;
+
+std::size_t TarReader::read(char* out, std::size_t n) {
+  if (!unzstd_) {
+    in_.read(out, static_cast<std::streamsize>(n));
+    return static_cast<std::size_t>(in_.gcount());
+  }
+  Unzstd& z = *unzstd_;
+  ZSTD_outBuffer output{out, n, 0};
+  while (output.pos < n) {
+    if (z.input.pos == z.input.size && !z.ended) {
+      in_.read(z.in.data(), static_cast<std::streamsize>(z.in.size()));
+      z.input = ZSTD_inBuffer{z.in.data(), static_cast<std::size_t>(in_.gcount()), 0};
+      z.ended = z.input.size == 0;
+    }
+    const std::size_t made = output.pos, taken = z.input.pos;
+    std::size_t r = ZSTD_decompressStream(z.context, &output, &z.input);
+    if (ZSTD_isError(r)) {
+      fail(std::string("the archive's compression is damaged (") + ZSTD_getErrorName(r) + ")");
+      break;
+    }
+    // At the end of the file, once nothing more comes out.
+    if (z.ended && output.pos == made && z.input.pos == taken) break;
+  }
+  return output.pos;
 }
 
 bool TarReader::fail(std::string text) {
@@ -163,10 +252,7 @@ bool TarReader::fail(std::string text) {
   return false;
 }
 
-bool TarReader::read_block(char* block) {
-  in_.read(block, BLOCK);
-  return in_.gcount() == static_cast<std::streamsize>(BLOCK);
-}
+bool TarReader::read_block(char* block) { return read(block, BLOCK) == BLOCK; }
 
 bool TarReader::next(TarEntry& entry) {
   if (!error_.empty() || ended_) return false;
@@ -176,8 +262,9 @@ bool TarReader::next(TarEntry& entry) {
   if (all_zero(h, BLOCK)) {
     // The end: a second zero block, then nothing but zeros.
     if (!read_block(h) || !all_zero(h, BLOCK)) return fail("the archive's end is damaged");
-    while (in_.read(h, BLOCK), in_.gcount() > 0)
-      if (!all_zero(h, static_cast<std::size_t>(in_.gcount()))) return fail("there is data after the archive's end");
+    for (std::size_t got; (got = read(h, BLOCK)) > 0;)
+      if (!all_zero(h, got)) return fail("there is data after the archive's end");
+    if (!error_.empty()) return false;
     ended_ = true;
     return false;
   }
@@ -206,15 +293,13 @@ bool TarReader::read_data(const std::function<bool(std::string_view)>& sink) {
   uint64_t padded = (pending_ + BLOCK - 1) / BLOCK * BLOCK;
   uint64_t padding = padded - pending_;
   while (pending_ > 0) {
-    in_.read(chunk.data(), static_cast<std::streamsize>(std::min<uint64_t>(pending_, chunk.size())));
-    std::streamsize got = in_.gcount();
-    if (got <= 0) return fail("the archive ends early");
+    std::size_t got = read(chunk.data(), static_cast<std::size_t>(std::min<uint64_t>(pending_, chunk.size())));
+    if (got == 0) return fail(error_.empty() ? "the archive ends early" : error_);
     pending_ -= static_cast<uint64_t>(got);
-    if (!sink(std::string_view(chunk.data(), static_cast<std::size_t>(got)))) return false;
+    if (!sink(std::string_view(chunk.data(), got))) return false;
   }
   if (padding > 0) {
-    in_.read(chunk.data(), static_cast<std::streamsize>(padding));
-    if (in_.gcount() != static_cast<std::streamsize>(padding)) return fail("the archive ends early");
+    if (read(chunk.data(), static_cast<std::size_t>(padding)) != padding) return fail("the archive ends early");
     if (!all_zero(chunk.data(), static_cast<std::size_t>(padding))) return fail("the archive is damaged after a file");
   }
   return true;

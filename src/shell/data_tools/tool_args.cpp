@@ -69,6 +69,18 @@ int data_error(std::string_view name, const std::string& text) {
   return EXIT_DATA;
 }
 
+std::string not_a_file(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (fs::is_regular_file(st)) return {};
+  if (fs::is_directory(st)) return path.string() + " is a folder, not a file";
+  if (fs::exists(st)) return path.string() + " is not a regular file (a FIFO, a device or a socket)";
+  if (fs::is_symlink(fs::symlink_status(path, ec))) return path.string() + " is a symbolic link to nothing";
+  if (ec && ec != std::errc::no_such_file_or_directory) return path.string() + ": " + ec.message();
+  return path.string() + ": there is no such file";
+}
+
 std::string local_stamp() { return format_time("%Y%m%d-%H%M%S", false); }
 std::string utc_iso_time() { return format_time("%Y-%m-%dT%H:%M:%SZ", true); }
 

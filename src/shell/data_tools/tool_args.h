@@ -2,6 +2,7 @@
 // What the data subcommands share: their own arguments, and how they end
 // with a message on standard error (status 2 for a wrong command line, 1
 // for data that cannot be read, written or trusted).
+#include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -25,6 +26,11 @@ ToolArgs parse_tool_args(const std::vector<std::string>& args, std::initializer_
 // "inv NAME: text" on standard error; a usage error adds where help is.
 int usage_error(std::string_view name, const std::string& text);
 int data_error(std::string_view name, const std::string& text);
+
+// Why `path` cannot be read as a file: there is none, it is a folder, or it
+// is something else (a FIFO, a device, a socket); empty for a regular file
+// (or a link to one).
+std::string not_a_file(const std::filesystem::path& path);
 
 // The current time as a name part: "20261221-101500" (local time).
 std::string local_stamp();

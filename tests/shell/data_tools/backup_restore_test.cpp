@@ -2,6 +2,7 @@
 // that tar reads, damage found before anything is touched, the lock, and the
 // replaced files kept aside.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "shell/data_tools/folder_lock.h"
 #include "shell/data_tools/sha256.h"
 #include "shell/data_tools/snapshot.h"
+#include "shell/data_tools/tar_archive.h"
 #include "shell/subcommands.h"
 #include "support/harness.h"
 #include "support/tmux.h"
@@ -201,6 +203,36 @@ TEST_F(BackupRestore, ARestoreKeepsTheFilesItReplacesAndIsRefusedWhileTheFolderI
   EXPECT_EQ(every_record(kept), other_records) << "the replaced folder is a working directory of its own";
   EXPECT_FALSE(fs::exists(kept / "DATA" / "SET00002.db"));
   EXPECT_TRUE(fs::exists("other/DATA/SET00002.db"));
+}
+
+TEST_F(BackupRestore, WhatIsWrongIsSaidInItsOwnWordsWithoutTheProgramsTemporaryNames) {
+  // An archive whose manifest is sound but whose database is not one.
+  const std::string junk(8192, 'j');
+  Manifest m;
+  m.program = "inv test";
+  m.taken = "2026-01-01T00:00:00Z";
+  m.files.push_back({"DATA/SET00001.db", junk.size(), sha256_hex(junk), {}});
+  {
+    TarWriter tar("junk.tar");
+    tar.file(std::string(MANIFEST_NAME), manifest_text(m), 0);
+    tar.folder("DATA", 0);
+    tar.file("DATA/SET00001.db", junk, 0);
+    ASSERT_TRUE(tar.finish()) << tar.error();
+  }
+  ASSERT_EQ(::mkfifo("a-fifo", 0600), 0);
+  fs::create_directory("a-folder");
+  struct Case {
+    std::string archive, words;
+  };
+  for (const Case& c : std::vector<Case>{{"junk.tar", "DATA/SET00001.db in the archive is damaged"},
+                                         {"a-fifo", "is not a regular file"},
+                                         {"a-folder", "is a folder, not a file"},
+                                         {"missing.tar", "there is no such file"}}) {
+    std::string said;
+    EXPECT_EQ(inv("home", {"restore", c.archive}, &said), 1) << c.archive;
+    EXPECT_NE(said.find(c.words), std::string::npos) << c.archive << ": " << said;
+    EXPECT_EQ(said.find(".inv-restore-"), std::string::npos) << said;
+  }
 }
 
 TEST_F(BackupRestore, AFolderWithOnlyTheDocumentsHasNothingToBackUp) {

@@ -1,6 +1,7 @@
 // inv check: a sound folder passes; a broken reference and a damaged
 // database are each a line, and the status is 1.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,77 @@ TEST_F(Check, ADamagedDatabaseIsReported) {
   EXPECT_EQ(check(&said), 1);
   EXPECT_TRUE(said.starts_with("DATA/SET00002.db: ")) << said;
   EXPECT_TRUE(said.ends_with("problems\n") || said.ends_with("problem\n")) << said;
+}
+
+}  // namespace
+}  // namespace inv::shell
+
+namespace inv::shell {
+namespace {
+
+int check_in(const fs::path& dir, const std::vector<std::string>& args, std::string* said) {
+  std::ostringstream out, err;
+  std::vector<std::string> all = {"--dir", dir.string(), "check"};
+  all.insert(all.end(), args.begin(), args.end());
+  int status = run_command_line(all, subcommands(), [] { return 99; }, out, err);
+  fs::current_path(dir);
+  *said = out.str() + err.str();
+  return status;
+}
+
+void sql(const std::string& database, const std::string& statement) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+TEST_F(Check, AnItemAddedWithoutItsKeyColumnsIsFoundAndRepairMendsItInOneGo) {
+  // As sqlite3 would add it: the fields only, no RP and no K_ columns.
+  sql("DATA/SET00001.db",
+      "INSERT INTO INVEN (RECNO, INVID, ROOM, TYPE, DESCRIP_A) VALUES (900, 900, 'Kitchen', 'Furniture', 'Lamp')");
+  std::string said;
+  EXPECT_EQ(check_in(dir_.path(), {}, &said), 1) << said;
+  EXPECT_NE(said.find("DATA/SET00001.db: INVEN record 900: RP is 0, not its record number"), std::string::npos) << said;
+  EXPECT_NE(said.find("DATA/SET00001.db: INVEN record 900: K_ROOM is \"\" for ROOM \"Kitchen\""), std::string::npos)
+      << said;
+
+  EXPECT_EQ(check_in(dir_.path(), {"--repair"}, &said), 0) << said;
+  EXPECT_NE(said.find("DATA/SET00001.db: the key columns of 1 record written again from their fields"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(check_in(dir_.path(), {}, &said), 0) << said;
+  // Now the item is where its key puts it.
+  data::form_set_names(1);
+  data::file::INVEN.open();
+  data::INV.ROOM = "KITCHEN";
+  data::INV.set_DESCRIP("LAMP");
+  data::file::INVEN.set(data::InvenRecord::BY_LOCATION);
+  data::file::INVEN.next();
+  EXPECT_EQ(data::file::INVEN.error(), 0);
+  EXPECT_EQ(data::file::INVEN.pointer(), 900);
+  data::file::INVEN.close();
+}
+
+TEST_F(Check, EveryDataFileTheProgramWouldRefuseIsReported) {
+  fs::create_directory("DATA/SET00003.db");
+  std::ofstream("foreign.db") << std::string(4096, 'f');
+  fs::create_symlink(dir_.path() / "foreign.db", "DATA/SET00004.db");
+  fs::create_symlink(dir_.path() / "nowhere.db", "DATA/SET00005.db");
+  std::string said;
+  EXPECT_EQ(check_in(dir_.path(), {}, &said), 1) << said;
+  EXPECT_NE(said.find("DATA/SET00003.db: is a folder, not a database\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("DATA/SET00004.db: "), std::string::npos) << said;
+  EXPECT_NE(said.find("DATA/SET00005.db: is a symbolic link to nothing\n"), std::string::npos) << said;
+}
+
+TEST_F(Check, ARecordNoListShowsIsReported) {
+  sql("DATA/SET00001.db", "UPDATE COMPANY SET COMPANY = '', K_COMPANY = x'' WHERE RECNO = 1");
+  std::string said;
+  EXPECT_EQ(check_in(dir_.path(), {}, &said), 1) << said;
+  EXPECT_NE(said.find("no list shows it: its COMPANY is blank"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -21,32 +21,51 @@ int make_private_folders(const std::filesystem::path& folder) {
   return 0;
 }
 
-int write_private_file(const std::filesystem::path& path, std::string_view data) {
-  if (int e = make_private_folders(path.parent_path()); e != 0) return e;
+PrivateFile::PrivateFile(const std::filesystem::path& path) : path_(path) {
+  if ((error_ = make_private_folders(path.parent_path())) != 0) return;
   std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return dos_error(errno);
-  int error = 0;
-  if (::fchmod(fd, 0600) != 0) error = errno;
-  for (std::size_t done = 0; error == 0 && done < data.size();) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+  temporary_ = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  fd_ = ::mkstemp(temporary_.data());
+  if (fd_ < 0) {
+    error_ = dos_error(errno);
+    return;
+  }
+  if (::fchmod(fd_, 0600) != 0) error_ = dos_error(errno);
+}
+
+PrivateFile::~PrivateFile() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(temporary_.c_str());
+}
+
+void PrivateFile::write(std::string_view data) {
+  for (std::size_t done = 0; error_ == 0 && done < data.size();) {
+    ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      error = n < 0 ? errno : ENOSPC;
+      error_ = dos_error(n < 0 ? errno : ENOSPC);
       break;
     }
     done += static_cast<std::size_t>(n);
   }
+}
+
+int PrivateFile::commit() {
+  if (fd_ < 0) return error_;
   // On the disk before it takes the name, so that even a power cut leaves it whole or absent.
-  if (error == 0 && ::fdatasync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    return dos_error(error);
-  }
-  return 0;
+  if (error_ == 0 && ::fdatasync(fd_) != 0) error_ = dos_error(errno);
+  if (::close(fd_) != 0 && error_ == 0) error_ = dos_error(errno);
+  fd_ = -1;
+  if (error_ == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0) error_ = dos_error(errno);
+  if (error_ != 0) ::unlink(temporary_.c_str());
+  return error_;
+}
+
+int write_private_file(const std::filesystem::path& path, std::string_view data) {
+  PrivateFile file(path);
+  file.write(data);
+  return file.commit();
 }
 
 }  // namespace inv::rt

@@ -19,6 +19,11 @@ std::string& outer_name() {
   static std::string n;
   return n;
 }
+// What a stop box that ended the program makes its exit status.
+int& stop_status() {
+  static int status = 0;
+  return status;
+}
 
 // Shows the box and returns the key that closed it: Esc or Enter (or, when the
 // program cannot go on, any key).
@@ -52,8 +57,10 @@ void set_end_procedure(Procedure p) { end_slot() = std::move(p); }
 void clear_end_procedure() { end_slot().reset(); }
 const std::optional<Procedure>& end_procedure() { return end_slot(); }
 
-void stop_box(const std::string& reason) {
-  if (show_stop_box(reason, true) == keys::ESC) end_program();
+void stop_box(const std::string& reason, int status) {
+  if (show_stop_box(reason, true) != keys::ESC) return;
+  stop_status() = status;
+  end_program();
 }
 
 bool ending_without_keys() { return keyboard().ending(); }
@@ -62,12 +69,15 @@ void set_ending_without_keys() { keyboard().set_ending(); }
 const std::string& current_outer_procedure() { return outer_name(); }
 
 int run_program(Procedure main) {
-  keyboard().set_break_handler([] { stop_box("Ctrl-Break"); });
+  // Ending at Ctrl-Break is the user's own choice: a normal end. Any other
+  // stop box stops on a fault.
+  keyboard().set_break_handler([] { stop_box("Ctrl-Break", 0); });
   keyboard().set_terminate_handler([] {
     set_ending_without_keys();
     end_program();
   });
   int status = 0;
+  stop_status() = 0;
   Procedure p = std::move(main);
   // An end procedure that keeps naming further ones must still come to an end.
   int chain_left = 16;
@@ -92,7 +102,7 @@ int run_program(Procedure main) {
     end_slot().reset();
   }
   outer_name().clear();
-  return status;
+  return status != 0 ? status : stop_status();
 }
 
 }  // namespace inv::rt

@@ -35,12 +35,14 @@ const std::optional<Procedure>& end_procedure();
 // Runs main as the outermost procedure, following restarts, then the chain of
 // end-of-program procedures. An exception that escapes a procedure is a
 // run-time error: it is shown in the stop box and the program ends through
-// the chain. Returns the program's exit status.
+// the chain. Returns the program's exit status: 0 for a normal end, 1 after
+// a run-time error, or what the stop box that ended it says.
 int run_program(Procedure main);
 
-// The stop box: "Program Stop  " and the quoted reason; Esc ends the program,
-// Enter continues (the call returns).
-void stop_box(const std::string& reason);
+// The stop box: "Program Stop  " and the quoted reason; Esc ends the program
+// with the exit status `status` (1: a fault stopped it), Enter continues (the
+// call returns).
+void stop_box(const std::string& reason, int status = 1);
 
 // True once the program has been told to end by a signal (SIGTERM, SIGHUP) or
 // has lost its terminal: from then on nothing waits for a key.

@@ -17,6 +17,7 @@ namespace inv::rt {
 namespace {
 
 int g_busy_timeout_ms = 5000;
+bool g_read_only = false;
 
 // Left for the process to free, like the scope: connections close from the
 // destructors of global files after function statics would be gone.
@@ -49,6 +50,22 @@ bool writable(const std::string& path) {
   return access(p.c_str(), F_OK) != 0 || access(p.c_str(), W_OK) == 0;
 }
 
+// "file:/path?immutable=1", the path's bytes that a URI gives a meaning to escaped.
+std::string immutable_uri(const std::string& path) {
+  std::string uri = "file:";
+  for (unsigned char c : std::filesystem::absolute(path).string()) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+      static const char* hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 Failure errno_failure(int err, const std::string& path) {
   switch (err) {
     case EACCES:
@@ -68,6 +85,9 @@ Failure make_folders(const std::filesystem::path& folder) {
   if (folder.empty() || std::filesystem::is_directory(folder)) return {};
   if (Failure f = make_folders(folder.parent_path()); f.code != 0) return f;
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno_failure(errno, folder.string());
+  // Something else of that name is in the way: say so, not that a file is missing.
+  if (!std::filesystem::is_directory(folder))
+    return {error_code::ACCESS_DENIED, folder.string() + " is a file, not a folder: move it away so the folder can be made"};
   return {};
 }
 
@@ -127,6 +147,31 @@ int program_tables(sqlite3* db, std::vector<std::string>& names) {
 // A process crash loses nothing committed with WAL at synchronous NORMAL.
 const char* const CONNECTION_SETTINGS = "PRAGMA synchronous=NORMAL";
 
+ReadingOnly::ReadingOnly() : before_(g_read_only) { g_read_only = true; }
+ReadingOnly::~ReadingOnly() { g_read_only = before_; }
+bool databases_read_only() { return g_read_only; }
+
+int open_for_reading(const std::string& path, sqlite3** db) {
+  *db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_extended_result_codes(*db, 1);
+  sqlite3_busy_timeout(*db, g_busy_timeout_ms);
+  rc = sqlite3_exec(*db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+  struct stat log {};
+  bool log_to_read = ::stat((path + "-wal").c_str(), &log) == 0 && log.st_size > 0;
+  if ((rc & 0xff) != SQLITE_CANTOPEN || log_to_read) return SQLITE_OK;
+  // On read-only media a database in WAL mode without its -shm file cannot
+  // be read as usual; with no log to read, the file alone holds it all, and
+  // nothing can change it there.
+  sqlite3_close(*db);
+  *db = nullptr;
+  rc = sqlite3_open_v2(immutable_uri(path).c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                       nullptr);
+  if (rc == SQLITE_OK) sqlite3_extended_result_codes(*db, 1);
+  return rc;
+}
+
 void set_busy_timeout_ms(int ms) {
   g_busy_timeout_ms = ms;
   for (auto& [path, weak] : registry())
@@ -171,9 +216,10 @@ std::shared_ptr<Database> Database::open(const std::string& path, bool create, F
   std::error_code ec;
   std::string id = std::filesystem::weakly_canonical(path, ec).string();
   if (ec) id = path;
+  if (g_read_only) id += " (read only)";
   if (auto existing = registry()[id].lock()) return existing;
 
-  if (create) {
+  if (create && !g_read_only) {
     failure = make_file(path);
     if (failure.code != 0) return nullptr;
   } else if (access(path.c_str(), F_OK) != 0) {
@@ -181,7 +227,7 @@ std::shared_ptr<Database> Database::open(const std::string& path, bool create, F
     return nullptr;
   }
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, CONNECTION_FLAGS, nullptr);
+  int rc = g_read_only ? open_for_reading(path, &db) : sqlite3_open_v2(path.c_str(), &db, CONNECTION_FLAGS, nullptr);
   if (rc != SQLITE_OK) {
     failure = map_sqlite(rc, db, path);
     sqlite3_close(db);
@@ -198,6 +244,10 @@ std::shared_ptr<Database> Database::open(const std::string& path, bool create, F
   // WAL: readers never block the writer, and a process crash loses nothing committed.
   // Switching a new file to WAL reports busy at once, without the busy wait,
   // while another copy of the program opens it too: wait here instead.
+  if (g_read_only) {
+    registry()[id] = d;
+    return d;
+  }
   for (int waited = 0; (rc = d->exec("PRAGMA journal_mode=WAL")) != SQLITE_OK && (rc & 0xff) == SQLITE_BUSY &&
                        waited < g_busy_timeout_ms;
        waited += 5)

@@ -27,6 +27,27 @@ constexpr int APPLICATION_ID = 0x696E7631;
 constexpr int CONNECTION_FLAGS = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
 extern const char* const CONNECTION_SETTINGS;
 
+// While one lasts, every connection opened only reads (the tools that read a
+// working directory, also on read-only media): opened read-only, the journal
+// mode left as the file has it, no index made. Such connections are shared
+// only among themselves.
+class ReadingOnly {
+ public:
+  ReadingOnly();
+  ~ReadingOnly();
+  ReadingOnly(const ReadingOnly&) = delete;
+  ReadingOnly& operator=(const ReadingOnly&) = delete;
+
+ private:
+  bool before_;
+};
+bool databases_read_only();
+
+// A connection that only reads the existing database at path, never making
+// a file beside it: SQLITE_OK, or the SQLite result that failed (*db then
+// still to be closed).
+int open_for_reading(const std::string& path, sqlite3** db);
+
 // The run-time error code of an SQLite result on the database at path.
 Failure map_sqlite(int rc, sqlite3* db, const std::string& path);
 

@@ -59,7 +59,7 @@ Failure ensure_keys(Database& db, const Schema& schema, const FileDef& def) {
   if (db.keys_checked.count(def.label)) return {};
   std::vector<std::string> names;
   if (int rc = index_names(db, def.label, names); rc != SQLITE_OK) return map_sqlite(rc, db.handle(), db.path());
-  if (has_all_keys(names, schema, def)) {
+  if (has_all_keys(names, schema, def) || databases_read_only()) {
     db.keys_checked.insert(def.label);
     return {};
   }

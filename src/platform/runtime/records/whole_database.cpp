@@ -23,8 +23,7 @@ sqlite3* open_existing(const std::string& path, Failure& failure) {
     return nullptr;
   }
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  if (rc != SQLITE_OK) {
+  if (int rc = open_for_reading(path, &db); rc != SQLITE_OK) {
     failure = map_sqlite(rc, db, path);
     sqlite3_close(db);
     return nullptr;

@@ -29,6 +29,7 @@ size_t restore_length = 0;
 int restore_fd = -1;
 termios restore_modes;
 volatile sig_atomic_t armed = 0;
+volatile sig_atomic_t first_ending_signal = 0;
 std::terminate_handler previous_terminate = nullptr;
 
 void notify(int sig) {
@@ -38,6 +39,7 @@ void notify(int sig) {
            : sig == SIGTSTP  ? STOP
            : sig == SIGCONT  ? CONTINUE
                              : TERMINATE;
+  if (c == TERMINATE && first_ending_signal == 0) first_ending_signal = sig;
   if (pipe_fds[1] >= 0) {
     ssize_t ignored = write(pipe_fds[1], &c, 1);
     (void)ignored;
@@ -102,6 +104,8 @@ void uninstall() {
   close(pipe_fds[1]);
   pipe_fds[0] = pipe_fds[1] = -1;
 }
+
+int ending_signal() { return first_ending_signal; }
 
 void set_restore(int fd, const std::string& sequence, const termios& modes) {
   armed = 0;

@@ -15,6 +15,8 @@ constexpr char BREAK = 'I', TERMINATE = 'T', RESIZE = 'W', STOP = 'Z', CONTINUE 
 // Installs the handlers; the read end of the pipe, or -1 with a message.
 int install(std::string* error);
 void uninstall();
+// The first signal that ordered the program to end (SIGTERM, SIGHUP), else 0.
+int ending_signal();
 
 // What restoring the terminal on fd means: the bytes to write and its modes.
 void set_restore(int fd, const std::string& sequence, const termios& modes);

@@ -120,12 +120,20 @@ TEST_F(Procedures, CtrlBreakAtAKeyWaitOpensTheStopBox) {
   InputEvent brk;
   brk.kind = InputEvent::Kind::Break;
   h.script().event(brk).key(keys::ESC);
-  run_program(named("MAIN", [] {
+  int status = run_program(named("MAIN", [] {
     set_end_procedure(named("CKBREAK"));
     keyboard().wait_key();
     trace.push_back("not reached");
   }));
   EXPECT_EQ(trace, (std::vector<std::string>{"MAIN", "CKBREAK"}));
+  EXPECT_EQ(status, 0) << "the user chose to end it";
+}
+
+TEST_F(Procedures, AStopBoxThatEndsTheProgramEndsItWithStatusOne) {
+  h.script().key(keys::ESC);
+  EXPECT_EQ(run_program(named("MAIN", [] { stop_box("46 Key File Must Be Rebuilt"); })), 1);
+  h.script().key(keys::ENTER);
+  EXPECT_EQ(run_program(named("MAIN", [] { stop_box("46 Key File Must Be Rebuilt"); })), 0) << "continued, then ended";
 }
 
 TEST_F(Procedures, ARunTimeErrorIsShownAndEndsThroughTheChain) {

@@ -59,6 +59,17 @@ TEST(RecordErrors, CreatedFolderAndFileAreTheOwnersOnly) {
   EXPECT_FALSE(std::filesystem::exists("DATA/LOC00001.db-wal"));
 }
 
+TEST(RecordErrors, AFileWhereTheFolderBelongsIsNamedNotCalledMissing) {
+  TempDir dir;
+  std::ofstream("DATA") << "a file of the user's\n";
+  Room room;
+  RecordFile file(room_def(), &room, disk_name);
+  file.open_or_create();
+  EXPECT_EQ(file.error(), ec::ACCESS_DENIED);
+  EXPECT_EQ(file.error_text().find("File Not Found"), std::string::npos) << file.error_text();
+  EXPECT_NE(file.error_text().find("DATA is a file, not a folder"), std::string::npos) << file.error_text();
+}
+
 TEST(RecordErrors, ForeignAndDamagedFilesAreReportedNotRead) {
   TempDir dir;
   std::filesystem::create_directory("DATA");

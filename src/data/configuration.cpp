@@ -1,0 +1,69 @@
+#include "data/configuration.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "data/records/invcfg.h"
+#include "platform/runtime/records/record_file.h"
+
+namespace inv::data {
+
+namespace {
+
+constexpr int32_t FIRST_RECORD = 1;
+
+// Every record pointer of the file, in order; the buffer holds the last one read.
+std::vector<int32_t> configuration_pointers(rt::RecordFile& file) {
+  std::vector<int32_t> pointers;
+  for (file.get_after(0); file.error() == 0; file.get_after(file.pointer())) pointers.push_back(file.pointer());
+  return pointers;
+}
+
+}  // namespace
+
+void get_configuration() {
+  rt::RecordFile& file = file::invcfg;
+  file.get(FIRST_RECORD);
+  if (file.error() != rt::error_code::NOT_FOUND) return;
+  std::vector<int32_t> pointers = configuration_pointers(file);
+  if (file.error() != rt::error_code::NOT_AVAILABLE) return;
+  if (pointers.empty()) {
+    file.get(FIRST_RECORD);  // the error of a file that holds none
+    return;
+  }
+  file.get(pointers.back());
+}
+
+const StoredRecord* configuration_record(const StoredFile& invcfg) {
+  if (invcfg.records.empty()) return nullptr;
+  for (const StoredRecord& r : invcfg.records)
+    if (r.pointer == FIRST_RECORD) return &r;
+  return &invcfg.records.back();
+}
+
+int keep_one_configuration() {
+  rt::RecordFile& file = file::invcfg;
+  std::vector<int32_t> pointers = configuration_pointers(file);
+  if (file.error() != rt::error_code::NOT_AVAILABLE) return file.error();
+  get_configuration();
+  if (file.error() != 0 || pointers.size() < 2) return 0;
+  const int32_t kept = file.pointer();
+  int error = 0;
+  {
+    rt::Transaction together;
+    for (int32_t p : pointers) {
+      if (p == kept) continue;
+      file.get(p);
+      if (file.error() == 0) file.del();
+      if ((error = file.error()) != 0) break;
+    }
+    if (error == 0) {
+      together.commit();
+      error = together.error();
+    }
+  }
+  get_configuration();
+  return error != 0 ? error : file.error();
+}
+
+}  // namespace inv::data

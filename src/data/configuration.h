@@ -1,0 +1,25 @@
+#pragma once
+// The one configuration record of invcfg, wherever it lies: every reader and
+// writer of the configuration finds it here, so that a record that is not
+// record 1 (the first was deleted, or the file was written by hand) is still
+// the one the program reads and writes, and a new one is added only to a
+// file that holds none.
+#include "data/stored_records.h"
+
+namespace inv::data {
+
+// Reads the configuration record into INC (the file must be open): record 1
+// where it is there, else the newest. The file's error() is then 0, or 35
+// when it holds no record (or the read's failure).
+void get_configuration();
+
+// The same choice among the records of a file read already: nullptr when
+// it holds none.
+const StoredRecord* configuration_record(const StoredFile& invcfg);
+
+// A file that holds several configuration records keeps the one
+// get_configuration() reads and loses the others, in one transaction, and
+// leaves it in INC. 0, or the error code why they could not be removed.
+int keep_one_configuration();
+
+}  // namespace inv::data
