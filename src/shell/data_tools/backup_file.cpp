@@ -7,7 +7,7 @@
 #include <set>
 
 #include "data/databases.h"
-#include "platform/runtime/dos/new_files.h"
+#include "platform/runtime/os/new_files.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/records/whole_database.h"
 #include "shell/data_tools/kept_files.h"

@@ -12,8 +12,8 @@
 #include <cstdlib>
 
 #include "data/databases.h"
-#include "platform/runtime/dos/dos.h"
-#include "platform/runtime/dos/new_files.h"
+#include "platform/runtime/os/dos.h"
+#include "platform/runtime/os/new_files.h"
 #include "platform/runtime/values/strings.h"
 #include "shell/data_tools/backup_file.h"
 

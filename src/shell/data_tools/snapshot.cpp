@@ -9,8 +9,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/runtime/dos/dos.h"
-#include "platform/runtime/dos/new_files.h"
+#include "platform/runtime/os/dos.h"
+#include "platform/runtime/os/new_files.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/records/whole_database.h"
 #include "shell/data_tools/sha256.h"

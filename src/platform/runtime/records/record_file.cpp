@@ -11,7 +11,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/runtime/dos/paths.h"
+#include "platform/runtime/os/paths.h"
 #include "platform/runtime/records/database.h"
 #include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/records/schema.h"

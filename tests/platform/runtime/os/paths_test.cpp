@@ -1,4 +1,4 @@
-#include "platform/runtime/dos/paths.h"
+#include "platform/runtime/os/paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/dos/dos.h"
+#include "platform/runtime/os/dos.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +15,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/runtime/dos/paths.h"
+#include "platform/runtime/os/paths.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/screen/screen.h"
 

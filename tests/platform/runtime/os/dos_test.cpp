@@ -1,4 +1,4 @@
-#include "platform/runtime/dos/dos.h"
+#include "platform/runtime/os/dos.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "platform/runtime/dos/new_files.h"
+#include "platform/runtime/os/new_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/runtime/dos/dos.h"
+#include "platform/runtime/os/dos.h"
 
 namespace inv::rt {
 
