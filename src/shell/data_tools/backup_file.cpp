@@ -11,9 +11,9 @@
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/records/whole_database.h"
 #include "shell/data_tools/kept_files.h"
-#include "shell/data_tools/sha256.h"
+#include "platform/archive/sha256.h"
 #include "shell/data_tools/snapshot.h"
-#include "shell/data_tools/tar_archive.h"
+#include "platform/archive/tar_archive.h"
 #include "shell/data_tools/tool_args.h"
 #include "shell/version.h"
 

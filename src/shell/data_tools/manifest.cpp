@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "shell/data_tools/kept_files.h"
-#include "shell/data_tools/sha256.h"
+#include "platform/archive/sha256.h"
 
 namespace inv::shell {
 

@@ -13,7 +13,7 @@
 #include "platform/runtime/os/new_files.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/records/whole_database.h"
-#include "shell/data_tools/sha256.h"
+#include "platform/archive/sha256.h"
 
 namespace inv::shell {
 

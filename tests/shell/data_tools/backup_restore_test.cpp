@@ -15,7 +15,7 @@
 #include "shell/data_tools/backup_file.h"
 #include "shell/data_tools/fixture_inventory.h"
 #include "shell/data_tools/folder_lock.h"
-#include "shell/data_tools/sha256.h"
+#include "platform/archive/sha256.h"
 #include "shell/data_tools/snapshot.h"
 #include "shell/subcommands.h"
 #include "support/harness.h"

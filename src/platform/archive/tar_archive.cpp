@@ -1,4 +1,4 @@
-#include "shell/data_tools/tar_archive.h"
+#include "platform/archive/tar_archive.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "shell/data_tools/sha256.h"
+#include "platform/archive/sha256.h"
 
 #include <algorithm>
 #include <cstring>

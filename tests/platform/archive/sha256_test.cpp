@@ -1,5 +1,5 @@
 // SHA-256 against the test vectors of FIPS 180-4 and NIST.
-#include "shell/data_tools/sha256.h"
+#include "platform/archive/sha256.h"
 
 #include <gtest/gtest.h>
 
