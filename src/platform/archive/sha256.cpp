@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace inv::shell {
+namespace inv::archive {
 
 namespace {
 
@@ -95,4 +95,4 @@ std::string sha256_hex(std::string_view bytes) {
   return s.hex();
 }
 
-}  // namespace inv::shell
+}  // namespace inv::archive

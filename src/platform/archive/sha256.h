@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace inv::shell {
+namespace inv::archive {
 
 class Sha256 {
  public:
@@ -25,4 +25,4 @@ class Sha256 {
 
 std::string sha256_hex(std::string_view bytes);
 
-}  // namespace inv::shell
+}  // namespace inv::archive

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace inv::shell {
+namespace inv::archive {
 
 namespace {
 
@@ -220,4 +220,4 @@ bool TarReader::read_data(const std::function<bool(std::string_view)>& sink) {
   return true;
 }
 
-}  // namespace inv::shell
+}  // namespace inv::archive

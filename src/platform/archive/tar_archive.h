@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace inv::shell {
+namespace inv::archive {
 
 class TarWriter {
  public:
@@ -62,4 +62,4 @@ class TarReader {
   std::string error_;
 };
 
-}  // namespace inv::shell
+}  // namespace inv::archive

@@ -74,7 +74,7 @@ BackupResult write_backup(const fs::path& root, const fs::path& target) {
   std::time_t now = std::time(nullptr);
   fs::path partial = target;
   partial += ".partial-" + std::to_string(::getpid());
-  TarWriter tar(partial);
+  archive::TarWriter tar(partial);
   tar.file(std::string(MANIFEST_NAME), manifest_text(m), now);
   std::set<std::string> folders;
   for (const ManifestFile& f : m.files) {
@@ -104,8 +104,8 @@ BackupResult unpack_backup(const fs::path& archive, const fs::path& into) {
     result.error = std::move(why);
     return result;
   };
-  TarReader tar(archive);
-  TarEntry entry;
+  inv::archive::TarReader tar(archive);
+  inv::archive::TarEntry entry;
   if (!tar.next(entry)) return fail(tar.error().empty() ? "the archive is empty" : tar.error());
   if (entry.name != MANIFEST_NAME || entry.type != '0' || entry.size > MANIFEST_LIMIT)
     return fail("the archive is not a backup of inv: it does not begin with its manifest");
@@ -136,7 +136,7 @@ BackupResult unpack_backup(const fs::path& archive, const fs::path& into) {
     std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
     std::error_code ec;
     fs::permissions(out_path, fs::perms::owner_read | fs::perms::owner_write, ec);
-    Sha256 sha;
+    archive::Sha256 sha;
     bool ok = out && tar.read_data([&](std::string_view piece) {
       sha.add(piece);
       out.write(piece.data(), static_cast<std::streamsize>(piece.size()));

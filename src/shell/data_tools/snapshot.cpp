@@ -53,7 +53,7 @@ bool sync_to_disk(const fs::path& path) {
 bool file_digest(const fs::path& path, uint64_t& size, std::string& sha256) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  Sha256 sha;
+  archive::Sha256 sha;
   std::string chunk(1 << 16, '\0');
   size = 0;
   while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())), in.gcount() > 0) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace inv::shell {
+namespace inv::archive {
 namespace {
 
 TEST(Sha256, StandardVectors) {
@@ -31,4 +31,4 @@ TEST(Sha256, StandardVectors) {
 }
 
 }  // namespace
-}  // namespace inv::shell
+}  // namespace inv::archive

@@ -41,7 +41,7 @@ void write(const fs::path& p, const std::string& bytes) {
 std::map<std::string, std::string> contents(const fs::path& root) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(root))
-    out[fs::relative(e.path(), root).string()] = e.is_regular_file() ? sha256_hex(read(e.path())) : "<folder>";
+    out[fs::relative(e.path(), root).string()] = e.is_regular_file() ? archive::sha256_hex(read(e.path())) : "<folder>";
   return out;
 }
 
