@@ -15,10 +15,6 @@ std::optional<Procedure>& end_slot() {
   static std::optional<Procedure> p;
   return p;
 }
-std::string& outer_name() {
-  static std::string n;
-  return n;
-}
 
 // Shows the box and returns the key that closed it: Esc or Enter (or, when the
 // program cannot go on, any key).
@@ -59,8 +55,6 @@ void stop_box(const std::string& reason) {
 bool ending_without_keys() { return keyboard().ending(); }
 void set_ending_without_keys() { keyboard().set_ending(); }
 
-const std::string& current_outer_procedure() { return outer_name(); }
-
 int run_program(Procedure main) {
   keyboard().set_break_handler([] { stop_box("Ctrl-Break"); });
   keyboard().set_terminate_handler([] {
@@ -72,7 +66,6 @@ int run_program(Procedure main) {
   // An end procedure that keeps naming further ones must still come to an end.
   int chain_left = 16;
   for (;;) {
-    outer_name() = p.name;
     try {
       if (p.run) p.run();
     } catch (RestartRequest& r) {
@@ -91,7 +84,6 @@ int run_program(Procedure main) {
     p = std::move(*end_slot());
     end_slot().reset();
   }
-  outer_name().clear();
   return status;
 }
 

@@ -888,15 +888,6 @@ void RecordFile::begin_writing() {
   succeed();
 }
 
-// Writes are serialised by the database's write lock, so a hold has nothing
-// left to guard; it succeeds for the procedures that ask for one.
-void RecordFile::hold() {
-  if (check_open()) succeed();
-}
-void RecordFile::release() {
-  if (check_open()) succeed();
-}
-
 void RecordFile::flush() {
   if (!check_open()) return;
   if (sqlite3_get_autocommit(impl_->db->handle())) {
@@ -1053,8 +1044,6 @@ RecordFile::Snapshot::~Snapshot() {
 void RecordFile::release_all_reads() {
   for (RecordFile* f : registry()) f->impl_->drop_stream();
 }
-
-std::vector<RecordFile*> RecordFile::open_files() { return registry(); }
 
 void RecordFile::set_busy_timeout(int milliseconds) { set_busy_timeout_ms(milliseconds); }
 

@@ -112,8 +112,6 @@ class RecordFile {
   // and ended for every read). 0, or why the write cannot start; outside a
   // Transaction it does nothing.
   void begin_writing();
-  void hold();
-  void release();
   void flush();
   void remove();                       // closes and removes the file's disk files
 
@@ -178,8 +176,6 @@ class RecordFile {
   // Statements that stay open between steps; closed while the program waits
   // for a key, so no read blocks a checkpoint or hides other copies' writes.
   static void release_all_reads();
-  // Every file that is open now.
-  static std::vector<RecordFile*> open_files();
   // How long a write waits for another program's write to finish before it
   // fails with 43 (default 5 seconds).
   static void set_busy_timeout(int milliseconds);
