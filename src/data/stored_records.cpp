@@ -1,6 +1,6 @@
 #include "data/stored_records.h"
 
-#include "platform/runtime/records/database.h"
+#include "platform/runtime/records/sqlite/connection.h"
 #include "platform/runtime/records/record_file.h"
 
 namespace inv::data {

@@ -12,9 +12,9 @@
 #include <optional>
 
 #include "platform/runtime/os/paths.h"
-#include "platform/runtime/records/database.h"
+#include "platform/runtime/records/sqlite/connection.h"
 #include "platform/runtime/records/key_codec.h"
-#include "platform/runtime/records/schema.h"
+#include "platform/runtime/records/sqlite/schema.h"
 #include "platform/runtime/records/tag_queue.h"
 
 namespace inv::rt {

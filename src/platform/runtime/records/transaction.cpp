@@ -1,4 +1,4 @@
-#include "platform/runtime/records/database.h"
+#include "platform/runtime/records/sqlite/connection.h"
 #include "platform/runtime/records/record_file.h"
 
 namespace inv::rt {

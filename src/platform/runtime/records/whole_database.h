@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/records/database.h"
+#include "platform/runtime/records/sqlite/connection.h"
 
 namespace inv::rt {
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/records/schema.h"
+#include "platform/runtime/records/sqlite/schema.h"
 
 #include <algorithm>
 #include <stdexcept>

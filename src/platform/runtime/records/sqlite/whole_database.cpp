@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/runtime/records/record_file.h"
-#include "platform/runtime/records/schema.h"
+#include "platform/runtime/records/sqlite/schema.h"
 
 namespace inv::rt {
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/records/database.h"
+#include "platform/runtime/records/sqlite/connection.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <map>
 
 #include "platform/runtime/records/record_file.h"
-#include "platform/runtime/records/schema.h"
+#include "platform/runtime/records/sqlite/schema.h"
 
 namespace inv::rt {
 
