@@ -1,6 +1,8 @@
 #include "data/stored_records.h"
 
-#include "platform/runtime/records/sqlite/connection.h"
+#include <optional>
+
+#include "platform/runtime/records/database_hold.h"
 #include "platform/runtime/records/record_file.h"
 
 namespace inv::data {
@@ -12,13 +14,12 @@ std::map<std::string, StoredFile> read_place(const std::filesystem::path& root, 
   // The files of a set, or the shared ones, lie in one database: held here,
   // each file's read shares its connection instead of opening it again. A
   // database that cannot be opened is left to each file to report.
-  std::shared_ptr<rt::Database> held;
+  std::optional<rt::DatabaseHold> held;
   for (const CatalogFile& f : record_catalog()) {
     if (f.place != place) continue;
     std::filesystem::path database = database_file(f, root, set);
-    if (!held || held->path() != database.string()) {
-      rt::Failure ignored;
-      held = rt::Database::open(database.string(), false, ignored);
+    if (!held || held->database() != database.string()) {
+      held.emplace(database.string());
     }
     files.emplace(f.label(), read_stored_file(f, database));
   }
@@ -41,14 +42,13 @@ StoredFile read_stored_file(const CatalogFile& file, const std::filesystem::path
     return out;
   }
   out.present = true;
-  // One read for the whole file: a read on its own takes and drops the
-  // database's read lock each time.
-  rt::Failure ignored;
-  std::shared_ptr<rt::Database> db = rt::Database::open(records.path(), false, ignored);
-  bool together = db && sqlite3_get_autocommit(db->handle()) && db->exec("BEGIN") == SQLITE_OK;
-  for (records.get_after(0); records.error() == 0; records.get_after(records.pointer()))
-    out.records.push_back(StoredRecord{records.pointer(), buffer->copy()});
-  if (together) db->exec("COMMIT");
+  {
+    // One read for the whole file: a read on its own takes and drops the
+    // database's read lock each time.
+    rt::RecordFile::OneRead together(records);
+    for (records.get_after(0); records.error() == 0; records.get_after(records.pointer()))
+      out.records.push_back(StoredRecord{records.pointer(), buffer->copy()});
+  }
   if (records.error() != rt::error_code::NOT_AVAILABLE) {
     out.error = records.error();
     out.error_text = records.error_text();

@@ -1,13 +1,14 @@
 #pragma once
-// Whole database files, below the record files: a consistent copy taken with
-// SQLite's online backup while other copies of the program go on writing,
-// SQLite's own check of a file's structure, and the rows of each table.
+// Whole database files, below the record files: a consistent copy taken
+// while other copies of the program go on writing, the database's own check
+// of a file's structure, and the rows of each table. The backend's
+// whole_database.cpp (sqlite/) does them.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "platform/runtime/records/sqlite/connection.h"
+#include "platform/runtime/records/failure.h"
 
 namespace inv::rt {
 
@@ -16,7 +17,7 @@ namespace inv::rt {
 // elsewhere are not held up. 0, or the error code and what went wrong.
 Failure copy_database(const std::string& from, const std::string& to);
 
-// What is wrong with the database at path: SQLite's integrity_check, and
+// What is wrong with the database at path: its own integrity check, and
 // whether the program made it (its application id). Empty when nothing is;
 // a file that cannot be read at all gives one entry that says why.
 std::vector<std::string> database_problems(const std::string& path);

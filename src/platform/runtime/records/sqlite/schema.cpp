@@ -1,7 +1,6 @@
 #include "platform/runtime/records/sqlite/schema.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace inv::rt {
 
@@ -31,30 +30,21 @@ std::string quoted(const std::string& name) {
   return out + "\"";
 }
 
-Schema::Schema(const FileDef& def) : def_(def), table_(quoted(def.label)) {
-  for (const KeyDef& k : def.keys)
-    for (int f : k.parts) {
-      FieldType t = def.fields.at(static_cast<std::size_t>(f)).type;
-      if (t == FieldType::Real || t == FieldType::Memo)
-        throw std::logic_error(def.label + "." + k.name + ": a key part must be a string or an integer");
-      if (t == FieldType::String && std::find(normalised_.begin(), normalised_.end(), f) == normalised_.end())
-        normalised_.push_back(f);
-    }
+Schema::Schema(const FileDef& def) : def_(def), shape_(def), table_(quoted(def.label)) {
   std::vector<std::string> cols{"RECNO"};
   for (const FieldDef& f : def.fields) cols.push_back(quoted(f.name));
   select_ = "SELECT " + join(cols, ", ") + " FROM " + table_;
   std::vector<std::string> all = cols;
-  for (int f : normalised_) all.push_back(quoted("K_" + def.fields[static_cast<std::size_t>(f)].name));
+  for (int f : normalised()) all.push_back(normalised_column(f));
   probe_ = "SELECT " + join(all, ", ") + " FROM " + table_ + " LIMIT 0";
   for (int i = 0; i < static_cast<int>(def.fields.size()); ++i) all_fields_.push_back(i);
   // Looked up for every part of every row a walk reads.
   for (int k = 0; k < static_cast<int>(def.keys.size()); ++k) walk_part_columns_.push_back(part_columns(k, all_fields_));
 }
 
-std::string Schema::column(int field) const {
-  const FieldDef& f = def_.fields[static_cast<std::size_t>(field)];
-  return quoted(f.type == FieldType::String ? "K_" + f.name : f.name);
-}
+std::string Schema::column(int field) const { return quoted(shape_.compared_column(field)); }
+
+std::string Schema::normalised_column(int field) const { return quoted(shape_.normalised_column(field)); }
 
 int Schema::tuple_size(int key) const {
   const KeyDef& k = def_.keys[static_cast<std::size_t>(key)];
@@ -62,25 +52,8 @@ int Schema::tuple_size(int key) const {
 }
 
 std::string Schema::tuple(int key) const {
-  const KeyDef& k = def_.keys[static_cast<std::size_t>(key)];
   std::vector<std::string> cols;
-  for (int f : k.parts) cols.push_back(column(f));
-  if (!k.unique) cols.push_back("\"RP\"");
-  return "(" + join(cols, ", ") + ")";
-}
-
-std::string Schema::index_columns(int key) const {
-  const KeyDef& k = def_.keys[static_cast<std::size_t>(key)];
-  // A memo is read from the table whatever the index holds.
-  bool memo = std::any_of(def_.fields.begin(), def_.fields.end(),
-                          [](const FieldDef& f) { return f.type == FieldType::Memo; });
-  if (k.unique || memo) return tuple(key);
-  std::vector<std::string> cols;
-  for (int f : k.parts) cols.push_back(column(f));
-  cols.push_back("\"RP\"");
-  for (const FieldDef& f : def_.fields) cols.push_back(quoted(f.name));
-  for (int f : normalised_)
-    if (std::find(k.parts.begin(), k.parts.end(), f) == k.parts.end()) cols.push_back(column(f));
+  for (const std::string& c : shape_.order_columns(key)) cols.push_back(quoted(c));
   return "(" + join(cols, ", ") + ")";
 }
 
@@ -91,7 +64,7 @@ std::string Schema::placeholders(int n) const {
 
 std::string Schema::where_term(int key) const {
   const KeyDef& k = def_.keys[static_cast<std::size_t>(key)];
-  if (k.keep_blank) return "";
+  if (!shape_.leaves_out_blank(key)) return "";
   std::vector<std::string> terms;
   for (int f : k.parts)
     terms.push_back(column(f) +
@@ -110,24 +83,22 @@ std::string Schema::order_by(int key, bool forward) const {
 std::vector<std::string> Schema::create_sql() const {
   std::vector<std::string> cols{"RECNO INTEGER PRIMARY KEY AUTOINCREMENT", "\"RP\" INTEGER NOT NULL DEFAULT 0"};
   for (const FieldDef& f : def_.fields) cols.push_back(quoted(f.name) + " " + column_type(f.type));
-  for (int f : normalised_)
-    cols.push_back(quoted("K_" + def_.fields[static_cast<std::size_t>(f)].name) + " BLOB NOT NULL DEFAULT x''");
+  for (int f : normalised()) cols.push_back(normalised_column(f) + " BLOB NOT NULL DEFAULT x''");
   std::vector<std::string> out{"CREATE TABLE IF NOT EXISTS " + table_ + " (" + join(cols, ", ") + ")"};
   for (const std::string& sql : index_sql()) out.push_back(sql);
   return out;
 }
 
-std::string Schema::index_name(int key) const {
-  return def_.label + "." + def_.keys[static_cast<std::size_t>(key)].name;
-}
-
 std::vector<std::string> Schema::index_sql() const {
   std::vector<std::string> out;
   for (std::size_t k = 0; k < def_.keys.size(); ++k) {
-    const KeyDef& key = def_.keys[k];
-    std::string where = where_term(static_cast<int>(k));
-    out.push_back(std::string("CREATE ") + (key.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
-                  quoted(index_name(static_cast<int>(k))) + " ON " + table_ + " " + index_columns(static_cast<int>(k)) +
+    const int key = static_cast<int>(k);
+    std::vector<std::string> cols;
+    for (const std::string& c : shape_.order_columns(key)) cols.push_back(quoted(c));
+    for (const std::string& c : shape_.carried_columns(key)) cols.push_back(quoted(c));
+    std::string where = where_term(key);
+    out.push_back(std::string("CREATE ") + (shape_.unique(key) ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
+                  quoted(index_name(key)) + " ON " + table_ + " (" + join(cols, ", ") + ")" +
                   (where.empty() ? "" : " WHERE " + where));
   }
   return out;
@@ -140,8 +111,7 @@ std::string Schema::seek_sql(int key, Seek s, const std::vector<int>& fields) co
   std::vector<std::string> cols{"RECNO"};
   for (int f : fields) cols.push_back(quoted(def_.fields[static_cast<std::size_t>(f)].name));
   for (int f : def_.keys[static_cast<std::size_t>(key)].parts)
-    if (def_.fields[static_cast<std::size_t>(f)].type == FieldType::String)
-      cols.push_back(quoted("K_" + def_.fields[static_cast<std::size_t>(f)].name));
+    if (def_.fields[static_cast<std::size_t>(f)].type == FieldType::String) cols.push_back(normalised_column(f));
   std::vector<std::string> terms;
   if (std::string w = where_term(key); !w.empty()) terms.push_back(w);
   terms.push_back(tuple(key) + " " + ops[static_cast<int>(s)] + " " + placeholders(tuple_size(key)));
@@ -205,7 +175,7 @@ std::string Schema::probe_sql() const { return probe_; }
 std::string Schema::insert_sql() const {
   std::vector<std::string> cols{"RECNO", "\"RP\""};
   for (const FieldDef& f : def_.fields) cols.push_back(quoted(f.name));
-  for (int f : normalised_) cols.push_back(quoted("K_" + def_.fields[static_cast<std::size_t>(f)].name));
+  for (int f : normalised()) cols.push_back(normalised_column(f));
   return "INSERT INTO " + table_ + " (" + join(cols, ", ") + ") VALUES " +
          placeholders(static_cast<int>(cols.size()));
 }
@@ -213,9 +183,8 @@ std::string Schema::insert_sql() const {
 std::string Schema::update_sql(const std::vector<int>& fields) const {
   std::vector<std::string> sets;
   for (int f : fields) sets.push_back(quoted(def_.fields[static_cast<std::size_t>(f)].name) + " = ?");
-  for (int f : normalised_)
-    if (std::find(fields.begin(), fields.end(), f) != fields.end())
-      sets.push_back(quoted("K_" + def_.fields[static_cast<std::size_t>(f)].name) + " = ?");
+  for (int f : normalised())
+    if (std::find(fields.begin(), fields.end(), f) != fields.end()) sets.push_back(normalised_column(f) + " = ?");
   return "UPDATE " + table_ + " SET " + join(sets, ", ") + " WHERE RECNO = ?";
 }
 

@@ -1,21 +1,14 @@
 #pragma once
-// The SQL of one record layout: the table named after the file label, one
-// column per field, RECNO (the record pointer) and RP equal to it, and a
-// normalised column K_<field> for every string key part (upper-cased as code
-// page 437, trailing blanks removed, a BLOB so it sorts in code-page order).
-// Each key is an index named after the file and the key ("ITEMLIST.KINVID":
-// index names are shared by all the tables of a database) on (parts..., RP),
-// or UNIQUE on the parts alone, partial where records with all parts blank or
-// zero are left out. A key that allows duplicates is walked in its order
-// (tables, reports, ranges), so in a file without a memo its index also
-// carries every other column: a walk reads the index alone, page after page,
-// instead of one table page per record wherever the record happens to be stored.
-// Every positioning statement is a row-value comparison over plain columns and
-// repeats the partial term literally: SQLite seeks the index only then.
+// The SQL of one file's table in SQLite, in the shape table_shape.h gives
+// it: normalised columns are BLOBs, so that they sort in code-page order, and
+// RECNO is an AUTOINCREMENT primary key. Every positioning statement is a
+// row-value comparison over plain columns and repeats the partial term
+// literally: SQLite seeks the index only then.
 #include <string>
 #include <vector>
 
 #include "platform/runtime/records/record.h"
+#include "platform/runtime/records/table_shape.h"
 
 namespace inv::rt {
 
@@ -32,7 +25,7 @@ class Schema {
 
   std::vector<std::string> create_sql() const;  // the table, then index_sql()
   std::vector<std::string> index_sql() const;   // every key's index, made when missing
-  std::string index_name(int key) const;
+  std::string index_name(int key) const { return shape_.index_name(key); }
   // Statements that read rows select RECNO and every field; a walk in a key
   // (seek_sql) also the normalised columns of that key's string parts, to
   // seek from again: decoding no more columns keeps long walks cheap.
@@ -59,7 +52,7 @@ class Schema {
   std::string next_recno_sql() const;        // ?1: the table name
 
   // Fields with a normalised column, in column order.
-  const std::vector<int>& normalised() const { return normalised_; }
+  const std::vector<int>& normalised() const { return shape_.normalised(); }
   // The result column of each part of a key in that key's walk (seek_sql(key, s)).
   const std::vector<int>& part_columns(int key) const { return walk_part_columns_[static_cast<std::size_t>(key)]; }
   // Parameters compared by a key's positioning statements: its parts, and RP unless unique.
@@ -67,17 +60,17 @@ class Schema {
 
  private:
   std::string column(int field) const;         // the column a key part is compared on
+  std::string normalised_column(int field) const;
   std::string tuple(int key) const;            // "(a, b, RP)"
-  std::string index_columns(int key) const;    // the tuple, and what a walk reads
   std::string placeholders(int n) const;
   std::string where_term(int key) const;       // partial term, "" for keep_blank
   std::string order_by(int key, bool forward) const;
 
   const FileDef& def_;
+  TableShape shape_;
   std::string table_;
   std::string select_;
   std::string probe_;                      // every column: the table is ours
-  std::vector<int> normalised_;
   std::vector<int> all_fields_;                      // 0, 1, ... every field
   std::vector<std::vector<int>> walk_part_columns_;  // by key
 };

@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/runtime/records/record_file.h"
+#include "platform/runtime/records/sqlite/catalog.h"
+#include "platform/runtime/records/sqlite/errors.h"
 #include "platform/runtime/records/sqlite/schema.h"
 
 namespace inv::rt {
