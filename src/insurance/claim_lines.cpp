@@ -14,7 +14,7 @@
 #include "engine/form/record_form.h"
 #include "insurance/claims.h"
 #include "inventory/items.h"
-#include "inventory/notes.h"
+#include "links/notes.h"
 #include "platform/kit/boxes.h"
 #include "platform/kit/colours.h"
 #include "platform/runtime/fields/fields.h"

@@ -1,7 +1,7 @@
 #include "insurance/claim_parts.h"
 
 #include "data/records/itemlist.h"
-#include "inventory/notes.h"
+#include "links/notes.h"
 #include "platform/runtime/screen/display.h"
 
 namespace inv::insurance {

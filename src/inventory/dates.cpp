@@ -7,7 +7,7 @@
 #include "engine/browse/browse_table.h"
 #include "engine/form/record_form.h"
 #include "engine/rewrite_walk.h"
-#include "inventory/notes.h"
+#include "links/notes.h"
 #include "platform/kit/colours.h"
 #include "platform/kit/key_aliases.h"
 #include "platform/runtime/values/clock.h"

@@ -9,7 +9,7 @@
 #include "engine/form/record_form.h"
 #include "insurance/policies.h"
 #include "inventory/dates.h"
-#include "inventory/notes.h"
+#include "links/notes.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/values/strings.h"
 

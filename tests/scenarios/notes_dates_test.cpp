@@ -10,7 +10,7 @@
 #include "data/records/notes.h"
 #include "data/working_storage.h"
 #include "inventory/dates.h"
-#include "inventory/notes.h"
+#include "links/notes.h"
 #include "platform/kit/colours.h"
 #include "platform/kit/idle.h"
 #include "platform/runtime/keyboard/keys.h"

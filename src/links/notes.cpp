@@ -1,4 +1,4 @@
-#include "inventory/notes.h"
+#include "links/notes.h"
 
 #include "data/records/claims.h"
 #include "data/records/company.h"
@@ -10,7 +10,7 @@
 #include "engine/file_errors.h"
 #include "engine/form/record_form.h"
 #include "engine/procedure_scope.h"
-#include "inventory/form_frame.h"
+#include "engine/form/form_frame.h"
 #include "platform/kit/boxes.h"
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/strings.h"

@@ -1,4 +1,4 @@
-#include "inventory/form_frame.h"
+#include "engine/form/form_frame.h"
 
 namespace inv::inventory {
 
