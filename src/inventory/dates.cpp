@@ -49,8 +49,8 @@ engine::FormResult DATF(const engine::FormRequest& request) {
   c.keys = {{keys::alt('N'),
              [](engine::RecordForm& f) {
                bool complete = data::DAT.ITEMDATE != 0 && !data::DAT.DESCRIPTION.blank();
-               if (stored_for_attachments(f, complete, "Complete date and task before adding notes."))
-                 open_note(f, "DATES", data::DAT.INVID);
+               if (links::stored_for_attachments(f, complete, "Complete date and task before adding notes."))
+                 links::open_note(f, "DATES", data::DAT.INVID);
              }},
             {keys::alt('C'), [](engine::RecordForm& f) { f.calendar(2); }}};
   return engine::RecordForm(std::move(c)).run(request);
@@ -101,7 +101,7 @@ void DATTU() {
              [](engine::BrowseTable& t) {
                if (!t.load_current()) return;
                // The shared note, its title showing the task under the bar.
-               NTESTP("DATES", data::DAT.INVID);
+               links::NTESTP("DATES", data::DAT.INVID);
                t.redraw_frame();
              }},
             {keys::alt('C'), [](engine::BrowseTable& t) {
@@ -126,7 +126,7 @@ int delete_item_tasks(int32_t item) {
         tasks.del();
         return tasks.error();
       });
-  return e ? e : delete_note("DATES", item);
+  return e ? e : links::delete_note("DATES", item);
 }
 
 }  // namespace inv::inventory

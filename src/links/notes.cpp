@@ -8,14 +8,14 @@
 #include "data/records/notes.h"
 #include "data/working_storage.h"
 #include "engine/file_errors.h"
+#include "engine/form/form_frame.h"
 #include "engine/form/record_form.h"
 #include "engine/procedure_scope.h"
-#include "engine/form/form_frame.h"
 #include "platform/kit/boxes.h"
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/strings.h"
 
-namespace inv::inventory {
+namespace inv::links {
 
 namespace {
 
@@ -59,13 +59,13 @@ engine::FormResult NTEF(const engine::FormRequest& request) {
   engine::FormConfig c;
   c.procedure = "NTEF";
   c.file = &data::file::NOTES;
-  c.place = full_form_area;
+  c.place = engine::full_form_area;
   c.frame = rt::Frame::None;
   c.texts = {{2, 3, rt::pad(title(), 76), std::nullopt}, {TEXT_ROW, 3, "Notes:", std::nullopt}};
   c.fields = {{TEXT_ROW, TEXT_COL, rt::Picture::memo(TEXT_ROWS, data::NotesRecord::LINE_LENGTH),
                rt::VarRef(data::NTE.NOTES), nullptr, nullptr, ""}};
   c.prime = [](engine::RecordForm& f) {
-    draw_form_box(f.window());
+    engine::draw_form_box(f.window());
     if (f.action() == data::action::ADD) {
       data::NTE.FILE = data::G.NOTEFILE.view();
       data::NTE.SYSID = data::G.NOTEID;
@@ -96,4 +96,4 @@ int delete_note(const std::string& file, int32_t id) {
   return data::file::NOTES.error();
 }
 
-}  // namespace inv::inventory
+}  // namespace inv::links

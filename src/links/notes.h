@@ -10,7 +10,7 @@ namespace inv::engine {
 class RecordForm;
 }
 
-namespace inv::inventory {
+namespace inv::links {
 
 // Opens the note of the owner named by its file label ("INVEN", "DATES",
 // "INS", "COMPANY", "CLAIMS", "ITEMLIST") and identifier: a change of the
@@ -32,4 +32,4 @@ void open_note(engine::RecordForm& form, const std::string& file, int32_t id);
 // The note of an owner deleted (with its owner); 0 or a file error code.
 int delete_note(const std::string& file, int32_t id);
 
-}  // namespace inv::inventory
+}  // namespace inv::links

@@ -1,8 +1,8 @@
 #include "engine/form/form_frame.h"
 
-namespace inv::inventory {
+namespace inv::engine {
 
-rt::Rect full_form_area(const engine::FormRequest&) { return rt::Rect{2, 1, FORM_ROWS, rt::SCREEN_COLS}; }
+rt::Rect full_form_area(const FormRequest&) { return rt::Rect{2, 1, FORM_ROWS, rt::SCREEN_COLS}; }
 
 void draw_form_box(const rt::Window& w, int dividing_row) {
   w.frame(1, 1, BOX_ROWS, w.cols(), rt::Frame::Double);
@@ -13,4 +13,4 @@ void draw_form_box(const rt::Window& w, int dividing_row) {
   w.put_char(dividing_row, w.cols(), 182, w.attr());
 }
 
-}  // namespace inv::inventory
+}  // namespace inv::engine
