@@ -1,7 +1,6 @@
 #include "inventory/dates.h"
 
 #include "data/records/dates.h"
-#include "data/records/inven.h"
 #include "data/records/notes.h"
 #include "data/working_storage.h"
 #include "engine/browse/browse_table.h"
@@ -56,7 +55,7 @@ engine::FormResult DATF(const engine::FormRequest& request) {
   return engine::RecordForm(std::move(c)).run(request);
 }
 
-void DATTU() {
+void DATTU(int32_t item) {
   engine::BrowseConfig c;
   c.procedure = "DatTu";
   c.file = &data::file::DATES;
@@ -92,9 +91,8 @@ void DATTU() {
                     {engine::Label{BOTTOM_ROW, CALENDAR_COL, "", std::nullopt}, keys::alt('C'), 10}};
   c.id_field = rt::VarRef(data::DAT.DATID);
   c.id_key = data::DatesRecord::KDATID;
-  // The range is the item the table was opened for, whatever note was
-  // opened last.
-  c.on_open = [] { data::DAT.INVID = data::INV.INVID; };
+  // The range is the item the table was opened for.
+  c.on_open = [item] { data::DAT.INVID = item; };
   // On the list the words act on the task under the bar: its note, its date
   // in the calendar.
   c.keys = {{keys::alt('N'),

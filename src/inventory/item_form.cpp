@@ -224,8 +224,7 @@ engine::FormResult INVFF(const engine::FormRequest& request) {
   c.keys.push_back({keys::alt('D'), [](engine::RecordForm& f) {
                       if (!links::stored_for_attachments(f, item_complete(), "Complete all fields before adding notes."))
                         return;
-                      data::G.NOTEID = data::INV.INVID;
-                      DATTU();
+                      DATTU(data::INV.INVID);
                       f.redraw_frame();
                     }});
   c.keys.push_back({keys::alt('C'), [](engine::RecordForm& f) { f.calendar(DATE); }});

@@ -91,7 +91,7 @@ class DatedTasks : public InventorySet {
  protected:
   bool run_for(int32_t item) {
     load_item(item);
-    return h.run([] { inventory::DATTU(); });
+    return h.run([item] { inventory::DATTU(item); });
   }
   static std::string row(int n) { return shown(TASK_ROW + n - 1, 16, 60); }
 };
