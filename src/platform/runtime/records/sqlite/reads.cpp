@@ -27,20 +27,21 @@ Failure SqliteTable::get(int key, const KeyValue& value, int32_t& pointer) {
   return read_one(s, pointer);
 }
 
-Failure SqliteTable::get(int32_t record_pointer, int32_t& pointer) {
+Failure SqliteTable::read_from_pointer(int slot, std::string (Schema::*sql)() const, int32_t record_pointer,
+                                       int32_t& pointer) {
   Failure f;
-  sqlite3_stmt* s = statement(BY_POINTER, [&] { return schema_.by_pointer_sql(); }, f);
+  sqlite3_stmt* s = statement(slot, [&] { return (schema_.*sql)(); }, f);
   if (!s) return f;
   sqlite3_bind_int64(s, 1, record_pointer);
   return read_one(s, pointer);
 }
 
+Failure SqliteTable::get(int32_t record_pointer, int32_t& pointer) {
+  return read_from_pointer(BY_POINTER, &Schema::by_pointer_sql, record_pointer, pointer);
+}
+
 Failure SqliteTable::get_after(int32_t record_pointer, int32_t& pointer) {
-  Failure f;
-  sqlite3_stmt* s = statement(AFTER_POINTER, [&] { return schema_.after_pointer_sql(); }, f);
-  if (!s) return f;
-  sqlite3_bind_int64(s, 1, record_pointer);
-  return read_one(s, pointer);
+  return read_from_pointer(AFTER_POINTER, &Schema::after_pointer_sql, record_pointer, pointer);
 }
 
 Failure SqliteTable::stored_keys(int key, const std::vector<int32_t>& record_pointers,

@@ -93,6 +93,8 @@ class SqliteTable final : public Table {
   sqlite3_stmt* seek(const Place& from, bool forward, bool probe, const std::vector<int>* fields, Failure& f);
   // Steps a statement that reads one record into the buffer, then resets it.
   Failure read_one(sqlite3_stmt* s, int32_t& pointer);
+  // The record one statement finds from a record pointer (?1) into the buffer.
+  Failure read_from_pointer(int slot, std::string (Schema::*sql)() const, int32_t record_pointer, int32_t& pointer);
 
   std::shared_ptr<Database> db_;
   const FileDef& def_;
