@@ -13,6 +13,7 @@
 // backend, over database files in the working directory.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -153,6 +154,11 @@ class Backend {
   virtual Failure remove_if_empty(std::shared_ptr<Connection> c) = 0;
   // How long a write waits for another program's write before it gives 43.
   virtual void set_busy_timeout(int milliseconds) = 0;
+
+  // Whole databases, for the tools that keep and check them (whole_database.h).
+  virtual Failure copy_database(const std::string& from, const std::string& to) = 0;
+  virtual std::vector<std::string> database_problems(const std::string& database) = 0;
+  virtual std::map<std::string, int64_t> table_rows(const std::string& database, Failure& failure) = 0;
 };
 
 // The backend that keeps a database: SQLite for every database named by a

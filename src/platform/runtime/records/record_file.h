@@ -232,10 +232,11 @@ class RecordFile {
 // join the outer one. Leaving without commit() (an exception, a failed step)
 // rolls every file's writes back. A write that fails inside the scope for any
 // reason but a refused record (40 duplicate key, 33 record gone) dooms it: later
-// writes are refused and commit() rolls back. Each file is its own database, so the end
-// commits them one after the other: a file whose commit fails (disk full) is
-// rolled back with every file after it, while the files before it stay
-// committed; within one file the writes are always all or nothing.
+// writes are refused and commit() rolls back. Each database commits on its own,
+// one after the other: a database whose commit fails (disk full) is rolled
+// back with every one after it, while those before it stay committed; within
+// one database (the files of a set, or the shared files) the writes are always
+// all or nothing.
 class Transaction {
  public:
   Transaction();

@@ -1,8 +1,8 @@
 #pragma once
 // Whole database files, below the record files: a consistent copy taken
 // while other copies of the program go on writing, the database's own check
-// of a file's structure, and the rows of each table. The backend's
-// whole_database.cpp (sqlite/) does them.
+// of a file's structure, and the rows of each table, each done by the
+// database's backend.
 #include <cstdint>
 #include <map>
 #include <string>

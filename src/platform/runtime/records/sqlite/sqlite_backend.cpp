@@ -9,6 +9,7 @@
 #include "platform/runtime/records/sqlite/catalog.h"
 #include "platform/runtime/records/sqlite/connection.h"
 #include "platform/runtime/records/sqlite/sqlite_table.h"
+#include "platform/runtime/records/sqlite/whole_database.h"
 
 namespace inv::rt {
 
@@ -157,6 +158,16 @@ class SqliteBackend final : public Backend {
   }
 
   void set_busy_timeout(int milliseconds) override { set_busy_timeout_ms(milliseconds); }
+
+  Failure copy_database(const std::string& from, const std::string& to) override {
+    return sqlite::copy_database(from, to);
+  }
+  std::vector<std::string> database_problems(const std::string& database) override {
+    return sqlite::database_problems(database);
+  }
+  std::map<std::string, int64_t> table_rows(const std::string& database, Failure& failure) override {
+    return sqlite::table_rows(database, failure);
+  }
 };
 
 }  // namespace

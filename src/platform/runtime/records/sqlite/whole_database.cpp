@@ -1,4 +1,4 @@
-#include "platform/runtime/records/whole_database.h"
+#include "platform/runtime/records/sqlite/whole_database.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include "platform/runtime/records/sqlite/errors.h"
 #include "platform/runtime/records/sqlite/schema.h"
 
-namespace inv::rt {
+namespace inv::rt::sqlite {
 
 namespace {
 
@@ -113,4 +113,4 @@ std::map<std::string, int64_t> table_rows(const std::string& path, Failure& fail
   return out;
 }
 
-}  // namespace inv::rt
+}  // namespace inv::rt::sqlite

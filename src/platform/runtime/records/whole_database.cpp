@@ -1,0 +1,19 @@
+#include "platform/runtime/records/whole_database.h"
+
+#include "platform/runtime/records/backend.h"
+
+namespace inv::rt {
+
+Failure copy_database(const std::string& from, const std::string& to) {
+  return backend_for(from).copy_database(from, to);
+}
+
+std::vector<std::string> database_problems(const std::string& path) {
+  return backend_for(path).database_problems(path);
+}
+
+std::map<std::string, int64_t> table_rows(const std::string& path, Failure& failure) {
+  return backend_for(path).table_rows(path, failure);
+}
+
+}  // namespace inv::rt
