@@ -28,7 +28,7 @@ namespace inv::rt {
 // Where a walk in a key's order starts: before its first entry, after its
 // last, or before or after the entry (value, record pointer). Records with
 // equal key values stand in the order of their record pointers.
-struct Place {
+struct WalkStart {
   enum class Side : uint8_t { Start, End, Before, After };
   int key = -1;  // an index into the file's keys
   Side side = Side::Start;
@@ -92,18 +92,19 @@ class Table {
   virtual Failure get(int32_t record_pointer, int32_t& pointer) = 0;
   virtual Failure get_after(int32_t record_pointer, int32_t& pointer) = 0;
 
-  // A walk in a key's order from a place, one way. fields: only these fields
-  // (ascending) are read into the buffer, with the key's parts; nullptr:
-  // every field. One walk is open at a time; start_walk ends the one before.
-  virtual Failure start_walk(const Place& from, bool forward, const std::vector<int>* fields) = 0;
+  // A walk in a key's order from its start, one way. fields: only these
+  // fields (ascending) are read into the buffer, with the key's parts;
+  // nullptr: every field. One walk is open at a time; start_walk ends the
+  // one before.
+  virtual Failure start_walk(const WalkStart& from, bool forward, const std::vector<int>* fields) = 0;
   // The walk's next entry: true, with its record pointer and key value, and
   // its record read into the buffer when read is true; false at the end or
   // when the read failed (f says why), which ends the walk.
   virtual bool step(bool read, KeyValue& value, int64_t& record_pointer, Failure& f) = 0;
   virtual void end_walk() = 0;
-  // Whether an entry lies that way from a place, read through a walk of its
-  // own: the open walk goes on as it was.
-  virtual bool any(const Place& from, bool forward, Failure& f) = 0;
+  // Whether an entry lies that way from a walk's start, read through a walk
+  // of its own: the open walk goes on as it was.
+  virtual bool any(const WalkStart& from, bool forward, Failure& f) = 0;
 
   // The stored key value of each record found among the pointers, in the
   // order asked, read as one.

@@ -14,17 +14,17 @@ namespace {
 
 using Pos = RecordFile::Impl::Pos;
 
-// The place a walk starts from one way, or false when nothing lies that way.
-bool place_of(const RecordFile::Position& here, bool forward, Place& place) {
-  place.key = here.key;
-  place.value = &here.at;
-  place.record_pointer = here.at_rp;
+// Where a walk from the position starts one way; false when nothing lies that way.
+bool walk_start(const RecordFile::Position& here, bool forward, WalkStart& start) {
+  start.key = here.key;
+  start.value = &here.at;
+  start.record_pointer = here.at_rp;
   switch (here.pos) {
     case Pos::None: return false;
-    case Pos::Start: place.side = Place::Side::Start; return forward;
-    case Pos::End: place.side = Place::Side::End; return !forward;
-    case Pos::Before: place.side = Place::Side::Before; return true;
-    case Pos::After: place.side = Place::Side::After; return true;
+    case Pos::Start: start.side = WalkStart::Side::Start; return forward;
+    case Pos::End: start.side = WalkStart::Side::End; return !forward;
+    case Pos::Before: start.side = WalkStart::Side::Before; return true;
+    case Pos::After: start.side = WalkStart::Side::After; return true;
   }
   return false;
 }
@@ -40,8 +40,8 @@ void RecordFile::step(bool forward, bool read) {
   if (m.here.key < 0) return fail({error_code::NOT_AVAILABLE, ""});
   if (!m.streaming || m.stream_forward != forward) {
     m.end_walk();
-    Place from;
-    if (!place_of(m.here, forward, from)) return fail({error_code::NOT_AVAILABLE, ""});
+    WalkStart from;
+    if (!walk_start(m.here, forward, from)) return fail({error_code::NOT_AVAILABLE, ""});
     if (Failure f = m.table->start_walk(from, forward, m.narrow ? &*m.narrow : nullptr); f.code) return fail(f);
     m.streaming = true;
     m.stream_forward = forward;
@@ -73,8 +73,8 @@ bool RecordFile::peek(bool forward) {
   if (!check_open()) return true;
   Impl& m = *impl_;
   if (m.here.key < 0) return true;
-  Place from;
-  if (!place_of(m.here, forward, from)) return true;
+  WalkStart from;
+  if (!walk_start(m.here, forward, from)) return true;
   Failure f;
   bool any = m.table->any(from, forward, f);
   if (f.code) {

@@ -24,7 +24,7 @@ SqliteTable::NarrowWalk& SqliteTable::narrow_walk(int key, const std::vector<int
   return it->second;
 }
 
-sqlite3_stmt* SqliteTable::seek(const Place& from, bool forward, bool probe, const std::vector<int>* fields,
+sqlite3_stmt* SqliteTable::seek(const WalkStart& from, bool forward, bool probe, const std::vector<int>* fields,
                                 Failure& f) {
   const int k = from.key;
   const KeyDef& kd = def_.keys[static_cast<std::size_t>(k)];
@@ -33,14 +33,14 @@ sqlite3_stmt* SqliteTable::seek(const Place& from, bool forward, bool probe, con
   const KeyValue* value = from.value;
   int64_t rp = from.record_pointer;
   switch (from.side) {
-    case Place::Side::Start:
+    case WalkStart::Side::Start:
       // Below every entry.
       bound = complete_key(def_, kd, {});
       value = &bound;
       rp = 0;
       s = forward ? Seek::AtOrAfter : Seek::Before;
       break;
-    case Place::Side::End:
+    case WalkStart::Side::End:
       // Above every entry: a stored part is at most its field's width.
       for (int fi : kd.parts) {
         const FieldDef& fd = def_.fields[static_cast<std::size_t>(fi)];
@@ -53,8 +53,8 @@ sqlite3_stmt* SqliteTable::seek(const Place& from, bool forward, bool probe, con
       rp = std::numeric_limits<int64_t>::max();
       s = forward ? Seek::After : Seek::Before;
       break;
-    case Place::Side::Before: s = forward ? Seek::AtOrAfter : Seek::Before; break;
-    case Place::Side::After: s = forward ? Seek::After : Seek::AtOrBefore; break;
+    case WalkStart::Side::Before: s = forward ? Seek::AtOrAfter : Seek::Before; break;
+    case WalkStart::Side::After: s = forward ? Seek::After : Seek::AtOrBefore; break;
   }
   sqlite3_stmt* st = nullptr;
   // A probe leaves the walk of the open stream as it is: the stream goes on
@@ -78,7 +78,7 @@ sqlite3_stmt* SqliteTable::seek(const Place& from, bool forward, bool probe, con
   return st;
 }
 
-Failure SqliteTable::start_walk(const Place& from, bool forward, const std::vector<int>* fields) {
+Failure SqliteTable::start_walk(const WalkStart& from, bool forward, const std::vector<int>* fields) {
   end_walk();
   Failure f;
   stream_ = seek(from, forward, false, fields, f);
@@ -109,7 +109,7 @@ void SqliteTable::end_walk() {
   stream_ = nullptr;
 }
 
-bool SqliteTable::any(const Place& from, bool forward, Failure& f) {
+bool SqliteTable::any(const WalkStart& from, bool forward, Failure& f) {
   sqlite3_stmt* s = seek(from, forward, true, nullptr, f);
   if (!s) return false;
   int rc = sqlite3_step(s);

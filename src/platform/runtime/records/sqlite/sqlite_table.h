@@ -30,10 +30,10 @@ class SqliteTable final : public Table {
   Failure get(int32_t record_pointer, int32_t& pointer) override;
   Failure get_after(int32_t record_pointer, int32_t& pointer) override;
 
-  Failure start_walk(const Place& from, bool forward, const std::vector<int>* fields) override;
+  Failure start_walk(const WalkStart& from, bool forward, const std::vector<int>* fields) override;
   bool step(bool read, KeyValue& value, int64_t& record_pointer, Failure& f) override;
   void end_walk() override;
-  bool any(const Place& from, bool forward, Failure& f) override;
+  bool any(const WalkStart& from, bool forward, Failure& f) override;
 
   Failure stored_keys(int key, const std::vector<int32_t>& record_pointers,
                       std::vector<std::pair<int32_t, KeyValue>>& found) override;
@@ -88,9 +88,9 @@ class SqliteTable final : public Table {
   }
 
   NarrowWalk& narrow_walk(int key, const std::vector<int>& fields);
-  // The statement that reads on from a place, bound; nullptr when it cannot
-  // be prepared (f says why).
-  sqlite3_stmt* seek(const Place& from, bool forward, bool probe, const std::vector<int>* fields, Failure& f);
+  // The statement that reads on from a walk's start, bound; nullptr when it
+  // cannot be prepared (f says why).
+  sqlite3_stmt* seek(const WalkStart& from, bool forward, bool probe, const std::vector<int>* fields, Failure& f);
   // Steps a statement that reads one record into the buffer, then resets it.
   Failure read_one(sqlite3_stmt* s, int32_t& pointer);
   // The record one statement finds from a record pointer (?1) into the buffer.
