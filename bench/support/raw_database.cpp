@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/runtime/records/database.h"
+#include "platform/runtime/records/sqlite/connection.h"
 
 namespace inv::bench {
 

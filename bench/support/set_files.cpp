@@ -11,7 +11,7 @@
 #include "data/databases.h"
 #include "data/fil_stp.h"
 #include "data/working_storage.h"
-#include "platform/runtime/records/schema.h"
+#include "platform/runtime/records/sqlite/schema.h"
 
 namespace inv::bench {
 

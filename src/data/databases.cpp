@@ -4,7 +4,7 @@
 #include <cctype>
 #include <system_error>
 
-#include "platform/runtime/dos/paths.h"
+#include "platform/runtime/os/paths.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::data {

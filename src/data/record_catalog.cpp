@@ -6,7 +6,7 @@
 #include "data/databases.h"
 #include "data/records/records.h"
 #include "platform/kit/kit_files.h"
-#include "platform/runtime/dos/paths.h"
+#include "platform/runtime/os/paths.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::data {

@@ -1,6 +1,6 @@
 #include "data/stored_records.h"
 
-#include "platform/runtime/records/database.h"
+#include "platform/runtime/records/backend.h"
 #include "platform/runtime/records/record_file.h"
 
 namespace inv::data {
@@ -30,12 +30,12 @@ std::map<std::string, StoredFile> read_place(const std::filesystem::path& root, 
 
 ReadTogether::ReadTogether(const std::filesystem::path& database) {
   rt::Failure ignored;
-  db_ = rt::Database::open(database.string(), false, ignored);
-  begun_ = db_ && sqlite3_get_autocommit(db_->handle()) && db_->exec("BEGIN") == SQLITE_OK;
+  connection_ = rt::backend_for(database.string()).connect(database.string(), false, ignored);
+  begun_ = connection_ && connection_->begin_reading();
 }
 
 ReadTogether::~ReadTogether() {
-  if (begun_) db_->exec("COMMIT");
+  if (begun_) connection_->end_reading();
 }
 
 StoredFile read_stored_file(const CatalogFile& file, const std::filesystem::path& database) {
@@ -64,7 +64,7 @@ StoredFile each_stored_record(const CatalogFile& file, const std::filesystem::pa
   {
     // One read for the whole file: a read on its own takes and drops the
     // database's read lock each time.
-    ReadTogether together(records.path());
+    rt::RecordFile::OneRead together(records);
     for (records.get_after(0); records.error() == 0; records.get_after(records.pointer()))
       each(records.pointer(), *buffer);
   }

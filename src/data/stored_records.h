@@ -13,7 +13,7 @@
 #include "data/record_catalog.h"
 
 namespace inv::rt {
-class Database;
+class Connection;
 }
 
 namespace inv::data {
@@ -54,7 +54,7 @@ class ReadTogether {
   ReadTogether& operator=(const ReadTogether&) = delete;
 
  private:
-  std::shared_ptr<rt::Database> db_;
+  std::shared_ptr<rt::Connection> connection_;
   bool begun_ = false;
 };
 

@@ -10,10 +10,10 @@
 #include "data/working_storage.h"
 #include "engine/browse/browse_table.h"
 #include "engine/file_errors.h"
+#include "engine/form/form_frame.h"
 #include "engine/form/lookup_field.h"
 #include "engine/form/record_form.h"
-#include "inventory/form_frame.h"
-#include "inventory/notes.h"
+#include "links/notes.h"
 #include "platform/kit/colours.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/values/numbers.h"
@@ -25,15 +25,6 @@ namespace inv::insurance {
 namespace {
 
 const std::string CHECK = "\xFB";
-
-// The business of the identifier into the buffer; false when there is none.
-bool read_business(int32_t id) {
-  if (id == 0) return false;
-  data::file::COMPANY.clear();
-  data::COM.COMID = id;
-  data::file::COMPANY.get(data::CompanyRecord::KCOMID);
-  return !engine::ended(data::file::COMPANY);
-}
 
 int field_of(const rt::RecordFile& file, const char* name) { return file.def().field_index(name); }
 
@@ -106,38 +97,13 @@ int follow_business(int32_t id, const std::string* new_name) {
 int rename_business_copies(int32_t id, const std::string& name) { return follow_business(id, &name); }
 int unlink_business(int32_t id) { return follow_business(id, nullptr); }
 
-void copy_business_name(const BusinessLink& link) {
-  rt::RecordFile::Snapshot keep(data::file::COMPANY);
-  if (read_business(*link.id)) *link.name = data::COM.COMPANY.view();
-}
-
-void unlink_other_name(const BusinessLink& link) {
-  if (*link.id == 0) return;
-  rt::RecordFile::Snapshot keep(data::file::COMPANY);
-  if (!read_business(*link.id) || !rt::equal_nocase(data::COM.COMPANY.clip(), link.name->clip())) *link.id = 0;
-}
-
-void pick_business(const BusinessLink& link) {
-  if (!read_business(*link.id) || !rt::equal_nocase(data::COM.COMPANY.clip(), link.name->clip())) {
-    *link.id = 0;
-    data::file::COMPANY.clear();
-    data::COM.COMPANY = link.name->view();
-  }
-  if (engine::pick_with(COMTU)) {
-    *link.id = data::COM.COMID;
-    *link.name = data::COM.COMPANY.view();
-  } else {
-    copy_business_name(link);
-  }
-}
-
 engine::FormResult COMF(const engine::FormRequest& request) {
   std::string opened_name;  // renames are told by it
   engine::FormConfig c;
   c.procedure = "ComF";
   c.file = &data::file::COMPANY;
   c.other_files = {&data::file::INVEN, &data::file::INS, &data::file::NOTES};
-  c.place = inventory::full_form_area;
+  c.place = engine::full_form_area;
   c.frame = rt::Frame::None;
   c.texts = {{3, 16, "Business Information", std::nullopt},
              {5, 16, "Business Name  :", std::nullopt},
@@ -155,16 +121,16 @@ engine::FormResult COMF(const engine::FormRequest& request) {
               text(9, 32, rt::VarRef(data::COM.ADDRESS2), 35), text(11, 32, rt::VarRef(data::COM.ADDRESS3), 35),
               text(13, 32, rt::VarRef(data::COM.PHONEA), 10),  text(13, 43, rt::VarRef(data::COM.PHONE1), 14),
               text(15, 32, rt::VarRef(data::COM.PHONEB), 10),  text(15, 43, rt::VarRef(data::COM.PHONE2), 14)};
-  c.buttons = {{inventory::FORM_ROWS, 16, "Notes", keys::alt('N')}};
+  c.buttons = {{engine::FORM_ROWS, 16, "Notes", keys::alt('N')}};
   c.prime = [&opened_name](engine::RecordForm& f) {
-    inventory::draw_form_box(f.window());
+    engine::draw_form_box(f.window());
     opened_name = data::COM.COMPANY.clip();
     return true;
   };
   c.keys = {{keys::alt('N'), [](engine::RecordForm& f) {
-               if (inventory::stored_for_attachments(f, !data::COM.COMPANY.blank(),
-                                                     "Complete Company Name before adding notes."))
-                 inventory::open_note(f, "COMPANY", data::COM.COMID);
+               if (links::stored_for_attachments(f, !data::COM.COMPANY.blank(),
+                                                 "Complete Company Name before adding notes."))
+                 links::open_note(f, "COMPANY", data::COM.COMID);
              }}};
   c.rules.apply = [&opened_name](engine::RecordForm&, uint8_t action) {
     int32_t id = data::COM.COMID;
@@ -172,7 +138,7 @@ engine::FormResult COMF(const engine::FormRequest& request) {
       // Nothing may inherit the identifier of a business that is gone: items
       // and policies keep the name and lose the link.
       if (int e = unlink_business(id)) return e;
-      return inventory::delete_note("COMPANY", id);
+      return links::delete_note("COMPANY", id);
     }
     std::string name = data::COM.COMPANY.clip();
     if (action == data::action::CHANGE && name != opened_name) return rename_business_copies(id, name);

@@ -12,6 +12,7 @@
 #include "insurance/claim_parts.h"
 #include "insurance/claims.h"
 #include "insurance/policies.h"
+#include "links/policy_links.h"
 #include "platform/kit/boxes.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/family/batch_run.h"
@@ -24,7 +25,7 @@ namespace {
 // as it was (the printed claim reads it).
 std::optional<std::string> policy_type(int32_t policy) {
   rt::RecordFile::Snapshot keep(data::file::INS);
-  if (!read_policy(policy)) return std::nullopt;
+  if (!links::read_policy(policy)) return std::nullopt;
   return data::INS.TYPE.clip();
 }
 

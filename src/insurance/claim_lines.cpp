@@ -13,8 +13,8 @@
 #include "engine/form/lookup_field.h"
 #include "engine/form/record_form.h"
 #include "insurance/claims.h"
-#include "inventory/items.h"
-#include "inventory/notes.h"
+#include "links/notes.h"
+#include "links/pickers.h"
 #include "platform/kit/boxes.h"
 #include "platform/kit/colours.h"
 #include "platform/runtime/fields/fields.h"
@@ -91,7 +91,7 @@ engine::FormResult ITEF(const engine::FormRequest& request) {
     if (f.action() == data::action::ADD) {
       // The item first, from the top of the item lookup by type.
       data::file::INVEN.clear();
-      if (!engine::pick_with(inventory::INTYLU)) return false;
+      if (!engine::pick_with(links::item_table)) return false;
       f.redraw_frame();
       data::ITE.CLAID = data::CLA.CLAID;
       data::ITE.INVID = data::INV.INVID;
@@ -115,11 +115,11 @@ engine::FormResult ITEF(const engine::FormRequest& request) {
     return true;
   };
   c.keys = {{keys::alt('N'), [](engine::RecordForm& f) {
-               if (inventory::stored_for_attachments(f, !data::ITE.TASK.blank(), "Select Task before adding notes."))
-                 inventory::open_note(f, "ITEMLIST", data::ITE.ITEID);
+               if (links::stored_for_attachments(f, !data::ITE.TASK.blank(), "Select Task before adding notes."))
+                 links::open_note(f, "ITEMLIST", data::ITE.ITEID);
              }}};
   c.rules.apply = [](engine::RecordForm&, uint8_t action) {
-    return action == data::action::DELETE ? inventory::delete_note("ITEMLIST", data::ITE.ITEID) : 0;
+    return action == data::action::DELETE ? links::delete_note("ITEMLIST", data::ITE.ITEID) : 0;
   };
   return engine::RecordForm(std::move(c)).run(request);
 }

@@ -11,14 +11,15 @@
 #include "data/working_storage.h"
 #include "engine/browse/browse_table.h"
 #include "engine/file_errors.h"
+#include "engine/form/form_frame.h"
 #include "engine/form/lookup_field.h"
 #include "engine/form/record_form.h"
 #include "engine/rewrite_walk.h"
 #include "insurance/claim_parts.h"
 #include "insurance/claims.h"
 #include "insurance/policies.h"
-#include "inventory/form_frame.h"
-#include "inventory/notes.h"
+#include "links/notes.h"
+#include "links/policy_links.h"
 #include "platform/kit/boxes.h"
 #include "platform/kit/idle.h"
 #include "platform/runtime/values/strings.h"
@@ -37,7 +38,7 @@ const std::vector<rt::RecordFile*> CLAIM_FILES = {&data::file::INS, &data::file:
 
 // The policy the claim is against into the INS buffer; blank when it is gone.
 void read_claim_policy() {
-  if (!read_policy(data::CLA.INSID)) data::file::INS.clear();
+  if (!links::read_policy(data::CLA.INSID)) data::file::INS.clear();
 }
 
 std::string claim_policy_type() {
@@ -62,7 +63,7 @@ int delete_claim_lines(int32_t claim) {
         lines.set(data::ItemlistRecord::KCLAID);
       },
       [claim] { return data::ITE.CLAID == claim; }, delete_line_with_notes);
-  return e ? e : inventory::delete_note("CLAIMS", claim);
+  return e ? e : links::delete_note("CLAIMS", claim);
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ engine::FormResult CLAF(const engine::FormRequest& request) {
   c.procedure = "ClaF";
   c.file = &data::file::CLAIMS;
   c.other_files = CLAIM_FILES;
-  c.place = inventory::full_form_area;
+  c.place = engine::full_form_area;
   c.frame = rt::Frame::None;
   c.texts = {{2, 3, "Itemized Claim List", std::nullopt},
              {2, 41, "Policy", std::nullopt},
@@ -117,10 +118,10 @@ engine::FormResult CLAF(const engine::FormRequest& request) {
                ""},
               {5, 49, rt::Picture::numeric("#4.1"), rt::VarRef(data::CLA.PROFIT), nullptr,
                percentage(data::CLA.PROFIT), ""}};
-  c.buttons = {{inventory::FORM_ROWS, 3, "Notes", keys::alt('N')},
-               {inventory::FORM_ROWS, 11, "Calendar", keys::alt('C')}};
+  c.buttons = {{engine::FORM_ROWS, 3, "Notes", keys::alt('N')},
+               {engine::FORM_ROWS, 11, "Calendar", keys::alt('C')}};
   c.prime = [](engine::RecordForm& f) {
-    inventory::draw_form_box(f.window(), LINES_ROW);
+    engine::draw_form_box(f.window(), LINES_ROW);
     if (f.action() == data::action::ADD) {
       // The policy first, from the top of the policy lookup.
       data::file::INS.clear();
@@ -137,9 +138,9 @@ engine::FormResult CLAF(const engine::FormRequest& request) {
   };
   c.keys = {{keys::alt('N'),
              [](engine::RecordForm& f) {
-               if (inventory::stored_for_attachments(f, !data::XME.LASTDESCRIP.blank() && data::CLA.DATE != 0,
-                                                     "Complete Description and Date first."))
-                 inventory::open_note(f, "CLAIMS", data::CLA.CLAID);
+               if (links::stored_for_attachments(f, !data::XME.LASTDESCRIP.blank() && data::CLA.DATE != 0,
+                                                 "Complete Description and Date first."))
+                 links::open_note(f, "CLAIMS", data::CLA.CLAID);
              }},
             {keys::alt('C'), [](engine::RecordForm& f) { f.calendar(DATE); }}};
   c.rules.apply = [](engine::RecordForm&, uint8_t action) {

@@ -11,11 +11,11 @@
 #include "data/working_storage.h"
 #include "engine/browse/browse_table.h"
 #include "engine/file_errors.h"
+#include "engine/form/form_frame.h"
 #include "engine/form/record_form.h"
 #include "engine/rewrite_walk.h"
-#include "insurance/businesses.h"
-#include "inventory/form_frame.h"
-#include "inventory/notes.h"
+#include "links/business_links.h"
+#include "links/notes.h"
 #include "platform/runtime/values/clock.h"
 #include "platform/runtime/values/numbers.h"
 #include "platform/runtime/values/strings.h"
@@ -25,7 +25,7 @@ namespace inv::insurance {
 namespace {
 
 constexpr int CARRIER_POS = 3, START_POS = 5, EXPIRATION_POS = 6;
-const BusinessLink CARRIER{&data::INS.COMID, &data::INS.COMPANY};
+const links::BusinessLink CARRIER{&data::INS.COMID, &data::INS.COMPANY};
 
 std::string expired_mark() { return expired() ? "x" : " "; }
 
@@ -106,22 +106,13 @@ double monthly_cost() {
 
 bool expired() { return data::INS.EXPIRATION != 0 && data::INS.EXPIRATION < rt::clock().today(); }
 
-bool read_policy(int32_t id) {
-  if (id == 0) return false;
-  rt::RecordFile& policies = data::file::INS;
-  policies.clear();
-  data::INS.SYSID = id;
-  policies.get(data::InsRecord::K__);
-  return !engine::ended(policies);
-}
-
 engine::FormResult INSF(const engine::FormRequest& request) {
   Insured insured;
   engine::FormConfig c;
   c.procedure = "InsF";
   c.file = &data::file::INS;
   c.other_files = {&data::file::COMPANY, &data::file::INVEN, &data::file::CLAIMS, &data::file::NOTES};
-  c.place = inventory::full_form_area;
+  c.place = engine::full_form_area;
   c.frame = rt::Frame::None;
   c.texts = {{2, 37, "Insurance", std::nullopt},   {4, 4, "Type", std::nullopt},
              {4, 15, ":", std::nullopt},           {6, 4, "Carrier", std::nullopt},
@@ -138,7 +129,7 @@ engine::FormResult INSF(const engine::FormRequest& request) {
                ""},
               {6, 16, rt::Picture::text(35), rt::VarRef(data::INS.COMPANY), nullptr,
                [](engine::RecordForm&, bool) {
-                 unlink_other_name(CARRIER);
+                 links::unlink_other_name(CARRIER);
                  return true;
                },
                ""},
@@ -146,18 +137,18 @@ engine::FormResult INSF(const engine::FormRequest& request) {
               {10, 16, rt::Picture::short_date(), rt::VarRef(data::INS.START), &data::INS.START, nullptr, ""},
               {12, 16, rt::Picture::short_date(), rt::VarRef(data::INS.EXPIRATION), &data::INS.EXPIRATION, nullptr, ""},
               {14, 16, rt::Picture::numeric("$10.2"), rt::VarRef(data::INS.PREMIUM), nullptr, nullptr, ""}};
-  c.buttons = {{inventory::FORM_ROWS, 4, "Notes", keys::alt('N')},
-               {inventory::FORM_ROWS, 12, "Start date", keys::alt('S')},
-               {inventory::FORM_ROWS, 25, "End date", keys::alt('E')},
-               {inventory::FORM_ROWS, 36, "Carrier", keys::alt('C')}};
+  c.buttons = {{engine::FORM_ROWS, 4, "Notes", keys::alt('N')},
+               {engine::FORM_ROWS, 12, "Start date", keys::alt('S')},
+               {engine::FORM_ROWS, 25, "End date", keys::alt('E')},
+               {engine::FORM_ROWS, 36, "Carrier", keys::alt('C')}};
   c.prime = [&insured](engine::RecordForm& f) {
-    inventory::draw_form_box(f.window());
+    engine::draw_form_box(f.window());
     if (f.action() == data::action::ADD) {
       data::INS.TYPE = data::XME.LASTINSTYPE.view();
     } else {
       data::XME.LASTINSTYPE = data::INS.TYPE.view();
       // The carrier's name as it is now, as the item form shows its businesses.
-      copy_business_name(CARRIER);
+      links::copy_business_name(CARRIER);
       insured = count_insured(data::INS.SYSID);
     }
     return true;
@@ -168,14 +159,14 @@ engine::FormResult INSF(const engine::FormRequest& request) {
   };
   c.keys = {{keys::alt('N'),
              [](engine::RecordForm& f) {
-               if (inventory::stored_for_attachments(f, !data::XME.LASTINSTYPE.blank(),
-                                                     "Complete \"Type\" field before adding notes."))
-                 inventory::open_note(f, "INS", data::INS.SYSID);
+               if (links::stored_for_attachments(f, !data::XME.LASTINSTYPE.blank(),
+                                                 "Complete \"Type\" field before adding notes."))
+                 links::open_note(f, "INS", data::INS.SYSID);
              }},
             {keys::alt('S'), [](engine::RecordForm& f) { f.calendar(START_POS); }},
             {keys::alt('E'), [](engine::RecordForm& f) { f.calendar(EXPIRATION_POS); }},
             {keys::alt('C'), [](engine::RecordForm& f) {
-               pick_business(CARRIER);
+               links::pick_business(CARRIER);
                f.redraw_frame();
                f.go_to(CARRIER_POS);
              }}};
@@ -187,7 +178,7 @@ engine::FormResult INSF(const engine::FormRequest& request) {
   };
   c.rules.apply = [](engine::RecordForm&, uint8_t action) {
     if (action == data::action::CHANGE) return retype_policy_items(data::INS.SYSID, data::INS.TYPE.clip());
-    if (action == data::action::DELETE) return inventory::delete_note("INS", data::INS.SYSID);
+    if (action == data::action::DELETE) return links::delete_note("INS", data::INS.SYSID);
     return 0;
   };
   return engine::RecordForm(std::move(c)).run(request);

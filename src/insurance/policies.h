@@ -21,10 +21,6 @@ void INSLU();
 double monthly_cost();
 bool expired();
 
-// The policy with the identifier into the INS buffer; false when there is
-// none. No policy has the identifier 0: the buffer is then left as it was.
-bool read_policy(int32_t id);
-
 // The write rule of a changed policy, in its transaction: every item the
 // policy insures takes its type; 0 or a file error code.
 int retype_policy_items(int32_t policy, const std::string& type);

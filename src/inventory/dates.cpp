@@ -1,13 +1,12 @@
 #include "inventory/dates.h"
 
 #include "data/records/dates.h"
-#include "data/records/inven.h"
 #include "data/records/notes.h"
 #include "data/working_storage.h"
 #include "engine/browse/browse_table.h"
 #include "engine/form/record_form.h"
 #include "engine/rewrite_walk.h"
-#include "inventory/notes.h"
+#include "links/notes.h"
 #include "platform/kit/colours.h"
 #include "platform/kit/key_aliases.h"
 #include "platform/runtime/values/clock.h"
@@ -49,14 +48,14 @@ engine::FormResult DATF(const engine::FormRequest& request) {
   c.keys = {{keys::alt('N'),
              [](engine::RecordForm& f) {
                bool complete = data::DAT.ITEMDATE != 0 && !data::DAT.DESCRIPTION.blank();
-               if (stored_for_attachments(f, complete, "Complete date and task before adding notes."))
-                 open_note(f, "DATES", data::DAT.INVID);
+               if (links::stored_for_attachments(f, complete, "Complete date and task before adding notes."))
+                 links::open_note(f, "DATES", data::DAT.INVID);
              }},
             {keys::alt('C'), [](engine::RecordForm& f) { f.calendar(2); }}};
   return engine::RecordForm(std::move(c)).run(request);
 }
 
-void DATTU() {
+void DATTU(int32_t item) {
   engine::BrowseConfig c;
   c.procedure = "DatTu";
   c.file = &data::file::DATES;
@@ -92,16 +91,15 @@ void DATTU() {
                     {engine::Label{BOTTOM_ROW, CALENDAR_COL, "", std::nullopt}, keys::alt('C'), 10}};
   c.id_field = rt::VarRef(data::DAT.DATID);
   c.id_key = data::DatesRecord::KDATID;
-  // The range is the item the table was opened for, whatever note was
-  // opened last.
-  c.on_open = [] { data::DAT.INVID = data::INV.INVID; };
+  // The range is the item the table was opened for.
+  c.on_open = [item] { data::DAT.INVID = item; };
   // On the list the words act on the task under the bar: its note, its date
   // in the calendar.
   c.keys = {{keys::alt('N'),
              [](engine::BrowseTable& t) {
                if (!t.load_current()) return;
                // The shared note, its title showing the task under the bar.
-               NTESTP("DATES", data::DAT.INVID);
+               links::NTESTP("DATES", data::DAT.INVID);
                t.redraw_frame();
              }},
             {keys::alt('C'), [](engine::BrowseTable& t) {
@@ -126,7 +124,7 @@ int delete_item_tasks(int32_t item) {
         tasks.del();
         return tasks.error();
       });
-  return e ? e : delete_note("DATES", item);
+  return e ? e : links::delete_note("DATES", item);
 }
 
 }  // namespace inv::inventory

@@ -7,8 +7,8 @@
 
 namespace inv::inventory {
 
-// The dated tasks of the item in the INVEN buffer, in date order.
-void DATTU();
+// The dated tasks of an item, in date order.
+void DATTU(int32_t item);
 // The one-line task form, edited in place on the table's bar row.
 engine::FormResult DATF(const engine::FormRequest& request);
 

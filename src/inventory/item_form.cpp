@@ -12,15 +12,15 @@
 #include "data/records/room.h"
 #include "data/records/types.h"
 #include "data/working_storage.h"
+#include "engine/form/form_frame.h"
 #include "engine/form/lookup_field.h"
 #include "engine/form/record_form.h"
-#include "insurance/businesses.h"
 #include "inventory/dates.h"
-#include "inventory/form_frame.h"
 #include "inventory/item_links.h"
 #include "inventory/items.h"
-#include "inventory/notes.h"
 #include "inventory/rooms_types.h"
+#include "links/business_links.h"
+#include "links/notes.h"
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/numbers.h"
 #include "platform/runtime/values/strings.h"
@@ -42,8 +42,8 @@ struct Column {
 constexpr Column LEFT{3, 12, 15, 16}, RIGHT{42, 50, 53, 54};
 constexpr int DIVIDING_ROW = 15, TOTALS_COL = 30, EXPIRES_ROW = 17, EXPIRES_DATE_COL = 64;
 
-const insurance::BusinessLink MAKER_LINK{&data::INV.MAKID, &data::INV.MAKER};
-const insurance::BusinessLink SOURCE_LINK{&data::INV.SOUID, &data::INV.SELLOR};
+const links::BusinessLink MAKER_LINK{&data::INV.MAKID, &data::INV.MAKER};
+const links::BusinessLink SOURCE_LINK{&data::INV.SOUID, &data::INV.SELLOR};
 
 struct Entry {
   int row;
@@ -126,14 +126,14 @@ std::vector<Entry> entries() {
       {14, &LEFT, "Cost", 0, rt::Picture::numeric("$13.2"), rt::VarRef(data::INV.COST), nullptr, nullptr, "PURCHASE"},
       {4, &RIGHT, "Maker", 4, text(25), rt::VarRef(data::INV.MAKER), nullptr,
        [](engine::RecordForm&, bool) {
-         insurance::unlink_other_name(MAKER_LINK);
+         links::unlink_other_name(MAKER_LINK);
          return true;
        }},
       {5, &RIGHT, "Serial No.", 0, text(25), rt::VarRef(data::INV.SERIAL)},
       {6, &RIGHT, "Model", 0, text(25), rt::VarRef(data::INV.MODEL)},
       {8, &RIGHT, "Source", 5, text(25), rt::VarRef(data::INV.SELLOR), nullptr,
        [](engine::RecordForm&, bool) {
-         insurance::unlink_other_name(SOURCE_LINK);
+         links::unlink_other_name(SOURCE_LINK);
          return true;
        }},
       {9, &RIGHT, "Bank/Card", 0, text(25), rt::VarRef(data::INV.BANK)},
@@ -147,11 +147,11 @@ std::vector<Entry> entries() {
 // The business lookups of Source and Maker. The other field's name, too, no
 // longer names its business when typed over (as when its field is left),
 // and shows the new name of a business renamed from the lookup.
-void pick_business(engine::RecordForm& f, const insurance::BusinessLink& link, const insurance::BusinessLink& other,
+void pick_business(engine::RecordForm& f, const links::BusinessLink& link, const links::BusinessLink& other,
                    int position) {
-  insurance::unlink_other_name(other);
-  insurance::pick_business(link);
-  insurance::copy_business_name(other);
+  links::unlink_other_name(other);
+  links::pick_business(link);
+  links::copy_business_name(other);
   f.redraw_frame();
   f.go_to(position);
 }
@@ -165,7 +165,7 @@ engine::FormResult INVFF(const engine::FormRequest& request) {
   c.file = &data::file::INVEN;
   c.other_files = {&data::file::ROOM,    &data::file::TYPES, &data::file::INS,     &data::file::COMPANY,
                    &data::file::DATES,   &data::file::NOTES, &data::file::ITEMLIST};
-  c.place = full_form_area;
+  c.place = engine::full_form_area;
   c.frame = rt::Frame::None;
   c.texts = {{2, 34, "Inventory Item", std::nullopt},
              {12, 24, "Units", std::nullopt},
@@ -180,13 +180,13 @@ engine::FormResult INVFF(const engine::FormRequest& request) {
   int col = 3;
   for (auto [caption, letter] : {std::pair{"Notes", 'N'}, {"Dates", 'D'}, {"Calendar", 'C'}, {"Source", 'S'},
                                  {"Maker", 'M'}, {"Policy", 'P'}}) {
-    c.buttons.push_back({FORM_ROWS, col, caption, keys::alt(letter)});
+    c.buttons.push_back({engine::FORM_ROWS, col, caption, keys::alt(letter)});
     col += static_cast<int>(std::string(caption).size()) + 3;
   }
-  c.buttons.push_back({FORM_ROWS, col, "(Num", 0});
+  c.buttons.push_back({engine::FORM_ROWS, col, "(Num", 0});
 
   c.prime = [](engine::RecordForm& f) {
-    draw_form_box(f.window(), DIVIDING_ROW);
+    engine::draw_form_box(f.window(), DIVIDING_ROW);
     if (f.action() == data::action::ADD) {
       // A new item starts at the location and type entered last.
       data::INV.DATEDESC = "Purchase";
@@ -194,8 +194,8 @@ engine::FormResult INVFF(const engine::FormRequest& request) {
       data::INV.TYPE = data::XME.LASTTYPE.view();
       data::INV.ROOM = data::XME.LASTROOM.view();
     } else {
-      insurance::copy_business_name(SOURCE_LINK);
-      insurance::copy_business_name(MAKER_LINK);
+      links::copy_business_name(SOURCE_LINK);
+      links::copy_business_name(MAKER_LINK);
       data::XME.LASTDESCRIP = data::INV.DESCRIP();
       data::XME.LASTTYPE = data::INV.TYPE.view();
       data::XME.LASTROOM = data::INV.ROOM.view();
@@ -218,14 +218,13 @@ engine::FormResult INVFF(const engine::FormRequest& request) {
   for (auto [digit, position] : {std::pair{1, ITEM}, {2, DATE_TEXT}, {3, QUANTITY}, {4, MAKER}, {5, SOURCE}, {6, POLICY}})
     c.keys.push_back({keys::alt_digit(digit), [position](engine::RecordForm& f) { f.go_to(position); }});
   c.keys.push_back({keys::alt('N'), [](engine::RecordForm& f) {
-                      if (stored_for_attachments(f, item_complete(), "Complete required fields before adding notes."))
-                        open_note(f, "INVEN", data::INV.INVID);
+                      if (links::stored_for_attachments(f, item_complete(), "Complete required fields before adding notes."))
+                        links::open_note(f, "INVEN", data::INV.INVID);
                     }});
   c.keys.push_back({keys::alt('D'), [](engine::RecordForm& f) {
-                      if (!stored_for_attachments(f, item_complete(), "Complete all fields before adding notes."))
+                      if (!links::stored_for_attachments(f, item_complete(), "Complete all fields before adding notes."))
                         return;
-                      data::G.NOTEID = data::INV.INVID;
-                      DATTU();
+                      DATTU(data::INV.INVID);
                       f.redraw_frame();
                     }});
   c.keys.push_back({keys::alt('C'), [](engine::RecordForm& f) { f.calendar(DATE); }});

@@ -7,9 +7,10 @@
 #include "engine/file_errors.h"
 #include "engine/form/lookup_field.h"
 #include "engine/form/record_form.h"
-#include "insurance/policies.h"
 #include "inventory/dates.h"
-#include "inventory/notes.h"
+#include "links/notes.h"
+#include "links/pickers.h"
+#include "links/policy_links.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/values/strings.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 // INSLU in lookup mode from the policy in the buffer; true when a policy was
 // picked (it is in the buffer).
-bool lookup_policy() { return engine::pick_with(insurance::INSLU); }
+bool lookup_policy() { return engine::pick_with(links::policy_table); }
 
 void link_to_buffer_policy() {
   data::INV.INSUR = data::INS.TYPE.view();
@@ -37,7 +38,7 @@ bool take_policy(engine::RecordForm& form, bool validate) {
   rt::RecordFile::Snapshot keep(data::file::INS);
   const std::string typed = data::INV.INSUR.clip();
   // Of several policies of one type the item stays with the one it has.
-  if (insurance::read_policy(data::INV.INS_SYSID) && rt::equal_nocase(data::INS.TYPE.clip(), typed)) return true;
+  if (links::read_policy(data::INV.INS_SYSID) && rt::equal_nocase(data::INS.TYPE.clip(), typed)) return true;
   data::file::INS.clear();
   data::INS.TYPE = typed;
   data::file::INS.get(data::InsRecord::KTYPE);
@@ -58,7 +59,7 @@ bool take_policy(engine::RecordForm& form, bool validate) {
 
 void pick_policy() {
   rt::RecordFile::Snapshot keep(data::file::INS);
-  if (!insurance::read_policy(data::INV.INS_SYSID)) {
+  if (!links::read_policy(data::INV.INS_SYSID)) {
     data::INV.INS_SYSID = 0;
     data::file::INS.clear();
     data::INS.TYPE = data::INV.INSUR.view();
@@ -68,7 +69,7 @@ void pick_policy() {
 
 int32_t policy_expiration(int32_t policy) {
   rt::RecordFile::Snapshot keep(data::file::INS);
-  return insurance::read_policy(policy) ? data::INS.EXPIRATION : 0;
+  return links::read_policy(policy) ? data::INS.EXPIRATION : 0;
 }
 
 bool item_claimed(int32_t item) {
@@ -82,7 +83,7 @@ bool item_claimed(int32_t item) {
 
 int delete_item_attachments(int32_t item) {
   if (int e = delete_item_tasks(item)) return e;
-  return delete_note("INVEN", item);
+  return links::delete_note("INVEN", item);
 }
 
 }  // namespace inv::inventory

@@ -9,10 +9,10 @@
 #include "engine/browse/browse_table.h"
 #include "engine/file_errors.h"
 #include "engine/form/lookup_field.h"
-#include "insurance/policies.h"
 #include "inventory/item_tables.h"
 #include "inventory/items.h"
 #include "inventory/rooms_types.h"
+#include "links/pickers.h"
 #include "platform/runtime/values/numbers.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/reports.h"
@@ -150,7 +150,7 @@ engine::BrowseConfig by_policy_table() {
                                  rt::VarRef(data::INV.INSUR),
                                  [](bool always_lookup) {
                                    return confirm_header(always_lookup, {&data::file::INS, data::InsRecord::KTYPE,
-                                                                         rt::VarRef(data::INS.TYPE), insurance::INSLU},
+                                                                         rt::VarRef(data::INS.TYPE), links::policy_table},
                                                          rt::VarRef(data::INV.INSUR), engine::HeaderStep::Leave);
                                  }};
   c.labels.insert(c.labels.end(), {{5, 3, "Item", std::nullopt},

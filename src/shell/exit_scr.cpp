@@ -1,6 +1,6 @@
 #include "engine/procedure_scope.h"
 #include "platform/kit/colours.h"
-#include "platform/runtime/dos/dos.h"
+#include "platform/runtime/os/dos.h"
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/screen/window.h"

@@ -31,5 +31,8 @@ uint8_t& ended_from_inside();
 
 // Names the kit's idle procedure to the keyboard, every half second.
 void name_idle_procedure();
+// Hands the tables that pick an item, a policy or a business to the forms of
+// the other side (links/pickers.h).
+void hand_in_pickers();
 
 }  // namespace inv::shell

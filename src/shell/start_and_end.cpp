@@ -33,6 +33,7 @@ void INV() {
   kit::set_break_procedure(rt::Procedure{"CKBREAK", CKBREAK});
   kit::set_exit_screen(EXIT_SCR);
   kit::set_file_table(data::C_FILMGR);
+  hand_in_pickers();
   kit::INIT_ZUV();
   name_idle_procedure();
   CALLBASE();

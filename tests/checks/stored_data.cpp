@@ -4,7 +4,7 @@
 #include <set>
 
 #include "platform/runtime/records/key_codec.h"
-#include "platform/runtime/records/schema.h"
+#include "platform/runtime/records/sqlite/schema.h"
 #include "platform/runtime/values/cp437.h"
 #include "support/harness.h"
 

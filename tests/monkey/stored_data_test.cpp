@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "checks/data_model_references.h"
+#include "data/file_table.h"
 #include "data/fil_stp.h"
 #include "data/records/records.h"
 #include "support/harness.h"
@@ -112,7 +113,11 @@ class References : public ::testing::Test {
     data::file::COMPANY.add();
   }
   void TearDown() override {
-    for (rt::RecordFile* f : rt::RecordFile::open_files()) f->close();
+    close_all();
+  }
+  // Every file of the program's file table, whichever the set-up opened.
+  static void close_all() {
+    for (const data::FileTableEntry& e : data::file_table()) e.file->close();
   }
   static void add_room(const std::string& name) {
     data::file::ROOM.clear();
@@ -129,7 +134,7 @@ class References : public ::testing::Test {
     data::file::INVEN.add();
   }
   std::vector<std::string> problems() {
-    for (rt::RecordFile* f : rt::RecordFile::open_files()) f->close();
+    close_all();
     StoredData data(dir_.path());
     auto found = check_references(data), sound = data.check_databases();
     found.insert(found.end(), sound.begin(), sound.end());

@@ -13,6 +13,7 @@
 #include "data/working_storage.h"
 #include "platform/runtime/records/tag_queue.h"
 #include "platform/runtime/values/strings.h"
+#include "shell/shell.h"
 
 namespace inv::test {
 
@@ -42,6 +43,8 @@ void add(rt::RecordFile& f) {
 }  // namespace
 
 InventorySet::InventorySet() {
+  // As the program's start does: the forms of one side pick records of the other.
+  shell::hand_in_pickers();
   data::XME = data::XmemRecord{};
   data::form_set_names(1);
   data::G = data::Globals{};

@@ -479,7 +479,6 @@ TEST_F(ItemForm, DatesOfANewCompleteItemAddItAndOpenItsTasks) {
   s().key(keys::CTRL_ENTER);
   EXPECT_TRUE(run_add().written());
   EXPECT_EQ(tasks(2), std::vector<std::string>{"Warranty ends"});
-  EXPECT_EQ(data::G.NOTEID, 2);
   EXPECT_EQ(count("INVEN"), 2);
 }
 

@@ -10,7 +10,7 @@
 #include "data/records/notes.h"
 #include "data/working_storage.h"
 #include "inventory/dates.h"
-#include "inventory/notes.h"
+#include "links/notes.h"
 #include "platform/kit/colours.h"
 #include "platform/kit/idle.h"
 #include "platform/runtime/keyboard/keys.h"
@@ -51,7 +51,7 @@ TEST_F(Notes, TheTitleNamesTheOwner) {
   for (const Case& c : cases) {
     std::string title;
     s().check([&title] { title = shown(TITLE_ROW, 3, 76); }).key(keys::CTRL_ESC);
-    EXPECT_TRUE(h.run([&] { inventory::NTESTP(c.owner, 7); }));
+    EXPECT_TRUE(h.run([&] { links::NTESTP(c.owner, 7); }));
     EXPECT_EQ(title, c.title) << c.owner;
   }
   EXPECT_EQ(count("NOTES"), 0);
@@ -64,7 +64,7 @@ TEST_F(Notes, AnOwnerWithoutANoteStartsAnAddAndAnEmptyTextIsStored) {
   });
   s().key(keys::CTRL_ENTER);
   engine::FormResult r;
-  EXPECT_TRUE(h.run([&] { r = inventory::NTESTP("INVEN", 3); }));
+  EXPECT_TRUE(h.run([&] { r = links::NTESTP("INVEN", 3); }));
   EXPECT_TRUE(r.written());
   EXPECT_EQ(note("INVEN", 3), "");
   EXPECT_EQ(data::G.NOTEFILE.clip(), "INVEN");
@@ -80,7 +80,7 @@ TEST_F(Notes, AnExistingNoteIsChangedAndItsThirtyLinesHoldText) {
   // The window shows 14 lines; the memo has 30 of 63 characters.
   for (int i = 0; i < 40; ++i) s().key(keys::DOWN);
   s().key(keys::HOME).text("Last line").key(keys::CTRL_ENTER);
-  EXPECT_TRUE(h.run([] { inventory::NTESTP("INVEN", 3); }));
+  EXPECT_TRUE(h.run([] { links::NTESTP("INVEN", 3); }));
   EXPECT_EQ(count("NOTES"), 1);
   std::string text = note("INVEN", 3);
   EXPECT_EQ(text.substr(0, 14), "Bought in Rome");
@@ -91,7 +91,7 @@ class DatedTasks : public InventorySet {
  protected:
   bool run_for(int32_t item) {
     load_item(item);
-    return h.run([] { inventory::DATTU(); });
+    return h.run([item] { inventory::DATTU(item); });
   }
   static std::string row(int n) { return shown(TASK_ROW + n - 1, 16, 60); }
 };

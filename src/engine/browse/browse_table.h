@@ -48,11 +48,7 @@ class BrowseTable {
   bool lookup_mode() const { return mode_action_ == data::action::PICK; }
   // A record was picked in lookup mode (it is in the file's buffer).
   bool picked() const { return picked_; }
-  bool top_reached() const { return top_reached_; }
-  bool bottom_reached() const { return bottom_reached_; }
-  bool first_page() const { return first_page_; }
   bool last_page() const { return last_page_; }
-  int64_t total_count() const { return count_; }
   double total_sum() const { return static_cast<double>(cents_) / 100; }
   const rt::Window& canvas() const { return *canvas_; }
 

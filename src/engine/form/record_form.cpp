@@ -1,6 +1,10 @@
 #include "engine/form/record_form.h"
 
+#include <stdexcept>
+#include <vector>
+
 #include "data/working_storage.h"
+#include "engine/form/form_fit.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/calendar.h"
 #include "platform/kit/colours.h"
@@ -54,6 +58,9 @@ FormResult RecordForm::run(const FormRequest& request) {
 }
 
 void RecordForm::open(const FormRequest& request) {
+  rt::Rect area = config_.place ? config_.place(request) : rt::Rect{2, 1, 19, 80};
+  if (std::vector<std::string> wrong = misfits(config_, area); !wrong.empty())
+    throw std::logic_error(config_.procedure + ": " + wrong.front());
   bool record = config_.model == FormModel::Record;
   added_ = false;
   std::vector<rt::RecordFile*> files;
@@ -70,7 +77,6 @@ void RecordForm::open(const FormRequest& request) {
                                                 rt::SCREEN_COLS, config_.status_attr);
   draw_buttons();
   draw_status();
-  rt::Rect area = config_.place ? config_.place(request) : rt::Rect{2, 1, 19, 80};
   window_ = std::make_unique<rt::Window>(area, config_.window_attr, config_.frame);
   for (const FormText& t : config_.texts) window_->show(t.row, t.col, t.text, t.attr ? *t.attr : config_.window_attr);
   for (const FormButton& b : config_.buttons) {

@@ -6,7 +6,7 @@
 
 #include "platform/kit/help.h"
 #include "platform/kit/kit_files.h"
-#include "platform/runtime/dos/paths.h"
+#include "platform/runtime/os/paths.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/values/clock.h"
 #include "platform/runtime/values/dates.h"

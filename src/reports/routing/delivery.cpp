@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/runtime/dos/dos.h"
+#include "platform/runtime/os/dos.h"
 #include "platform/runtime/values/cp437.h"
 #include "reports/routing/pdf.h"
 #include "reports/routing/report_text.h"

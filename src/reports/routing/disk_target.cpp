@@ -9,7 +9,7 @@
 #include "platform/kit/help.h"
 #include "platform/kit/kit_files.h"
 #include "platform/kit/start_and_end.h"
-#include "platform/runtime/dos/paths.h"
+#include "platform/runtime/os/paths.h"
 #include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/ports.h"

@@ -3,7 +3,7 @@
 #include "engine/procedure_scope.h"
 #include "platform/kit/boxes.h"
 #include "platform/kit/start_and_end.h"
-#include "platform/runtime/dos/paths.h"
+#include "platform/runtime/os/paths.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/routing_procedures.h"
 #include "reports/routing/whole_file.h"

@@ -7,14 +7,14 @@
 #include <set>
 
 #include "data/databases.h"
-#include "platform/runtime/dos/dos.h"
-#include "platform/runtime/dos/new_files.h"
+#include "platform/runtime/os/dos.h"
+#include "platform/runtime/os/new_files.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/records/whole_database.h"
 #include "shell/data_tools/kept_files.h"
-#include "shell/data_tools/sha256.h"
+#include "platform/archive/sha256.h"
 #include "shell/data_tools/snapshot.h"
-#include "shell/data_tools/tar_archive.h"
+#include "platform/archive/tar_archive.h"
 #include "shell/data_tools/tool_args.h"
 #include "shell/version.h"
 
@@ -36,7 +36,7 @@ std::string rows_problem(const ManifestFile& listed, const fs::path& file) {
 
 }  // namespace
 
-BackupResult write_backup(const fs::path& root, const fs::path& target, Compression compression) {
+BackupResult write_backup(const fs::path& root, const fs::path& target, archive::Compression compression) {
   BackupResult result;
   std::error_code ec;
   if (!data::holds_inventory(root)) {
@@ -75,7 +75,7 @@ BackupResult write_backup(const fs::path& root, const fs::path& target, Compress
   std::time_t now = std::time(nullptr);
   fs::path partial = target;
   partial += ".partial-" + std::to_string(::getpid());
-  TarWriter tar(partial, compression);
+  archive::TarWriter tar(partial, compression);
   tar.file(std::string(MANIFEST_NAME), manifest_text(m), now);
   std::set<std::string> folders;
   for (const ManifestFile& f : m.files) {
@@ -105,8 +105,8 @@ BackupResult unpack_backup(const fs::path& archive, const fs::path& into) {
     result.error = without_folder(std::move(why), into);
     return result;
   };
-  TarReader tar(archive);
-  TarEntry entry;
+  inv::archive::TarReader tar(archive);
+  inv::archive::TarEntry entry;
   if (!tar.next(entry)) return fail(tar.error().empty() ? "the archive is empty" : tar.error());
   if (entry.name != MANIFEST_NAME || entry.type != '0' || entry.size > MANIFEST_LIMIT)
     return fail("the archive is not a backup of inv: it does not begin with its manifest");
@@ -138,7 +138,7 @@ BackupResult unpack_backup(const fs::path& archive, const fs::path& into) {
     std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
     std::error_code ec;
     fs::permissions(out_path, fs::perms::owner_read | fs::perms::owner_write, ec);
-    Sha256 sha;
+    archive::Sha256 sha;
     bool ok = out && tar.read_data([&](std::string_view piece) {
       sha.add(piece);
       out.write(piece.data(), static_cast<std::streamsize>(piece.size()));

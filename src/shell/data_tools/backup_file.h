@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shell/data_tools/manifest.h"
-#include "shell/data_tools/tar_archive.h"
+#include "platform/archive/tar_archive.h"
 
 namespace inv::shell {
 
@@ -18,7 +18,7 @@ struct BackupResult {
 // temporary name beside it and renamed into place when whole, so a failed
 // backup never replaces a good one.
 BackupResult write_backup(const std::filesystem::path& root, const std::filesystem::path& target,
-                          Compression compression = Compression::None);
+                          archive::Compression compression = archive::Compression::None);
 
 // Reads the archive, checks everything it can before anything is used (the
 // manifest's checksum, each file's name, size and SHA-256, the tar format,

@@ -4,9 +4,9 @@
 
 #include "data/databases.h"
 #include "data/invariants.h"
-#include "platform/runtime/records/database.h"
-#include "platform/runtime/dos/paths.h"
-#include "platform/runtime/records/key_columns.h"
+#include "platform/runtime/records/reading_only.h"
+#include "platform/runtime/os/paths.h"
+#include "platform/runtime/records/whole_database.h"
 #include "platform/runtime/records/whole_database.h"
 #include "platform/runtime/values/strings.h"
 #include "platform/runtime/values/cp437.h"
@@ -151,7 +151,7 @@ int run_check(const std::vector<std::string>& args) {
     std::vector<std::string> structure = rt::database_problems(f.path.string());
     for (const std::string& p : structure) report(f.name + ": " + without_folder(p, fs::current_path()));
     if (!structure.empty()) continue;
-    rt::Failure failure = rt::each_key_column_problem(f.path.string(), [&](const std::string& p) {
+    rt::Failure failure = rt::key_column_problems(f.path.string(), [&](const std::string& p) {
       report(f.name + ": " + rt::cp437_to_utf8(p) + " (inv check --repair writes it again)");
     });
     if (failure.code != 0) report(f.name + ": " + without_folder(failure.detail, fs::current_path()));

@@ -5,7 +5,7 @@
 
 #include "data/databases.h"
 #include "data/record_catalog.h"
-#include "platform/runtime/dos/paths.h"
+#include "platform/runtime/os/paths.h"
 #include "reports/routing/ports.h"
 #include "resources/resources.h"
 

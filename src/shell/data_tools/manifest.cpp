@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "shell/data_tools/kept_files.h"
-#include "shell/data_tools/sha256.h"
+#include "platform/archive/sha256.h"
 
 namespace inv::shell {
 
@@ -54,7 +54,7 @@ std::string manifest_text(const Manifest& m) {
   for (const ManifestFile& f : m.files)
     for (const auto& [table, count] : f.rows) out << "rows " << f.name << " " << table << " " << count << "\n";
   std::string body = out.str();
-  return body + "end " + sha256_hex(body) + "\n";
+  return body + "end " + archive::sha256_hex(body) + "\n";
 }
 
 bool parse_manifest(std::string_view text, Manifest& m, std::string* error) {
@@ -68,7 +68,7 @@ bool parse_manifest(std::string_view text, Manifest& m, std::string* error) {
     return fail("has no checksum line");
   std::string_view body = text.substr(0, end_at);
   std::string_view last = text.substr(end_at);
-  if (last != "end " + sha256_hex(body) + "\n") return fail("is damaged (its checksum does not match)");
+  if (last != "end " + archive::sha256_hex(body) + "\n") return fail("is damaged (its checksum does not match)");
   std::istringstream in{std::string(body)};
   std::string line;
   if (!std::getline(in, line) || line != FIRST_LINE) return fail("is not one this program reads");

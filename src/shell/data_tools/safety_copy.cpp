@@ -16,8 +16,8 @@
 #include <sstream>
 
 #include "data/databases.h"
-#include "platform/runtime/dos/dos.h"
-#include "platform/runtime/dos/new_files.h"
+#include "platform/runtime/os/dos.h"
+#include "platform/runtime/os/new_files.h"
 #include "platform/runtime/values/strings.h"
 #include "shell/data_tools/backup_file.h"
 #include "shell/data_tools/kept_files.h"
@@ -225,7 +225,7 @@ std::string take_safety_copy(const fs::path& root, std::time_t now) {
   std::string name = safety_copy_name(now);
   // Taken before the copy, so that a change while it is written shows next time.
   const std::string fingerprint = data_fingerprint(root);
-  BackupResult r = write_backup(root, folder / name, Compression::Zstd);
+  BackupResult r = write_backup(root, folder / name, archive::Compression::Zstd);
   record_error(folder, name, r.error);
   if (r.error.empty()) rt::write_private_file(folder / SAFETY_STATE_FILE, "copy " + name + "\n" + fingerprint);
   uint64_t data_bytes = 0;

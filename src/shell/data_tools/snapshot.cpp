@@ -9,11 +9,11 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/runtime/dos/dos.h"
-#include "platform/runtime/dos/new_files.h"
+#include "platform/runtime/os/dos.h"
+#include "platform/runtime/os/new_files.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/records/whole_database.h"
-#include "shell/data_tools/sha256.h"
+#include "platform/archive/sha256.h"
 
 namespace inv::shell {
 
@@ -62,7 +62,7 @@ bool sync_to_disk(const fs::path& path) {
 bool file_digest(const fs::path& path, uint64_t& size, std::string& sha256) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  Sha256 sha;
+  archive::Sha256 sha;
   std::string chunk(1 << 16, '\0');
   size = 0;
   while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())), in.gcount() > 0) {

@@ -10,7 +10,7 @@
 #include "platform/media/cairo_surface.h"
 #include "platform/media/jpeg_decoder.h"
 #include "platform/media/jpeg_encoder.h"
-#include "platform/runtime/dos/dos.h"
+#include "platform/runtime/os/dos.h"
 #include "samples.h"
 #include "support/harness.h"
 

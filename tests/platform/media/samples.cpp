@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "platform/media/cairo_surface.h"
-#include "platform/runtime/dos/dos.h"
+#include "platform/runtime/os/dos.h"
 #include "support/harness.h"
 
 namespace inv::media::test {

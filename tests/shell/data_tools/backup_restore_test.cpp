@@ -16,9 +16,9 @@
 #include "shell/data_tools/backup_file.h"
 #include "shell/data_tools/fixture_inventory.h"
 #include "shell/data_tools/folder_lock.h"
-#include "shell/data_tools/sha256.h"
+#include "platform/archive/sha256.h"
 #include "shell/data_tools/snapshot.h"
-#include "shell/data_tools/tar_archive.h"
+#include "platform/archive/tar_archive.h"
 #include "shell/subcommands.h"
 #include "support/harness.h"
 #include "support/tmux.h"
@@ -43,7 +43,7 @@ void write(const fs::path& p, const std::string& bytes) {
 std::map<std::string, std::string> contents(const fs::path& root) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(root))
-    out[fs::relative(e.path(), root).string()] = e.is_regular_file() ? sha256_hex(read(e.path())) : "<folder>";
+    out[fs::relative(e.path(), root).string()] = e.is_regular_file() ? archive::sha256_hex(read(e.path())) : "<folder>";
   return out;
 }
 
@@ -211,9 +211,9 @@ TEST_F(BackupRestore, WhatIsWrongIsSaidInItsOwnWordsWithoutTheProgramsTemporaryN
   Manifest m;
   m.program = "inv test";
   m.taken = "2026-01-01T00:00:00Z";
-  m.files.push_back({"DATA/SET00001.db", junk.size(), sha256_hex(junk), {}});
+  m.files.push_back({"DATA/SET00001.db", junk.size(), archive::sha256_hex(junk), {}});
   {
-    TarWriter tar("junk.tar");
+    archive::TarWriter tar("junk.tar");
     tar.file(std::string(MANIFEST_NAME), manifest_text(m), 0);
     tar.folder("DATA", 0);
     tar.file("DATA/SET00001.db", junk, 0);

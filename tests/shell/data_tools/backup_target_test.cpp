@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "shell/data_tools/fixture_inventory.h"
-#include "shell/data_tools/sha256.h"
+#include "platform/archive/sha256.h"
 #include "shell/subcommands.h"
 #include "support/harness.h"
 #include "support/tmux.h"
@@ -25,7 +25,7 @@ using test::file_bytes;
 std::map<std::string, std::string> digests(const fs::path& root) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) out[e.path().string()] = sha256_hex(file_bytes(e.path()));
+    if (e.is_regular_file()) out[e.path().string()] = archive::sha256_hex(file_bytes(e.path()));
   return out;
 }
 

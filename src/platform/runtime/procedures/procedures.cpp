@@ -15,10 +15,6 @@ std::optional<Procedure>& end_slot() {
   static std::optional<Procedure> p;
   return p;
 }
-std::string& outer_name() {
-  static std::string n;
-  return n;
-}
 // What a stop box that ended the program makes its exit status.
 int& stop_status() {
   static int status = 0;
@@ -66,8 +62,6 @@ void stop_box(const std::string& reason, int status) {
 bool ending_without_keys() { return keyboard().ending(); }
 void set_ending_without_keys() { keyboard().set_ending(); }
 
-const std::string& current_outer_procedure() { return outer_name(); }
-
 int run_program(Procedure main) {
   // Ending at Ctrl-Break is the user's own choice: a normal end. Any other
   // stop box stops on a fault.
@@ -82,7 +76,6 @@ int run_program(Procedure main) {
   // An end procedure that keeps naming further ones must still come to an end.
   int chain_left = 16;
   for (;;) {
-    outer_name() = p.name;
     try {
       if (p.run) p.run();
     } catch (RestartRequest& r) {
@@ -101,7 +94,6 @@ int run_program(Procedure main) {
     p = std::move(*end_slot());
     end_slot().reset();
   }
-  outer_name().clear();
   return status != 0 ? status : stop_status();
 }
 

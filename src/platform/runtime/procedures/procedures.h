@@ -49,7 +49,4 @@ void stop_box(const std::string& reason, int status = 1);
 bool ending_without_keys();
 void set_ending_without_keys();
 
-// The procedure name of the outermost procedure that is running.
-const std::string& current_outer_procedure();
-
 }  // namespace inv::rt

@@ -1,4 +1,4 @@
-#include "platform/runtime/records/record_file.h"
+#include "platform/runtime/records/failure.h"
 
 namespace inv::rt {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/records/key_value.h"
 #include "platform/runtime/records/record.h"
-#include "platform/runtime/records/record_file.h"
 
 namespace inv::rt {
 

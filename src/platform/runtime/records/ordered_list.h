@@ -1,10 +1,9 @@
 #pragma once
-// Ordered in-memory lists: add at a position, in key order or at the end; get
-// entry n (error 30 when there is none); rewrite; delete; sort on a field;
-// count; free. Positions are 1-based as the procedures count them.
+// Ordered in-memory lists: add at a position or at the end; entry n; delete
+// (error 30 when there is none); find; count; free. Positions are 1-based as
+// the procedures count them.
 #include <algorithm>
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 namespace inv::rt {
@@ -31,37 +30,8 @@ class OrderedList {
     items_.push_back(item);
     error_ = 0;
   }
-  // In the order of less: after the entries not greater than item.
-  template <typename Less>
-  int add_sorted(const T& item, Less less) {
-    auto it = std::upper_bound(items_.begin(), items_.end(), item, less);
-    int n = static_cast<int>(it - items_.begin()) + 1;
-    items_.insert(it, item);
-    error_ = 0;
-    return n;
-  }
-
-  // Entry n into out: error 30 when there is none.
-  bool get(int n, T& out) {
-    if (n < 1 || n > count()) {
-      error_ = ENTRY_NOT_FOUND;
-      return false;
-    }
-    out = items_[static_cast<std::size_t>(n - 1)];
-    error_ = 0;
-    return true;
-  }
   const T* at(int n) const {
     return (n < 1 || n > count()) ? nullptr : &items_[static_cast<std::size_t>(n - 1)];
-  }
-  bool put(int n, const T& item) {
-    if (n < 1 || n > count()) {
-      error_ = ENTRY_NOT_FOUND;
-      return false;
-    }
-    items_[static_cast<std::size_t>(n - 1)] = item;
-    error_ = 0;
-    return true;
   }
   bool del(int n) {
     if (n < 1 || n > count()) {
@@ -71,11 +41,6 @@ class OrderedList {
     items_.erase(items_.begin() + (n - 1));
     error_ = 0;
     return true;
-  }
-  template <typename Less>
-  void sort(Less less) {
-    std::stable_sort(items_.begin(), items_.end(), less);
-    error_ = 0;
   }
   // Position of the first entry for which match is true, 0 when none.
   template <typename Pred>

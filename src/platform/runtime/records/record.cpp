@@ -167,16 +167,6 @@ std::string group_text(const FileDef& def, const GroupDef& g, const void* record
   return out;
 }
 
-void set_group_text(const FileDef& def, const GroupDef& g, void* record, std::string_view text) {
-  for (int i = g.first_field; i < g.first_field + g.field_count; ++i) {
-    const FieldDef& f = def.fields[static_cast<std::size_t>(i)];
-    std::size_t width = f.type == FieldType::String ? static_cast<std::size_t>(f.size) : field_text(f, record).size();
-    std::string_view part = text.substr(0, text.size() < width ? text.size() : width);
-    set_field_text(f, record, part);
-    text.remove_prefix(part.size());
-  }
-}
-
 namespace {
 
 // Bytes a field takes in its record struct (a DECIMAL is a scaled int64).

@@ -200,8 +200,7 @@ class RecordCopy {
   std::vector<std::string> memos_;
 };
 
-// A GROUP's parts as one string, and written back from one.
+// A GROUP's parts as one string.
 std::string group_text(const FileDef& def, const GroupDef& g, const void* record);
-void set_group_text(const FileDef& def, const GroupDef& g, void* record, std::string_view text);
 
 }  // namespace inv::rt

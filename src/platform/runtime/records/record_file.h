@@ -1,8 +1,9 @@
 #pragma once
-// The record-file service: keyed record files with the run time's error codes,
-// stored in SQLite: each file is a table named after its label in the
-// database its disk name names; several files may share one database, so
-// that a transaction over them is all or nothing.
+// The record-file service: keyed record files with the run time's error codes.
+// Each file is a table named after its label in the database its disk name
+// names; several files may share one database, so that a transaction over
+// them is all or nothing. A backend keeps the tables (backend.h); this side
+// keeps the buffer, the record pointer, the position and the error code.
 //
 // Position model: a file's position in a key's order lies between two entries.
 // set(...) puts it before the first entry not below a value; next() steps over
@@ -15,42 +16,14 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
+#include "platform/runtime/records/backend.h"
+#include "platform/runtime/records/failure.h"
+#include "platform/runtime/records/key_value.h"
 #include "platform/runtime/records/record.h"
 
-struct sqlite3_stmt;
-
 namespace inv::rt {
-
-struct Failure;
-
-namespace error_code {
-constexpr int NONE = 0;
-constexpr int FILE_NOT_FOUND = 2;     // "File Not Found"
-constexpr int ACCESS_DENIED = 5;      // "Access Denied": read-only folder or file
-constexpr int NOT_AVAILABLE = 33;     // "Record Not Available": end of sequence, nothing read
-constexpr int NOT_FOUND = 35;         // "Record Not Found"
-constexpr int FILE_NOT_OPEN = 37;     // "File Not Open"
-constexpr int DUPLICATE_KEY = 40;     // "Creates Duplicate Key"
-constexpr int RECORD_HELD = 43;       // "Record Is Already Held": busy beyond the wait
-constexpr int BAD_FILE = 46;          // "Key File Must Be Rebuilt": damaged or foreign file
-constexpr int DISK_FULL = 89;         // "Disk Full" and other write failures
-constexpr int DUPLICATE_KEY_ALT = 105;
-}  // namespace error_code
-
-// A write refused because a unique key already holds its value.
-inline bool is_duplicate_key(int e) { return e == error_code::DUPLICATE_KEY || e == error_code::DUPLICATE_KEY_ALT; }
-
-// The text of an error code, in the run time's words.
-std::string error_text(int code);
-
-// One value per key part: text (upper-cased and clipped by the service) or number.
-using KeyPart = std::variant<std::string, int64_t>;
-struct KeyValue {
-  std::vector<KeyPart> parts;
-};
 
 enum class ClearMode : int8_t { Lowest = -1, Blank = 0, Highest = 1 };
 
@@ -112,8 +85,6 @@ class RecordFile {
   // and ended for every read). 0, or why the write cannot start; outside a
   // Transaction it does nothing.
   void begin_writing();
-  void hold();
-  void release();
   void flush();
   void remove();                       // closes and removes the file's disk files
 
@@ -152,10 +123,7 @@ class RecordFile {
   // cache; visit returns false to end the pass. progress(n, m) follows the
   // pass, n of the file's m records passed. error() is 0 when the pass
   // succeeded (after visit's own operations).
-  struct Match {
-    int field;  // index into def().fields
-    int64_t value;
-  };
+  using Match = FieldMatch;
   void visit_in_file_order(const std::vector<Match>& any, const std::function<bool(int32_t)>& visit,
                            const std::function<void(int64_t, int64_t)>& progress = {});
 
@@ -178,14 +146,27 @@ class RecordFile {
   // Statements that stay open between steps; closed while the program waits
   // for a key, so no read blocks a checkpoint or hides other copies' writes.
   static void release_all_reads();
-  // Every file that is open now.
-  static std::vector<RecordFile*> open_files();
   // How long a write waits for another program's write to finish before it
   // fails with 43 (default 5 seconds).
   static void set_busy_timeout(int milliseconds);
 
   struct Impl;
   struct Position;
+
+  // While it lasts, the reads of the file (and of every other file in its
+  // database) are one read: its lock is taken once, and they see one
+  // consistent state. The file must be open.
+  class OneRead {
+   public:
+    explicit OneRead(RecordFile& file);
+    ~OneRead();
+    OneRead(const OneRead&) = delete;
+    OneRead& operator=(const OneRead&) = delete;
+
+   private:
+    std::shared_ptr<Connection> connection_;
+    bool begun_ = false;
+  };
 
   // While it lasts, next() and previous() fill only these fields of the
   // buffer (and the parts of the key walked); the others keep what they
@@ -228,20 +209,13 @@ class RecordFile {
   void fail(const Failure& f);
   void succeed();
   bool check_open();
-  // Every field, or only those given (their columns follow RECNO in that order).
-  void read_row(sqlite3_stmt* s, const std::vector<int>* fields = nullptr);
-  void remember_row(sqlite3_stmt* s, bool after);
-  sqlite3_stmt* seek(bool forward, bool probe, Failure& f);
+  // What the backend's read gave: the record it read, or nothing current.
+  void took(const Failure& f, int32_t pointer);
   void step(bool forward, bool read);
   bool peek(bool forward);
   void position(const Key& key, int pos, const KeyValue* value, int64_t record_pointer);
-  void finish_get(sqlite3_stmt* s);
-  int bind_record(sqlite3_stmt* s, int n);
-  void bind_field(sqlite3_stmt* s, int n, const FieldDef& f);
-  void bind_normalised(sqlite3_stmt* s, int n, const FieldDef& f);
-  // The buffer's value of a field is the one column c of a read row holds.
-  bool stored_as(sqlite3_stmt* s, int c, const FieldDef& f);
-  void write(int slot, const std::function<std::string()>& sql, const std::function<int(sqlite3_stmt*, Failure&)>& run);
+  // Runs one write of the table inside the write rules.
+  void write(const std::function<Failure()>& run);
 
   const FileDef& def_;
   void* buffer_;
@@ -258,10 +232,11 @@ class RecordFile {
 // join the outer one. Leaving without commit() (an exception, a failed step)
 // rolls every file's writes back. A write that fails inside the scope for any
 // reason but a refused record (40 duplicate key, 33 record gone) dooms it: later
-// writes are refused and commit() rolls back. Each file is its own database, so the end
-// commits them one after the other: a file whose commit fails (disk full) is
-// rolled back with every file after it, while the files before it stay
-// committed; within one file the writes are always all or nothing.
+// writes are refused and commit() rolls back. Each database commits on its own,
+// one after the other: a database whose commit fails (disk full) is rolled
+// back with every one after it, while those before it stay committed; within
+// one database (the files of a set, or the shared files) the writes are always
+// all or nothing.
 class Transaction {
  public:
   Transaction();

@@ -1,19 +1,19 @@
-#include "platform/runtime/records/database.h"
 #include "platform/runtime/records/record_file.h"
+#include "platform/runtime/records/transaction_scope.h"
 
 namespace inv::rt {
 
-Transaction::Transaction() : outer_(!Database::scope_open()) { Database::scope_enter(); }
+Transaction::Transaction() : outer_(!transaction_scope::open()) { transaction_scope::enter(); }
 
 Transaction::~Transaction() {
-  if (!left_) Database::scope_leave(false);
+  if (!left_) transaction_scope::leave(false);
 }
 
 void Transaction::commit() {
   if (left_) return;
   left_ = true;
-  bool doomed = Database::scope_doomed();
-  error_ = Database::scope_leave(true).code;
+  bool doomed = transaction_scope::doomed();
+  error_ = transaction_scope::leave(true).code;
   committed_ = error_ == 0 && !doomed;
 }
 

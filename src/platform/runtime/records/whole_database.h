@@ -1,13 +1,15 @@
 #pragma once
-// Whole database files, below the record files: a consistent copy taken with
-// SQLite's online backup while other copies of the program go on writing,
-// SQLite's own check of a file's structure, and the rows of each table.
+// Whole database files, below the record files: a consistent copy taken
+// while other copies of the program go on writing, the database's own check
+// of a file's structure, and the rows of each table, each done by the
+// database's backend.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "platform/runtime/records/database.h"
+#include "platform/runtime/records/failure.h"
 
 namespace inv::rt {
 
@@ -16,12 +18,21 @@ namespace inv::rt {
 // elsewhere are not held up. 0, or the error code and what went wrong.
 Failure copy_database(const std::string& from, const std::string& to);
 
-// What is wrong with the database at path: SQLite's integrity_check, and
+// What is wrong with the database at path: its own integrity check, and
 // whether the program made it (its application id). Empty when nothing is;
 // a file that cannot be read at all gives one entry that says why.
 std::vector<std::string> database_problems(const std::string& path);
 
 // The number of rows of each of the program's tables in the database.
 std::map<std::string, int64_t> table_rows(const std::string& path, Failure& failure);
+
+// The key columns kept beside the fields (RP, K_<field>) that do not hold
+// what the record service would write, as a row written by another program
+// may leave them: report gets one line for each (UTF-8). 0, or the failure
+// that stopped the reading.
+Failure key_column_problems(const std::string& path, const std::function<void(const std::string&)>& report);
+// Writes every such column again from its field, all in one transaction:
+// the rows rewritten, or the failure (nothing changed then).
+Failure repair_key_columns(const std::string& path, int64_t& repaired);
 
 }  // namespace inv::rt

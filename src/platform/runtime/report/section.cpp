@@ -35,8 +35,6 @@ std::string field_text(const LineItem& f) {
     }
     case LineItem::Kind::ShortDate:
       return format_short_date(f.date());
-    case LineItem::Kind::LongDate:
-      return format_long_date(f.date());
   }
   return {};
 }
@@ -86,12 +84,6 @@ LineItem number_field(int col, std::string_view picture, std::function<Figure()>
 
 LineItem short_date_field(int col, std::function<int32_t()> source) {
   LineItem item = field(LineItem::Kind::ShortDate, col, 8);
-  item.date = std::move(source);
-  return item;
-}
-
-LineItem long_date_field(int col, std::function<int32_t()> source) {
-  LineItem item = field(LineItem::Kind::LongDate, col, 21);
   item.date = std::move(source);
   return item;
 }

@@ -31,7 +31,7 @@ struct Figure {
 // One item of a printed line, from its column (1 at the left margin): a
 // literal text or a field.
 struct LineItem {
-  enum class Kind : uint8_t { Literal, Text, Number, ShortDate, LongDate };
+  enum class Kind : uint8_t { Literal, Text, Number, ShortDate };
   Kind kind = Kind::Literal;
   int col = 1;
   int width = 0;
@@ -49,7 +49,6 @@ LineItem text_field(int col, int width, std::function<std::string()> source);
 // Through a number picture ("$10.2"); its width is the picture's.
 LineItem number_field(int col, std::string_view picture, std::function<Figure()> source);
 LineItem short_date_field(int col, std::function<int32_t()> source);  // 8 columns
-LineItem long_date_field(int col, std::function<int32_t()> source);   // 21 columns
 
 // The items of one line in column order; no items: a blank line.
 using Line = std::vector<LineItem>;

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/runtime/dos/dos.h"
+#include "platform/runtime/os/dos.h"
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/terminal/terminal_charset.h"
 #include "platform/runtime/terminal/terminal_description.h"

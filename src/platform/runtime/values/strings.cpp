@@ -84,18 +84,6 @@ std::string pad(std::string_view s, int width) {
 
 bool numeric(std::string_view s) { return !blank(s) && parse_number(s).has_value(); }
 
-int instring(std::string_view needle, std::string_view haystack, int step, int start) {
-  if (needle.empty()) return 0;
-  if (step < 1) step = 1;
-  if (start < 1) start = 1;
-  for (std::size_t pos = static_cast<std::size_t>(start - 1); pos + needle.size() <= haystack.size();
-       pos += static_cast<std::size_t>(step)) {
-    if (haystack.compare(pos, needle.size(), needle) == 0)
-      return static_cast<int>(pos / static_cast<std::size_t>(step)) + 1;
-  }
-  return 0;
-}
-
 std::string limit(std::string_view s) { return std::string(s.substr(0, std::min(s.size(), MAX_STRING))); }
 
 bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
@@ -107,8 +95,6 @@ bool equal_nocase(std::string_view a, std::string_view b) {
            return cp437_upper(static_cast<uint8_t>(x)) == cp437_upper(static_cast<uint8_t>(y));
          });
 }
-
-int bit_and(int a, int b) { return a & b; }
 
 namespace {
 

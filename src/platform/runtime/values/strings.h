@@ -21,14 +21,9 @@ std::string all(std::string_view pattern, int length);  // pattern repeated to l
 std::string pad(std::string_view s, int width);        // cut or blank-padded to width
 // What a number field reads (parse_number), blank text excepted.
 bool numeric(std::string_view s);
-// Tries the positions start, start + step, ...; the step number of the first
-// match counted from position 1 ((position - 1) / step + 1, so with step 1 the
-// position), 0 for none.
-int instring(std::string_view needle, std::string_view haystack, int step = 1, int start = 1);
 std::string limit(std::string_view s);                  // cut to MAX_STRING
 bool blank(std::string_view s);
 bool equal_nocase(std::string_view a, std::string_view b);  // upper-cased, trailing blanks ignored
-int bit_and(int a, int b);
 // Splits text into lines of at most width characters (at least 1), at blanks
 // where it can; the blank a line was cut at begins no line. A line feed
 // always ends a line.

@@ -2,7 +2,7 @@
 // never SCAN (a scan would read the whole file for every browse step).
 #include <gtest/gtest.h>
 
-#include "platform/runtime/records/schema.h"
+#include "platform/runtime/records/sqlite/schema.h"
 #include "support/harness.h"
 #include "test_layouts.h"
 

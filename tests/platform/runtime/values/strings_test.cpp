@@ -53,18 +53,6 @@ TEST(Strings, Numeric) {
   for (const char* no : {"", "   ", "12a", "1.2.3", "abc", "$"}) EXPECT_FALSE(numeric(no)) << no;
 }
 
-TEST(Strings, Instring) {
-  EXPECT_EQ(instring("CD", "ABCDEF"), 3);
-  EXPECT_EQ(instring("X", "ABCDEF"), 0);
-  EXPECT_EQ(instring("", "ABCDEF"), 0);
-  EXPECT_EQ(instring("AB", "ABCAB", 1, 2), 4);
-  EXPECT_EQ(instring("F", "ABCDEF", 1, 7), 0);
-  // With a step, only every step-th position is tried and the step number is returned.
-  EXPECT_EQ(instring("CA", "AKALARCAAZ", 2, 1), 4);
-  EXPECT_EQ(instring("KA", "AKALARCAAZ", 2, 1), 0);
-  EXPECT_EQ(instring("ABCD", "ABC"), 0);
-}
-
 TEST(Strings, BlankAndEqualNocase) {
   EXPECT_TRUE(blank(""));
   EXPECT_TRUE(blank("   "));
@@ -73,7 +61,6 @@ TEST(Strings, BlankAndEqualNocase) {
   EXPECT_TRUE(equal_nocase("\x87" "a", "\x80" "A"));
   EXPECT_FALSE(equal_nocase(" Kitchen", "Kitchen"));
   EXPECT_FALSE(equal_nocase("Kitchen", "Kitche"));
-  EXPECT_EQ(bit_and(0b1011, 0b0110), 0b0010);
 }
 
 TEST(Strings, WrapTextCutsAtBlanksOrWhereItMust) {

@@ -1,0 +1,46 @@
+#pragma once
+// What a RecordFile holds beside its buffer: its database's connection and
+// its table there while it is open, and where it stands in a key's order.
+// Shared by the files that make up RecordFile (record_file.cpp, its walks,
+// reads and writes, its snapshots).
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/runtime/records/backend.h"
+#include "platform/runtime/records/record_file.h"
+
+namespace inv::rt {
+
+// Where a file stands in a key's order.
+struct RecordFile::Position {
+  enum class Pos { None, Start, End, Before, After };
+  int key = -1;
+  Pos pos = Pos::None;
+  KeyValue at;  // before or after the entry (at, at_rp)
+  int64_t at_rp = 0;
+  bool stepped_back = false;  // the last step read with previous()
+};
+
+struct RecordFile::Impl {
+  using Pos = Position::Pos;
+
+  std::shared_ptr<Connection> connection;
+  std::unique_ptr<Table> table;
+  int reader = 0;
+
+  Position here;
+  // A walk of the table is open, and which way it reads, while the direction
+  // holds.
+  bool streaming = false;
+  bool stream_forward = false;
+  // The fields a walk reads into the buffer (FieldsRead); none: every field.
+  std::optional<std::vector<int>> narrow;
+
+  void end_walk() {
+    if (streaming) table->end_walk();
+    streaming = false;
+  }
+};
+
+}  // namespace inv::rt

@@ -1,0 +1,40 @@
+// Scopes that put a file back as they found it: the fields a walk reads,
+// and everything a walk moves.
+#include "platform/runtime/records/record_file.h"
+#include "platform/runtime/records/record_file_impl.h"
+
+namespace inv::rt {
+
+RecordFile::FieldsRead::FieldsRead(RecordFile& file, std::vector<int> fields)
+    : file_(file), saved_(file.impl_->narrow) {
+  file_.impl_->end_walk();
+  file_.impl_->narrow = std::move(fields);
+}
+
+RecordFile::FieldsRead::~FieldsRead() {
+  // The next step seeks again from where the walk stands, reading every field.
+  file_.impl_->end_walk();
+  file_.impl_->narrow = saved_;
+}
+
+RecordFile::Snapshot::Snapshot(RecordFile& file)
+    : file_(file),
+      buffer_(file.def(), file.buffer()),
+      pointer_(file.pointer_),
+      sequence_key_(file.sequence_key_),
+      error_(file.error_),
+      error_detail_(file.error_detail_),
+      position_(std::make_unique<Position>(file.impl_->here)) {}
+
+RecordFile::Snapshot::~Snapshot() {
+  buffer_.restore(file_.buffer_);
+  file_.pointer_ = pointer_;
+  file_.sequence_key_ = sequence_key_;
+  file_.error_ = error_;
+  file_.error_detail_ = error_detail_;
+  // The next step seeks again from the restored position.
+  file_.impl_->end_walk();
+  file_.impl_->here = *position_;
+}
+
+}  // namespace inv::rt

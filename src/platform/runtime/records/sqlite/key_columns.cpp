@@ -1,0 +1,160 @@
+#include "platform/runtime/records/sqlite/key_columns.h"
+
+#include <vector>
+
+#include "platform/runtime/records/key_codec.h"
+#include "platform/runtime/records/sqlite/catalog.h"
+#include "platform/runtime/records/sqlite/connection.h"
+#include "platform/runtime/records/sqlite/schema.h"
+#include "platform/runtime/values/cp437.h"
+
+namespace inv::rt::sqlite {
+
+namespace {
+
+// A table's key columns: RP (when it has one) and each K_<field> beside its field.
+struct KeyColumns {
+  bool rp = false;
+  std::vector<std::string> fields;  // each with a column K_<field>
+};
+
+KeyColumns key_columns(sqlite3* db, const std::string& table) {
+  std::vector<std::string> columns;
+  text_rows(db, "SELECT name FROM pragma_table_info(?1)", columns, table);
+  KeyColumns out;
+  auto has = [&](const std::string& c) {
+    for (const std::string& x : columns)
+      if (x == c) return true;
+    return false;
+  };
+  out.rp = has("RP") && has("RECNO");
+  for (const std::string& c : columns)
+    if (c.starts_with("K_") && has(c.substr(2))) out.fields.push_back(c.substr(2));
+  return out;
+}
+
+std::string quoted_text(const std::string& utf8) { return "\"" + utf8 + "\""; }
+
+// One row whose key columns are wrong, as read.
+struct WrongRow {
+  int64_t recno = 0, rp = 0;
+  bool rp_wrong = false;
+  std::vector<std::string> text, stored, form;  // by key field: its UTF-8 text, K_ as stored, K_ as it should be
+  std::vector<bool> wrong;
+};
+
+// Steps every row of a table whose key columns are wrong. SQLITE_OK or the
+// failing result.
+int each_wrong_row(sqlite3* db, const std::string& table, const KeyColumns& k,
+                   const std::function<void(const WrongRow&)>& visit) {
+  std::string sql = "SELECT RECNO, " + std::string(k.rp ? "RP" : "RECNO");
+  for (const std::string& f : k.fields) sql += ", " + quoted(f) + ", " + quoted("K_" + f);
+  sql += " FROM " + quoted(table) + " ORDER BY RECNO";
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  const std::size_t n = k.fields.size();
+  WrongRow row;
+  row.text.resize(n);
+  row.stored.resize(n);
+  row.form.resize(n);
+  row.wrong.resize(n);
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    row.recno = sqlite3_column_int64(s, 0);
+    row.rp = sqlite3_column_int64(s, 1);
+    row.rp_wrong = sqlite3_column_type(s, 1) != SQLITE_INTEGER || row.rp != row.recno;
+    bool any = row.rp_wrong;
+    for (std::size_t i = 0; i < n; ++i) {
+      const int c = 2 + 2 * static_cast<int>(i);
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+      row.text[i].assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
+      const std::string cp437 = utf8_to_cp437(row.text[i]);
+      row.form[i] = normalised(cp437, cp437.size());
+      const char* blob = static_cast<const char*>(sqlite3_column_blob(s, c + 1));
+      row.stored[i].assign(blob ? blob : "", static_cast<std::size_t>(sqlite3_column_bytes(s, c + 1)));
+      row.wrong[i] = sqlite3_column_type(s, c + 1) != SQLITE_BLOB || row.stored[i] != row.form[i];
+      any = any || row.wrong[i];
+    }
+    if (any) visit(row);
+  }
+  sqlite3_finalize(s);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+Failure each_key_column_problem(const std::string& path, const std::function<void(const std::string&)>& report) {
+  sqlite3* db = nullptr;
+  if (int rc = open_for_reading(path, &db); rc != SQLITE_OK) {
+    Failure f = map_sqlite(rc, db, path);
+    sqlite3_close(db);
+    return f;
+  }
+  std::vector<std::string> tables;
+  int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = program_tables(db, tables);
+  for (const std::string& table : tables) {
+    if (rc != SQLITE_OK) break;
+    KeyColumns k = key_columns(db, table);
+    if (!k.rp && k.fields.empty()) continue;
+    rc = each_wrong_row(db, table, k, [&](const WrongRow& r) {
+      const std::string where = table + " record " + std::to_string(r.recno) + ": ";
+      if (r.rp_wrong) report(where + "RP is " + std::to_string(r.rp) + ", not its record number");
+      for (std::size_t i = 0; i < k.fields.size(); ++i)
+        if (r.wrong[i])
+          report(where + "K_" + k.fields[i] + " is " + quoted_text(cp437_to_utf8(r.stored[i])) + " for " + k.fields[i] +
+                 " " + quoted_text(r.text[i]));
+    });
+  }
+  Failure f = rc == SQLITE_OK ? Failure{} : map_sqlite(rc, db, path);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return f;
+}
+
+Failure repair_key_columns(const std::string& path, int64_t& repaired) {
+  repaired = 0;
+  Failure f;
+  std::shared_ptr<Database> db = Database::open(path, false, f);
+  if (!db) return f;
+  sqlite3* h = db->handle();
+  int rc = db->exec("BEGIN IMMEDIATE");
+  std::vector<std::string> tables;
+  if (rc == SQLITE_OK) rc = program_tables(h, tables);
+  for (const std::string& table : tables) {
+    if (rc != SQLITE_OK) break;
+    KeyColumns k = key_columns(h, table);
+    if (!k.rp && k.fields.empty()) continue;
+    // Gathered first: a table is not rewritten while a statement steps it.
+    std::vector<WrongRow> rows;
+    rc = each_wrong_row(h, table, k, [&](const WrongRow& r) { rows.push_back(r); });
+    for (const WrongRow& r : rows) {
+      if (rc != SQLITE_OK) break;
+      std::string sql = "UPDATE " + quoted(table) + " SET " + (k.rp ? "RP = RECNO" : "RECNO = RECNO");
+      for (std::size_t i = 0; i < k.fields.size(); ++i)
+        if (r.wrong[i]) sql += ", " + quoted("K_" + k.fields[i]) + " = ?" + std::to_string(i + 2);
+      sql += " WHERE RECNO = ?1";
+      sqlite3_stmt* s = nullptr;
+      rc = sqlite3_prepare_v2(h, sql.c_str(), -1, &s, nullptr);
+      if (rc != SQLITE_OK) break;
+      sqlite3_bind_int64(s, 1, r.recno);
+      for (std::size_t i = 0; i < k.fields.size(); ++i)
+        if (r.wrong[i])
+          sqlite3_bind_blob(s, static_cast<int>(i) + 2, r.form[i].data(), static_cast<int>(r.form[i].size()), SQLITE_TRANSIENT);
+      rc = sqlite3_step(s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(h);
+      sqlite3_finalize(s);
+      ++repaired;
+    }
+  }
+  if (rc == SQLITE_OK) rc = db->exec("COMMIT");
+  if (rc != SQLITE_OK) {
+    f = (rc & 0xff) == SQLITE_CONSTRAINT
+            ? Failure{error_code::DUPLICATE_KEY, path + ": two records would hold the same value of a unique key"}
+            : map_sqlite(rc, h, path);
+    db->exec("ROLLBACK");
+    repaired = 0;
+  }
+  return f;
+}
+
+}  // namespace inv::rt::sqlite

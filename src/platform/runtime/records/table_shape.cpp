@@ -1,0 +1,55 @@
+#include "platform/runtime/records/table_shape.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace inv::rt {
+
+TableShape::TableShape(const FileDef& def) : def_(def) {
+  for (const KeyDef& k : def.keys)
+    for (int f : k.parts) {
+      FieldType t = def.fields.at(static_cast<std::size_t>(f)).type;
+      if (t == FieldType::Real || t == FieldType::Memo)
+        throw std::logic_error(def.label + "." + k.name + ": a key part must be a string or an integer");
+      if (t == FieldType::String && std::find(normalised_.begin(), normalised_.end(), f) == normalised_.end())
+        normalised_.push_back(f);
+    }
+  has_memo_ = std::any_of(def.fields.begin(), def.fields.end(), [](const FieldDef& f) { return f.type == FieldType::Memo; });
+}
+
+std::string TableShape::field_column(int field) const { return def_.fields[static_cast<std::size_t>(field)].name; }
+
+std::string TableShape::normalised_column(int field) const { return "K_" + field_column(field); }
+
+std::string TableShape::compared_column(int field) const {
+  return def_.fields[static_cast<std::size_t>(field)].type == FieldType::String ? normalised_column(field)
+                                                                                : field_column(field);
+}
+
+std::string TableShape::index_name(int key) const {
+  return def_.label + "." + def_.keys[static_cast<std::size_t>(key)].name;
+}
+
+bool TableShape::unique(int key) const { return def_.keys[static_cast<std::size_t>(key)].unique; }
+
+bool TableShape::leaves_out_blank(int key) const { return !def_.keys[static_cast<std::size_t>(key)].keep_blank; }
+
+std::vector<std::string> TableShape::order_columns(int key) const {
+  std::vector<std::string> cols;
+  for (int f : def_.keys[static_cast<std::size_t>(key)].parts) cols.push_back(compared_column(f));
+  if (!unique(key)) cols.emplace_back(ORDER);
+  return cols;
+}
+
+std::vector<std::string> TableShape::carried_columns(int key) const {
+  // A memo is read from the table whatever the index holds.
+  if (unique(key) || has_memo_) return {};
+  const std::vector<int>& parts = def_.keys[static_cast<std::size_t>(key)].parts;
+  std::vector<std::string> cols;
+  for (int f = 0; f < static_cast<int>(def_.fields.size()); ++f) cols.push_back(field_column(f));
+  for (int f : normalised_)
+    if (std::find(parts.begin(), parts.end(), f) == parts.end()) cols.push_back(normalised_column(f));
+  return cols;
+}
+
+}  // namespace inv::rt

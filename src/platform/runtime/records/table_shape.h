@@ -1,0 +1,56 @@
+#pragma once
+// What a file's table holds and how its keys are indexed, whichever backend
+// keeps it. The table is named after the file label; it has one column per
+// field, named as the field; RECNO, the record pointer, and RP equal to it;
+// and for every string key part a column K_<field> of its normalised form
+// (key_codec.h), compared byte by byte. Each key is an index named after
+// the file and the key ("ITEMLIST.KINVID": the tables of one database share
+// index names) on its compared columns, then RP unless the key is unique,
+// left without the records whose parts are all blank or zero unless the key
+// keeps them.
+//
+// What else an index carries is decided here alone: a key that allows
+// duplicates is walked in its order (tables, reports, ranges), so in a file
+// without a memo its index also carries every other column, and a walk reads
+// the index alone, page after page, instead of one table page per record.
+#include <string>
+#include <vector>
+
+#include "platform/runtime/records/record.h"
+
+namespace inv::rt {
+
+class TableShape {
+ public:
+  // Throws std::logic_error for a key part that is neither a string nor an
+  // integer.
+  explicit TableShape(const FileDef& def);
+
+  const FileDef& def() const { return def_; }
+  static constexpr const char* POINTER = "RECNO";
+  static constexpr const char* ORDER = "RP";
+
+  // Fields with a normalised column, in column order.
+  const std::vector<int>& normalised() const { return normalised_; }
+  std::string field_column(int field) const;       // "ROOM"
+  std::string normalised_column(int field) const;  // "K_ROOM"
+  // The column a key part is compared on: the normalised one of a string.
+  std::string compared_column(int field) const;
+
+  std::string index_name(int key) const;  // "INVEN.BY_LOCATION"
+  bool unique(int key) const;
+  // Records whose parts are all blank or zero are left out of the key.
+  bool leaves_out_blank(int key) const;
+  // The columns the key is ordered on: its parts' compared columns, then RP
+  // unless it is unique.
+  std::vector<std::string> order_columns(int key) const;
+  // What the key's index carries after them.
+  std::vector<std::string> carried_columns(int key) const;
+
+ private:
+  const FileDef& def_;
+  std::vector<int> normalised_;
+  bool has_memo_ = false;
+};
+
+}  // namespace inv::rt
