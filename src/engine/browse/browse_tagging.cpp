@@ -30,7 +30,6 @@ void BrowseTable::tag_all(int key) {
   if (key == keys::alt('U')) {
     rt::tag_queue().clear(tag_file_);
   } else {
-    rt::tag_queue().set_order(tag_file_, config_.key.index);
     // A small box with a rotating character while the range is walked.
     static const char spinner[] = {'\xB3', '/', '\xC4', '\\'};
     rt::Attr attr = kit::colour(15, 4);
@@ -51,6 +50,8 @@ void BrowseTable::tag_all(int key) {
     } else {
       rt::tag_queue().flip_all(tag_file_, std::move(range));
     }
+    // Set last: clearing the file's tags forgets their order with them.
+    rt::tag_queue().set_order(tag_file_, config_.key.index);
   }
   refresh();
 }
