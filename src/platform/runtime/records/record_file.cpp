@@ -760,13 +760,28 @@ bool RecordFile::stored_as(sqlite3_stmt* s, int c, const FieldDef& f) {
     const unsigned char* t = sqlite3_column_text(s, c);
     return n == m.scratch.size() && (n == 0 || std::memcmp(t, m.scratch.data(), n) == 0);
   };
+  // Stored text that the buffer cannot hold as it is (a character outside its
+  // code page, more than the field's width) reads into it altered; a buffer
+  // that still holds what the read gave was not edited, and the stored text
+  // stays as it is.
+  auto bytes = [&] { return sqlite3_column_text(s, c); };
+  auto size = [&] { return static_cast<std::size_t>(sqlite3_column_bytes(s, c)); };
   switch (f.type) {
     case FieldType::String: {
       std::size_t len = static_cast<std::size_t>(f.size);
       while (len > 0 && p[len - 1] == ' ') --len;
-      return same_text(std::string_view(p, len));
+      if (same_text(std::string_view(p, len))) return true;
+      std::string as_read(static_cast<std::size_t>(f.size), ' ');
+      utf8_into_field(as_read.data(), as_read.size(), bytes(), size());
+      return std::memcmp(as_read.data(), p, as_read.size()) == 0;
     }
-    case FieldType::Memo: return same_text(*reinterpret_cast<const std::string*>(p));
+    case FieldType::Memo: {
+      const std::string& text = *reinterpret_cast<const std::string*>(p);
+      if (same_text(text)) return true;
+      std::string as_read = utf8_to_text(bytes(), size());
+      if (as_read.size() > static_cast<std::size_t>(f.size)) as_read.resize(static_cast<std::size_t>(f.size));
+      return as_read == text;
+    }
     case FieldType::Real: return sqlite3_column_double(s, c) == *reinterpret_cast<const double*>(p);
     case FieldType::Decimal:
       return sqlite3_column_double(s, c) ==
@@ -835,7 +850,8 @@ void RecordFile::put() {
   // Only the fields whose stored value differs from the buffer's are written:
   // a key none of them is part of keeps its index entries, so a rename moves
   // the one key it changes instead of every key of the record. The record
-  // stored is the buffer all the same.
+  // stored is the buffer all the same, but for text the buffer could not hold
+  // as stored and still holds as it was read (stored_as).
   Impl& m = *impl_;
   write(BY_POINTER, [&] { return m.schema->by_pointer_sql(); }, [&](sqlite3_stmt* stored, Failure& f) {
     sqlite3_bind_int64(stored, 1, pointer_);
