@@ -164,7 +164,8 @@ engine::FormResult INSF(const engine::FormRequest& request) {
   };
   c.refresh = [&insured](engine::RecordForm& f) {
     f.window().show(17, 37, rt::format_number(static_cast<double>(insured.items), "#9"));
-    f.window().show(17, 63, rt::format_number(insured.value, "$9"));
+    // Up to $99,999,999,999: the insured value of a large inventory.
+    f.window().show(17, 63, rt::format_number(insured.value, "$15"));
   };
   c.keys = {{keys::alt('N'),
              [](engine::RecordForm& f) {
