@@ -253,6 +253,27 @@ TEST_F(ItemForm, ALocationOrTypeMustExistAndIsKeptAsTypedWhenItDoes) {
   }
 }
 
+// The lookups keep their print labels (and the blank line under them) off
+// the form's bottom line while they are open over it.
+TEST_F(ItemForm, ALookupLeavesTheFormsCommandWordsInPlace) {
+  int32_t id = add_item({.description = "Lamp", .room = "Den", .maker = "Acme"});
+  add_business("Acme");
+  const std::string words = "Notes   Dates   Calendar   Source   Maker   Policy   (Num";
+  s().key(keys::TAB).text("Garage").key(keys::ENTER);
+  s().check([&words] {
+    EXPECT_TRUE(screen_has("Locations:")) << "the location lookup";
+    EXPECT_EQ(shown(20, 3, 60), words) << Headless::dump();
+  });
+  s().click(20, 2).pause(1).check([] { EXPECT_TRUE(screen_has("Locations:")) << "no report: the lookup is still open"; });
+  s().key(keys::ESC).key(keys::alt('M'));
+  s().check([&words] {
+    EXPECT_TRUE(screen_has("Businesses")) << "the business lookup";
+    EXPECT_EQ(shown(20, 3, 60), words) << Headless::dump();
+  });
+  s().key(keys::ESC).key(keys::CTRL_ESC);
+  EXPECT_FALSE(run_change(id).written());
+}
+
 TEST_F(ItemForm, ALocationAddedInTheLookupAndNotPickedIsNotTakenForTheOneTyped) {
   int32_t id = add_item({.description = "Lamp", .room = "Den"});
   // The location form under the lookup edits the remembered location too.
