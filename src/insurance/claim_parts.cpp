@@ -2,15 +2,8 @@
 
 #include "data/records/itemlist.h"
 #include "inventory/notes.h"
-#include "platform/runtime/screen/display.h"
 
 namespace inv::insurance {
-
-bool percentage_in_range(double value) {
-  if (value >= 0) return true;
-  rt::beep();
-  return false;
-}
 
 int delete_line_with_notes() {
   const int32_t line = data::ITE.ITEID;

@@ -78,6 +78,8 @@ class RecordForm {
   bool instance_key(int key, int field);
   bool delete_prompt();
   bool post(int n, bool validate);
+  // Field n's text cannot be taken: a beep and the reason in a message box.
+  void refused(int n);
   Pass complete();
   Outcome write();
   int mouse_key();

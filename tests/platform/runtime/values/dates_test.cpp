@@ -92,6 +92,32 @@ TEST(Dates, ParsesWhatAUserTypes) {
     EXPECT_FALSE(parse_short_date(bad, today)) << bad;
 }
 
+// What the field says when it refuses a text: why, and the form it takes.
+TEST(Dates, ARefusedTextSaysWhyAndWhatIsExpected) {
+  const int32_t today = day_number(2026, 12, 21);
+  const std::string expected = "Type the date as m/d/yy or m/d/yyyy, such as 3/15/26 or 3/15/2026.";
+  struct Out {
+    const char* text;
+    std::string problem;
+  };
+  for (const Out& c : {Out{"010126", expected}, Out{"12/21", expected}, Out{"1/1/123", expected},
+                       Out{"ab/cd/ef", expected}, Out{"02/30/26", "February 2026 has 28 days. " + expected},
+                       Out{"2/29/2100", "Dates run from 1/01/1801 to 12/31/2099. " + expected},
+                       Out{"4/31/2024", "April 2024 has 30 days. " + expected},
+                       Out{"13/01/26", "Months run from 1 to 12. " + expected},
+                       Out{"1/1/1800", "Dates run from 1/01/1801 to 12/31/2099. " + expected}}) {
+    const DateReading r = read_short_date(c.text, today);
+    EXPECT_EQ(r.problem, c.problem) << c.text;
+    EXPECT_EQ(r.day, NO_DATE) << c.text;
+  }
+  // A four-digit year is taken as typed, whatever the window of two-digit years.
+  EXPECT_EQ(read_short_date("03/15/2024", today).day, day_number(2024, 3, 15));
+  EXPECT_EQ(read_short_date("12/01/2025", today).day, day_number(2025, 12, 1));
+  EXPECT_EQ(read_short_date("1/1/1947", today).day, day_number(1947, 1, 1));
+  EXPECT_EQ(read_short_date("1/1/2090", today).day, day_number(2090, 1, 1));
+  EXPECT_TRUE(read_short_date("03/15/2024", today).problem.empty());
+}
+
 TEST(Dates, TwoDigitWindowMovesWithToday) {
   const int32_t in_1990 = day_number(1990, 6, 1);
   EXPECT_EQ(parse_short_date("1/1/10", in_1990), day_number(2010, 1, 1));
