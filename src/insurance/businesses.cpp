@@ -12,6 +12,7 @@
 #include "engine/file_errors.h"
 #include "engine/form/lookup_field.h"
 #include "engine/form/record_form.h"
+#include "engine/form/required_field.h"
 #include "inventory/form_frame.h"
 #include "inventory/notes.h"
 #include "platform/kit/colours.h"
@@ -151,7 +152,9 @@ engine::FormResult COMF(const engine::FormRequest& request) {
   auto text = [](int row, int col, rt::VarRef var, int width) {
     return engine::FormField{row, col, rt::Picture::text(width), var, nullptr, nullptr, ""};
   };
-  c.fields = {text(5, 32, rt::VarRef(data::COM.COMPANY), 35),  text(7, 32, rt::VarRef(data::COM.ADDRESS1), 35),
+  engine::FormField name = text(5, 32, rt::VarRef(data::COM.COMPANY), 35);
+  name.post = engine::required_text(name.var, "A business needs a name.");
+  c.fields = {name,                                            text(7, 32, rt::VarRef(data::COM.ADDRESS1), 35),
               text(9, 32, rt::VarRef(data::COM.ADDRESS2), 35), text(11, 32, rt::VarRef(data::COM.ADDRESS3), 35),
               text(13, 32, rt::VarRef(data::COM.PHONEA), 10),  text(13, 43, rt::VarRef(data::COM.PHONE1), 14),
               text(15, 32, rt::VarRef(data::COM.PHONEB), 10),  text(15, 43, rt::VarRef(data::COM.PHONE2), 14)};

@@ -12,6 +12,7 @@
 #include "engine/browse/browse_table.h"
 #include "engine/file_errors.h"
 #include "engine/form/record_form.h"
+#include "engine/form/required_field.h"
 #include "engine/rewrite_walk.h"
 #include "insurance/businesses.h"
 #include "inventory/form_frame.h"
@@ -131,10 +132,11 @@ engine::FormResult INSF(const engine::FormRequest& request) {
              {14, 15, ":", std::nullopt},          {17, 22, "Items Insured :", std::nullopt},
              {17, 49, "Value Insured", std::nullopt}};
   c.fields = {{4, 16, rt::Picture::text(30), rt::VarRef(data::XME.LASTINSTYPE), nullptr,
-               [](engine::RecordForm&, bool) {
-                 data::INS.TYPE = data::XME.LASTINSTYPE.view();
-                 return true;
-               },
+               engine::required_text(rt::VarRef(data::XME.LASTINSTYPE), "A policy needs a type.",
+                                     [](engine::RecordForm&, bool) {
+                                       data::INS.TYPE = data::XME.LASTINSTYPE.view();
+                                       return true;
+                                     }),
                ""},
               {6, 16, rt::Picture::text(35), rt::VarRef(data::INS.COMPANY), nullptr,
                [](engine::RecordForm&, bool) {
