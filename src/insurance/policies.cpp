@@ -89,14 +89,17 @@ bool claimed_against(int32_t policy) {
 
 int retype_policy_items(int32_t policy, const std::string& type) {
   if (policy == 0) return 0;
+  kit::WorkProgress progress("Changed");
+  rt::RecordFile& items = data::file::INVEN;
   return engine::rewrite_in_key_order(
-      data::file::INVEN, data::InvenRecord::KINS_SYSID,
+      items, data::InvenRecord::KINS_SYSID,
       [policy] {
         data::file::INVEN.clear(rt::ClearMode::Lowest);
         data::INV.INS_SYSID = policy;
         data::file::INVEN.set(data::InvenRecord::KINS_SYSID);
       },
-      [policy] { return data::INV.INS_SYSID == policy; }, [&type] { data::INV.INSUR = type; });
+      [policy] { return data::INV.INS_SYSID == policy; }, [&type] { data::INV.INSUR = type; }, &progress,
+      engine::count_with_first_part(items, data::InvenRecord::KINS_SYSID, int64_t{policy}));
 }
 
 double monthly_cost() {

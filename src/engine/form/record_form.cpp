@@ -212,7 +212,8 @@ RecordForm::Pass RecordForm::complete() {
   switch (write()) {
     case Outcome::Written: return Pass::Done;
     case Outcome::Refused: return Pass::Closed;
-    case Outcome::Duplicate: break;
+    case Outcome::Duplicate:
+    case Outcome::Stopped: break;
   }
   return Pass::Stay;
 }

@@ -35,9 +35,4 @@ void Progress::show(int16_t page, int16_t line) {
   }
 }
 
-BatchProgress::BatchProgress() : window_(12, 29, 1, 24, kit::colour(0, 3), rt::Frame::None) {
-  window_.show(1, 5, "Processing Batch");
-  rt::refresh();
-}
-
 }  // namespace inv::reports
