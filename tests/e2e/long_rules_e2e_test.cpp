@@ -68,17 +68,7 @@ void fill(const fs::path& dir) {
 TEST(LongRulesE2E, ALocationRenameOf100000ItemsShowsItsProgressAndEscUndoesIt) {
   if (!inv::test::have_tmux()) GTEST_SKIP() << "tmux is not installed";
   inv::test::PaneFolder folder;
-  {
-    // The first start makes the working directory.
-    TmuxPane p(program_in(folder.path()));
-    ASSERT_TRUE(p.wait_for("Help: Welcome")) << p.screen();
-    p.keys({"Escape"});
-    ASSERT_TRUE(p.wait_for("File: Sample")) << p.screen();
-    p.keys({"Escape"});
-    ASSERT_TRUE(p.wait_for("Press Any Key to Exit")) << p.screen();
-    p.keys({"Enter"});
-    ASSERT_TRUE(p.wait_gone("Press Any Key to Exit")) << p.screen();
-  }
+  ASSERT_TRUE(inv::test::first_start(program_in(folder.path())));
   fill(folder.path());
   const fs::path set = folder.path() / "DATA" / "SET00001.db";
   const std::string attic = "SELECT count(*) FROM INVEN WHERE ROOM = 'Attic' AND K_ROOM = CAST('ATTIC' AS BLOB)";

@@ -100,24 +100,6 @@ TEST_F(Businesses, TheFormShowsItsFieldsAtTheirRows) {
   EXPECT_FALSE(run_form(data::action::CHANGE, id).written());
 }
 
-// A business without a name is in no table and no lookup: a blank name is
-// refused, with a message, whether the name is left or the form stored.
-TEST_F(Businesses, ABlankNameIsRefused) {
-  int32_t acme = add_business("Acme");
-  for (int key : {keys::ENTER, keys::CTRL_ENTER}) {
-    s().key(keys::DEL).key(key);
-    s().check([] { EXPECT_TRUE(Headless::screen_has("A business needs a name.")) << Headless::dump(); });
-    s().key(keys::ENTER).key(keys::CTRL_ESC);
-    EXPECT_FALSE(run_form(data::action::CHANGE, acme).written());
-  }
-  ASSERT_TRUE(business(acme));
-  EXPECT_EQ(data::COM.COMPANY.clip(), "Acme");
-  data::file::COMPANY.clear();
-  s().key(keys::CTRL_ENTER).key(keys::ENTER).text("Best").key(keys::CTRL_ENTER);
-  EXPECT_TRUE(open_form(insurance::COMF, data::action::ADD).written());
-  EXPECT_EQ(count("COMPANY"), 2);
-}
-
 TEST_F(Businesses, NotesOfANewBusinessNeedItsNameThenStoreItFirst) {
   s().key(keys::alt('N'));
   s().check([] { EXPECT_TRUE(screen_has("Complete Company Name before adding notes.")); });

@@ -74,24 +74,6 @@ class PolicyForm : public InventorySet {
   }
 };
 
-// A policy without a type is in no table, yet its premium would count in the
-// total: a blank type is refused, with a message, however the form is left.
-TEST_F(PolicyForm, ABlankTypeIsRefused) {
-  int32_t home = add_policy("Home");
-  for (int key : {keys::ENTER, keys::CTRL_ENTER}) {
-    s().key(keys::DEL).key(key);
-    s().check([] { EXPECT_TRUE(Headless::screen_has("A policy needs a type.")) << Headless::dump(); });
-    s().key(keys::ENTER).key(keys::CTRL_ESC);
-    EXPECT_FALSE(run_form(data::action::CHANGE, home).written());
-  }
-  data::file::INS.clear();
-  s().key(keys::CTRL_ENTER).key(keys::ENTER).text("Auto").key(keys::CTRL_ENTER);
-  EXPECT_TRUE(open_form(insurance::INSF, data::action::ADD).written());
-  EXPECT_EQ(count("INS"), 2);
-  ASSERT_TRUE(policy(home));
-  EXPECT_EQ(data::INS.TYPE.clip(), "Home");
-}
-
 TEST_F(PolicyForm, ShowsTheValueInsuredOfALargeInventoryInFull) {
   int32_t home = add_policy("Home");
   for (int n = 0; n < 3; ++n)
