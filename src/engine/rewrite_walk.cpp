@@ -55,15 +55,20 @@ int64_t count_with_first_part(rt::RecordFile& file, const rt::Key& key, const rt
 }
 
 int delete_in_key_order(rt::RecordFile& file, const std::function<void()>& position,
-                        const std::function<bool()>& belongs, const std::function<int()>& remove) {
+                        const std::function<bool()>& belongs, const std::function<int()>& remove,
+                        kit::WorkProgress* progress) {
   rt::RecordFile::Snapshot keep(file);
   std::vector<int32_t> pointers;
   position();
   for (file.next(); !ended(file) && belongs(); file.next()) pointers.push_back(file.pointer());
+  const auto total = static_cast<int64_t>(pointers.size());
+  int64_t done = 0;
+  if (progress && !progress->step(done, total)) return kit::STOPPED;
   for (int32_t p : pointers) {
     file.get(p);
     if (file.error()) return file.error();
     if (int e = remove()) return e;
+    if (progress && !progress->step(++done, total)) return kit::STOPPED;
   }
   return 0;
 }

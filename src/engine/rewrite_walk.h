@@ -31,9 +31,11 @@ int64_t count_with_first_part(rt::RecordFile& file, const rt::Key& key, const rt
 // tasks of an item, the lines of a claim): their pointers are read first, as
 // the walk would move under the deletes, then each record is read again and
 // `remove` deletes it, with what goes with it (0 or a file error code). The
-// file's buffer, record pointer and position come back as they were. 0 or the
-// file error code of the first failure.
+// file's buffer, record pointer and position come back as they were. With a
+// progress, each record deleted is a step of them all; Esc there ends the
+// walk with kit::STOPPED. 0 or the file error code of the first failure.
 int delete_in_key_order(rt::RecordFile& file, const std::function<void()>& position,
-                        const std::function<bool()>& belongs, const std::function<int()>& remove);
+                        const std::function<bool()>& belongs, const std::function<int()>& remove,
+                        kit::WorkProgress* progress = nullptr);
 
 }  // namespace inv::engine

@@ -51,9 +51,11 @@ void show_policy(const rt::Window& w) {
 }
 
 // The write rule of a deleted claim, in its transaction: every line of the
-// claim with its notes, then the claim's notes; 0 or a file error code.
+// claim with its notes, with the progress shown, then the claim's notes; 0,
+// a file error code, or kit::STOPPED when Esc stopped it.
 int delete_claim_lines(int32_t claim) {
   rt::RecordFile& lines = data::file::ITEMLIST;
+  kit::WorkProgress progress("Deleted");
   int e = engine::delete_in_key_order(
       lines,
       [claim, &lines] {
@@ -61,7 +63,7 @@ int delete_claim_lines(int32_t claim) {
         data::ITE.CLAID = claim;
         lines.set(data::ItemlistRecord::KCLAID);
       },
-      [claim] { return data::ITE.CLAID == claim; }, delete_line_with_notes);
+      [claim] { return data::ITE.CLAID == claim; }, delete_line_with_notes, &progress);
   return e ? e : inventory::delete_note("CLAIMS", claim);
 }
 

@@ -1,6 +1,7 @@
 // The write rules that touch many records (renames that rewrite every item
 // of a name, a policy's type passed on to its items, a business renamed or
-// deleted, the batch processes of the claim lines, tagging a whole range)
+// deleted, a claim deleted with its lines, the batch processes of the claim
+// lines, tagging a whole range)
 // show their progress on the top line while they run, and Esc there stops
 // them with everything as it was.
 #include <gtest/gtest.h>
@@ -179,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         LongRule{"BusinessDelete", insurance::COMTU, {keys::DEL, keys::ENTER}, "Checked", {keys::ESC}},
         LongRule{"TagAll", inventory::INRMTU, {keys::alt('T')}, "Tagged", {keys::ESC}},
         LongRule{"FlipAll", inventory::INRMTU, {keys::alt('F')}, "Flipped", {keys::ESC}},
+        LongRule{"ClaimDelete", insurance::CLATU, {keys::DEL, keys::ENTER}, "Deleted", {keys::ESC}},
         LongRule{"AddItems", nullptr, {keys::alt('A')}, "Checked", {keys::ESC}},
         LongRule{"RemoveTagged", nullptr, {keys::alt('T'), PAUSE, keys::alt('R')}, "Checked", {keys::ESC},
                  ITEMS / 2}),
