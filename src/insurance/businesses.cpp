@@ -17,8 +17,6 @@
 #include "inventory/notes.h"
 #include "platform/kit/colours.h"
 #include "platform/kit/work_progress.h"
-#include "platform/runtime/screen/display.h"
-#include "platform/runtime/values/numbers.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/reports.h"
 

@@ -155,10 +155,4 @@ DateReading read_short_date(std::string_view text, int32_t today) {
   return {day_number(year, month, day), ""};
 }
 
-std::optional<int32_t> parse_short_date(std::string_view text, int32_t today) {
-  DateReading r = read_short_date(text, today);
-  if (!r.problem.empty()) return std::nullopt;
-  return r.day;
-}
-
 }  // namespace inv::rt

@@ -2,7 +2,6 @@
 // Dates are day numbers: 1 is 1 January 1801, 0 means no date. Valid dates run
 // from 1 January 1801 to 31 December 2099.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,7 +39,5 @@ struct DateReading {
   std::string problem;  // empty when the text is a date
 };
 DateReading read_short_date(std::string_view text, int32_t today);
-// The same without the reason: nothing for a text that is no date.
-std::optional<int32_t> parse_short_date(std::string_view text, int32_t today);
 
 }  // namespace inv::rt
