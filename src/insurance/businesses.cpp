@@ -13,10 +13,10 @@
 #include "engine/form/form_frame.h"
 #include "engine/form/lookup_field.h"
 #include "engine/form/record_form.h"
+#include "engine/form/required_field.h"
 #include "links/notes.h"
 #include "platform/kit/colours.h"
-#include "platform/runtime/screen/display.h"
-#include "platform/runtime/values/numbers.h"
+#include "platform/kit/work_progress.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/reports.h"
 
@@ -28,27 +28,14 @@ const std::string CHECK = "\xFB";
 
 int field_of(const rt::RecordFile& file, const char* name) { return file.def().field_index(name); }
 
-// The progress of a pass over a file, at screen row 1 from column 41: "n
-// Records of m Checked"; the cells come back when it goes.
-class Progress {
- public:
-  Progress() : window_(1, 41, 1, 40, kit::colour(0, 3)) {}
-  void show(const std::string& n, const std::string& m) {
-    window_.show(1, 1, rt::pad(n + " Records of " + m + " Checked           ", 40));
-    rt::refresh();
-  }
-
- private:
-  rt::Window window_;
-};
-
 // Every record of the file whose field (one of several) holds the business's
-// identifier gets the value set by change, one rewrite a record; 0 or a file
-// error code.
+// identifier gets the value set by change, one rewrite a record, the pass
+// over the file shown by progress; 0, a file error code or kit::STOPPED.
 int rewrite_links(rt::RecordFile& file, const std::vector<rt::RecordFile::Match>& links,
-                  const std::function<void()>& change, const std::function<void(int64_t, int64_t)>& progress) {
+                  const std::function<void()>& change, kit::WorkProgress& progress) {
   rt::RecordFile::Snapshot keep(file);
   int error = 0;
+  int64_t passed = 0, total = -1;
   file.visit_in_file_order(
       links,
       [&](int32_t p) {
@@ -58,16 +45,22 @@ int rewrite_links(rt::RecordFile& file, const std::vector<rt::RecordFile::Match>
           file.put();
         }
         error = file.error();
-        return error == 0;
+        return error == 0 && progress.step(passed, total);
       },
-      progress);
+      [&](int64_t n, int64_t m) {
+        passed = n;
+        total = m;
+        progress.step(n, m);
+      });
+  if (progress.stopped()) return kit::STOPPED;
   return error ? error : file.error();
 }
 
 // Items and policies follow a business's new name (or its delete: no name,
-// identifier 0), with the pass's progress shown; 0 or a file error code.
+// identifier 0), with the pass's progress shown; 0, a file error code or
+// kit::STOPPED.
 int follow_business(int32_t id, const std::string* new_name) {
-  Progress progress;
+  kit::WorkProgress progress("Checked");
   rt::RecordFile& items = data::file::INVEN;
   int e = rewrite_links(
       items, {{field_of(items, "MAKID"), id}, {field_of(items, "SOUID"), id}},
@@ -79,7 +72,7 @@ int follow_business(int32_t id, const std::string* new_name) {
           if (new_name) data::INV.SELLOR = *new_name; else data::INV.SOUID = 0;
         }
       },
-      [&progress](int64_t n, int64_t m) { progress.show(std::to_string(n), std::to_string(m)); });
+      progress);
   if (e) return e;
   rt::RecordFile& policies = data::file::INS;
   return rewrite_links(
@@ -87,9 +80,7 @@ int follow_business(int32_t id, const std::string* new_name) {
       [new_name] {
         if (new_name) data::INS.COMPANY = *new_name; else data::INS.COMID = 0;
       },
-      [&progress](int64_t n, int64_t m) {
-        progress.show(rt::format_number(static_cast<double>(n), "#5"), rt::format_number(static_cast<double>(m), "#5"));
-      });
+      progress);
 }
 
 }  // namespace
@@ -117,7 +108,9 @@ engine::FormResult COMF(const engine::FormRequest& request) {
   auto text = [](int row, int col, rt::VarRef var, int width) {
     return engine::FormField{row, col, rt::Picture::text(width), var, nullptr, nullptr, ""};
   };
-  c.fields = {text(5, 32, rt::VarRef(data::COM.COMPANY), 35),  text(7, 32, rt::VarRef(data::COM.ADDRESS1), 35),
+  engine::FormField name = text(5, 32, rt::VarRef(data::COM.COMPANY), 35);
+  name.post = engine::required_text(name.var, "A business needs a name.");
+  c.fields = {name,                                            text(7, 32, rt::VarRef(data::COM.ADDRESS1), 35),
               text(9, 32, rt::VarRef(data::COM.ADDRESS2), 35), text(11, 32, rt::VarRef(data::COM.ADDRESS3), 35),
               text(13, 32, rt::VarRef(data::COM.PHONEA), 10),  text(13, 43, rt::VarRef(data::COM.PHONE1), 14),
               text(15, 32, rt::VarRef(data::COM.PHONEB), 10),  text(15, 43, rt::VarRef(data::COM.PHONE2), 14)};

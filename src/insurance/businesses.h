@@ -15,7 +15,8 @@ engine::FormResult COMF(const engine::FormRequest& request);  // the business fo
 // The write rules of the business form, in its transaction: the new name of
 // business id into every item (maker, source) and policy (carrier) linked to
 // it; or, for a business being deleted, those links set to 0 with the names
-// kept. Each shows its progress on the top line; 0 or a file error code.
+// kept. Each shows its progress on the top line; 0, a file error code, or
+// kit::STOPPED when Esc stopped it.
 int rename_business_copies(int32_t id, const std::string& name);
 int unlink_business(int32_t id);
 

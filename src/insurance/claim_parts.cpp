@@ -6,12 +6,6 @@
 
 namespace inv::insurance {
 
-bool percentage_in_range(double value) {
-  if (value >= 0) return true;
-  rt::beep();
-  return false;
-}
-
 int delete_line_with_notes() {
   const int32_t line = data::ITE.ITEID;
   data::file::ITEMLIST.del();

@@ -52,9 +52,11 @@ void show_policy(const rt::Window& w) {
 }
 
 // The write rule of a deleted claim, in its transaction: every line of the
-// claim with its notes, then the claim's notes; 0 or a file error code.
+// claim with its notes, with the progress shown, then the claim's notes; 0,
+// a file error code, or kit::STOPPED when Esc stopped it.
 int delete_claim_lines(int32_t claim) {
   rt::RecordFile& lines = data::file::ITEMLIST;
+  kit::WorkProgress progress("Deleted");
   int e = engine::delete_in_key_order(
       lines,
       [claim, &lines] {
@@ -62,7 +64,7 @@ int delete_claim_lines(int32_t claim) {
         data::ITE.CLAID = claim;
         lines.set(data::ItemlistRecord::KCLAID);
       },
-      [claim] { return data::ITE.CLAID == claim; }, delete_line_with_notes);
+      [claim] { return data::ITE.CLAID == claim; }, delete_line_with_notes, &progress);
   return e ? e : links::delete_note("CLAIMS", claim);
 }
 
@@ -93,9 +95,8 @@ engine::FormResult CLAF(const engine::FormRequest& request) {
              {6, 9, "Items", std::nullopt},
              {6, 52, "Purpose", std::nullopt},
              {6, 67, "Amount", std::nullopt}};
-  auto percentage = [](rt::Dec<3, 1>& field) {
-    return [&field](engine::RecordForm&, bool) { return percentage_in_range(field.value()); };
-  };
+  // A claim's percentages run from 0.0 to 99.9.
+  const rt::Picture percentage = rt::Picture::numeric("#4.1").within(0, 999);
   // The description shows 31 of its 42 characters, so that the policy number stands beside it.
   c.fields = {{3, 13, rt::Picture::text(31, 42), rt::VarRef(data::XME.LASTDESCRIP), nullptr,
                [](engine::RecordForm&, bool) {
@@ -112,12 +113,9 @@ engine::FormResult CLAF(const engine::FormRequest& request) {
                  return false;
                },
                ""},
-              {4, 49, rt::Picture::numeric("#4.1"), rt::VarRef(data::CLA.OVERHEAD), nullptr,
-               percentage(data::CLA.OVERHEAD), ""},
-              {5, 13, rt::Picture::numeric("#4.1"), rt::VarRef(data::CLA.TAXES), nullptr, percentage(data::CLA.TAXES),
-               ""},
-              {5, 49, rt::Picture::numeric("#4.1"), rt::VarRef(data::CLA.PROFIT), nullptr,
-               percentage(data::CLA.PROFIT), ""}};
+              {4, 49, percentage, rt::VarRef(data::CLA.OVERHEAD), nullptr, nullptr, ""},
+              {5, 13, percentage, rt::VarRef(data::CLA.TAXES), nullptr, nullptr, ""},
+              {5, 49, percentage, rt::VarRef(data::CLA.PROFIT), nullptr, nullptr, ""}};
   c.buttons = {{engine::FORM_ROWS, 3, "Notes", keys::alt('N')},
                {engine::FORM_ROWS, 11, "Calendar", keys::alt('C')}};
   c.prime = [](engine::RecordForm& f) {

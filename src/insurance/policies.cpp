@@ -13,6 +13,7 @@
 #include "engine/file_errors.h"
 #include "engine/form/form_frame.h"
 #include "engine/form/record_form.h"
+#include "engine/form/required_field.h"
 #include "engine/rewrite_walk.h"
 #include "links/business_links.h"
 #include "links/notes.h"
@@ -88,14 +89,17 @@ bool claimed_against(int32_t policy) {
 
 int retype_policy_items(int32_t policy, const std::string& type) {
   if (policy == 0) return 0;
+  kit::WorkProgress progress("Changed");
+  rt::RecordFile& items = data::file::INVEN;
   return engine::rewrite_in_key_order(
-      data::file::INVEN, data::InvenRecord::KINS_SYSID,
+      items, data::InvenRecord::KINS_SYSID,
       [policy] {
         data::file::INVEN.clear(rt::ClearMode::Lowest);
         data::INV.INS_SYSID = policy;
         data::file::INVEN.set(data::InvenRecord::KINS_SYSID);
       },
-      [policy] { return data::INV.INS_SYSID == policy; }, [&type] { data::INV.INSUR = type; });
+      [policy] { return data::INV.INS_SYSID == policy; }, [&type] { data::INV.INSUR = type; }, &progress,
+      engine::count_with_first_part(items, data::InvenRecord::KINS_SYSID, int64_t{policy}));
 }
 
 double monthly_cost() {
@@ -122,10 +126,11 @@ engine::FormResult INSF(const engine::FormRequest& request) {
              {14, 15, ":", std::nullopt},          {17, 22, "Items Insured :", std::nullopt},
              {17, 49, "Value Insured", std::nullopt}};
   c.fields = {{4, 16, rt::Picture::text(30), rt::VarRef(data::XME.LASTINSTYPE), nullptr,
-               [](engine::RecordForm&, bool) {
-                 data::INS.TYPE = data::XME.LASTINSTYPE.view();
-                 return true;
-               },
+               engine::required_text(rt::VarRef(data::XME.LASTINSTYPE), "A policy needs a type.",
+                                     [](engine::RecordForm&, bool) {
+                                       data::INS.TYPE = data::XME.LASTINSTYPE.view();
+                                       return true;
+                                     }),
                ""},
               {6, 16, rt::Picture::text(35), rt::VarRef(data::INS.COMPANY), nullptr,
                [](engine::RecordForm&, bool) {
@@ -155,7 +160,8 @@ engine::FormResult INSF(const engine::FormRequest& request) {
   };
   c.refresh = [&insured](engine::RecordForm& f) {
     f.window().show(17, 37, rt::format_number(static_cast<double>(insured.items), "#9"));
-    f.window().show(17, 63, rt::format_number(insured.value, "$9"));
+    // Up to $99,999,999,999: the insured value of a large inventory.
+    f.window().show(17, 63, rt::format_number(insured.value, "$15"));
   };
   c.keys = {{keys::alt('N'),
              [](engine::RecordForm& f) {

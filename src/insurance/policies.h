@@ -22,7 +22,8 @@ double monthly_cost();
 bool expired();
 
 // The write rule of a changed policy, in its transaction: every item the
-// policy insures takes its type; 0 or a file error code.
+// policy insures takes its type, with the progress shown; 0, a file error
+// code, or kit::STOPPED when Esc stopped it.
 int retype_policy_items(int32_t policy, const std::string& type);
 
 }  // namespace inv::insurance

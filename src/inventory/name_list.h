@@ -33,7 +33,8 @@ engine::FormResult run_name_form(const NameList& list, const engine::FormRequest
 // Whether an item uses the name (letter case ignored). Like the rename, it
 // leaves the item file as a caller (an item form under a lookup) had it.
 bool name_in_use(const NameList& list, const std::string& name);
-// Gives every item of the old name the new one; 0 or a file error code.
+// Gives every item of the old name the new one, with its progress shown;
+// 0, a file error code, or kit::STOPPED when Esc stopped it.
 int rename_items(const NameList& list, const std::string& old_name, const std::string& new_name);
 
 }  // namespace inv::inventory

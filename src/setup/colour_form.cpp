@@ -51,19 +51,10 @@ void show_all_entries() {
   for (int i = 0; i < ENTRIES; ++i) show_entry(i);
 }
 
-// A value beyond the palette's range keeps the cursor on it.
-bool in_range(int index) {
-  if (value(index) <= MAX_VALUE) return true;
-  rt::beep();
-  kit::MESSAGE("Color values run from 0 to " + std::to_string(MAX_VALUE) + ".");
-  return false;
-}
-
 // Leaves the value like Enter (its entry shown on the screen at once) for
 // another one; a move past the edge of the grid stays.
 void move_to(engine::RecordForm& form, int to) {
   const int from = current_value(form);
-  if (!in_range(from)) return;
   show_entry(from / 3);
   if (to >= 0 && to < VALUES) form.go_to(to + 2);
 }
@@ -140,9 +131,10 @@ engine::FormConfig colour_form(const std::string& read_name, const std::string& 
     c.texts.push_back({row, SAMPLE_COL, std::string(SAMPLE_WIDTH, static_cast<char>(FULL_BLOCK)), kit::colour(e, 0)});
     for (int part = 0; part < 3; ++part) {
       const int index = e * 3 + part;
-      c.fields.push_back({row, RED_COL + part * STEP, rt::Picture::numeric("#3"), rt::VarRef(value(index)), nullptr,
-                          [index](engine::RecordForm&, bool validate) {
-                            if (value(index) > MAX_VALUE) return !validate || in_range(index);
+      // A value beyond the palette's range is refused as it is typed, however the field is left.
+      c.fields.push_back({row, RED_COL + part * STEP, rt::Picture::numeric("#3").within(0, MAX_VALUE),
+                          rt::VarRef(value(index)), nullptr,
+                          [index](engine::RecordForm&, bool) {
                             show_entry(index / 3);
                             return true;
                           },

@@ -4,6 +4,7 @@
 #include "data/records/invcfg.h"
 #include "data/working_storage.h"
 #include "engine/form/record_form.h"
+#include "engine/form/required_field.h"
 #include "platform/kit/boxes.h"
 #include "platform/runtime/values/strings.h"
 #include "setup/file_set_row.h"
@@ -36,7 +37,8 @@ engine::FormResult FILF(const engine::FormRequest& request) {
   };
   c.frame = rt::Frame::None;
   c.texts = {{1, 1, "\x10", std::nullopt}, {1, file_set_row::NAME + 25, "\x11", std::nullopt}};
-  c.fields = {{1, file_set_row::NAME, rt::Picture::text(25), rt::VarRef(data::FIL.NAME), nullptr, nullptr, ""}};
+  c.fields = {{1, file_set_row::NAME, rt::Picture::text(25), rt::VarRef(data::FIL.NAME), nullptr,
+               engine::required_text(rt::VarRef(data::FIL.NAME), "An inventory needs a name."), ""}};
   c.prime = [](engine::RecordForm& f) {
     if (f.action() == data::action::ADD && data::FIL.FILID > LAST_SET_NUMBER) {
       kit::MESSAGE("No more file sets can be added: set numbers end at " + std::to_string(LAST_SET_NUMBER) + ".");

@@ -7,6 +7,7 @@
 #include "data/working_storage.h"
 #include "engine/file_errors.h"
 #include "engine/form/record_form.h"
+#include "engine/form/required_field.h"
 #include "platform/kit/boxes.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/values/strings.h"
@@ -98,11 +99,12 @@ engine::FormResult PRNF(const engine::FormRequest& request) {
 
   // The name is a unique key: another printer's name is refused as it is left.
   engine::FormField name{4, FIELD_COL, rt::Picture::text(20), rt::VarRef(data::PRN.PRINTER), nullptr,
-                         [](engine::RecordForm& f, bool validate) {
-                           if (!validate || !data::file::PRNCFG.duplicate()) return true;
-                           f.duplicate();
-                           return false;
-                         },
+                         engine::required_text(rt::VarRef(data::PRN.PRINTER), "A printer needs a name.",
+                                               [](engine::RecordForm& f, bool validate) {
+                                                 if (!validate || !data::file::PRNCFG.duplicate()) return true;
+                                                 f.duplicate();
+                                                 return false;
+                                               }),
                          ""};
   c.fields = {name};
   // Each code field shows 66 of its 80 characters and is checked in the

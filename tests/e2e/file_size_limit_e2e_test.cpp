@@ -29,17 +29,8 @@ TEST(FileSizeLimitE2E, AWritePastTheLimitStopsWithDiskFullAndPutsTheTerminalBack
   if (!inv::test::have_tmux()) GTEST_SKIP() << "tmux is not installed";
   if (inv::test::run_command({"prlimit", "--version"}) != 0) GTEST_SKIP() << "prlimit is not installed";
   inv::test::PaneFolder folder;
-  {
-    // The first start makes the files, without a limit.
-    TmuxPane p(program_in(folder.path(), ""));
-    ASSERT_TRUE(p.wait_for("Help: Welcome")) << p.screen();
-    p.keys({"Escape"});
-    ASSERT_TRUE(p.wait_for("File: Sample")) << p.screen();
-    p.keys({"Escape"});
-    ASSERT_TRUE(p.wait_for("Press Any Key to Exit")) << p.screen();
-    p.keys({"Enter"});
-    ASSERT_TRUE(p.wait_gone("Press Any Key to Exit")) << p.screen();
-  }
+  // The first start makes the files, without a limit.
+  ASSERT_TRUE(inv::test::first_start(program_in(folder.path(), "")));
 
   // The pane's shell writes down how the program ended: tmux's own record of a
   // dead pane's status can stay empty when the machine is busy.

@@ -325,6 +325,33 @@ TEST_F(BrowseTableTest, TagsKeepTheRecordsPlaceInTheTableOrder) {
   rt::tag_queue().clear();
 }
 
+// A report reads the tags in the order of the table that tagged them, by
+// whichever key: one at a time, all at once or flipped all at once.
+TEST_F(BrowseTableTest, EveryWayOfTaggingLeavesTheTablesOrderForTheReport) {
+  add_things({"Desk", "Bed", "Chair"});  // record order: Desk, Bed, Chair
+  engine::BrowseConfig c = thing_table();
+  c.tagging = engine::Tagging::Keep;
+  c.tag_col = 2;
+  auto names_in_table_order = [] {
+    std::vector<std::string> names;
+    for (int32_t p : rt::tagged_in_table_order(things())) {
+      things().get(p);
+      names.push_back(THG.NAME.clip());
+    }
+    return names;
+  };
+  const std::vector<std::string> all = {"Bed", "Chair", "Desk"};
+  for (int key : {keys::alt('T'), keys::alt('F')}) {
+    h.script().key(key).check([=] { EXPECT_EQ(names_in_table_order(), all) << "key " << key; });
+    h.script().key(keys::alt('U'));
+  }
+  h.script().keys({keys::GREY_PLUS, keys::GREY_PLUS, keys::GREY_PLUS});
+  h.script().check([=] { EXPECT_EQ(names_in_table_order(), all); });
+  h.script().key(keys::ESC);
+  EXPECT_TRUE(run_table(c));
+  rt::tag_queue().clear();
+}
+
 TEST_F(BrowseTableTest, TotalsCountTheNewValueOnceAndTheOldOneNotAtAll) {
   add_things({"Bed", "Chair"}, "", 5);
   int64_t count = -1;

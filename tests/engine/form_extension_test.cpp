@@ -37,9 +37,14 @@ class FormExtension : public ThingFormTest {
 };
 
 TEST_F(FormExtension, CtrlEnterOverTextThatCannotBeTakenBeepsAndStaysInThatField) {
-  h.script().key(keys::DOWN).text("1.2.3").key(keys::UP).key(keys::CTRL_ENTER);
-  h.script().check([this] {
-    EXPECT_GE(h.display().beeps(), 1);
+  // Leaving the field and storing the form are refused alike, each saying what the field takes.
+  const std::string why = "Type a whole number such as 1234 or 1,234.";
+  h.script().key(keys::DOWN).text("1.2.3").key(keys::UP);
+  h.script().check([&why] { EXPECT_TRUE(Headless::screen_has(why)) << Headless::dump(); });
+  h.script().key(keys::ENTER).key(keys::CTRL_ENTER);
+  h.script().check([&why] { EXPECT_TRUE(Headless::screen_has(why)) << Headless::dump(); });
+  h.script().key(keys::ENTER).check([this] {
+    EXPECT_GE(h.display().beeps(), 2);
     EXPECT_TRUE(amount_is_edited()) << Headless::dump();
     EXPECT_EQ(rt::clip(Headless::text(AMOUNT_ROW, AMOUNT_COL, 6)), "1.2.3");
   });
@@ -48,7 +53,7 @@ TEST_F(FormExtension, CtrlEnterOverTextThatCannotBeTakenBeepsAndStaysInThatField
   EXPECT_EQ(amount_of("Bed"), 5) << "the old value is never written in place of the unreadable text";
 
   // Mended text is saved.
-  h.script().key(keys::DOWN).text("1.2.3").key(keys::CTRL_ENTER);
+  h.script().key(keys::DOWN).text("1.2.3").key(keys::CTRL_ENTER).key(keys::ENTER);
   for (int i = 0; i < 6; ++i) h.script().key(keys::BACKSPACE);
   h.script().text("12").key(keys::CTRL_ENTER);
   EXPECT_TRUE(run_form(data::action::CHANGE, "Bed").written());
@@ -60,7 +65,8 @@ TEST_F(FormExtension, AnInstanceKeyOverTextThatCannotBeTakenDoesNotRun) {
   int ran = 0;
   c.keys = {{keys::alt('N'), [&ran](engine::RecordForm&) { ++ran; }}};
   h.script().key(keys::DOWN).text("1.2.3").key(keys::alt('N'));
-  h.script().check([] { EXPECT_TRUE(amount_is_edited()); });
+  h.script().check([] { EXPECT_TRUE(Headless::screen_has("Type a whole number such as 1234 or 1,234.")); });
+  h.script().key(keys::ENTER).check([] { EXPECT_TRUE(amount_is_edited()); });
   h.script().key(keys::CTRL_ESC);
   run_form(data::action::CHANGE, "Bed", c);
   EXPECT_EQ(ran, 0);

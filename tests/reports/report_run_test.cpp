@@ -14,6 +14,7 @@
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/records/tag_queue.h"
 #include "platform/runtime/screen/screen.h"
+#include "reports/family/progress.h"
 #include "reports/golden_notation.h"
 #include "reports/report_fixture.h"
 #include "reports/reports.h"
@@ -134,12 +135,22 @@ TEST(ReportRun, TheTagsAreKeptAfterAReport) {
   EXPECT_TRUE(rt::tag_queue().contains(data::file::INVEN.tag_file(), 4)) << "the tables still find their tags";
 }
 
+// A report of a large inventory runs to tens of thousands of pages: the
+// counter shows every page number the run can reach.
+TEST(ReportRun, TheProgressWindowShowsAPageNumberOfFiveDigits) {
+  Headless h;
+  reports::Progress progress;
+  progress.show(32767, 58);
+  EXPECT_EQ(Headless::text(11, 37, 12), "Page  32,767") << Headless::dump();
+  EXPECT_EQ(Headless::text(12, 37, 12), "Line      58");
+}
+
 TEST(ReportRun, TheProgressWindowShowsWhileTheReportIsBuilt) {
   ReportFixture f;
   f.h.script().key(keys::ENTER).check([] {
     EXPECT_EQ(Headless::text(10, 34, 15), "Building report") << Headless::dump();
-    EXPECT_EQ(Headless::text(11, 37, 10), "Page     0");
-    EXPECT_EQ(Headless::text(12, 37, 10), "Line     0");
+    EXPECT_EQ(Headless::text(11, 37, 12), "Page       0");
+    EXPECT_EQ(Headless::text(12, 37, 12), "Line       0");
     EXPECT_EQ(Headless::text(13, 31, 6), "(Press");
     EXPECT_EQ(Headless::text(13, 38, 3), "ESC");
     EXPECT_EQ(Headless::text(13, 42, 10), "to Cancel)");

@@ -127,8 +127,7 @@ TEST_F(Businesses, ARenameRewritesTheNameCopiesOfItsItemsAndPolicies) {
   rt::set_display(&h.display());
   // n of m items, then n of m policies.
   EXPECT_EQ(progress.seen, (std::vector<std::string>{"0 Records of 3 Checked", "3 Records of 3 Checked",
-                                                      "    0 Records of     2 Checked",
-                                                      "    2 Records of     2 Checked"}));
+                                                      "0 Records of 2 Checked", "2 Records of 2 Checked"}));
   ASSERT_TRUE(item(both));
   EXPECT_EQ(data::INV.MAKER.clip(), "Acme Group");
   EXPECT_EQ(data::INV.SELLOR.clip(), "Acme Group");

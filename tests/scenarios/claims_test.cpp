@@ -133,6 +133,11 @@ TEST_P(ClaimPercentages, OnlyThoseFromZeroTo99Point9CanBeEntered) {
   add_claim_record({.policy = home, .description = "Storm", .date = day(2026, 3, 1), .overhead = 5});
   ASSERT_TRUE(claim(1));
   s().keys({keys::DOWN, keys::DOWN}).text(c.typed).key(keys::ENTER);
+  if (!c.taken) {
+    // Refused at once, saying what the field takes; the cursor stays.
+    s().check([] { EXPECT_TRUE(Headless::screen_has("Type a number from 0.0 to 99.9.")) << Headless::dump(); });
+    s().key(keys::ENTER);
+  }
   s().check([&c] { EXPECT_EQ(edited(OVERHEAD_ROW, RIGHT_FIELD), !c.taken) << Headless::dump(); });
   // Stored, the lines open (and their empty item lookup); Esc leaves them.
   s().key(c.taken ? keys::CTRL_ENTER : keys::CTRL_ESC);

@@ -253,6 +253,48 @@ TEST_F(ItemForm, ALocationOrTypeMustExistAndIsKeptAsTypedWhenItDoes) {
   }
 }
 
+// A date with its four-digit year is stored in that year; an amount typed
+// with a decimal comma is refused, saying what the field takes, and stored
+// once it is typed as the field takes it.
+TEST_F(ItemForm, DatesAndAmountsAreStoredAsTypedOrRefusedWithWhy) {
+  int32_t id = add_item({.description = "Lamp", .value = 3, .date = day(2026, 1, 5)});
+  s().key(keys::alt_digit(2)).key(keys::TAB).text("03/15/2024");
+  s().check([] { EXPECT_EQ(field(DATE, 10), "03/15/2024") << Headless::dump(); });
+  s().key(keys::TAB).key(keys::TAB).text("1234,50").key(keys::ENTER);
+  s().check([] { EXPECT_TRUE(screen_has("Type an amount such as 1234.50 or 1,234.50.")) << Headless::dump(); });
+  s().key(keys::ENTER).check([] {
+    EXPECT_TRUE(edited(VALUE)) << "the cursor stays on the value";
+    EXPECT_EQ(rt::clip(field(VALUE, 13)), "1234,50");
+  });
+  clear(s(), 13);
+  s().text("1,234.50").key(keys::CTRL_ENTER);
+  EXPECT_TRUE(run_change(id).written());
+  ASSERT_TRUE(item(id));
+  EXPECT_EQ(data::INV.DATE, day(2024, 3, 15));
+  EXPECT_EQ(data::INV.VALUE.scaled, 123450);
+}
+
+// The lookups keep their print labels (and the blank line under them) off
+// the form's bottom line while they are open over it.
+TEST_F(ItemForm, ALookupLeavesTheFormsCommandWordsInPlace) {
+  int32_t id = add_item({.description = "Lamp", .room = "Den", .maker = "Acme"});
+  add_business("Acme");
+  const std::string words = "Notes   Dates   Calendar   Source   Maker   Policy   (Num";
+  s().key(keys::TAB).text("Garage").key(keys::ENTER);
+  s().check([&words] {
+    EXPECT_TRUE(screen_has("Locations:")) << "the location lookup";
+    EXPECT_EQ(shown(20, 3, 60), words) << Headless::dump();
+  });
+  s().click(20, 2).pause(1).check([] { EXPECT_TRUE(screen_has("Locations:")) << "no report: the lookup is still open"; });
+  s().key(keys::ESC).key(keys::alt('M'));
+  s().check([&words] {
+    EXPECT_TRUE(screen_has("Businesses")) << "the business lookup";
+    EXPECT_EQ(shown(20, 3, 60), words) << Headless::dump();
+  });
+  s().key(keys::ESC).key(keys::CTRL_ESC);
+  EXPECT_FALSE(run_change(id).written());
+}
+
 TEST_F(ItemForm, ALocationAddedInTheLookupAndNotPickedIsNotTakenForTheOneTyped) {
   int32_t id = add_item({.description = "Lamp", .room = "Den"});
   // The location form under the lookup edits the remembered location too.

@@ -74,6 +74,15 @@ class PolicyForm : public InventorySet {
   }
 };
 
+TEST_F(PolicyForm, ShowsTheValueInsuredOfALargeInventoryInFull) {
+  int32_t home = add_policy("Home");
+  for (int n = 0; n < 3; ++n)
+    add_item({.description = "Vault " + std::to_string(n), .value = 999999999.99, .policy = "Home", .policy_id = home});
+  s().check([] { EXPECT_EQ(shown(18, 49, 29), "Value Insured  $3,000,000,000") << Headless::dump(); });
+  s().key(keys::CTRL_ESC);
+  EXPECT_FALSE(run_form(data::action::CHANGE, home).written());
+}
+
 TEST_F(PolicyForm, ShowsItsFieldsAtTheirRowsAndCountsTheItemsItInsures) {
   int32_t acme = add_business("Acme Insurance");
   int32_t home = add_policy("Home", day(2026, 1, 1), day(2027, 1, 1), 1200, acme, "Acme Insurance");
@@ -97,7 +106,7 @@ TEST_F(PolicyForm, ShowsItsFieldsAtTheirRowsAndCountsTheItemsItInsures) {
                      {13, 4, "Expiration : 1/01/27"},
                      {15, 4, "Premium    : $1,200.00"},
                      {18, 22, "Items Insured :        2"},
-                     {18, 49, "Value Insured      $301"},
+                     {18, 49, "Value Insured" + std::string(12, ' ') + "$301"},
                      {20, 4, "Notes   Start date   End date   Carrier"}};
     for (const At& a : at) EXPECT_EQ(shown(a.row, a.col, static_cast<int>(a.text.size())), a.text) << a.text;
     EXPECT_EQ(kit::message_line(), rt::centre("Editing an existing record", 30));

@@ -177,19 +177,42 @@ TEST_F(ColourForm, ATypedValueShowsWhenItIsLeftAndOneAbove63IsRefused) {
   s().key(keys::DOWN).text("40").check([] { EXPECT_EQ(rt::screen().palette()[1], (rt::Rgb{0, 0, 32})); });
   s().key(keys::ENTER).check([] { EXPECT_EQ(rt::screen().palette()[1], (rt::Rgb{40, 0, 32})); });
   s().text("64").key(keys::ENTER).check([] {
-    EXPECT_TRUE(Headless::screen_has("Color values run from 0 to 63.")) << Headless::dump();
+    EXPECT_TRUE(Headless::screen_has("Type a number from 0 to 63.")) << Headless::dump();
   });
   s().key(keys::ENTER).check([] {
     EXPECT_EQ(rt::screen().palette()[1], (rt::Rgb{40, 0, 32})) << "the palette keeps the last good value";
   });
   // The cursor stayed on green: F2 refuses the value again, then it is mended.
-  s().key(keys::CTRL_ENTER).check([] { EXPECT_TRUE(Headless::screen_has("Color values run from 0 to 63.")); });
-  s().key(keys::ENTER).text("12").key(keys::CTRL_ENTER);
+  s().key(keys::CTRL_ENTER).check([] { EXPECT_TRUE(Headless::screen_has("Type a number from 0 to 63.")); });
+  s().keys({keys::ENTER, keys::BACKSPACE, keys::BACKSPACE}).text("12").key(keys::CTRL_ENTER);
   EXPECT_TRUE(run_form());
   const kit::ColourSetRecord r = stored("USER1");
   EXPECT_EQ(r.G_COLOR[1].VRED, 40);
   EXPECT_EQ(r.G_COLOR[1].VGREEN, 12);
 }
+
+// However the value is left (Enter, back with Up or Shift+Tab, an arrow, +
+// or -), one the palette cannot take is refused at once, with the range,
+// and stays on the screen to be mended.
+class ColourValueLeft : public ColourForm, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ColourValueLeft, ByAnyKeyAValueAbove63IsRefusedAtOnce) {
+  select("USER1");
+  // Entry 1 of USER1 is 0 0 32; its green is typed over.
+  s().keys({keys::DOWN, keys::RIGHT}).text("99").key(GetParam()).check([] {
+    EXPECT_TRUE(Headless::screen_has("Type a number from 0 to 63.")) << Headless::dump();
+  });
+  s().key(keys::ENTER).check([] {
+    EXPECT_EQ(shown_value(1, 1), "99") << Headless::dump();
+    EXPECT_EQ(rt::screen().palette()[1], (rt::Rgb{0, 0, 32}));
+  });
+  s().key(keys::CTRL_ESC);
+  EXPECT_TRUE(run_form());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ColourValueLeft,
+                         ::testing::Values(keys::ENTER, keys::UP, keys::SHIFT_TAB, keys::TAB, keys::RIGHT, keys::LEFT,
+                                           keys::GREY_PLUS, '-', keys::PGDN));
 
 struct MoveCase {
   const char* name;

@@ -99,6 +99,23 @@ TEST_F(FileSets, F2RenamesTheSetUnderTheBarAndItsNumberStays) {
   EXPECT_EQ(stored_configuration().FILID, 1);
 }
 
+// A set without a name could never be selected or deleted again: adding one
+// and renaming one to blanks are refused, with a message, until it has a name.
+TEST_F(FileSets, ABlankNameIsRefusedInAddAndRename) {
+  s().key(keys::INS).text("   ").key(keys::ENTER);
+  s().check([] { EXPECT_TRUE(Headless::screen_has("An inventory needs a name.")) << Headless::dump(); });
+  s().key(keys::ENTER).key(keys::CTRL_ENTER);
+  s().check([] { EXPECT_TRUE(Headless::screen_has("An inventory needs a name.")) << Headless::dump(); });
+  s().key(keys::ENTER).key(keys::CTRL_ESC);
+  s().key(keys::DOWN).key(keys::f(2));
+  for (int i = 0; i < 25; ++i) s().key(keys::DEL);
+  s().key(keys::ENTER);
+  s().check([] { EXPECT_TRUE(Headless::screen_has("An inventory needs a name.")) << Headless::dump(); });
+  s().key(keys::ENTER).text("Studio").key(keys::ENTER).key(keys::ESC);
+  EXPECT_TRUE(run_list());
+  EXPECT_EQ(stored_sets(), (Names{"0001 Home", "0012 Shed", "0007 Studio"}));
+}
+
 TEST_F(FileSets, SelectMakesTheSetCurrentAndItsFilesTheOnesEveryProcedureOpens) {
   s().key(keys::DOWN).key(keys::ENTER);
   EXPECT_TRUE(run_list());

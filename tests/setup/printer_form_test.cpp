@@ -83,6 +83,25 @@ TEST_F(PrinterForm, ShowsItsTextsAndTheStoredDecimalCodesInDecimalMode) {
   EXPECT_TRUE(run_form(data::action::CHANGE, "Laser"));
 }
 
+// A printer without a name would stand in no list: a blank name is refused,
+// with a message, whether the name is left or the form stored.
+TEST_F(PrinterForm, ABlankNameIsRefused) {
+  add_printer("Laser", 1);
+  for (int key : {keys::ENTER, keys::CTRL_ENTER}) {
+    clear_field(s());
+    s().key(key).check([] { EXPECT_TRUE(Headless::screen_has("A printer needs a name.")) << Headless::dump(); });
+    s().key(keys::ENTER).key(keys::CTRL_ESC);
+    EXPECT_TRUE(run_form(data::action::CHANGE, "Laser"));
+    EXPECT_FALSE(result.written());
+  }
+  ASSERT_EQ(stored_printers().size(), 1u);
+  EXPECT_EQ(stored_printers()[0].name, "Laser");
+  s().text("Draft").key(keys::CTRL_ENTER);
+  EXPECT_TRUE(run_form(data::action::CHANGE, "Laser"));
+  EXPECT_TRUE(result.written());
+  EXPECT_EQ(stored_printers()[0].name, "Draft");
+}
+
 TEST_F(PrinterForm, AltTConvertsAllThreeCodeFieldsOneWayAndBack) {
   add_printer("Laser", 1, "027 120", "015", "027 069 012");
   s().key(keys::alt('T'));

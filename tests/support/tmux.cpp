@@ -193,6 +193,22 @@ PaneFolder::~PaneFolder() {
   std::filesystem::remove_all(path_, ec);
 }
 
+bool first_start(const PaneOptions& program) {
+  TmuxPane p(program);
+  bool ok = p.wait_for("Help: Welcome");
+  EXPECT_TRUE(ok) << p.screen();
+  p.keys({"Escape"});
+  ok = ok && p.wait_for("File: Sample");
+  EXPECT_TRUE(ok) << p.screen();
+  p.keys({"Escape"});
+  ok = ok && p.wait_for("Press Any Key to Exit");
+  EXPECT_TRUE(ok) << p.screen();
+  p.keys({"Enter"});
+  ok = ok && p.wait_gone("Press Any Key to Exit");
+  EXPECT_TRUE(ok) << p.screen();
+  return ok;
+}
+
 pid_t TmuxPane::pane_pid() { return static_cast<pid_t>(std::atoi(tmux({"display", "-p", "-t", "t", "#{pane_pid}"}).c_str())); }
 
 std::string stored_text(const std::filesystem::path& db, const std::string& sql) {

@@ -76,6 +76,11 @@ class PaneFolder {
   std::filesystem::path path_;
 };
 
+// A first start of the program in the pane, left through its closing window
+// at once: the working directory as a user's first start leaves it. True
+// when it went so (a failure has been reported).
+bool first_start(const PaneOptions& program);
+
 // One value a program left in the database at `db` (the first column of the
 // first row of `sql`), read without changing it; "" when there is none.
 std::string stored_text(const std::filesystem::path& db, const std::string& sql);

@@ -39,6 +39,13 @@ std::vector<Button> BrowseTable::left_buttons() const {
   return b;
 }
 
+bool BrowseTable::label_shown(const Label& l) const {
+  // A lookup opens over its caller's form, whose own bottom line lies
+  // below the table's box: what the table keeps there stays away.
+  const rt::Rect& b = config_.box;
+  return !lookup_mode() || (l.row >= b.row && l.row < b.row + b.rows);
+}
+
 rt::Attr BrowseTable::bar_attr() const {
   // The list's colours reversed; a background has no intensity bit.
   return rt::make_attr(rt::attr_bg(config_.list_attr), rt::attr_fg(config_.list_attr) & 7);
@@ -52,8 +59,10 @@ void BrowseTable::draw_static() {
     canvas_->show(l.row, l.col, l.text, l.attr ? *l.attr : fallback);
   };
   if (!config_.title.text.empty()) show(config_.title, config_.title_attr);
-  for (const Label& l : config_.labels) show(l, config_.box_attr);
-  for (const ClickLabel& c : config_.click_labels) show(c.label, config_.box_attr);
+  for (const Label& l : config_.labels)
+    if (label_shown(l)) show(l, config_.box_attr);
+  for (const ClickLabel& c : config_.click_labels)
+    if (label_shown(c.label)) show(c.label, config_.box_attr);
   if (config_.locator) show(config_.locator->label, config_.box_attr);
   if (config_.header) show(config_.header->label, config_.box_attr);
   draw_locator();

@@ -13,6 +13,7 @@ int BrowseTable::mouse_key() {
   if (row == kit::button_row()) return kit::GETICONS("T", lookup_mode() ? data::action::PICK : 0);
   const rt::Window& c = *canvas_;
   for (const ClickLabel& l : config_.click_labels) {
+    if (!label_shown(l.label)) continue;
     int width = l.width ? l.width : static_cast<int>(l.label.text.size());
     if (row == c.screen_row(l.label.row) && col >= c.screen_col(l.label.col) && col < c.screen_col(l.label.col) + width)
       return l.key;

@@ -87,6 +87,8 @@ class BrowseTable {
   void draw_bar();
   void draw_totals();
   void draw_locator();
+  // Labels and command words below the box are the caller's place in lookup mode.
+  bool label_shown(const Label& l) const;
   rt::Attr bar_attr() const;
 
   // Keys.

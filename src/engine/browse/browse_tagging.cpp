@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/browse/browse_table.h"
-#include "platform/kit/colours.h"
+#include "platform/kit/work_progress.h"
 #include "platform/runtime/records/tag_queue.h"
 
 namespace inv::engine {
@@ -29,28 +29,34 @@ void BrowseTable::tag_key(int key) {
 void BrowseTable::tag_all(int key) {
   if (key == keys::alt('U')) {
     rt::tag_queue().clear(tag_file_);
-  } else {
-    rt::tag_queue().set_order(tag_file_, config_.key.index);
-    // A small box with a rotating character while the range is walked.
-    static const char spinner[] = {'\xB3', '/', '\xC4', '\\'};
-    rt::Attr attr = kit::colour(15, 4);
-    rt::Window box(11, 33, 3, 14, attr, rt::Frame::Single);
-    box.show(2, 3, "Working!");
-    std::vector<int32_t> range;
-    int turn = 0;
+    refresh();
+    return;
+  }
+  // The range is walked first: Esc during the walk leaves the tags as they were.
+  std::vector<int32_t> range;
+  bool stopped = false;
+  {
+    kit::WorkProgress progress(key == keys::alt('T') ? "Tagged" : "Flipped");
+    const int64_t total = config_.totals ? count_ : -1;
     // Only the record pointers are wanted: the walk reads the key's parts alone.
     rt::RecordFile::FieldsRead narrow(*config_.file, {});
-    for (bool ok = reader_.first(); ok; ok = reader_.next()) {
+    for (bool ok = progress.step(0, total) && reader_.first(); ok; ok = reader_.next()) {
       range.push_back(config_.file->pointer());
-      // The character turns now and then, not at every record of a long range.
-      if ((range.size() & 1023) == 1) box.put_char(2, 12, static_cast<uint8_t>(spinner[turn++ % 4]), attr);
+      if (!progress.step(static_cast<int64_t>(range.size()), total)) break;
     }
+    stopped = progress.stopped();
+  }
+  if (stopped) {
+    kit::WorkProgress::tell_stopped();
+  } else {
     if (key == keys::alt('T')) {
       rt::tag_queue().clear(tag_file_);
       rt::tag_queue().tag_all(tag_file_, std::move(range));
     } else {
       rt::tag_queue().flip_all(tag_file_, std::move(range));
     }
+    // Set last: clearing the file's tags forgets their order with them.
+    rt::tag_queue().set_order(tag_file_, config_.key.index);
   }
   refresh();
 }

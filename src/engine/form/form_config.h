@@ -73,7 +73,8 @@ struct WriteRules {
   // Runs before anything is written.
   std::function<Verdict(RecordForm&, uint8_t action)> check;
   // Writes in other files, in the record's transaction, before the record.
-  // Returns a file error code (0: none).
+  // Returns a file error code (0: none), or kit::STOPPED when the user
+  // stopped it: nothing is written and the form stays open.
   std::function<int(RecordForm&, uint8_t action)> apply;
 };
 

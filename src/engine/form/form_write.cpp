@@ -4,6 +4,7 @@
 #include "engine/form/record_form.h"
 #include "platform/kit/boxes.h"
 #include "platform/kit/idle.h"
+#include "platform/kit/work_progress.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/screen/screen.h"
@@ -67,6 +68,12 @@ RecordForm::Outcome RecordForm::write() {
       result.error = t.error();
       if (result.error) result.text = rt::error_text(result.error);
     }
+  }
+  // Stopped by the user: the transaction has rolled back, and the form stays
+  // with what was typed.
+  if (result.error == kit::STOPPED) {
+    kit::WorkProgress::tell_stopped();
+    return Outcome::Stopped;
   }
   if (rt::is_duplicate_key(result.error)) {
     duplicate();

@@ -5,6 +5,7 @@
 
 #include "data/working_storage.h"
 #include "engine/form/form_fit.h"
+#include "platform/kit/boxes.h"
 #include "platform/kit/buttons.h"
 #include "platform/kit/calendar.h"
 #include "platform/kit/colours.h"
@@ -97,6 +98,12 @@ void RecordForm::open(const FormRequest& request) {
   for (int k : config_.alert_keys) fields_->add_alert(k);
   if (config_.on_edit)
     fields_->set_on_edit([this](int, const std::string& text) { config_.on_edit(*this, text); });
+  fields_->set_on_refuse([](int, const std::string& why) { kit::MESSAGE(why); });
+}
+
+void RecordForm::refused(int n) {
+  rt::beep();
+  if (!fields_->refusal(n).empty()) kit::MESSAGE(fields_->refusal(n));
 }
 
 void RecordForm::close() {
@@ -211,7 +218,8 @@ RecordForm::Pass RecordForm::complete() {
   switch (write()) {
     case Outcome::Written: return Pass::Done;
     case Outcome::Refused: return Pass::Closed;
-    case Outcome::Duplicate: break;
+    case Outcome::Duplicate:
+    case Outcome::Stopped: break;
   }
   return Pass::Stay;
 }
@@ -264,7 +272,11 @@ bool RecordForm::field_loop() {
       if (!key || kit::AFTENT(key)) continue;  // AFTENT: the Help button
     }
     if (f.date && (key == keys::GREY_PLUS || key == keys::GREY_MINUS || key == keys::f(5))) {
-      fields_->update(n);
+      // A day on from a date typed wrong is no date: the text is refused as it stands.
+      if (!fields_->update(n)) {
+        refused(n);
+        continue;
+      }
       kit::date_field_key(key, *f.date);
       if (key == keys::f(5)) redraw_frame();
       fields_->display(n);
@@ -315,7 +327,7 @@ bool RecordForm::field_loop() {
         // Text that cannot be taken is never saved as the old value: the
         // cursor goes to it, as leaving that field with Enter would.
         if (int bad = take_screen_text()) {
-          rt::beep();
+          refused(bad);
           current_ = bad;
           break;
         }
@@ -364,7 +376,7 @@ bool RecordForm::instance_key(int key, int field) {
     // The key acts on what the field shows; text that cannot be taken keeps
     // the cursor in it.
     if (!fields_->update(field)) {
-      rt::beep();
+      refused(field);
       return true;
     }
     k.run(*this);

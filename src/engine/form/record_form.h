@@ -59,7 +59,8 @@ class RecordForm {
   void duplicate();
 
  private:
-  enum class Outcome : uint8_t { Written, Refused, Duplicate };
+  // Stopped: Esc stopped a write rule's progress and nothing was written.
+  enum class Outcome : uint8_t { Written, Refused, Duplicate, Stopped };
   // After a completion pass: stay in the form, or it wrote (or a memory form
   // is done), or a write rule refused and the form closes.
   enum class Pass : uint8_t { Stay, Done, Closed };
@@ -78,6 +79,8 @@ class RecordForm {
   bool instance_key(int key, int field);
   bool delete_prompt();
   bool post(int n, bool validate);
+  // Field n's text cannot be taken: a beep and the reason in a message box.
+  void refused(int n);
   Pass complete();
   Outcome write();
   int mouse_key();

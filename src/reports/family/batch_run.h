@@ -1,10 +1,11 @@
 #pragma once
 // The batch processes of the report family: a report's record loop over the
 // records a selection names (the items of a policy type, the tagged records
-// of a table), with the "Processing Batch" window, acting on each record
+// of a table), with its progress on the top line, acting on each record
 // instead of printing it. All the batch's writes are one transaction. Esc or
-// Ctrl+Esc stops it between records and what was done so far is kept; a file
-// error undoes the whole batch and ends the program through the stop box.
+// Ctrl+Esc stops it between records and undoes all it did (the tags of its
+// files come back too); a file error undoes the whole batch and ends the
+// program through the stop box.
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ struct Batch {
   std::function<int()> each;  // acts on the record read: 0, or the file error code that stops the batch
 };
 
-// True when every record was passed; false when a key stopped the batch.
+// True when every record was passed; false when a key stopped the batch and nothing was kept.
 bool run_batch(const Batch& batch);
 
 }  // namespace inv::reports

@@ -9,7 +9,8 @@ namespace inv::reports {
 
 namespace {
 constexpr int DRAW_EVERY_MS = 40;
-const rt::NumberPicture PAGE_PICTURE = *rt::parse_number_picture("#5");
+// Room for any page count the 16-bit counter holds ("32,767").
+const rt::NumberPicture PAGE_PICTURE = *rt::parse_number_picture("#7");
 const rt::NumberPicture LINE_PICTURE = *rt::parse_number_picture("#3");
 }  // namespace
 
@@ -25,18 +26,13 @@ Progress::Progress() : window_(9, 25, 6, 33, kit::colour(15, 1), rt::Frame::Sing
 
 void Progress::show(int16_t page, int16_t line) {
   window_.show(3, 18, rt::format_number(page, PAGE_PICTURE));
-  window_.show(4, 20, rt::format_number(line, LINE_PICTURE));
+  window_.show(4, 22, rt::format_number(line, LINE_PICTURE));
   const int64_t now = rt::clock().monotonic_ms();
   if (!drawn_ || now - drawn_ms_ >= DRAW_EVERY_MS) {
     rt::refresh();
     drawn_ms_ = now;
     drawn_ = true;
   }
-}
-
-BatchProgress::BatchProgress() : window_(12, 29, 1, 24, kit::colour(0, 3), rt::Frame::None) {
-  window_.show(1, 5, "Processing Batch");
-  rt::refresh();
 }
 
 }  // namespace inv::reports

@@ -1,6 +1,6 @@
 #pragma once
-// The progress windows of the family: a report's while it is being built
-// (the page and the line reached, and how to cancel), and a batch process's.
+// The progress window of a report while it is being built: the page and the
+// line reached, and how to cancel.
 #include <cstdint>
 
 #include "platform/runtime/screen/window.h"
@@ -18,16 +18,6 @@ class Progress {
   rt::Window window_;
   int64_t drawn_ms_ = 0;
   bool drawn_ = false;
-};
-
-// "Processing Batch" on one line in the middle of the screen, while a batch
-// process runs.
-class BatchProgress {
- public:
-  BatchProgress();
-
- private:
-  rt::Window window_;
 };
 
 }  // namespace inv::reports

@@ -32,10 +32,10 @@ int typed(int key) {
   }
 }
 
-bool accepts_char(Picture::Kind kind, char c) {
+bool accepts_char(Picture::Kind kind, char c, const NumberFormat& format) {
   switch (kind) {
     case Picture::Kind::Number:
-      return std::string_view("0123456789.-+,$ ").find(c) != std::string_view::npos;
+      return c == format.decimal || c == format.group || std::string_view("0123456789-+$ ").find(c) != std::string_view::npos;
     case Picture::Kind::ShortDate:
       return std::string_view("0123456789/-. ").find(c) != std::string_view::npos;
     default:
@@ -109,7 +109,7 @@ bool FieldSet::edit(Entry& e, int key) {
   if (p.kind == Picture::Kind::Memo) return e.memo.key(k, insert_mode());
   if (keys::is_printable(k)) {
     const char c = static_cast<char>(k);
-    return accepts_char(p.kind, c) && type(e, c);
+    return accepts_char(p.kind, c, number_format_) && type(e, c);
   }
   LineEdit line{e.text, e.cursor};
   // A field the operator has not yet touched has its text selected:
@@ -206,6 +206,7 @@ AcceptResult FieldSet::accept() {
       const bool was_changed = changed(e);
       if (store(e)) return finish(key, was_changed);
       beep();
+      if (on_refuse_ && !e.refusal.empty()) on_refuse_(n, e.refusal);
       continue;
     }
     if (key == keys::INS) {

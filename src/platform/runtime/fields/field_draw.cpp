@@ -13,8 +13,8 @@ namespace {
 Attr highlight(Attr a) { return make_attr(attr_bg(a), attr_fg(a) & 7); }
 
 // A number field shows its text in the picture once the text reads as a number.
-std::string number_shown(const std::string& text, const Picture& p) {
-  const auto value = read_scaled(text, p.number.decimals);
+std::string number_shown(const std::string& text, const Picture& p, const NumberFormat& format) {
+  const auto value = read_scaled(text, p.number.decimals, format);
   return value ? format_scaled(*value, p.number.decimals, p.number) : pad(text, p.width);
 }
 
@@ -29,16 +29,16 @@ void FieldSet::draw(const Entry& e, bool editing) const {
     case Picture::Kind::ShortDate:
     case Picture::Kind::Number: {
       if (p.kind == Picture::Kind::Number && !editing) {
-        window_.show(f.row, f.col, e.text == e.shown ? e.shown_picture : number_shown(e.text, p), attr);
+        window_.show(f.row, f.col, e.text == e.shown ? e.shown_picture : number_shown(e.text, p, number_format_), attr);
         break;
       }
       // A text longer than the field shows its start, and while it is edited
       // the part around the cursor.
       const std::size_t from = editing ? static_cast<std::size_t>(e.left) : 0;
-      window_.show(f.row, f.col, pad(std::string_view(e.text).substr(std::min(from, e.text.size())), p.width), attr);
+      window_.show(f.row, f.col, pad(std::string_view(e.text).substr(std::min(from, e.text.size())), p.columns()), attr);
       // The selected text stands out until the first key acts on it.
       if (editing && !e.touched) {
-        const int selected = std::min(used_length(e.text) - static_cast<int>(from), p.width);
+        const int selected = std::min(used_length(e.text) - static_cast<int>(from), p.columns());
         if (selected > 0) window_.recolour(f.row, f.col, 1, selected, highlight(attr));
       }
       break;

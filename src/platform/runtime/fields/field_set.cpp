@@ -63,10 +63,10 @@ void FieldSet::load(Entry& e) {
       e.text = pad(f.var.text(), edit_width(f));
       break;
     case Picture::Kind::Number:
-      e.text = pad(plain_number(f.var.scaled(p.number.decimals), p.number.decimals), p.width);
+      e.text = pad(typed_number(f.var.scaled(p.number.decimals), p.number.decimals, number_format_), p.width);
       break;
     case Picture::Kind::ShortDate:
-      e.text = pad(picture_text(p, f.var), p.width);
+      e.text = pad(picture_text(p, f.var), p.columns());
       break;
     case Picture::Kind::Option:
       e.choice = chosen_option(f);
@@ -96,24 +96,67 @@ bool FieldSet::changed(const Entry& e) const {
   }
 }
 
+namespace {
+
+// The lowest and highest values, scaled by 10^decimals, that a number field
+// shows in its picture, its variable holds and its range allows.
+std::pair<int64_t, int64_t> number_limits(const Field& f) {
+  const NumberPicture& n = f.picture.number;
+  const int d = n.decimals;
+  auto fits = [&n, d](int64_t v) { return !format_scaled(v, d, n).starts_with('*'); };
+  // The picture's digits: all nines fit; the sign takes a column, so a
+  // negative value may have fewer.
+  int digits = 0;
+  while (digits < 18 - d && fits(power_of_ten(digits + 1 + d) - 1)) ++digits;
+  int64_t high = power_of_ten(digits + d) - 1, low = 0;
+  for (int k = digits; k >= 0 && low == 0; --k)
+    if (fits(-(power_of_ten(k + d) - 1))) low = -(power_of_ten(k + d) - 1);
+  const auto [var_low, var_high] = f.var.limits(d);
+  low = std::max(low, var_low);
+  high = std::min(high, var_high);
+  if (f.picture.range) {
+    low = std::max(low, f.picture.range->low);
+    high = std::min(high, f.picture.range->high);
+  }
+  return {low, high};
+}
+
+}  // namespace
+
+std::string FieldSet::store_number(Entry& e) {
+  const Field& f = e.f;
+  const NumberPicture& n = f.picture.number;
+  const auto value = read_scaled(e.text, n.decimals, number_format_);
+  if (!value) return number_expected(n, number_format_);
+  const auto [low, high] = number_limits(f);
+  if (*value < low || *value > high || !f.var.set_scaled(*value, n.decimals))
+    return number_range(low, high, n, number_format_);
+  return {};
+}
+
+const std::string& FieldSet::refusal(int n) const { return fields_.at(static_cast<std::size_t>(n - 1)).refusal; }
+
 bool FieldSet::store(Entry& e) {
   const Field& f = e.f;
   const Picture& p = f.picture;
+  e.refusal.clear();
+  // A refused text stays as it is, the cursor where it was, to be mended.
+  auto refuse = [&e](std::string why) {
+    e.refusal = std::move(why);
+    return false;
+  };
   if (changed(e)) {
     switch (p.kind) {
       case Picture::Kind::Text:
         f.var.set_text(clip(e.text));
         break;
-      case Picture::Kind::Number: {
-        const int d = p.number.decimals;
-        const auto value = read_scaled(e.text, d);
-        if (!value || format_scaled(*value, d, p.number).starts_with('*') || !f.var.set_scaled(*value, d))
-          return false;
+      case Picture::Kind::Number:
+        if (std::string why = store_number(e); !why.empty()) return refuse(why);
         break;
-      }
       case Picture::Kind::ShortDate: {
-        const auto day = parse_short_date(e.text, clock().today());
-        if (!day || !f.var.set_scaled(*day, 0)) return false;
+        const DateReading date = read_short_date(e.text, clock().today());
+        if (!date.problem.empty()) return refuse(date.problem);
+        f.var.set_scaled(date.day, 0);
         break;
       }
       case Picture::Kind::Option:
@@ -180,7 +223,7 @@ bool FieldSet::click(int n, int row, int col) {
   const Picture& p = f.picture;
   if (p.kind != Picture::Kind::Option) {
     const int rows = p.kind == Picture::Kind::Memo ? std::max(p.rows, 1) : 1;
-    return row >= f.row && row < f.row + rows && col >= f.col && col < f.col + p.width;
+    return row >= f.row && row < f.row + rows && col >= f.col && col < f.col + p.columns();
   }
   for (std::size_t i = 0; i < p.options.size(); ++i) {
     const int k = static_cast<int>(i);

@@ -10,7 +10,7 @@
 // Leaving a field with a completing key other than Esc puts its text into
 // the variable: a number or date that cannot be read, or a number the picture
 // or the variable cannot hold, is refused with a beep and the field is edited
-// again. Entering a field selects its text with the cursor at its end: the
+// again; the refusal says why (refusal(), set_on_refuse()). Entering a field selects its text with the cursor at its end: the
 // first character typed replaces the text (tabbing through a filled form and
 // typing a new value), Backspace or Del clears it, and a cursor key drops the
 // selection and moves; after that, typing goes into the text.
@@ -20,6 +20,7 @@
 // variable that a narrower field does not show is never lost by passing over it.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,6 +61,9 @@ class VarRef {
   // The value scaled by 10^scale, rounded half away from zero: exact for
   // DECIMAL and whole numbers.
   int64_t scaled(int scale) const;
+  // The lowest and highest values a number variable holds, scaled by
+  // 10^scale (text and REAL variables: as far as scaled values reach).
+  std::pair<int64_t, int64_t> limits(int scale) const;
   // Stores scaled / 10^scale, rounded half away from zero to the variable's
   // own decimals; false, and the variable unchanged, when it cannot hold it.
   bool set_scaled(int64_t scaled, int scale) const;
@@ -78,7 +82,7 @@ class VarRef {
 struct Picture {
   enum class Kind : uint8_t { Text, Number, ShortDate, Option, Memo };
   Kind kind = Kind::Text;
-  int width = 0;                     // columns on screen
+  int width = 0;                     // columns the value is shown in (a table's column)
   NumberPicture number{};            // Number
   std::vector<std::string> options;  // Option: the texts, shown side by side
   int rows = 0;                      // Memo: rows of its text window (width = line length)
@@ -88,7 +92,13 @@ struct Picture {
   // sideways to follow the cursor while it is edited.
   static Picture text(int width, int length);
   static Picture numeric(std::string_view picture);  // "#6", "$13.2"
+  // A number field that takes only values from low to high (scaled by
+  // 10^decimals of the picture).
+  Picture within(int64_t low, int64_t high) const;
+  // Shown as m/dd/yy in 8 columns; as a field it has room for m/d/yyyy.
   static Picture short_date();
+  // The columns of the picture as a field on screen.
+  int columns() const;
   // Options side by side, `gap` blanks apart. A text variable receives the
   // chosen option's text, a number variable its position from 1.
   static Picture option(std::vector<std::string> options, int gap = 2);
@@ -110,6 +120,11 @@ struct Picture {
   };
   std::vector<Place> places;
   int mark_offset = 0;
+  // Number: the values it takes beyond what the picture shows; none: all.
+  struct Range {
+    int64_t low = 0, high = 0;
+  };
+  std::optional<Range> range;
   static Picture radio(std::vector<std::string> options, std::vector<Place> places, int mark_offset);
   // Row and column of option i (from 0) relative to the field.
   int option_row(int i) const;
@@ -172,6 +187,11 @@ class FieldSet {
   // True when the window position lies on field n; on an option (or its
   // radio mark) it also chooses that option.
   bool click(int n, int row, int col);
+  // Why field n's text was last refused (update() or a completing key); empty when it was not.
+  const std::string& refusal(int n) const;
+  // Runs when a completing key is refused, with the field and why, before the
+  // edit goes on: the user is told at once what the field takes.
+  void set_on_refuse(std::function<void(int n, const std::string& why)> hook) { on_refuse_ = std::move(hook); }
   // Runs after every key that changed the text of the field being edited
   // (an option moved, a character typed), with the field and its text now,
   // before the edit goes on: a choice can show its effect at once.
@@ -189,10 +209,14 @@ class FieldSet {
     int choice = -1, shown_choice = -1;  // option fields: the chosen option, from 0
     MemoEdit memo;
     std::vector<std::string> shown_lines;
+    std::string refusal;  // why the text was last refused
   };
   Entry& entry(int n);
   void load(Entry& e);
+  // The text into the variable; false, with the reason in e.refusal, when it cannot be taken.
   bool store(Entry& e);
+  // A number field's text into its variable: "", or why it cannot be taken.
+  std::string store_number(Entry& e);
   bool changed(const Entry& e) const;
   void draw(const Entry& e, bool editing) const;
   void place_cursor(const Entry& e) const;
@@ -206,6 +230,8 @@ class FieldSet {
   std::vector<Entry> fields_;
   std::vector<KeyRange> alerts_;
   std::function<void(int, const std::string&)> on_edit_;
+  std::function<void(int, const std::string&)> on_refuse_;
+  NumberFormat number_format_;  // how numbers are typed
   int selected_ = 1;
 };
 

@@ -29,11 +29,23 @@ Picture Picture::numeric(std::string_view picture) {
   return p;
 }
 
+Picture Picture::within(int64_t low, int64_t high) const {
+  Picture p = *this;
+  p.range = Range{low, high};
+  return p;
+}
+
 Picture Picture::short_date() {
   Picture p;
   p.kind = Kind::ShortDate;
   p.width = 8;
   return p;
+}
+
+int Picture::columns() const {
+  // Room for the longest date typed, mm/dd/yyyy.
+  constexpr int DATE_ENTRY_COLUMNS = 10;
+  return kind == Kind::ShortDate ? DATE_ENTRY_COLUMNS : width;
 }
 
 Picture Picture::option(std::vector<std::string> options, int gap) {

@@ -138,6 +138,23 @@ int64_t VarRef::scaled(int scale) const {
   }
 }
 
+std::pair<int64_t, int64_t> VarRef::limits(int scale) const {
+  const int64_t unit = power_of_ten(scale);
+  auto whole = [unit](int64_t low, int64_t high) { return std::pair<int64_t, int64_t>{low * unit, high * unit}; };
+  switch (kind_) {
+    case Kind::Byte: return whole(0, 255);
+    case Kind::Short: return whole(-32768, 32767);
+    case Kind::Long: return whole(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    case Kind::Decimal: {
+      const int64_t limit = power_of_ten(size_) - 1;
+      const int64_t high = scale >= decimals_ ? limit * power_of_ten(scale - decimals_)
+                                              : limit / power_of_ten(decimals_ - scale);
+      return {-high, high};
+    }
+    default: return {-(power_of_ten(18) - 1), power_of_ten(18) - 1};
+  }
+}
+
 bool VarRef::set_scaled(int64_t value, int scale) const {
   auto set_whole = [&](Range r, auto* target) {
     const int64_t w = divide_rounded(value, power_of_ten(scale));

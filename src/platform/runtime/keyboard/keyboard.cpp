@@ -1,5 +1,6 @@
 #include "platform/runtime/keyboard/keyboard.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/runtime/screen/display.h"
@@ -124,6 +125,19 @@ int Keyboard::wait_key() {
       refresh();
     }
   }
+}
+
+bool Keyboard::take_typed(std::initializer_list<int> wanted) {
+  if (ending_) return false;
+  if (source_)
+    while (auto e = source_->poll(0))
+      if (auto k = translate(*e)) typed_.push_back(*k);
+  for (auto it = typed_.begin(); it != typed_.end(); ++it) {
+    if (std::find(wanted.begin(), wanted.end(), *it) == wanted.end()) continue;
+    typed_.erase(it);
+    return true;
+  }
+  return false;
 }
 
 bool Keyboard::key_waiting() {

@@ -4,6 +4,7 @@
 // another, the last key, and the mouse state.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <deque>
 
@@ -36,6 +37,10 @@ class Keyboard {
   int read_key_if_any();
   // Waits up to ms for a key to arrive; true if one is waiting.
   bool wait_for_key_ms(int ms);
+  // Reads the keys typed meanwhile, never blocking, and takes out the first
+  // that is one of `wanted` (a long run's stop keys): true when there was
+  // one. The others wait, in their order, for the next read.
+  bool take_typed(std::initializer_list<int> wanted);
 
   int last_key() const { return last_key_; }
   void set_last_key(int key) { last_key_ = key; }

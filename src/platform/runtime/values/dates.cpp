@@ -119,7 +119,10 @@ std::string month_name(int month) {
   return month >= 1 && month <= 12 ? MONTHS[static_cast<std::size_t>(month - 1)] : "";
 }
 
-std::optional<int32_t> parse_short_date(std::string_view text, int32_t today) {
+DateReading read_short_date(std::string_view text, int32_t today) {
+  const std::string expected = "Type the date as m/d/yy or m/d/yyyy, such as 3/15/26 or 3/15/2026.";
+  auto refused = [&expected](const std::string& why) { return DateReading{NO_DATE, why.empty() ? expected : why + " " + expected}; };
+  if (text.find_first_not_of(" /-.") == std::string_view::npos) return {};
   std::vector<std::string_view> parts;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
@@ -128,13 +131,12 @@ std::optional<int32_t> parse_short_date(std::string_view text, int32_t today) {
       start = i + 1;
     }
   }
-  if (text.find_first_not_of(" /-.") == std::string_view::npos) return NO_DATE;
-  if (parts.size() != 3) return std::nullopt;
+  if (parts.size() != 3) return refused("");
   int month_digits, day_digits, year_digits;
   const int month = read_part(parts[0], month_digits);
   const int day = read_part(parts[1], day_digits);
   int year = read_part(parts[2], year_digits);
-  if (month < 0 || day < 0 || year < 0 || month_digits > 2 || day_digits > 2) return std::nullopt;
+  if (month < 0 || day < 0 || year < 0 || month_digits > 2 || day_digits > 2) return refused("");
   if (year_digits == 2) {
     Ymd now = ymd(today);
     if (now.year == 0) now = ymd(clock().today());
@@ -142,10 +144,15 @@ std::optional<int32_t> parse_short_date(std::string_view text, int32_t today) {
     year += (last / 100) * 100;
     if (year > last) year -= 100;
   } else if (year_digits != 4) {
-    return std::nullopt;
+    return refused("");
   }
-  if (!valid_date(year, month, day)) return std::nullopt;
-  return day_number(year, month, day);
+  if (month < 1 || month > 12) return refused("Months run from 1 to 12.");
+  if (year < MIN_YEAR || year > MAX_YEAR)
+    return refused("Dates run from 1/01/" + std::to_string(MIN_YEAR) + " to 12/31/" + std::to_string(MAX_YEAR) + ".");
+  if (day < 1 || day > days_in_month(year, month))
+    return refused(month_name(month) + " " + std::to_string(year) + " has " + std::to_string(days_in_month(year, month)) +
+                   " days.");
+  return {day_number(year, month, day), ""};
 }
 
 }  // namespace inv::rt

@@ -2,7 +2,6 @@
 // Dates are day numbers: 1 is 1 January 1801, 0 means no date. Valid dates run
 // from 1 January 1801 to 31 December 2099.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,7 +32,12 @@ std::string month_name(int month);  // "January" .. "December"
 // What a user typed in a short date field: m/d/yy or m/d/yyyy (blanks
 // allowed, '-' or '.' also separate). A two-digit year is placed in the
 // hundred years that ends 20 years after the current year of `today`.
-// Blank text gives 0; an impossible date gives nothing.
-std::optional<int32_t> parse_short_date(std::string_view text, int32_t today);
+// Blank text gives 0. Anything else is refused with the reason, in words
+// for the user, that end with the form expected.
+struct DateReading {
+  int32_t day = NO_DATE;
+  std::string problem;  // empty when the text is a date
+};
+DateReading read_short_date(std::string_view text, int32_t today);
 
 }  // namespace inv::rt

@@ -157,7 +157,7 @@ std::string format_scaled(int64_t scaled, int scale, const NumberPicture& pictur
   return layout(std::move(d), scaled < 0, picture);
 }
 
-std::optional<double> parse_number(std::string_view text) {
+std::optional<double> parse_number(std::string_view text, const NumberFormat& format) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return 0.0;
   text = text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -175,20 +175,33 @@ std::optional<double> parse_number(std::string_view text) {
       break;
     }
   }
+  // The integer digits: the count since the last group separator tells
+  // whether each separator stands where it belongs.
   std::string plain;
-  bool point = false, digit = false;
-  for (; i < text.size(); ++i) {
+  bool grouped = false;
+  int run = 0;
+  for (; i < text.size() && text[i] != format.decimal; ++i) {
     const char c = text[i];
     if (c >= '0' && c <= '9') {
       plain.push_back(c);
-      digit = true;
-    } else if (c == ',' && !point && digit) {
-      continue;
-    } else if (c == '.' && !point) {
-      plain.push_back(c);
-      point = true;
+      ++run;
+    } else if (c == format.group && run > 0 && (grouped ? run == 3 : run <= 3)) {
+      grouped = true;
+      run = 0;
     } else {
       return std::nullopt;
+    }
+  }
+  // Grouped thousands never begin with a zero ("0,001" is a decimal comma).
+  if (grouped && (run != 3 || plain[0] == '0')) return std::nullopt;
+  bool digit = !plain.empty();
+  if (i < text.size()) {
+    plain.push_back('.');
+    for (++i; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c < '0' || c > '9') return std::nullopt;
+      plain.push_back(c);
+      digit = true;
     }
   }
   if (!digit) return std::nullopt;

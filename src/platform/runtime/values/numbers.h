@@ -28,9 +28,18 @@ std::string format_number(double value, std::string_view picture);
 // Exact form for scaled integers (DECIMAL fields): value = scaled / 10^scale.
 std::string format_scaled(int64_t scaled, int scale, const NumberPicture& picture);
 
-// Reads what a user typed into a number field: digits, an optional point,
-// commas among the integer digits, a leading '$' and sign (in either order),
-// blanks around. Blank text is 0 (a cleared field); empty when it is not a number.
-std::optional<double> parse_number(std::string_view text);
+// The characters that end the integer digits and group them by thousands
+// where a number is typed.
+struct NumberFormat {
+  char decimal = '.';
+  char group = ',';
+};
+
+// Reads what a user typed into a number field: digits, an optional decimal
+// point, a leading '$' and sign (in either order), blanks around. Group
+// separators are taken only where they belong: the integer digits in groups
+// of three from the point ("1,234,567.5"), or none at all. Blank text is 0
+// (a cleared field); empty when it is not a number.
+std::optional<double> parse_number(std::string_view text, const NumberFormat& format = {});
 
 }  // namespace inv::rt

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "field_fixture.h"
 
 namespace inv::test {
@@ -96,6 +99,51 @@ TEST_F(NumberField, TextThatIsNotANumberIsRefusedAndTheFieldKept) {
   const rt::AcceptResult r = accept_once();
   EXPECT_EQ(r.key, ENTER);
   EXPECT_EQ(value.scaled, 120);
+}
+
+// A decimal comma is no thousands separator: the amount is refused with the
+// form the field takes, and nothing is stored.
+TEST_F(NumberField, ARefusedNumberSaysWhatTheFieldTakes) {
+  rt::Dec<11, 2> amount(3);
+  int32_t count = 0;
+  uint8_t byte = 7;
+  int16_t level = 5;
+  fields.add(field(1, 1, rt::Picture::numeric("$13.2"), amount));
+  fields.add(field(2, 1, rt::Picture::numeric("#6"), count));
+  fields.add(field(3, 1, rt::Picture::numeric("#6"), byte));
+  fields.add(field(4, 1, rt::Picture::numeric("#3").within(0, 63), level));
+  std::vector<std::string> told;
+  fields.set_on_refuse([&told](int n, const std::string& why) { told.push_back(std::to_string(n) + ": " + why); });
+  struct Case {
+    int field;
+    const char* typed;
+  };
+  for (const Case& c : {Case{1, "1234,50"}, Case{1, "12,34.5"}, Case{1, "99999999"}, Case{2, "1.2.3"},
+                        Case{2, "123456"}, Case{3, "300"}, Case{3, "-1"}, Case{4, "64"}}) {
+    // Enter is refused; Esc leaves the text in the field, and the field shows its variable again.
+    fields.select(c.field);
+    script().text(c.typed).key(ENTER).key(ESC);
+    accept_once();
+    fields.display(c.field);
+  }
+  EXPECT_EQ(told, (std::vector<std::string>{"1: Type an amount such as 1234.50 or 1,234.50.",
+                                            "1: Type an amount such as 1234.50 or 1,234.50.",
+                                            "1: Type a number from -999,999.99 to 9,999,999.99.",
+                                            "2: Type a whole number such as 1234 or 1,234.",
+                                            "2: Type a number from -9,999 to 99,999.",
+                                            "3: Type a number from 0 to 255.",
+                                            "3: Type a number from 0 to 255.",
+                                            "4: Type a number from 0 to 63."}));
+  EXPECT_EQ(amount.scaled, 300);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(byte, 7);
+  EXPECT_EQ(level, 5);
+  EXPECT_EQ(beeps(), 8);
+  // Grouped as it belongs, the amount is taken.
+  fields.select(1);
+  script().text("1,234.50").key(ENTER);
+  accept_once();
+  EXPECT_EQ(amount.scaled, 123450);
 }
 
 TEST_F(NumberField, AValueThePictureCannotHoldIsRefused) {

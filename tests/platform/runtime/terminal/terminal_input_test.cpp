@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/terminal/terminal_signals.h"
@@ -42,6 +43,24 @@ TEST(TerminalInput, LoneEscIsAnsweredAfterTheEscapeWait) {
   EXPECT_EQ(e->key, keys::ESC);
   EXPECT_GE(elapsed_ms(start), 25);
   EXPECT_LT(elapsed_ms(start), 50);
+}
+
+// A long run looks for Esc without waiting: what was typed meanwhile is
+// found, and a lone Esc once the escape wait has passed.
+TEST(TerminalInput, APollWithoutWaitingFindsWhatWasTyped) {
+  Pipes p;
+  TerminalInput in(p.keys_fds[0], p.signal_fds[0], KeyDecoder{}, 30);
+  EXPECT_FALSE(in.poll(0));
+  p.type("a");
+  auto e = in.poll(0);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->key, 'a');
+  p.type("");
+  EXPECT_FALSE(in.poll(0)) << "an Esc may still begin a longer key";
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  e = in.poll(0);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->key, keys::ESC);
 }
 
 TEST(TerminalInput, EscWithALetterIsAlt) {

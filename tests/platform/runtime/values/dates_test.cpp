@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+
 namespace inv::rt {
 namespace {
 
@@ -68,6 +71,13 @@ TEST(Dates, LongForm) {
   EXPECT_EQ(month_name(13), "");
 }
 
+// The day a text reads as; nothing when it is refused.
+std::optional<int32_t> parsed(std::string_view text, int32_t today) {
+  const DateReading r = read_short_date(text, today);
+  if (!r.problem.empty()) return std::nullopt;
+  return r.day;
+}
+
 TEST(Dates, ParsesWhatAUserTypes) {
   const int32_t today = day_number(2026, 12, 21);
   struct In {
@@ -82,23 +92,49 @@ TEST(Dates, ParsesWhatAUserTypes) {
                       In{"1/1/46", day_number(2046, 1, 1)}, In{"1/1/47", day_number(1947, 1, 1)},
                       In{"1/1/00", day_number(2000, 1, 1)},
                       In{"", NO_DATE}, In{"        ", NO_DATE}, In{"  /  /  ", NO_DATE}}) {
-    const auto d = parse_short_date(c.text, today);
+    const auto d = parsed(c.text, today);
     ASSERT_TRUE(d) << c.text;
     EXPECT_EQ(*d, c.day) << c.text;
   }
   for (const char* bad : {"2/30/26", "13/01/26", "0/01/26", "1/00/26", "2/29/26", "12/21", "12/21/2026/1",
                           "12/  /26", "ab/cd/ef", "1/1/1800", "1/1/2100", "1/1/123", "1/1/6", "123/1/26",
                           "1 2/1/26"})
-    EXPECT_FALSE(parse_short_date(bad, today)) << bad;
+    EXPECT_FALSE(parsed(bad, today)) << bad;
+}
+
+// What the field says when it refuses a text: why, and the form it takes.
+TEST(Dates, ARefusedTextSaysWhyAndWhatIsExpected) {
+  const int32_t today = day_number(2026, 12, 21);
+  const std::string expected = "Type the date as m/d/yy or m/d/yyyy, such as 3/15/26 or 3/15/2026.";
+  struct Out {
+    const char* text;
+    std::string problem;
+  };
+  for (const Out& c : {Out{"010126", expected}, Out{"12/21", expected}, Out{"1/1/123", expected},
+                       Out{"ab/cd/ef", expected}, Out{"02/30/26", "February 2026 has 28 days. " + expected},
+                       Out{"2/29/2100", "Dates run from 1/01/1801 to 12/31/2099. " + expected},
+                       Out{"4/31/2024", "April 2024 has 30 days. " + expected},
+                       Out{"13/01/26", "Months run from 1 to 12. " + expected},
+                       Out{"1/1/1800", "Dates run from 1/01/1801 to 12/31/2099. " + expected}}) {
+    const DateReading r = read_short_date(c.text, today);
+    EXPECT_EQ(r.problem, c.problem) << c.text;
+    EXPECT_EQ(r.day, NO_DATE) << c.text;
+  }
+  // A four-digit year is taken as typed, whatever the window of two-digit years.
+  EXPECT_EQ(read_short_date("03/15/2024", today).day, day_number(2024, 3, 15));
+  EXPECT_EQ(read_short_date("12/01/2025", today).day, day_number(2025, 12, 1));
+  EXPECT_EQ(read_short_date("1/1/1947", today).day, day_number(1947, 1, 1));
+  EXPECT_EQ(read_short_date("1/1/2090", today).day, day_number(2090, 1, 1));
+  EXPECT_TRUE(read_short_date("03/15/2024", today).problem.empty());
 }
 
 TEST(Dates, TwoDigitWindowMovesWithToday) {
   const int32_t in_1990 = day_number(1990, 6, 1);
-  EXPECT_EQ(parse_short_date("1/1/10", in_1990), day_number(2010, 1, 1));
-  EXPECT_EQ(parse_short_date("1/1/11", in_1990), day_number(1911, 1, 1));
+  EXPECT_EQ(parsed("1/1/10", in_1990), day_number(2010, 1, 1));
+  EXPECT_EQ(parsed("1/1/11", in_1990), day_number(1911, 1, 1));
   // A window reaching past the last valid year makes such years impossible.
-  EXPECT_FALSE(parse_short_date("1/1/05", day_number(2090, 1, 1)));
-  EXPECT_EQ(parse_short_date("1/1/95", day_number(2090, 1, 1)), day_number(2095, 1, 1));
+  EXPECT_FALSE(parsed("1/1/05", day_number(2090, 1, 1)));
+  EXPECT_EQ(parsed("1/1/95", day_number(2090, 1, 1)), day_number(2095, 1, 1));
 }
 
 }  // namespace

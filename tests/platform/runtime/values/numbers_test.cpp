@@ -115,5 +115,28 @@ TEST(NumberInput, ReadsWhatANumberFieldAccepts) {
     EXPECT_FALSE(parse_number(bad)) << bad;
 }
 
+// Group separators stand only between groups of three integer digits: a
+// decimal comma is never read as thousands.
+TEST(NumberInput, GroupSeparatorsOnlyWhereTheyBelong) {
+  struct In {
+    const char* text;
+    double value;
+  };
+  for (const In& c : {In{"1,234", 1234}, In{"12,345,678.5", 12345678.5}, In{"-$999,000", -999000},
+                      In{"123,456", 123456}, In{"1234567", 1234567}})
+    EXPECT_EQ(parse_number(c.text), c.value) << c.text;
+  for (const char* bad : {"1234,50", "0,001", "05,000", "12,34", "1,2345", "1,,234", "1,234,", "1,234,56", "12,3456.7", "1,23.4"})
+    EXPECT_FALSE(parse_number(bad)) << bad;
+}
+
+// The separators are the format's: a decimal comma with points between the groups.
+TEST(NumberInput, TheSeparatorsAreTheFormats) {
+  const NumberFormat comma{',', '.'};
+  EXPECT_EQ(parse_number("1.234,50", comma), 1234.5);
+  EXPECT_EQ(parse_number("1234,5", comma), 1234.5);
+  EXPECT_EQ(parse_number("-$0,25", comma), -0.25);
+  for (const char* bad : {"1234.50", "1,234.50", "1.23,4", "1,2,3"}) EXPECT_FALSE(parse_number(bad, comma)) << bad;
+}
+
 }  // namespace
 }  // namespace inv::rt

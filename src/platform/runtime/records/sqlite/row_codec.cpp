@@ -125,9 +125,26 @@ bool stored_as(sqlite3_stmt* s, int c, const FieldDef& f, const void* record, st
     const unsigned char* t = sqlite3_column_text(s, c);
     return n == scratch.size() && (n == 0 || std::memcmp(t, scratch.data(), n) == 0);
   };
+  // Stored text that the buffer cannot hold as it is (a character outside its
+  // code page, more than the field's width) reads into it altered; a buffer
+  // that still holds what the read gave was not edited, and the stored text
+  // stays as it is.
+  auto bytes = [&] { return sqlite3_column_text(s, c); };
+  auto size = [&] { return static_cast<std::size_t>(sqlite3_column_bytes(s, c)); };
   switch (f.type) {
-    case FieldType::String: return same_text(clipped(p, f));
-    case FieldType::Memo: return same_text(*reinterpret_cast<const std::string*>(p));
+    case FieldType::String: {
+      if (same_text(clipped(p, f))) return true;
+      std::string as_read(static_cast<std::size_t>(f.size), ' ');
+      utf8_into_field(as_read.data(), as_read.size(), bytes(), size());
+      return std::memcmp(as_read.data(), p, as_read.size()) == 0;
+    }
+    case FieldType::Memo: {
+      const std::string& text = *reinterpret_cast<const std::string*>(p);
+      if (same_text(text)) return true;
+      std::string as_read = utf8_to_text(bytes(), size());
+      if (as_read.size() > static_cast<std::size_t>(f.size)) as_read.resize(static_cast<std::size_t>(f.size));
+      return as_read == text;
+    }
     case FieldType::Real: return sqlite3_column_double(s, c) == *reinterpret_cast<const double*>(p);
     case FieldType::Decimal:
       return sqlite3_column_double(s, c) ==

@@ -48,7 +48,9 @@ Failure SqliteTable::rewrite(int32_t pointer) {
   // memo, holds its key alone: it keeps its entry while no part of the key
   // changes. The index of a key that allows duplicates carries every column
   // (table_shape.h), so any change moves its entry. A rewrite that changes
-  // nothing writes nothing. The record stored is the buffer all the same.
+  // nothing writes nothing. The record stored is the buffer all the same, but
+  // for text the buffer could not hold as stored and still holds as it was
+  // read (stored_as).
   Failure f;
   sqlite3_stmt* stored = statement(BY_POINTER, [&] { return schema_.by_pointer_sql(); }, f);
   if (!stored) return f;
