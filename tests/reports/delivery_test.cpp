@@ -1,17 +1,20 @@
-// One copy to a command, a device or a disk file, in the encoding each takes;
-// a PDF read back page by page.
+// One copy to a command, a device or a disk file, in the encoding each takes,
+// read from the work file block by block; a PDF read back page by page; a
+// copy stopped on the way leaves nothing behind and ends its command.
 #include "reports/routing/delivery.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "reports/routing/pdf.h"
-#include "reports/routing/report_text.h"
 #include "reports/routing_fixture.h"
+#include "platform/runtime/keyboard/keys.h"
 #include "support/harness.h"
 #include "support/tmux.h"
 
@@ -52,15 +55,42 @@ Destination device(std::string path) {
 
 DiskTarget target(const std::string& name) { return disk_target(name, ""); }
 
+constexpr const char* WORK_FILE = "ZUV1234.TMP";
+
+// The files in the working directory but the ports file every test folder has.
+std::set<std::string> names_here() {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator("."))
+    if (e.path().filename() != "ports.txt") names.insert(e.path().filename().string());
+  return names;
+}
+
+// A work file of `blocks` whole blocks of report lines.
+std::string long_report(int blocks) {
+  std::string text;
+  for (int n = 0; text.size() < blocks * OutputBlocks::BLOCK; ++n) text += "\rline " + std::to_string(n) + "\r\n";
+  return text.substr(0, blocks * OutputBlocks::BLOCK);
+}
+
 class DeliveryTest : public ::testing::Test {
  protected:
+  void SetUp() override { write_file(WORK_FILE, report_); }
+  Delivery send(const std::string& port, const Destination& d) {
+    OutputBlocks file(WORK_FILE);
+    return send_to_port(port, d, file, "Printing copy 1 of 1 on " + port + "...");
+  }
+  Delivery copy(const std::string& name) {
+    OutputBlocks file(WORK_FILE);
+    return write_disk_copy(target(name), file);
+  }
+
   test::TempDir dir_;
   const std::string report_ = test::three_page_report();
 };
 
 TEST_F(DeliveryTest, ACommandGetsItsArgumentsAndTheReportAsUtf8WithItsControlBytes) {
   test::write_recording_command("rec");
-  const Delivery d = send_to_port("LPT1", command({"./rec", "-o", "cpi=18", "a b$(x)", "*"}), report_);
+  const Delivery d = send("LPT1", command({"./rec", "-o", "cpi=18", "a b$(x)", "*"}));
   EXPECT_TRUE(d.ok) << d.message;
   ASSERT_EQ(test::recorded_calls(), 1);
   EXPECT_EQ(test::recorded_argv(1), (std::vector<std::string>{"-o", "cpi=18", "a b$(x)", "*"}));
@@ -71,57 +101,61 @@ TEST_F(DeliveryTest, ACommandGetsItsArgumentsAndTheReportAsUtf8WithItsControlByt
 TEST_F(DeliveryTest, AFailingCommandSaysItsExitStatusAndWhatItWrote) {
   test::write_recording_command("rec");
   write_file("fail", "lp: The printer or class does not exist.\n\n");
-  const Delivery d = send_to_port("LPT1", command({"./rec"}), report_);
+  const Delivery d = send("LPT1", command({"./rec"}));
   EXPECT_FALSE(d.ok);
   EXPECT_EQ(d.message, "LPT1: rec ended with exit status 1.\nlp: The printer or class does not exist.");
-  const Delivery missing = send_to_port("LPT2", command({"no-such-lp-here"}), report_);
+  const Delivery missing = send("LPT2", command({"no-such-lp-here"}));
   EXPECT_FALSE(missing.ok);
   EXPECT_EQ(missing.message, "LPT2: no-such-lp-here cannot be started: No such file or directory.");
 }
 
 TEST_F(DeliveryTest, APortWithoutDestinationIsNotSetUp) {
-  const Delivery none = send_to_port("LPT2", Destination{}, report_);
+  const Delivery none = send("LPT2", Destination{});
   EXPECT_FALSE(none.ok);
   EXPECT_EQ(none.message, "LPT2 is not set up. Give it a destination in the file ports.txt (F1 tells how).");
   Destination bad;
   bad.problem = "the device has no path";
-  EXPECT_EQ(send_to_port("COM1", bad, report_).message,
+  EXPECT_EQ(send("COM1", bad).message,
             "COM1 is not set up: in ports.txt, the device has no path. Give it a destination in the file ports.txt "
             "(F1 tells how).");
 }
 
-TEST_F(DeliveryTest, ADeviceGetsTheBytesUnchanged) {
-  write_file("lp0", "");
-  EXPECT_TRUE(send_to_port("LPT3", device("lp0"), report_).ok);
-  EXPECT_EQ(read_file("lp0"), report_);
+TEST_F(DeliveryTest, ADeviceGetsTheBytesUnchangedAndAFileStandingInForItEveryCopyInTurn) {
+  write_file("lp0", "earlier|");
+  EXPECT_TRUE(send("LPT3", device("lp0")).ok);
+  EXPECT_EQ(read_file("lp0"), "earlier|" + report_);
+  EXPECT_TRUE(send("LPT3", device("lp0")).ok);
+  EXPECT_EQ(read_file("lp0"), "earlier|" + report_ + report_);
 
-  const Delivery missing = send_to_port("LPT3", device("usb/lp0"), report_);
+  const Delivery missing = send("LPT3", device("usb/lp0"));
   EXPECT_EQ(missing.message, "LPT3: the device usb/lp0 cannot be opened: No such file or directory.");
   EXPECT_FALSE(fs::exists("usb/lp0"));
   // A device nobody reads from is refused at once rather than waited for.
   ASSERT_EQ(mkfifo("fifo", 0600), 0);
-  const Delivery unread = send_to_port("COM1", device("fifo"), report_);
+  const Delivery unread = send("COM1", device("fifo"));
   EXPECT_EQ(unread.message, "COM1: the device fifo cannot be opened: No such device or address.");
 }
 
-TEST_F(DeliveryTest, ADiskFileGetsUtf8AndReplacesAnOldFileKeepingItsPermissions) {
-  EXPECT_TRUE(write_disk_copy(target("a b$(x).txt"), report_).ok);
+TEST_F(DeliveryTest, ADiskFileGetsUtf8ForItsOwnerAloneAndReplacesAnOldFileKeepingItsPermissions) {
+  EXPECT_TRUE(copy("a b$(x).txt").ok);
   EXPECT_EQ(read_file("a b$(x).txt"), utf8(report_));
+  EXPECT_EQ(fs::status("a b$(x).txt").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
   write_file("old.txt", "old text");
   fs::permissions("old.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink("old.txt", "link.txt");
-  EXPECT_TRUE(write_disk_copy(target("link.txt"), report_).ok);
+  EXPECT_TRUE(copy("link.txt").ok);
   EXPECT_EQ(read_file("old.txt"), utf8(report_));
   EXPECT_TRUE(fs::is_symlink("link.txt"));
   EXPECT_EQ(fs::status("old.txt").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  // Nothing but the copies is left in the folder.
-  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+  // Nothing but the work file, the copies and the link is left in the folder
+  // (beside the tests' own ports file).
+  EXPECT_EQ(names_here(), (std::set<std::string>{WORK_FILE, "a b$(x).txt", "old.txt", "link.txt"}));
 }
 
 TEST_F(DeliveryTest, ADiskFileThatCannotBeCreatedSaysWhy) {
-  const Delivery d = write_disk_copy(target("nosuch/x.txt"), report_);
+  const Delivery d = copy("nosuch/x.txt");
   EXPECT_FALSE(d.ok);
   EXPECT_EQ(d.message, "The file nosuch/x.txt cannot be created: No such file or directory.");
 }
@@ -166,7 +200,7 @@ bool have_poppler() { return test::run_command({"pdftotext", "-v"}) == 0; }
 
 TEST_F(DeliveryTest, APdfHasAPageForEveryPrintedPageWithTheReportsText) {
   if (!have_poppler()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-  ASSERT_TRUE(write_disk_copy(target("Claim.PDF"), report_).ok);
+  ASSERT_TRUE(copy("Claim.PDF").ok);
   ASSERT_EQ(read_file("Claim.PDF").substr(0, 5), "%PDF-");
   ASSERT_EQ(pdf_pages("Claim.PDF"), 3);
   const auto pages = test::three_page_lines();
@@ -181,11 +215,85 @@ TEST_F(DeliveryTest, APrintedPageLongerThanASheetGoesOnOverTheNext) {
   if (!have_poppler()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
   std::string long_page;
   for (int i = 1; i <= PDF_LINES + 4; ++i) long_page += "line " + std::to_string(i) + "\r\n";
-  write_file("long.pdf", make_pdf(read_report_text(long_page + "\x0c" "next\r\n"), "long").bytes);
+  write_file(WORK_FILE, long_page + "\x0c" "next\r\n");
+  ASSERT_TRUE(copy("long.pdf").ok);
   EXPECT_EQ(pdf_pages("long.pdf"), 3);
   EXPECT_EQ(pdf_page_lines("long.pdf", 2), (std::vector<std::string>{"line 67", "line 68", "line 69", "line 70"}));
-  write_file("empty.pdf", make_pdf(read_report_text(""), "empty").bytes);
+  write_file(WORK_FILE, "");
+  ASSERT_TRUE(copy("empty.pdf").ok);
   EXPECT_EQ(pdf_pages("empty.pdf"), 1);
+}
+
+TEST_F(DeliveryTest, AMissingWorkFileIsNamed) {
+  fs::remove(WORK_FILE);
+  const Delivery d = copy("x.txt");
+  EXPECT_FALSE(d.ok);
+  EXPECT_EQ(d.message, "The file ZUV1234.TMP cannot be read: No such file or directory.");
+  EXPECT_FALSE(fs::exists("x.txt"));
+  const Delivery p = send("LPT1", command({"cat"}));
+  EXPECT_EQ(p.message, d.message);
+}
+
+TEST_F(DeliveryTest, AWorkFileThatIsANamedPipeIsRefusedAtOnce) {
+  fs::remove(WORK_FILE);
+  ASSERT_EQ(mkfifo(WORK_FILE, 0600), 0);
+  const Delivery d = copy("x.txt");
+  EXPECT_EQ(d.message, "The file ZUV1234.TMP cannot be read: it is a named pipe (FIFO), not a file.");
+}
+
+// Esc while a copy of several blocks is on its way.
+class StoppedDelivery : public DeliveryTest {
+ protected:
+  void SetUp() override { write_file(WORK_FILE, long_report(3)); }
+  test::Headless h_;
+};
+
+TEST_F(StoppedDelivery, ACopyStoppedLeavesNoFileAndAnOldOneAsItWas) {
+  for (const char* name : {"new.txt", "new.pdf"}) {
+    h_.script().key(keys::ESC);
+    const Delivery d = copy(name);
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(d.message, std::string("The copy was stopped; nothing was written to ") + name + ".");
+  }
+  write_file("old.txt", "old text");
+  h_.script().key(keys::ESC);
+  const Delivery d = copy("old.txt");
+  EXPECT_FALSE(d.ok);
+  EXPECT_EQ(read_file("old.txt"), "old text");
+  EXPECT_EQ(names_here(), (std::set<std::string>{WORK_FILE, "old.txt"}));
+}
+
+TEST_F(StoppedDelivery, ACommandStoppedIsEnded) {
+  // It takes nothing: the watch, not the end of the input, stops it.
+  h_.script().key(keys::ESC);
+  const auto start = std::chrono::steady_clock::now();
+  const Delivery d = send("LPT1", command({"sleep", "20"}));
+  EXPECT_FALSE(d.ok);
+  EXPECT_EQ(d.message, "LPT1: printing was stopped and sleep was ended.");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST_F(StoppedDelivery, ADeviceStopped) {
+  write_file("lp0", "");
+  h_.script().key(keys::ESC);
+  const Delivery d = send("LPT3", device("lp0"));
+  EXPECT_EQ(d.message, "LPT3: printing was stopped.");
+  EXPECT_EQ(fs::file_size("lp0"), OutputBlocks::BLOCK) << "the first block went before Esc was seen";
+}
+
+TEST_F(DeliveryTest, AProgressBoxShowsWhileACopyIsOnItsWay) {
+  write_file(WORK_FILE, long_report(2));
+  test::Headless h;
+  // The box as the copy asks for keys between its blocks.
+  h.script().check([] {
+    EXPECT_TRUE(test::Headless::screen_has("Copying to big.txt")) << test::Headless::dump();
+    EXPECT_TRUE(test::Headless::screen_has("50 %")) << test::Headless::dump();
+    EXPECT_TRUE(test::Headless::screen_has("Esc or Ctrl+C stops it.")) << test::Headless::dump();
+  });
+  EXPECT_TRUE(copy("big.txt").ok);
+  EXPECT_TRUE(h.script().done());
+  EXPECT_EQ(read_file("big.txt"), long_report(2));
+  EXPECT_FALSE(test::Headless::screen_has("Copying to big.txt")) << "the box closes";
 }
 
 }  // namespace

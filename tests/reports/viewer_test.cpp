@@ -34,6 +34,12 @@ std::string paged_file() {
   return f;
 }
 
+// The file written in the working directory, then viewed.
+void view(const std::string& name, const std::string& bytes) {
+  test::write_file(name, bytes);
+  view_file(name);
+}
+
 std::string top_line() { return Headless::row_text(2); }
 std::string status_line() { return Headless::row_text(25).substr(0, 40); }
 
@@ -83,6 +89,7 @@ const Keys KEYS[] = {
 class ViewerKeys : public ::testing::TestWithParam<Keys> {};
 
 TEST_P(ViewerKeys, MoveTheView) {
+  test::TempDir dir;
   Headless h;
   const Keys& k = GetParam();
   for (int key : k.keys) h.script().key(key);
@@ -91,7 +98,7 @@ TEST_P(ViewerKeys, MoveTheView) {
     EXPECT_EQ(rt::clip(status_line()), k.status);
   });
   h.script().key(keys::ESC);
-  EXPECT_TRUE(h.run([] { view_text("ZUV1234.TMP", paged_file()); }));
+  EXPECT_TRUE(h.run([] { view("ZUV1234.TMP", paged_file()); }));
   EXPECT_TRUE(h.script().done());
 }
 
@@ -99,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Each, ViewerKeys, ::testing::ValuesIn(KEYS),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Viewer, TheWholeScreenWithTitleTextAndStatus) {
+  test::TempDir dir;
   Headless h;
   h.script().check([] {
     EXPECT_EQ(Headless::text(1, 1, 20), " View: ZUV1234.TMP  ");
@@ -115,11 +123,12 @@ TEST(Viewer, TheWholeScreenWithTitleTextAndStatus) {
   });
   h.script().key(keys::CTRL_RIGHT).check([] { EXPECT_EQ(Headless::text(2, 78, 3), "END"); });
   h.script().key(keys::CTRL_ESC);  // F7
-  EXPECT_TRUE(h.run([] { view_text("ZUV1234.TMP", paged_file()); }));
+  EXPECT_TRUE(h.run([] { view("ZUV1234.TMP", paged_file()); }));
   EXPECT_TRUE(h.script().done());
 }
 
 TEST(Viewer, ControlBytesAreHiddenAndALoneCarriageReturnIgnored) {
+  test::TempDir dir;
   Headless h;
   h.script().check([] {
     EXPECT_EQ(Headless::row_text(2), "Head bold");
@@ -128,7 +137,7 @@ TEST(Viewer, ControlBytesAreHiddenAndALoneCarriageReturnIgnored) {
     EXPECT_EQ(Headless::row_text(5), "next");
   });
   h.script().key(keys::ESC);
-  EXPECT_TRUE(h.run([] { view_text("x", "\r\x1b@\x0fHead \x1b" "Ebold\r\n\ra\rb\x01\xC9\xCD\xBB\r\n\x0c\rnext\r\n"); }));
+  EXPECT_TRUE(h.run([] { view("x", "\r\x1b@\x0fHead \x1b" "Ebold\r\n\ra\rb\x01\xC9\xCD\xBB\r\n\x0c\rnext\r\n"); }));
 }
 
 // Alt+F, the text, Enter.
@@ -139,6 +148,7 @@ void find(test::Script& s, const std::string& text) {
 }
 
 TEST(ViewerSearch, FindsAgainWithF3AndGoesOnFromTheTop) {
+  test::TempDir dir;
   Headless h;
   find(h.script(), "LINE 2");  // letter case does not matter
   h.script().check([] {
@@ -159,11 +169,12 @@ TEST(ViewerSearch, FindsAgainWithF3AndGoesOnFromTheTop) {
     EXPECT_EQ(Headless::text(25, 41, 20), "Went on from the top");
   });
   h.script().key(keys::ESC);
-  EXPECT_TRUE(h.run([] { view_text("ZUV1234.TMP", paged_file()); }));
+  EXPECT_TRUE(h.run([] { view("ZUV1234.TMP", paged_file()); }));
   EXPECT_TRUE(h.script().done());
 }
 
 TEST(ViewerSearch, ATextThatIsNotThereSaysSo) {
+  test::TempDir dir;
   Headless h;
   find(h.script(), "p4");
   h.script().check([&] {
@@ -174,11 +185,12 @@ TEST(ViewerSearch, ATextThatIsNotThereSaysSo) {
   // Esc in the search box looks for nothing.
   h.script().key(keys::alt('F')).key(keys::ESC).check([] { EXPECT_EQ(top_line(), "p1 line 01"); });
   h.script().key(keys::ESC);
-  EXPECT_TRUE(h.run([] { view_text("ZUV1234.TMP", paged_file()); }));
+  EXPECT_TRUE(h.run([] { view("ZUV1234.TMP", paged_file()); }));
   EXPECT_TRUE(h.script().done());
 }
 
 TEST(ViewerSearch, AMatchOffTheRightEdgeScrollsItIntoView) {
+  test::TempDir dir;
   Headless h;
   find(h.script(), "end");
   h.script().check([] {
@@ -186,7 +198,7 @@ TEST(ViewerSearch, AMatchOffTheRightEdgeScrollsItIntoView) {
     EXPECT_NE(rt::clip(status_line()).find("Page 2 of 3   Line 5   Column"), std::string::npos) << status_line();
   });
   h.script().key(keys::ESC);
-  EXPECT_TRUE(h.run([] { view_text("ZUV1234.TMP", paged_file()); }));
+  EXPECT_TRUE(h.run([] { view("ZUV1234.TMP", paged_file()); }));
 }
 
 TEST(Saa2scrn, ViewsTheOutputFileAndSaysWhenItCannotBeRead) {

@@ -1,6 +1,6 @@
 #include "platform/kit/file_manager.h"
 #include "platform/kit/programs.h"
-#include "platform/runtime/dos/dos.h"
+#include "platform/runtime/dos/child_programs.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/screen/window.h"
 

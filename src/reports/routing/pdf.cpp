@@ -2,12 +2,15 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
+#include "platform/runtime/dos/regular_files.h"
 #include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
 
@@ -32,27 +35,15 @@ constexpr const char* VERTICAL_LINE = "\u2502";  // │ spans the font's whole l
 Paper paper() {
   std::string name;
   if (const char* env = std::getenv("PAPERSIZE")) name = env;
-  std::ifstream conf("/etc/papersize");
-  for (std::string line; name.empty() && std::getline(conf, line);) {
+  std::string conf;
+  if (name.empty()) rt::read_regular("/etc/papersize", conf);
+  std::istringstream lines(conf);
+  for (std::string line; name.empty() && std::getline(lines, line);) {
     std::istringstream words(line);
     if (words >> name && name.front() == '#') name.clear();
   }
   return rt::equal_nocase(name, "letter") ? LETTER : A4;
 }
-
-cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-struct Surface {
-  cairo_surface_t* surface;
-  cairo_t* cr;
-  ~Surface() {
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-  }
-};
 
 // Scales the font so that a character is one cell wide and a box line one
 // line high: box lines join across cells and lines.
@@ -74,33 +65,76 @@ double set_cell_font(cairo_t* cr) {
 
 }  // namespace
 
-Pdf make_pdf(const ReportText& text, const std::string& title) {
-  Pdf pdf;
-  const Paper p = paper();
-  Surface s{cairo_pdf_surface_create_for_stream(append, &pdf.bytes, p.width, p.height), nullptr};
-  cairo_pdf_surface_set_metadata(s.surface, CAIRO_PDF_METADATA_TITLE, rt::cp437_to_utf8(title).c_str());
-  cairo_pdf_surface_set_metadata(s.surface, CAIRO_PDF_METADATA_CREATOR, "inv");
-  s.cr = cairo_create(s.surface);
-  const double ascent = set_cell_font(s.cr);
-  const double left = (p.width - BLOCK_WIDTH) / 2;
-  cairo_set_source_rgb(s.cr, 0, 0, 0);
-  for (const PageLines& page : text.pages) {
-    // An empty page is still a sheet; a long one takes more than one.
-    for (std::size_t first = 0; first == 0 || first < page.size(); first += PDF_LINES) {
-      const std::size_t end = std::min(page.size(), first + PDF_LINES);
-      for (std::size_t i = first; i < end; ++i) {
-        const std::string line = rt::clip(page[i]);
-        if (line.empty()) continue;
-        cairo_move_to(s.cr, left, MARGIN + static_cast<double>(i - first) * LINE_PITCH + ascent);
-        cairo_show_text(s.cr, rt::cp437_to_utf8(line).c_str());
+struct PdfWriter::Surface {
+  int fd;
+  int write_error = 0;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  double ascent = 0, left = 0;
+  int lines = 0;  // on the sheet being drawn
+
+  static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
+    auto* s = static_cast<Surface*>(closure);
+    while (length > 0) {
+      const ssize_t n = ::write(s->fd, data, length);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        s->write_error = n < 0 ? errno : EIO;
+        return CAIRO_STATUS_WRITE_ERROR;
       }
-      cairo_show_page(s.cr);
+      data += n;
+      length -= static_cast<unsigned int>(n);
     }
+    return CAIRO_STATUS_SUCCESS;
   }
-  cairo_surface_finish(s.surface);
-  if (cairo_status_t st = cairo_surface_status(s.surface); st != CAIRO_STATUS_SUCCESS)
-    pdf.error = cairo_status_to_string(st);
-  return pdf;
+  ~Surface() {
+    if (cr) cairo_destroy(cr);
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
+PdfWriter::PdfWriter(int fd, const std::string& title) : s_(std::make_unique<Surface>()) {
+  s_->fd = fd;
+  const Paper p = paper();
+  s_->surface = cairo_pdf_surface_create_for_stream(Surface::write, s_.get(), p.width, p.height);
+  cairo_pdf_surface_set_metadata(s_->surface, CAIRO_PDF_METADATA_TITLE, rt::cp437_to_utf8(title).c_str());
+  cairo_pdf_surface_set_metadata(s_->surface, CAIRO_PDF_METADATA_CREATOR, "inv");
+  s_->cr = cairo_create(s_->surface);
+  s_->ascent = set_cell_font(s_->cr);
+  s_->left = (p.width - BLOCK_WIDTH) / 2;
+  cairo_set_source_rgb(s_->cr, 0, 0, 0);
+}
+
+PdfWriter::~PdfWriter() = default;
+
+void PdfWriter::line(const std::string& cp437) {
+  // A printed page longer than a sheet goes on over the next.
+  if (s_->lines == PDF_LINES) page();
+  const std::string text = rt::clip(cp437);
+  if (!text.empty()) {
+    cairo_move_to(s_->cr, s_->left, MARGIN + s_->lines * LINE_PITCH + s_->ascent);
+    cairo_show_text(s_->cr, rt::cp437_to_utf8(text).c_str());
+  }
+  ++s_->lines;
+}
+
+void PdfWriter::page() {
+  cairo_show_page(s_->cr);
+  s_->lines = 0;
+}
+
+bool PdfWriter::failed() const {
+  return s_->write_error != 0 || cairo_surface_status(s_->surface) != CAIRO_STATUS_SUCCESS;
+}
+
+std::string PdfWriter::finish() {
+  // An empty page is still a sheet.
+  cairo_show_page(s_->cr);
+  cairo_surface_finish(s_->surface);
+  if (s_->write_error) return std::strerror(s_->write_error);
+  if (cairo_status_t st = cairo_surface_status(s_->surface); st != CAIRO_STATUS_SUCCESS)
+    return cairo_status_to_string(st);
+  return {};
 }
 
 }  // namespace inv::reports

@@ -147,6 +147,19 @@ int Keyboard::read_key_if_any() {
   return *k;
 }
 
+bool Keyboard::stop_requested() {
+  if (ending_) return true;
+  if (!source_) return false;
+  while (auto e = source_->poll(0)) {
+    if (e->kind == InputEvent::Kind::Break) return true;
+    if (auto k = translate(*e)) {
+      if (*k == keys::ESC || *k == keys::CTRL_ESC) return true;
+      typed_.push_back(*k);
+    }
+  }
+  return false;
+}
+
 bool Keyboard::wait_for_key_ms(int ms) {
   if (ending_) return false;
   int64_t end = clock().monotonic_ms() + ms;

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/runtime/dos/dos.h"
+#include "platform/runtime/dos/child_programs.h"
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/terminal/terminal_charset.h"
 #include "platform/runtime/terminal/terminal_description.h"
@@ -180,7 +180,7 @@ bool Terminal::start(std::string* error) {
   set_display(display_.get());
   keyboard().set_source(input_.get());
   keyboard().set_mouse_present(true);
-  set_child_hooks([this] { suspend(); }, [this] { resume(); });
+  set_child_hooks({[this] { suspend(); }, [this] { resume(); }, [] { return terminal_signals::ending_requested(); }});
   started_ = true;
   return true;
 }
@@ -195,7 +195,7 @@ void Terminal::stop() {
     write_all(bytes);
     tcsetattr(in_fd_, TCSANOW, &modes_->saved);
   }
-  set_child_hooks(nullptr, nullptr);
+  set_child_hooks({});
   terminal_signals::disarm();
   terminal_signals::uninstall();
   if (&rt::display() == display_.get()) set_display(nullptr);

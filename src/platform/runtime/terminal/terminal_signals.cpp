@@ -29,6 +29,7 @@ size_t restore_length = 0;
 int restore_fd = -1;
 termios restore_modes;
 volatile sig_atomic_t armed = 0;
+volatile sig_atomic_t ending = 0;
 std::terminate_handler previous_terminate = nullptr;
 
 void notify(int sig) {
@@ -38,6 +39,7 @@ void notify(int sig) {
            : sig == SIGTSTP  ? STOP
            : sig == SIGCONT  ? CONTINUE
                              : TERMINATE;
+  if (c == TERMINATE) ending = 1;
   if (pipe_fds[1] >= 0) {
     ssize_t ignored = write(pipe_fds[1], &c, 1);
     (void)ignored;
@@ -63,6 +65,7 @@ void on_exit() { restore_now(); }
 
 int install(std::string* error) {
   if (pipe_fds[0] >= 0) return pipe_fds[0];
+  ending = 0;
   if (pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) {
     *error = std::string("inv cannot set up its signal pipe: ") + std::strerror(errno);
     return -1;
@@ -113,6 +116,8 @@ void set_restore(int fd, const std::string& sequence, const termios& modes) {
 }
 
 void disarm() { armed = 0; }
+
+bool ending_requested() { return ending != 0; }
 
 void stop_process() {
   struct sigaction dfl {}, ours {};
