@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -222,6 +224,31 @@ TEST_F(DeliveryTest, APrintedPageLongerThanASheetGoesOnOverTheNext) {
   write_file(WORK_FILE, "");
   ASSERT_TRUE(copy("empty.pdf").ok);
   EXPECT_EQ(pdf_pages("empty.pdf"), 1);
+}
+
+// The first lp on PATH, "" when there is none.
+std::string lp_on_path() {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "");
+  for (std::string d; std::getline(dirs, d, ':');)
+    if (!d.empty() && ::access((fs::path(d) / "lp").c_str(), X_OK) == 0) return (fs::path(d) / "lp").string();
+  return {};
+}
+
+// The one test that means to print on a new folder's LPT1: it reaches the
+// run's recording lp (tests/spooler), which records it in a file of its own.
+TEST_F(DeliveryTest, ANewFoldersLpt1PrintsThroughLp) {
+  const char* spooler = std::getenv("INV_TEST_SPOOLER");
+  if (!spooler) GTEST_SKIP() << "only under ctest, with the run's recording lp first on PATH";
+  ASSERT_EQ(lp_on_path(), (fs::path(spooler) / "bin" / "lp").string()) << "lp would be the system's";
+  fs::remove("ports.txt");
+  const Destination lpt1 = load_ports().table[0];
+  ASSERT_EQ(setenv("INV_TEST_LP_RECORD", fs::absolute("lp-record").c_str(), 1), 0);
+  const Delivery d = send("LPT1", lpt1);
+  unsetenv("INV_TEST_LP_RECORD");
+  EXPECT_TRUE(d.ok) << d.message;
+  const std::string input = utf8(report_);
+  EXPECT_EQ(read_file("lp-record"), "call -o cpi=18 -o lpi=7\n" + std::to_string(input.size()) + "\n" + input + "\n");
 }
 
 TEST_F(DeliveryTest, AMissingWorkFileIsNamed) {
