@@ -246,6 +246,11 @@ Terminal& terminal() {
   return t;
 }
 
+bool terminal_gone(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 bool start_terminal(std::string* error) { return terminal().start(error); }
 void stop_terminal() { terminal().stop(); }
 
