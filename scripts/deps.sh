@@ -4,9 +4,11 @@
 # Usage: scripts/deps.sh run|test|bench
 set -euo pipefail
 
-# cairo writes the PDF copies of reports in DejaVu Sans Mono; the tests read
-# them back with poppler's pdftotext.
-run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev libcairo2-dev fonts-dejavu-core)
+# The PDF copies of reports embed DejaVu Sans Mono, found by fontconfig and
+# read by FreeType, their pages deflated by zlib; the tests read them back
+# with poppler's pdftotext.
+run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev libfontconfig-dev libfreetype-dev zlib1g-dev
+  fonts-dejavu-core)
 test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3 poppler-utils)
 
 want=("${run_pkgs[@]}")

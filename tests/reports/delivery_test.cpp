@@ -17,6 +17,7 @@
 #include "reports/routing/pdf.h"
 #include "reports/routing_fixture.h"
 #include "platform/runtime/keyboard/keys.h"
+#include "platform/runtime/values/cp437.h"
 #include "support/harness.h"
 #include "support/tmux.h"
 
@@ -213,12 +214,64 @@ TEST_F(DeliveryTest, APdfHasAPageForEveryPrintedPageWithTheReportsText) {
   EXPECT_NE(fonts.find("DejaVuSansMono"), std::string::npos) << fonts;
 }
 
+// Every object the cross-reference table lists starts where it says: a
+// reader that has to rebuild the table (as poppler does without a word) is
+// reading a damaged file.
+std::string xref_faults(const std::string& pdf) {
+  const std::size_t at = pdf.rfind("startxref\n");
+  if (at == std::string::npos) return "no startxref";
+  const std::size_t table = std::stoul(pdf.substr(at + 10));
+  std::istringstream in(pdf.substr(table));
+  std::string word;
+  int first = -1, count = 0;
+  if (!(in >> word >> first >> count) || word != "xref" || first != 0) return "no table at startxref";
+  in.ignore(1);
+  std::string faults;
+  for (int n = 0; n < count; ++n) {
+    char entry[21] = {};
+    in.read(entry, 20);
+    if (n == 0) continue;
+    const std::size_t offset = std::stoul(std::string(entry, 10));
+    if (pdf.compare(offset, std::to_string(n).size() + 6, std::to_string(n) + " 0 obj") != 0)
+      faults += "object " + std::to_string(n) + " is not at " + std::to_string(offset) + "; ";
+  }
+  return faults;
+}
+
+TEST_F(DeliveryTest, APdfKeepsEveryCharacterOfCodePage437AndItsTableOfObjects) {
+  if (!have_poppler()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  // Every character a page can show, 32 to a line: their glyphs' numbers hold
+  // every byte a PDF string must escape. (The characters they stand for are
+  // the code page's table, tested on its own.)
+  std::string file, expected;
+  for (int from = 32; from < 256; from += 32) {
+    std::string line;
+    for (int b = from; b < from + 32; ++b)
+      if (b != 127 && b != 255) line += static_cast<char>(b);  // a reader makes 255, a no-break space, a blank
+    file += line + "\r\n";
+    expected += rt::cp437_to_utf8(line) + "\n";
+  }
+  write_file(WORK_FILE, file);
+  ASSERT_TRUE(copy("all.pdf").ok);
+  EXPECT_EQ(xref_faults(read_file("all.pdf")), "");
+  std::string text;
+  ASSERT_EQ(test::run_command({"pdftotext", "-raw", "-enc", "UTF-8", "all.pdf", "-"}, &text), 0);
+  std::vector<std::string> got, want;
+  for (std::istringstream in(text); std::getline(in, file);)
+    if (!file.empty() && file != "\f") got.push_back(file);
+  for (std::istringstream in(expected); std::getline(in, file);) want.push_back(file);
+  ASSERT_EQ(got.size(), want.size()) << text;
+  for (std::size_t i = 0; i < want.size(); ++i)
+    EXPECT_EQ(got[i], want[i].substr(want[i].find_first_not_of(' '))) << "line " << i;
+}
+
 TEST_F(DeliveryTest, APrintedPageLongerThanASheetGoesOnOverTheNext) {
   if (!have_poppler()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
   std::string long_page;
   for (int i = 1; i <= PDF_LINES + 4; ++i) long_page += "line " + std::to_string(i) + "\r\n";
   write_file(WORK_FILE, long_page + "\x0c" "next\r\n");
   ASSERT_TRUE(copy("long.pdf").ok);
+  EXPECT_EQ(xref_faults(read_file("long.pdf")), "");
   EXPECT_EQ(pdf_pages("long.pdf"), 3);
   EXPECT_EQ(pdf_page_lines("long.pdf", 2), (std::vector<std::string>{"line 67", "line 68", "line 69", "line 70"}));
   write_file(WORK_FILE, "");

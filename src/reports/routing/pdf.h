@@ -1,10 +1,13 @@
 #pragma once
 // A PDF of a report, as the insurer is handed it: one PDF page a printed page,
-// each line in a condensed monospaced font (DejaVu Sans Mono) so that 133
-// columns and 66 lines fit A4 and Letter alike, code page 437 characters
-// (box lines, accents, ½) drawn as they show on the screen. A printed page
-// longer than 66 lines goes on over the next PDF page, as on a printer.
-// Written as it is read: each sheet goes out when it is full.
+// each line in a condensed monospaced font (DejaVu Sans Mono, embedded) so
+// that 133 columns and 66 lines fit A4 and Letter alike, code page 437
+// characters (box lines, accents, ½) drawn as they show on the screen, and
+// the text readable back (copied, searched). A printed page longer than 66
+// lines goes on over the next PDF page, as on a printer.
+// Written as it is read, in little memory whatever its length: each sheet
+// goes out compressed when it is full, and where each object starts is kept
+// in a temporary file, not in memory, until the end.
 #include <memory>
 #include <string>
 
@@ -29,8 +32,8 @@ class PdfWriter {
   std::string finish();
 
  private:
-  struct Surface;
-  std::unique_ptr<Surface> s_;
+  struct Document;
+  std::unique_ptr<Document> d_;
 };
 
 }  // namespace inv::reports
