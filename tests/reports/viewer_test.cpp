@@ -8,6 +8,7 @@
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/screen/window.h"
 #include "platform/runtime/values/strings.h"
+#include "reports/routing/output_blocks.h"
 #include "reports/routing/routing_procedures.h"
 #include "reports/routing_fixture.h"
 #include "support/harness.h"
@@ -199,6 +200,55 @@ TEST(ViewerSearch, AMatchOffTheRightEdgeScrollsItIntoView) {
   });
   h.script().key(keys::ESC);
   EXPECT_TRUE(h.run([] { view("ZUV1234.TMP", paged_file()); }));
+}
+
+// A report of many blocks, 2,000 pages of 40 lines, is read back from the
+// file for every view: the last page, page back, a search far behind.
+TEST(Viewer, AReportOfManyBlocksIsPagedThroughFromTheFile) {
+  test::TempDir dir;
+  Headless h;
+  std::string f;
+  for (int p = 1; p <= 2000; ++p) {
+    for (int l = 1; l <= 40; ++l) {
+      char line[32];
+      std::snprintf(line, sizeof line, "\rp%04d line %02d\r\n", p, l);
+      f += line;
+    }
+    f += "\x0c\r";
+  }
+  ASSERT_GT(f.size(), 8 * OutputBlocks::BLOCK);
+  const std::string rule_2000 = "\xC4\xC4\xC4 Page 2000 " + std::string(80 - 14, '\xC4');
+  const std::string rule_1999 = "\xC4\xC4\xC4 Page 1999 " + std::string(80 - 14, '\xC4');
+  // Nothing for the keyboard checks while the file is read through.
+  h.script().pause(1);
+  h.script().key(keys::END).check([] {
+    EXPECT_EQ(top_line(), "p2000 line 18") << Headless::dump();
+    EXPECT_EQ(Headless::row_text(24), "p2000 line 40");
+    EXPECT_EQ(rt::clip(status_line()), " Page 2000 of 2000   Line 18   Column 1");
+  });
+  h.script().key(keys::CTRL_PGUP).check([&] { EXPECT_EQ(top_line(), rule_2000); });
+  h.script().key(keys::CTRL_PGUP).check([&] { EXPECT_EQ(top_line(), rule_1999); });
+  find(h.script(), "p1000 line 07");
+  h.script().check([] {
+    EXPECT_EQ(top_line(), "p1000 line 07") << Headless::dump();
+    EXPECT_EQ(Headless::text(25, 41, 20), "Went on from the top");
+  });
+  h.script().key(keys::UP).check([] { EXPECT_EQ(top_line(), "p1000 line 06"); });
+  h.script().key(keys::ESC);
+  EXPECT_TRUE(h.run([&] { view("ZUV1234.TMP", f); }));
+  EXPECT_TRUE(h.script().done());
+}
+
+TEST(Viewer, EscWhileALongReportIsReadThroughLeavesWithoutViewing) {
+  test::TempDir dir;
+  Headless h;
+  std::string f;
+  while (f.size() < 3 * OutputBlocks::BLOCK) f += "\ra line of the report\r\n";
+  h.script().check([] { EXPECT_TRUE(Headless::screen_has("Reading ZUV1234.TMP...")) << Headless::dump(); });
+  h.script().key(keys::ESC);
+  EXPECT_TRUE(h.run([&] { view("ZUV1234.TMP", f); }));
+  EXPECT_TRUE(h.script().done());
+  EXPECT_FALSE(Headless::screen_has(" View: ")) << Headless::dump();
 }
 
 TEST(Saa2scrn, ViewsTheOutputFileAndSaysWhenItCannotBeRead) {
