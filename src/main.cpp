@@ -19,8 +19,9 @@ constexpr int RESTORE_WAIT_MS = 30000;
 
 int run_full_screen() {
   // Held while the program runs: a restore refuses to replace the files
-  // under it. A restore under way is waited for.
-  inv::shell::FolderLock lock = inv::shell::lock_for_program(".", RESTORE_WAIT_MS);
+  // under it. A restore under way is waited for, while the terminal is there.
+  inv::shell::FolderLock lock =
+      inv::shell::lock_for_program(".", RESTORE_WAIT_MS, [] { return inv::rt::terminal_gone(); });
   if (lock.busy()) {
     std::fprintf(stderr, "inv: a restore of this folder is under way; start inv again when it has ended.\n");
     return inv::shell::EXIT_SET_UP;

@@ -86,6 +86,9 @@ class RoutingE2E : public ::testing::Test {
     o.name = "inv-routing-e2e";
     o.command = "env PATH=" + lp_.dir().string() + ":/usr/bin:/bin TERM=xterm-256color " INV_BINARY " .";
     auto p = std::make_unique<inv::test::TmuxPane>(o);
+    // These tests print through lp as a new folder's ports file says: this
+    // folder's stand-in ports go before anything is printed.
+    fs::remove(p->dir() / "ports.txt");
     EXPECT_TRUE(p->wait_for("Help: Welcome")) << p->screen();
     p->keys({"Escape"});
     EXPECT_TRUE(p->wait_for("File: Sample")) << p->screen();

@@ -1,4 +1,5 @@
-// The ports file: its words, its lines, its first writing.
+// The ports file: its words, its lines, its first writing, what stands in
+// its place refused, and the defaults as the README shows them.
 #include "reports/routing/ports.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "support/harness.h"
 
@@ -91,7 +93,8 @@ TEST(PortsFile, ALaterLineForThePortWins) {
 
 TEST(PortsFile, WrittenOnFirstUseForTheOwnerOnlyThenReadAsItIs) {
   test::TempDir dir;
-  const PortTable first = load_ports();
+  std::filesystem::remove(PORTS_FILE);  // the tests' own stand-ins
+  const PortTable first = load_ports().table;
   ASSERT_TRUE(std::filesystem::exists(PORTS_FILE));
   struct stat st{};
   ASSERT_EQ(stat(PORTS_FILE, &st), 0);
@@ -102,7 +105,7 @@ TEST(PortsFile, WrittenOnFirstUseForTheOwnerOnlyThenReadAsItIs) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
 
   std::ofstream(PORTS_FILE) << "LPT2 device /dev/null\n";
-  const PortTable edited = load_ports();
+  const PortTable edited = load_ports().table;
   EXPECT_EQ(edited[0].kind, Destination::Kind::None);
   EXPECT_EQ(edited[1].path, "/dev/null");
 }
@@ -110,11 +113,55 @@ TEST(PortsFile, WrittenOnFirstUseForTheOwnerOnlyThenReadAsItIs) {
 TEST(PortsFile, AFolderThatCannotBeWrittenStillHasTheDefaults) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   test::TempDir dir;
+  std::filesystem::remove(PORTS_FILE);
   std::filesystem::permissions(".", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  const PortTable t = load_ports();
+  const PortTable t = load_ports().table;
   std::filesystem::permissions(".", std::filesystem::perms::owner_all);
   EXPECT_EQ(t[0].kind, Destination::Kind::Command);
   EXPECT_FALSE(std::filesystem::exists(PORTS_FILE));
+}
+
+// What stands where the ports file should be is refused at once, never
+// waited on (a named pipe without a writer would hold open() for ever) and
+// never taken for a missing file (whose defaults print on lp).
+TEST(PortsFile, ANamedPipeAFolderOrADeviceIsRefused) {
+  test::TempDir dir;
+  std::filesystem::remove(PORTS_FILE);
+  ASSERT_EQ(mkfifo(PORTS_FILE, 0600), 0);
+  Ports p = load_ports();
+  EXPECT_EQ(p.problem, "ports.txt cannot be read: it is a named pipe (FIFO), not a file.");
+  for (const Destination& d : p.table) EXPECT_EQ(d.kind, Destination::Kind::None);
+  std::filesystem::remove(PORTS_FILE);
+  std::filesystem::create_directory(PORTS_FILE);
+  EXPECT_EQ(load_ports().problem, "ports.txt cannot be read: it is a folder, not a file.");
+  std::filesystem::remove(PORTS_FILE);
+  std::filesystem::create_symlink("/dev/zero", PORTS_FILE);
+  EXPECT_EQ(load_ports().problem, "ports.txt cannot be read: it is a device, not a file.");
+}
+
+// The lines of the README's ports.txt that are not comments.
+std::vector<std::string> readme_ports_lines() {
+  const std::string readme = test::file_bytes(INV_SOURCE_DIR "/README.md");
+  const std::size_t heading = readme.find("## Printing and copying reports");
+  std::vector<std::string> lines;
+  if (heading == std::string::npos) return lines;
+  std::istringstream in(readme.substr(heading));
+  bool in_block = false;
+  for (std::string line; std::getline(in, line);) {
+    const bool indented = line.rfind("    ", 0) == 0;
+    if (in_block && !indented) break;
+    in_block = indented;
+    if (indented && line.find('#') != 4) lines.push_back(line.substr(4));
+  }
+  return lines;
+}
+
+TEST(PortsFile, TheReadmeShowsTheDefaultsAsTheyAreWritten) {
+  std::vector<std::string> written;
+  std::istringstream in(default_ports_text());
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line.front() != '#') written.push_back(line);
+  EXPECT_EQ(readme_ports_lines(), written);
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ namespace fs = std::filesystem;
 using test::Headless;
 
 // The print-job form stands at screen row 5, column 5; the copy form at row 9.
+// A key that prints is followed by a pause: a print command that takes its
+// time is watched for Esc and Ctrl+C, and the watch must find none of the
+// keys and checks that come after it.
 constexpr int COPIES_ROW = 7, COPIES_COL = 49, DEVICE_ROW = 10, DEVICE_COL = 31;
 constexpr int NAME_ROW = 10, NAME_COL = 25;
 
@@ -85,7 +88,7 @@ TEST_F(RoutingScreens, TheMenuBoxWithItsTextChoicesAndButtons) {
 TEST_F(RoutingScreens, OneVisitViewsPrintsAndCopiesTheSameFileAndDeletesNothing) {
   s().key('s').check([] { EXPECT_TRUE(Headless::screen_has(" View: ZUV1234.TMP")) << Headless::dump(); });
   s().key(keys::ESC).check([] { EXPECT_EQ(Headless::text(9, 27, 28), "Direct the report output to:"); });
-  s().key('p').key(keys::CTRL_ENTER).check([] {
+  s().key('p').key(keys::CTRL_ENTER).pause(1).check([] {
     EXPECT_TRUE(Headless::screen_has("1 copy sent to LPT1.")) << Headless::dump();
   });
   s().key(keys::CTRL_ESC).key('d').text("copy.txt").key(keys::ENTER).check([] {
@@ -126,7 +129,7 @@ TEST_F(RoutingScreens, TheFirstPrintJobIsOneCopyOnLpt1WithEachDestinationBeside)
 }
 
 TEST_F(RoutingScreens, TwoCopiesOnLpt2RunTheCommandTwiceWithTheSameBytes) {
-  s().text("2").key(keys::ENTER).key(keys::DOWN).key(keys::ENTER);
+  s().text("2").key(keys::ENTER).key(keys::DOWN).key(keys::ENTER).pause(1);
   s().check([] { EXPECT_TRUE(Headless::screen_has("2 copies sent to LPT2.")) << Headless::dump(); });
   s().key(keys::CTRL_ESC);
   run(SAA_PJ);
@@ -150,9 +153,28 @@ TEST_F(RoutingScreens, TwoCopiesOnLpt2RunTheCommandTwiceWithTheSameBytes) {
 TEST_F(RoutingScreens, AFailedPrintSaysWhyAndPutsTheCursorOnCopies) {
   test::write_file("fail", "lp: Error - The printer or class does not exist.\n");
   s().key(keys::ENTER).check([&] { cursor_at(DEVICE_ROW, DEVICE_COL); });
-  s().key(keys::ENTER).check([] {
+  s().key(keys::ENTER).pause(1).check([] {
     EXPECT_TRUE(Headless::screen_has("LPT1: rec ended with exit status 1.")) << Headless::dump();
     EXPECT_TRUE(Headless::screen_has("lp: Error - The printer or class does not exist."));
+  });
+  s().key(keys::ENTER).check([&] {
+    cursor_at(COPIES_ROW, COPIES_COL);
+    EXPECT_FALSE(Headless::screen_has("sent to"));
+  });
+  s().key(keys::CTRL_ESC);
+  run(SAA_PJ);
+}
+
+TEST_F(RoutingScreens, EscEndsAPrintCommandThatDoesNotEndAndTheCursorGoesToCopies) {
+  test::write_file("ports.txt", "LPT1 command sleep 20\n");
+  // Esc comes while the command runs, and stops it.
+  s().key(keys::CTRL_ENTER).check([] {
+    EXPECT_TRUE(Headless::screen_has("Printing copy 1 of 1 on LPT1...")) << Headless::dump();
+    EXPECT_TRUE(Headless::screen_has("Esc or Ctrl+C stops it.")) << Headless::dump();
+  });
+  s().key(keys::ESC).pause(1).check([] {
+    EXPECT_TRUE(Headless::screen_has("LPT1: printing was stopped and sleep was ended.")) << Headless::dump();
+    EXPECT_FALSE(Headless::screen_has("Printing copy 1 of 1")) << "the box is gone";
   });
   s().key(keys::ENTER).check([&] {
     cursor_at(COPIES_ROW, COPIES_COL);

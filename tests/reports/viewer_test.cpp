@@ -8,6 +8,7 @@
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/screen/window.h"
 #include "platform/runtime/values/strings.h"
+#include "reports/routing/output_blocks.h"
 #include "reports/routing/routing_procedures.h"
 #include "reports/routing_fixture.h"
 #include "support/harness.h"
@@ -32,6 +33,12 @@ std::string paged_file() {
     f += "\x0c\r";
   }
   return f;
+}
+
+// The file written in the working directory, then viewed.
+void view(const std::string& name, const std::string& bytes) {
+  test::write_file(name, bytes);
+  view_file(name);
 }
 
 std::string top_line() { return Headless::row_text(2); }
@@ -83,6 +90,7 @@ const Keys KEYS[] = {
 class ViewerKeys : public ::testing::TestWithParam<Keys> {};
 
 TEST_P(ViewerKeys, MoveTheView) {
+  test::TempDir dir;
   Headless h;
   const Keys& k = GetParam();
   for (int key : k.keys) h.script().key(key);
@@ -91,7 +99,7 @@ TEST_P(ViewerKeys, MoveTheView) {
     EXPECT_EQ(rt::clip(status_line()), k.status);
   });
   h.script().key(keys::ESC);
-  EXPECT_TRUE(h.run([] { view_text("ZUV1234.TMP", paged_file()); }));
+  EXPECT_TRUE(h.run([] { view("ZUV1234.TMP", paged_file()); }));
   EXPECT_TRUE(h.script().done());
 }
 
@@ -99,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Each, ViewerKeys, ::testing::ValuesIn(KEYS),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Viewer, TheWholeScreenWithTitleTextAndStatus) {
+  test::TempDir dir;
   Headless h;
   h.script().check([] {
     EXPECT_EQ(Headless::text(1, 1, 20), " View: ZUV1234.TMP  ");
@@ -115,11 +124,12 @@ TEST(Viewer, TheWholeScreenWithTitleTextAndStatus) {
   });
   h.script().key(keys::CTRL_RIGHT).check([] { EXPECT_EQ(Headless::text(2, 78, 3), "END"); });
   h.script().key(keys::CTRL_ESC);  // F7
-  EXPECT_TRUE(h.run([] { view_text("ZUV1234.TMP", paged_file()); }));
+  EXPECT_TRUE(h.run([] { view("ZUV1234.TMP", paged_file()); }));
   EXPECT_TRUE(h.script().done());
 }
 
 TEST(Viewer, ControlBytesAreHiddenAndALoneCarriageReturnIgnored) {
+  test::TempDir dir;
   Headless h;
   h.script().check([] {
     EXPECT_EQ(Headless::row_text(2), "Head bold");
@@ -128,7 +138,7 @@ TEST(Viewer, ControlBytesAreHiddenAndALoneCarriageReturnIgnored) {
     EXPECT_EQ(Headless::row_text(5), "next");
   });
   h.script().key(keys::ESC);
-  EXPECT_TRUE(h.run([] { view_text("x", "\r\x1b@\x0fHead \x1b" "Ebold\r\n\ra\rb\x01\xC9\xCD\xBB\r\n\x0c\rnext\r\n"); }));
+  EXPECT_TRUE(h.run([] { view("x", "\r\x1b@\x0fHead \x1b" "Ebold\r\n\ra\rb\x01\xC9\xCD\xBB\r\n\x0c\rnext\r\n"); }));
 }
 
 // Alt+F, the text, Enter.
@@ -139,6 +149,7 @@ void find(test::Script& s, const std::string& text) {
 }
 
 TEST(ViewerSearch, FindsAgainWithF3AndGoesOnFromTheTop) {
+  test::TempDir dir;
   Headless h;
   find(h.script(), "LINE 2");  // letter case does not matter
   h.script().check([] {
@@ -159,11 +170,12 @@ TEST(ViewerSearch, FindsAgainWithF3AndGoesOnFromTheTop) {
     EXPECT_EQ(Headless::text(25, 41, 20), "Went on from the top");
   });
   h.script().key(keys::ESC);
-  EXPECT_TRUE(h.run([] { view_text("ZUV1234.TMP", paged_file()); }));
+  EXPECT_TRUE(h.run([] { view("ZUV1234.TMP", paged_file()); }));
   EXPECT_TRUE(h.script().done());
 }
 
 TEST(ViewerSearch, ATextThatIsNotThereSaysSo) {
+  test::TempDir dir;
   Headless h;
   find(h.script(), "p4");
   h.script().check([&] {
@@ -174,11 +186,12 @@ TEST(ViewerSearch, ATextThatIsNotThereSaysSo) {
   // Esc in the search box looks for nothing.
   h.script().key(keys::alt('F')).key(keys::ESC).check([] { EXPECT_EQ(top_line(), "p1 line 01"); });
   h.script().key(keys::ESC);
-  EXPECT_TRUE(h.run([] { view_text("ZUV1234.TMP", paged_file()); }));
+  EXPECT_TRUE(h.run([] { view("ZUV1234.TMP", paged_file()); }));
   EXPECT_TRUE(h.script().done());
 }
 
 TEST(ViewerSearch, AMatchOffTheRightEdgeScrollsItIntoView) {
+  test::TempDir dir;
   Headless h;
   find(h.script(), "end");
   h.script().check([] {
@@ -186,7 +199,56 @@ TEST(ViewerSearch, AMatchOffTheRightEdgeScrollsItIntoView) {
     EXPECT_NE(rt::clip(status_line()).find("Page 2 of 3   Line 5   Column"), std::string::npos) << status_line();
   });
   h.script().key(keys::ESC);
-  EXPECT_TRUE(h.run([] { view_text("ZUV1234.TMP", paged_file()); }));
+  EXPECT_TRUE(h.run([] { view("ZUV1234.TMP", paged_file()); }));
+}
+
+// A report of many blocks, 2,000 pages of 40 lines, is read back from the
+// file for every view: the last page, page back, a search far behind.
+TEST(Viewer, AReportOfManyBlocksIsPagedThroughFromTheFile) {
+  test::TempDir dir;
+  Headless h;
+  std::string f;
+  for (int p = 1; p <= 2000; ++p) {
+    for (int l = 1; l <= 40; ++l) {
+      char line[32];
+      std::snprintf(line, sizeof line, "\rp%04d line %02d\r\n", p, l);
+      f += line;
+    }
+    f += "\x0c\r";
+  }
+  ASSERT_GT(f.size(), 8 * OutputBlocks::BLOCK);
+  const std::string rule_2000 = "\xC4\xC4\xC4 Page 2000 " + std::string(80 - 14, '\xC4');
+  const std::string rule_1999 = "\xC4\xC4\xC4 Page 1999 " + std::string(80 - 14, '\xC4');
+  // Nothing for the keyboard checks while the file is read through.
+  h.script().pause(1);
+  h.script().key(keys::END).check([] {
+    EXPECT_EQ(top_line(), "p2000 line 18") << Headless::dump();
+    EXPECT_EQ(Headless::row_text(24), "p2000 line 40");
+    EXPECT_EQ(rt::clip(status_line()), " Page 2000 of 2000   Line 18   Column 1");
+  });
+  h.script().key(keys::CTRL_PGUP).check([&] { EXPECT_EQ(top_line(), rule_2000); });
+  h.script().key(keys::CTRL_PGUP).check([&] { EXPECT_EQ(top_line(), rule_1999); });
+  find(h.script(), "p1000 line 07");
+  h.script().check([] {
+    EXPECT_EQ(top_line(), "p1000 line 07") << Headless::dump();
+    EXPECT_EQ(Headless::text(25, 41, 20), "Went on from the top");
+  });
+  h.script().key(keys::UP).check([] { EXPECT_EQ(top_line(), "p1000 line 06"); });
+  h.script().key(keys::ESC);
+  EXPECT_TRUE(h.run([&] { view("ZUV1234.TMP", f); }));
+  EXPECT_TRUE(h.script().done());
+}
+
+TEST(Viewer, EscWhileALongReportIsReadThroughLeavesWithoutViewing) {
+  test::TempDir dir;
+  Headless h;
+  std::string f;
+  while (f.size() < 3 * OutputBlocks::BLOCK) f += "\ra line of the report\r\n";
+  h.script().check([] { EXPECT_TRUE(Headless::screen_has("Reading ZUV1234.TMP...")) << Headless::dump(); });
+  h.script().key(keys::ESC);
+  EXPECT_TRUE(h.run([&] { view("ZUV1234.TMP", f); }));
+  EXPECT_TRUE(h.script().done());
+  EXPECT_FALSE(Headless::screen_has(" View: ")) << Headless::dump();
 }
 
 TEST(Saa2scrn, ViewsTheOutputFileAndSaysWhenItCannotBeRead) {

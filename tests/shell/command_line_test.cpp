@@ -160,7 +160,7 @@ TEST(CommandLine, HelpVersionAndErrorsNeedNoTerminalAndNoFolder) {
   EXPECT_EQ(run_command_line({"--frobnicate"}, table(), program, out, err), EXIT_USAGE);
   EXPECT_NE(err.str().find("inv: unknown option --frobnicate\nUsage: inv"), std::string::npos) << err.str();
   EXPECT_FALSE(ran);
-  EXPECT_TRUE(fs::is_empty(dir.path()));
+  EXPECT_TRUE(test::holds_only_stand_ins(dir.path()));
 }
 
 TEST(CommandLine, AFolderThatCannotBeUsedIsASetUpFailure) {

@@ -170,7 +170,25 @@ std::filesystem::path fresh_temp_folder(const std::string& prefix) {
   }
 }
 
+void write_stand_in_ports(const std::filesystem::path& folder) {
+  std::string text = "# The tests' stand-in printer: every call is recorded in " + std::string(STAND_IN_RECORD) + ".\n";
+  for (const char* port : {"LPT1", "LPT2", "LPT3", "COM1"})
+    text += std::string(port) + " command '" INV_PRINT_STAND_IN "' " + STAND_IN_RECORD + " " + port + "\n";
+  text += "COM2\nCOM3\nCOM4\n";
+  const std::filesystem::path ports = folder / "ports.txt";
+  std::ofstream(ports, std::ios::binary) << text;
+  // As the program would have made it, whatever the umask.
+  std::filesystem::permissions(ports, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+bool holds_only_stand_ins(const std::filesystem::path& folder) {
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename() != "ports.txt") return false;
+  return true;
+}
+
 TempDir::TempDir() : previous_(std::filesystem::current_path()), path_(fresh_temp_folder("inv-test-")) {
+  write_stand_in_ports(path_);
   std::filesystem::current_path(path_);
 }
 

@@ -86,8 +86,17 @@ class Headless {
 // number, that no one else has.
 std::filesystem::path fresh_temp_folder(const std::string& prefix);
 
-// A fresh temporary working directory for one test; the old one comes back
-// (and the temporary one is removed) when it goes.
+// The ports file every working directory of the tests gets: the ports LPT1,
+// LPT2, LPT3 and COM1 print through the tests' stand-in printer
+// (tests/tools/print_stand_in), which records each call in the folder's
+// STAND_IN_RECORD; the other ports are not set up. No test reaches a printer.
+constexpr const char* STAND_IN_RECORD = "printed.txt";
+void write_stand_in_ports(const std::filesystem::path& folder);
+// The folder holds nothing but what write_stand_in_ports put there.
+bool holds_only_stand_ins(const std::filesystem::path& folder);
+
+// A fresh temporary working directory for one test, with the stand-in ports
+// file; the old one comes back (and the temporary one is removed) when it goes.
 class TempDir {
  public:
   TempDir();

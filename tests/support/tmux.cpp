@@ -59,6 +59,7 @@ TmuxPane::TmuxPane(PaneOptions o) {
   own_dir_ = o.dir.empty();
   dir_ = own_dir_ ? std::filesystem::temp_directory_path() / socket_ : o.dir;
   std::filesystem::create_directories(dir_);
+  if (own_dir_) write_stand_in_ports(dir_);
   std::vector<std::string> args{"tmux", "-L", socket_, "-f", "/dev/null", "start-server"};
   auto set = [&](const std::string& option, const std::string& value) {
     args.insert(args.end(), {";", "set", "-g", option, value});
@@ -186,7 +187,7 @@ bool process_alive(pid_t pid) {
   return at != std::string::npos && all.size() > at + 2 && all[at + 2] != 'Z';
 }
 
-PaneFolder::PaneFolder() : path_(fresh_temp_folder("inv-pane-")) {}
+PaneFolder::PaneFolder() : path_(fresh_temp_folder("inv-pane-")) { write_stand_in_ports(path_); }
 
 PaneFolder::~PaneFolder() {
   std::error_code ec;

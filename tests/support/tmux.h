@@ -26,7 +26,8 @@ struct PaneOptions {
   // a program started without a working directory never touches the user's.
   bool extended_keys = false;    // Ctrl+Enter and the like reach the program
   bool remain_on_exit = false;   // the pane stays readable after the command ends
-  // The folder the pane starts in; empty: a fresh one of its own, removed at the end.
+  // The folder the pane starts in; empty: a fresh one of its own with the
+  // stand-in ports file (harness.h), removed at the end.
   std::filesystem::path dir = {};
 };
 
@@ -63,7 +64,7 @@ class TmuxPane {
 bool process_alive(pid_t pid);
 
 // A working directory that outlives the panes started in it (PaneOptions::dir),
-// removed at the end.
+// with the stand-in ports file (harness.h), removed at the end.
 class PaneFolder {
  public:
   PaneFolder();

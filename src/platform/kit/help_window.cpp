@@ -1,12 +1,11 @@
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/kit/colours.h"
 #include "platform/kit/help.h"
 #include "platform/kit/help_context.h"
 #include "platform/kit/help_window_text.h"
 #include "platform/kit/kit_help.h"
+#include "platform/runtime/os/regular_files.h"
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/screen/window.h"
@@ -21,11 +20,11 @@ constexpr int ROWS = 20, COLS = 72, TOP = 3, LEFT = 5;
 constexpr int TEXT_ROWS = ROWS - 2, TEXT_COLS = COLS - 4;
 
 std::vector<std::string> page_lines(const std::string& page) {
-  std::ifstream in(window_file, std::ios::binary);
-  if (!in) return {"The help file " + window_file + " cannot be read."};
-  std::stringstream all;
-  all << in.rdbuf();
-  if (auto lines = help_page_text(all.str(), page)) return *lines;
+  // Never waited on: a named pipe in the file's place is refused.
+  std::string all;
+  if (const std::string why = rt::read_regular(window_file, all); !why.empty())
+    return {"The help file " + window_file + " cannot be read:", why + "."};
+  if (auto lines = help_page_text(all, page)) return *lines;
   return {"There is no help page \"" + page + "\"."};
 }
 }  // namespace

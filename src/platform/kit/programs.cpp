@@ -1,6 +1,7 @@
 #include "platform/kit/file_manager.h"
 #include "platform/kit/programs.h"
 #include "platform/runtime/os/dos.h"
+#include "platform/runtime/os/child_programs.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/screen/window.h"
 

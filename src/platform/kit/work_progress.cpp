@@ -42,7 +42,7 @@ bool WorkProgress::step(int64_t n, int64_t m) {
   // The keys are looked at once the rule has run a while: a key typed
   // before it began is no answer to it. Keys typed ahead for what comes
   // after the rule stay for it.
-  stopped_ = rt::keyboard().take_typed({keys::ESC, keys::CTRL_ESC});
+  stopped_ = rt::keyboard().stop_requested();
   return !stopped_;
 }
 

@@ -12,6 +12,8 @@
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/delivery.h"
 #include "reports/routing/disk_target.h"
+#include "reports/routing/output_blocks.h"
+#include "reports/routing/route_progress.h"
 #include "reports/routing/routing_procedures.h"
 
 namespace inv::reports {
@@ -20,12 +22,6 @@ namespace {
 
 constexpr int FORM_ROWS = 7, FORM_COLS = 71, NAME_WIDTH = 40;
 constexpr int NOTE_ROW = 4, NOTE_COL = 12, NOTE_WIDTH = FORM_COLS - NOTE_COL - 1;
-
-// The end of a long text, which tells most about a path.
-std::string tail(const std::string& s, int width) {
-  const auto w = static_cast<std::size_t>(width);
-  return s.size() <= w ? s : "..." + s.substr(s.size() - (w - 3));
-}
 
 }  // namespace
 
@@ -39,9 +35,8 @@ std::optional<DiskTarget> SAACOPY() {
     kit::MESSAGE(target.refusal);
     return std::nullopt;
   }
-  std::string bytes;
-  if (!read_output(bytes)) return std::nullopt;
-  const Delivery written = write_disk_copy(target, bytes);
+  OutputBlocks file(output_file());
+  const Delivery written = write_disk_copy(target, file);
   if (!written.ok) {
     kit::MESSAGE(written.message);
     return std::nullopt;

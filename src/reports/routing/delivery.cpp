@@ -5,22 +5,33 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <functional>
 
 #include "platform/runtime/os/dos.h"
+#include "platform/runtime/os/child_programs.h"
 #include "platform/runtime/values/cp437.h"
 #include "reports/routing/pdf.h"
+#include "reports/routing/replacing_file.h"
 #include "reports/routing/report_text.h"
-#include "reports/routing/whole_file.h"
+#include "reports/routing/route_progress.h"
 
 namespace inv::reports {
 
 namespace {
 
 constexpr std::size_t MAX_OUTPUT_LINES = 8;
+constexpr int WAIT_STEP_MS = 100;
+constexpr int PROGRESS_NAME_WIDTH = 30;
 
 std::string reason(int error) { return std::strerror(error); }
 std::string shown(const std::string& utf8) { return rt::utf8_to_cp437(utf8); }
+
+int64_t now_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 // What a program wrote, fit for a message box: its last lines, without
 // control characters.
@@ -44,13 +55,49 @@ std::string output_lines(const std::string& utf8) {
 
 Delivery failed(std::string message) { return Delivery{false, std::move(message)}; }
 
-Delivery to_command(const std::string& port, const Destination& d, std::string_view bytes) {
+enum class Pass { Done, Stopped, Failed };
+
+// Every block of the file from its start to take, the progress shown; before
+// each block but the first the user may stop it.
+Pass each_block(OutputBlocks& file, RouteProgress& progress, const std::function<Pass(std::string_view)>& take) {
+  file.seek(0);
+  for (bool first = true;; first = false) {
+    const std::string_view block = file.next();
+    if (block.empty()) return file.problem().empty() ? Pass::Done : Pass::Failed;
+    if (!first && progress.stop_wanted()) return Pass::Stopped;
+    if (const Pass p = take(block); p != Pass::Done) return p;
+    progress.show(file.done(), file.size());
+  }
+}
+
+// The file could not be read while the child was being fed: the child goes.
+struct ReadFailed {};
+
+Delivery to_command(const std::string& port, const Destination& d, OutputBlocks& file, RouteProgress& progress) {
   const std::string program = shown(destination_summary(d));
-  const rt::PipedRun run = rt::run_with_input(d.argv, rt::cp437_to_utf8(bytes), COMMAND_TIME_LIMIT_MS);
+  file.seek(0);
+  std::string utf8;
+  rt::ChildFeed feed;
+  feed.next_block = [&]() -> std::string_view {
+    const std::string_view block = file.next();
+    if (!file.problem().empty()) throw ReadFailed{};
+    utf8 = rt::cp437_to_utf8(block);
+    progress.show(file.done(), file.size());
+    return utf8;
+  };
+  feed.stop = [&] { return progress.stop_wanted(); };
+  feed.stall_limit_ms = COMMAND_STALL_LIMIT_MS;
+  rt::PipedRun run;
+  try {
+    run = rt::run_with_input(d.argv, feed);
+  } catch (const ReadFailed&) {
+    return failed(file.problem());
+  }
   if (!run.started) return failed(port + ": " + program + " cannot be started: " + reason(run.start_error) + ".");
-  if (run.timed_out)
-    return failed(port + ": " + program + " did not finish within " + std::to_string(COMMAND_TIME_LIMIT_MS / 1000) +
-                  " seconds and was stopped.");
+  if (run.stopped) return failed(port + ": printing was stopped and " + program + " was ended.");
+  if (run.stalled)
+    return failed(port + ": " + program + " took nothing and said nothing for " +
+                  std::to_string(COMMAND_STALL_LIMIT_MS / 1000) + " seconds and was ended.");
   if (run.status == 0) return {};
   std::string message = port + ": " + program + " ended with exit status " + std::to_string(run.status) + ".";
   const std::string said = output_lines(run.output);
@@ -58,42 +105,60 @@ Delivery to_command(const std::string& port, const Destination& d, std::string_v
   return failed(message);
 }
 
-Delivery to_device(const std::string& port, const Destination& d, std::string_view bytes) {
+Delivery to_device(const std::string& port, const Destination& d, OutputBlocks& file, RouteProgress& progress) {
   const std::string device = shown(d.path);
   // Not blocking: a serial port waits for no carrier, and a printer that
-  // takes nothing cannot hold the program.
-  const int fd = ::open(d.path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  // takes nothing cannot hold the program. Appended: a regular file standing
+  // in for the device gets every copy in turn.
+  const int fd = ::open(d.path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return failed(port + ": the device " + device + " cannot be opened: " + reason(errno) + ".");
-  Delivery result;
-  while (!bytes.empty() && result.ok) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      continue;
+  std::string failure;
+  const Pass pass = each_block(file, progress, [&](std::string_view bytes) {
+    int64_t taken = now_ms();
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        taken = now_ms();
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno != EAGAIN) {
+        failure = port + ": writing to " + device + " failed: " + reason(errno) + ".";
+        return Pass::Failed;
+      }
+      struct pollfd p{fd, POLLOUT, 0};
+      if (::poll(&p, 1, WAIT_STEP_MS) != 0) continue;
+      if (progress.stop_wanted()) return Pass::Stopped;
+      if (now_ms() - taken >= DEVICE_STALL_LIMIT_MS) {
+        failure = port + ": " + device + " took nothing for " + std::to_string(DEVICE_STALL_LIMIT_MS / 1000) +
+                  " seconds. Is the printer on and ready?";
+        return Pass::Failed;
+      }
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) {
-      result = failed(port + ": writing to " + device + " failed: " + reason(errno) + ".");
-      break;
-    }
-    struct pollfd p{fd, POLLOUT, 0};
-    if (::poll(&p, 1, DEVICE_STALL_LIMIT_MS) == 0)
-      result = failed(port + ": " + device + " took nothing for " + std::to_string(DEVICE_STALL_LIMIT_MS / 1000) +
-                      " seconds. Is the printer on and ready?");
-  }
-  if (::close(fd) != 0 && result.ok) result = failed(port + ": writing to " + device + " failed: " + reason(errno) + ".");
-  return result;
+    return Pass::Done;
+  });
+  const int closed = ::close(fd) == 0 ? 0 : errno;
+  if (pass == Pass::Stopped) return failed(port + ": printing was stopped.");
+  if (pass == Pass::Failed) return failed(failure.empty() ? file.problem() : failure);
+  if (closed) return failed(port + ": writing to " + device + " failed: " + reason(closed) + ".");
+  return {};
 }
 
 }  // namespace
 
-Delivery send_to_port(std::string_view port_name, const Destination& d, std::string_view bytes) {
+Delivery send_to_port(std::string_view port_name, const Destination& d, OutputBlocks& file, const std::string& what) {
   const std::string port(port_name);
+  if (d.kind != Destination::Kind::None && !file.problem().empty()) return failed(file.problem());
   switch (d.kind) {
-    case Destination::Kind::Command:
-      return to_command(port, d, bytes);
-    case Destination::Kind::Device:
-      return to_device(port, d, bytes);
+    case Destination::Kind::Command: {
+      RouteProgress progress(what);
+      return to_command(port, d, file, progress);
+    }
+    case Destination::Kind::Device: {
+      RouteProgress progress(what);
+      return to_device(port, d, file, progress);
+    }
     case Destination::Kind::None:
       break;
   }
@@ -102,17 +167,36 @@ Delivery send_to_port(std::string_view port_name, const Destination& d, std::str
   return failed(message + ". Give it a destination in the file " + PORTS_FILE + " (F1 tells how).");
 }
 
-Delivery write_disk_copy(const DiskTarget& target, std::string_view bytes) {
-  std::string content;
+Delivery write_disk_copy(const DiskTarget& target, OutputBlocks& file) {
+  if (!file.problem().empty()) return failed(file.problem());
+  const std::string cannot = "The file " + target.name + " cannot be created: ";
+  ReplacingFile out(target.path);
+  if (out.error()) return failed(cannot + reason(out.error()) + ".");
+  RouteProgress progress((target.pdf ? "Making the PDF " : "Copying to ") + tail(target.name, PROGRESS_NAME_WIDTH));
+  Pass pass;
+  std::string pdf_error;
   if (target.pdf) {
-    Pdf pdf = make_pdf(read_report_text(bytes), target.name);
-    if (!pdf.error.empty()) return failed("The PDF " + target.name + " cannot be made: " + pdf.error + ".");
-    content = std::move(pdf.bytes);
+    PdfWriter pdf(out.fd(), target.name);
+    ReportTextReader text({[&pdf](const std::string& line) { pdf.line(line); }, [&pdf] { pdf.page(); }});
+    pass = each_block(file, progress, [&](std::string_view block) {
+      text.feed(block);
+      return pdf.failed() ? Pass::Failed : Pass::Done;
+    });
+    if (pass == Pass::Done) {
+      text.finish();
+      pdf_error = pdf.finish();
+    } else if (pass == Pass::Failed && file.problem().empty()) {
+      pdf_error = pdf.finish();
+    }
   } else {
-    content = rt::cp437_to_utf8(bytes);
+    pass = each_block(file, progress, [&](std::string_view block) {
+      return out.write(rt::cp437_to_utf8(block)) ? Pass::Done : Pass::Failed;
+    });
   }
-  const int error = write_whole_file(target.path, content, Access::Everyone, Existing::Replace);
-  if (error) return failed("The file " + target.name + " cannot be created: " + reason(error) + ".");
+  if (pass == Pass::Stopped) return failed("The copy was stopped; nothing was written to " + target.name + ".");
+  if (!file.problem().empty()) return failed(file.problem());
+  if (!pdf_error.empty()) return failed("The PDF " + target.name + " cannot be made: " + pdf_error + ".");
+  if (const int error = out.error() ? out.error() : out.commit(true)) return failed(cannot + reason(error) + ".");
   return {};
 }
 

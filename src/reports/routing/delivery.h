@@ -3,11 +3,14 @@
 // port's command or device, or into a disk file. The bytes are the file's own
 // (code page 437 with printer codes): a command and a disk file get UTF-8 text
 // (bytes 128-255 converted, control bytes kept), a device the bytes unchanged,
-// a disk file named ".pdf" a PDF.
+// a disk file named ".pdf" a PDF. The file goes block by block, with its
+// progress shown; Esc or Ctrl+C stops it (a command is then ended, a disk
+// file left as it was).
 #include <string>
 #include <string_view>
 
 #include "reports/routing/disk_target.h"
+#include "reports/routing/output_blocks.h"
 #include "reports/routing/ports.h"
 
 namespace inv::reports {
@@ -17,12 +20,14 @@ struct Delivery {
   std::string message;  // why it failed, code page 437
 };
 
-// How long a command may take for one copy, and a device may take no data.
-constexpr int COMMAND_TIME_LIMIT_MS = 120 * 1000;
+// How long a command may take no input and write nothing, and a device take
+// no data, before it is given up.
+constexpr int COMMAND_STALL_LIMIT_MS = 120 * 1000;
 constexpr int DEVICE_STALL_LIMIT_MS = 30 * 1000;
 
-Delivery send_to_port(std::string_view port, const Destination& d, std::string_view bytes);
+// what: the first line of the progress box ("Printing copy 1 of 2 on LPT1").
+Delivery send_to_port(std::string_view port, const Destination& d, OutputBlocks& file, const std::string& what);
 // The target must not be refused (see disk_target).
-Delivery write_disk_copy(const DiskTarget& target, std::string_view bytes);
+Delivery write_disk_copy(const DiskTarget& target, OutputBlocks& file);
 
 }  // namespace inv::reports

@@ -10,6 +10,7 @@
 #include "platform/kit/kit_files.h"
 #include "platform/kit/start_and_end.h"
 #include "platform/runtime/os/paths.h"
+#include "platform/runtime/os/regular_files.h"
 #include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/ports.h"
@@ -101,6 +102,11 @@ DiskTarget disk_target(std::string_view typed, const std::string& source) {
   std::error_code ec;
   if (name.back() == '/' || fs::is_directory(t.path, ec)) {
     t.refusal = t.name + " is a folder: give the name of a file.";
+    return t;
+  }
+  // A device or a named pipe is never replaced by a file, nor written to.
+  if (const char* other = rt::not_a_file(t.path)) {
+    t.refusal = t.name + " is " + other + ": give the name of a file.";
     return t;
   }
   t.refusal = own_file_refusal(t.path, t.name, source);

@@ -16,7 +16,7 @@ struct DiskTarget {
 
 // The name is cut of the blanks around it; "\" separates folders like "/"; a
 // leading "~/" is the home folder; a relative name is relative to the working
-// directory. Refused: a folder, the file being copied (source), the report
+// directory. Refused: a folder, a device or named pipe, the file being copied (source), the report
 // work file, and the program's own files (the DATA folder and everything in
 // it, the record files, the help and ports files, the documents).
 DiskTarget disk_target(std::string_view typed, const std::string& source);

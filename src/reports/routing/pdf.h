@@ -1,23 +1,39 @@
 #pragma once
 // A PDF of a report, as the insurer is handed it: one PDF page a printed page,
-// each line in a condensed monospaced font (DejaVu Sans Mono) so that 133
-// columns and 66 lines fit A4 and Letter alike, code page 437 characters
-// (box lines, accents, ½) drawn as they show on the screen. A printed page
-// longer than 66 lines goes on over the next PDF page, as on a printer.
+// each line in a condensed monospaced font (DejaVu Sans Mono, embedded) so
+// that 133 columns and 66 lines fit A4 and Letter alike, code page 437
+// characters (box lines, accents, ½) drawn as they show on the screen, and
+// the text readable back (copied, searched). A printed page longer than 66
+// lines goes on over the next PDF page, as on a printer.
+// Written as it is read, in little memory whatever its length: each sheet
+// goes out compressed when it is full, and where each object starts is kept
+// in a temporary file, not in memory, until the end.
+#include <memory>
 #include <string>
-
-#include "reports/routing/report_text.h"
 
 namespace inv::reports {
 
 constexpr int PDF_COLUMNS = 133, PDF_LINES = 66;
 
-struct Pdf {
-  std::string bytes;
-  std::string error;  // empty when it was made
-};
+class PdfWriter {
+ public:
+  // Writes to fd (left open). The paper is Letter where PAPERSIZE or
+  // /etc/papersize says "letter", else A4.
+  PdfWriter(int fd, const std::string& title);
+  ~PdfWriter();
+  PdfWriter(const PdfWriter&) = delete;
+  PdfWriter& operator=(const PdfWriter&) = delete;
 
-// The paper is Letter where PAPERSIZE or /etc/papersize says "letter", else A4.
-Pdf make_pdf(const ReportText& text, const std::string& title);
+  void line(const std::string& cp437);
+  void page();
+  // Writing has failed: nothing more will be written (finish says why).
+  bool failed() const;
+  // Ends the last sheet and the document: empty, or why it could not be written.
+  std::string finish();
+
+ private:
+  struct Document;
+  std::unique_ptr<Document> d_;
+};
 
 }  // namespace inv::reports

@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <sstream>
 
+#include "platform/runtime/os/regular_files.h"
+#include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
-#include "reports/routing/whole_file.h"
+#include "reports/routing/replacing_file.h"
 
 namespace inv::reports {
 
@@ -132,15 +134,27 @@ std::string default_ports_text() {
          "#   COM1 device /dev/ttyS0\n";
 }
 
-PortTable load_ports() {
+Ports load_ports() {
+  Ports ports;
   std::string text;
-  if (read_whole_file(PORTS_FILE, text) == ENOENT) {
+  int error = 0;
+  std::string why = rt::read_regular(PORTS_FILE, text, &error);
+  if (error == ENOENT) {
     text = default_ports_text();
-    write_whole_file(PORTS_FILE, text, Access::OwnerOnly, Existing::Keep);
-    // Another copy of the program may have written its own meanwhile.
-    read_whole_file(PORTS_FILE, text);
+    ReplacingFile file(PORTS_FILE);
+    if (file.write(text) && file.commit(false) == EEXIST) {
+      // Another copy of the program wrote its own meanwhile.
+      why = rt::read_regular(PORTS_FILE, text);
+    } else {
+      why.clear();  // written, or a folder that takes no file: the defaults hold
+    }
   }
-  return parse_ports(text);
+  if (!why.empty()) {
+    ports.problem = std::string(PORTS_FILE) + " cannot be read: " + rt::utf8_to_cp437(why) + ".";
+    return ports;
+  }
+  ports.table = parse_ports(text);
+  return ports;
 }
 
 std::string destination_summary(const Destination& d) {

@@ -37,9 +37,15 @@ std::vector<std::string> split_words(std::string_view line, std::string& problem
 PortTable parse_ports(std::string_view text);
 // The file a new working directory gets: LPT1 prints through lp.
 std::string default_ports_text();
-// Reads the ports file, writing the default one first when there is none.
-// A file that cannot be read or written leaves the default table.
-PortTable load_ports();
+struct Ports {
+  PortTable table;
+  // Why the ports file cannot be read (code page 437); no port is then set up.
+  std::string problem;
+};
+// Reads the ports file, writing the default one first when there is none (a
+// folder that takes no file leaves the default table). A name that is not a
+// regular file (a named pipe, a device, a folder) is refused, never waited on.
+Ports load_ports();
 
 // A short form of the destination for the print-job form.
 std::string destination_summary(const Destination& d);

@@ -6,11 +6,10 @@
 #include "platform/kit/colours.h"
 #include "platform/kit/key_aliases.h"
 #include "platform/runtime/keyboard/keys.h"
-#include "platform/runtime/screen/display.h"
-#include "platform/runtime/screen/window.h"
 #include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/delivery.h"
+#include "reports/routing/output_blocks.h"
 #include "reports/routing/ports.h"
 #include "reports/routing/routing_procedures.h"
 
@@ -70,22 +69,6 @@ std::vector<engine::FormText> destination_texts(const PortTable& ports) {
   return texts;
 }
 
-// Shown while a copy is on its way: a child may take its time.
-class Progress {
- public:
-  Progress(int copy, int copies, std::string_view port)
-      : box_(11, 16, 4, 50, kit::colour(15, 1), rt::Frame::Double) {
-    box_.show(2, 3, "Printing copy " + std::to_string(copy) + " of " + std::to_string(copies) + " on " +
-                        std::string(port) + "...");
-    box_.show(3, 3, "Ctrl+C stops a program that does not finish.", kit::colour(7, 1));
-    rt::screen().hide_cursor();
-    rt::refresh();
-  }
-
- private:
-  rt::Window box_;
-};
-
 }  // namespace
 
 bool SAAPRINT() {
@@ -99,16 +82,23 @@ bool SAAPRINT() {
     kit::MESSAGE("Enter how many copies to print, 1 to " + std::to_string(MAX_COPIES) + ".");
     return false;
   }
-  std::string bytes;
-  if (!read_output(bytes)) return false;
+  const Ports ports = load_ports();
+  if (!ports.problem.empty()) {
+    kit::MESSAGE(ports.problem);
+    return false;
+  }
+  OutputBlocks file(output_file());
+  if (!file.problem().empty()) {
+    kit::MESSAGE(file.problem());
+    return false;
+  }
   const std::string_view port = PORT_NAMES[static_cast<std::size_t>(device)];
-  const Destination destination = load_ports()[static_cast<std::size_t>(device)];
+  const Destination& destination = ports.table[static_cast<std::size_t>(device)];
   for (int copy = 1; copy <= copies; ++copy) {
-    Delivery sent;
-    {
-      Progress shown(copy, copies, port);
-      sent = send_to_port(port, destination, bytes);
-    }
+    const Delivery sent =
+        send_to_port(port, destination, file,
+                     "Printing copy " + std::to_string(copy) + " of " + std::to_string(copies) + " on " +
+                         std::string(port) + "...");
     if (!sent.ok) {
       const std::string which =
           copies > 1 ? "Copy " + std::to_string(copy) + " of " + std::to_string(copies) + " was not printed.\n" : "";
@@ -126,7 +116,12 @@ void SAA_PJ() {
     data::X_P.COPIES = 1;
   }
   uint8_t device = static_cast<uint8_t>(selected_device() + 1);
-  const PortTable ports = load_ports();
+  const Ports ports = load_ports();
+  if (!ports.problem.empty()) {
+    kit::MESSAGE(ports.problem + " Make it a text file that says where each port prints (F1 tells how).");
+    kit::SETKCD(0);
+    return;
+  }
 
   engine::FormConfig c;
   c.procedure = "SAA_PJ";
@@ -137,7 +132,7 @@ void SAA_PJ() {
              {3, 27, "How many copies?", std::nullopt},
              {3, 27, "H", kit::colour(4, 7)},
              {4, 27, "To which device?", std::nullopt}};
-  for (engine::FormText& t : destination_texts(ports)) c.texts.push_back(std::move(t));
+  for (engine::FormText& t : destination_texts(ports.table)) c.texts.push_back(std::move(t));
   c.fields = {
       {3, 45, rt::Picture::numeric("#3"), rt::VarRef(data::X_P.COPIES), nullptr, nullptr, ""},
       {6, LEFT_NAME, rt::Picture::radio(device_names(), device_places(), MARK_OFFSET), rt::VarRef(device), nullptr,

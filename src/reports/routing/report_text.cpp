@@ -1,7 +1,5 @@
 #include "reports/routing/report_text.h"
 
-#include <cstdint>
-
 namespace inv::reports {
 
 namespace {
@@ -9,37 +7,52 @@ constexpr uint8_t TAB = 9, LF = 10, FF = 12, ESC = 27, DEL = 127;
 constexpr std::size_t TAB_STOP = 8;
 }  // namespace
 
-ReportText read_report_text(std::string_view bytes) {
-  ReportText text;
-  text.pages.emplace_back();
-  std::string line;
-  bool line_open = false;  // something was printed since the last line end
-  auto end_line = [&] {
-    text.pages.back().push_back(line);
-    line.clear();
-    line_open = false;
-  };
+void ReportTextReader::add(char c) {
+  if (line_.size() < MAX_COLUMNS) line_ += c;
+  line_open_ = true;
+}
+
+void ReportTextReader::end_line(uint64_t resume) {
+  for (; pages_due_ > 0; --pages_due_)
+    if (events_.page) events_.page();
+  resume_ = resume;
+  if (events_.line) events_.line(line_);
+  line_.clear();
+  line_open_ = false;
+}
+
+void ReportTextReader::feed(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto b = static_cast<uint8_t>(bytes[i]);
+    const uint64_t at = fed_ + i;
+    if (escape_) {
+      escape_ = false;
+      if (b >= ' ') continue;
+    }
     if (b == LF) {
-      end_line();
+      end_line(at + 1);
     } else if (b == FF) {
-      if (line_open) end_line();
-      text.pages.emplace_back();
+      // A new reader started at the form feed, with nothing open, reads it again.
+      if (line_open_) end_line(at);
+      ++pages_due_;
     } else if (b == TAB) {
-      line.append(TAB_STOP - line.size() % TAB_STOP, ' ');
-      line_open = true;
+      const std::size_t width = TAB_STOP - line_.size() % TAB_STOP;
+      for (std::size_t k = 0; k < width; ++k) add(' ');
     } else if (b == ESC) {
-      if (i + 1 < bytes.size() && static_cast<uint8_t>(bytes[i + 1]) >= ' ') ++i;
+      escape_ = true;
     } else if (b >= ' ' && b != DEL) {
-      line += static_cast<char>(b);
-      line_open = true;
+      add(static_cast<char>(b));
     }
   }
-  if (line_open) end_line();
+  fed_ += bytes.size();
+}
+
+void ReportTextReader::finish() {
+  if (line_open_) end_line(fed_);
   // The last form feed of a report ends its last page; nothing follows it.
-  if (text.pages.size() > 1 && text.pages.back().empty()) text.pages.pop_back();
-  return text;
+  if (pages_due_ > 0) --pages_due_;
+  for (; pages_due_ > 0; --pages_due_)
+    if (events_.page) events_.page();
 }
 
 }  // namespace inv::reports

@@ -10,8 +10,6 @@ namespace inv::reports {
 
 // The output file: the report work-file name without its trailing blanks.
 std::string output_file();
-// Its bytes, or false after a message saying why it cannot be read.
-bool read_output(std::string& bytes);
 
 void SAA2SCRN();  // the built-in viewer
 void SAA_PJ();    // the print-job form; OK prints

@@ -1,6 +1,7 @@
 #include "reports/viewer/viewer.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/kit/boxes.h"
@@ -11,7 +12,9 @@
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/screen/window.h"
 #include "platform/runtime/values/strings.h"
-#include "reports/routing/report_text.h"
+#include "reports/routing/output_blocks.h"
+#include "reports/routing/route_progress.h"
+#include "reports/viewer/page_index.h"
 
 namespace inv::reports {
 
@@ -20,6 +23,8 @@ namespace {
 constexpr int TOP = 2, STATUS = rt::SCREEN_ROWS, COLS = rt::SCREEN_COLS;
 constexpr int FIND_WIDTH = 40;
 constexpr uint8_t RULE = 196;  // ─
+// A search through this many rows without a match shows how far it has come.
+constexpr int64_t SEARCH_STEP = 65536;
 
 // What the search looks for, kept for the run.
 std::string& search_term() {
@@ -29,18 +34,8 @@ std::string& search_term() {
 
 class Viewer {
  public:
-  Viewer(std::string title, std::string_view bytes)
-      : title_(std::move(title)),
-        text_(read_report_text(bytes)),
-        window_(1, 1, rt::SCREEN_ROWS, COLS, kit::colour(7, 1)) {
-    for (std::size_t p = 0; p < text_.pages.size(); ++p) {
-      if (p > 0) rows_.push_back({static_cast<int>(p), -1});
-      for (std::size_t l = 0; l < text_.pages[p].size(); ++l) {
-        rows_.push_back({static_cast<int>(p), static_cast<int>(l)});
-        width_ = std::max(width_, static_cast<int>(text_.pages[p][l].size()));
-      }
-    }
-  }
+  Viewer(std::string title, OutputBlocks& file, const PageIndex& pages)
+      : title_(std::move(title)), file_(file), pages_(pages), window_(1, 1, rt::SCREEN_ROWS, COLS, kit::colour(7, 1)) {}
 
   void run() {
     for (;;) {
@@ -52,28 +47,26 @@ class Viewer {
   }
 
  private:
-  struct Row {
-    int page, line;  // line -1: the rule before the page
-  };
-
-  int max_top() const { return std::max(0, static_cast<int>(rows_.size()) - VIEW_ROWS); }
-  int max_left() const { return std::max(0, width_ - COLS); }
-  void scroll(int rows) { top_ = std::clamp(top_ + rows, 0, max_top()); }
+  int64_t max_top() const { return std::max<int64_t>(0, pages_.rows() - VIEW_ROWS); }
+  int max_left() const { return std::max(0, pages_.width() - COLS); }
+  void scroll(int64_t rows) { top_ = std::clamp<int64_t>(top_ + rows, 0, max_top()); }
   void shift(int cols) { left_ = std::clamp(left_ + cols, 0, max_left()); }
-  const std::string& text_of(const Row& r) const {
-    return text_.pages[static_cast<std::size_t>(r.page)][static_cast<std::size_t>(r.line)];
-  }
-  int page_at(int row) const { return rows_.empty() ? 0 : rows_[static_cast<std::size_t>(row)].page; }
-  // The first row of a page: its rule, or row 0 for the first page.
-  int page_start(int page) const {
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-      if (rows_[i].page == page) return static_cast<int>(i);
-    return 0;
+
+  // The rows on the screen, read again when the view has moved.
+  const std::vector<ViewRow>& shown() {
+    if (shown_top_ != top_) {
+      shown_.clear();
+      PageIndex::Cursor cursor(pages_, file_, top_);
+      ViewRow row;
+      while (static_cast<int>(shown_.size()) < VIEW_ROWS && cursor.next(row)) shown_.push_back(std::move(row));
+      shown_top_ = top_;
+    }
+    return shown_;
   }
 
   // False when the viewer is to close.
   bool act(int key) {
-    const int last_page = static_cast<int>(text_.pages.size()) - 1;
+    const int64_t last_page = pages_.pages() - 1;
     switch (key) {
       case keys::ESC:
       case keys::CTRL_ESC: return false;
@@ -88,13 +81,13 @@ class Viewer {
       case keys::END:
       case keys::CTRL_END: top_ = max_top(); break;
       case keys::CTRL_PGDN: {
-        const int page = page_at(top_);
-        top_ = page < last_page ? std::min(page_start(page + 1), max_top()) : max_top();
+        const int64_t page = pages_.page_of(top_);
+        top_ = page < last_page ? std::min(pages_.page_start(page + 1), max_top()) : max_top();
         break;
       }
       case keys::CTRL_PGUP: {
-        const int page = page_at(top_);
-        top_ = top_ > page_start(page) || page == 0 ? page_start(page) : page_start(page - 1);
+        const int64_t page = pages_.page_of(top_);
+        top_ = top_ > pages_.page_start(page) || page == 0 ? pages_.page_start(page) : pages_.page_start(page - 1);
         break;
       }
       case keys::LEFT: shift(-1); break;
@@ -139,44 +132,58 @@ class Viewer {
   // top row), going on from the top after the end.
   void find() {
     const std::string wanted = rt::upper(search_term());
-    const int n = static_cast<int>(rows_.size());
+    const int64_t n = pages_.rows();
     const bool from_match = match_row_ >= top_ && match_row_ < top_ + VIEW_ROWS;
-    const int start = from_match ? match_row_ : top_;
+    const int64_t start = from_match ? match_row_ : top_;
     const std::size_t col = from_match ? static_cast<std::size_t>(match_col_) + 1 : 0;
+    std::optional<PageIndex::Cursor> cursor;
+    std::optional<RouteProgress> progress;
+    ViewRow r;
     // The rows from the start to the end, then from the top back to the start
     // row, whose part before the starting column comes last.
-    for (int step = 0; step <= n && n > 0; ++step) {
-      const int row = (start + step) % n;
-      const Row& r = rows_[static_cast<std::size_t>(row)];
+    for (int64_t step = 0; step <= n && n > 0; ++step) {
+      const int64_t row = (start + step) % n;
+      if (step == 0 || row == 0) cursor.emplace(pages_, file_, row);
+      if (!cursor->next(r)) break;
+      if (step > 0 && step % SEARCH_STEP == 0) {
+        if (!progress) progress.emplace("Looking for \"" + search_term() + "\"...");
+        progress->show(static_cast<uint64_t>(step), static_cast<uint64_t>(n));
+        if (progress->stop_wanted()) {
+          note_ = "The search was stopped";
+          return;
+        }
+      }
       if (r.line < 0) continue;
-      std::size_t at = rt::upper(text_of(r)).find(wanted, step == 0 ? col : 0);
+      std::size_t at = rt::upper(r.text).find(wanted, step == 0 ? col : 0);
       if (step == n && at != std::string::npos && at >= col) at = std::string::npos;
       if (at == std::string::npos) continue;
+      progress.reset();
       show_match(row, static_cast<int>(at));
       if (start + step >= n) note_ = "Went on from the top";
       return;
     }
+    progress.reset();
     rt::beep();
     kit::MESSAGE("\"" + search_term() + "\" is not in this file.");
   }
 
-  void show_match(int row, int col) {
+  void show_match(int64_t row, int col) {
     match_row_ = row;
     match_col_ = col;
-    if (row < top_ || row >= top_ + VIEW_ROWS) top_ = std::min(row, max_top());
+    if (row < top_ || row >= top_ + VIEW_ROWS) top_ = std::min<int64_t>(row, max_top());
     const int end = col + static_cast<int>(search_term().size());
     if (col < left_ || end > left_ + COLS) left_ = std::clamp(end - COLS / 2, 0, max_left());
   }
 
-  void draw() const {
+  void draw() {
     const rt::Attr bar = kit::colour(0, 3), text = kit::colour(7, 1), rule = kit::colour(11, 1),
                    found = kit::colour(14, 4);
     window_.show(1, 1, rt::pad(" View: " + title_, COLS), bar);
+    const std::vector<ViewRow>& rows = shown();
     for (int r = 0; r < VIEW_ROWS; ++r) {
-      const int i = top_ + r;
       window_.blank(TOP + r, 1, 1, COLS, text);
-      if (i >= static_cast<int>(rows_.size())) continue;
-      const Row& row = rows_[static_cast<std::size_t>(i)];
+      if (r >= static_cast<int>(rows.size())) continue;
+      const ViewRow& row = rows[static_cast<std::size_t>(r)];
       if (row.line < 0) {
         std::string line(COLS, static_cast<char>(RULE));
         const std::string label = " Page " + std::to_string(row.page + 1) + " ";
@@ -184,45 +191,55 @@ class Viewer {
         window_.show(TOP + r, 1, line, rule);
         continue;
       }
-      const std::string& t = text_of(row);
+      const std::string& t = row.text;
       if (left_ < static_cast<int>(t.size())) window_.show(TOP + r, 1, t.substr(static_cast<std::size_t>(left_)), text);
-      if (i == match_row_) {
+      if (top_ + r == match_row_) {
         const int col = match_col_ - left_ + 1, len = static_cast<int>(search_term().size());
         if (col + len > 1) window_.recolour(TOP + r, std::max(col, 1), 1, len - std::max(1 - col, 0), found);
       }
     }
-    window_.show(STATUS, 1, rt::pad(status(), COLS), bar);
+    window_.show(STATUS, 1, rt::pad(status(rows), COLS), bar);
     rt::screen().hide_cursor();
   }
 
-  std::string status() const {
-    int line = 0, page = 0;
-    for (int i = top_; i < static_cast<int>(rows_.size()); ++i) {
-      const Row& r = rows_[static_cast<std::size_t>(i)];
+  std::string status(const std::vector<ViewRow>& rows) const {
+    int64_t line = 0, page = rows.empty() ? 0 : rows.front().page;
+    for (const ViewRow& r : rows) {
       page = r.page;
       if (r.line >= 0) {
         line = r.line + 1;
         break;
       }
     }
-    std::string s = " Page " + std::to_string(page + 1) + " of " + std::to_string(text_.pages.size()) +
-                    "   Line " + std::to_string(std::max(line, 1)) + "   Column " + std::to_string(left_ + 1);
+    std::string s = " Page " + std::to_string(page + 1) + " of " + std::to_string(pages_.pages()) + "   Line " +
+                    std::to_string(std::max<int64_t>(line, 1)) + "   Column " + std::to_string(left_ + 1);
     s = rt::pad(s, 40);
     return s + (note_.empty() ? "F1=Help  Alt+F=Find  F3=Next  Esc=Leave" : note_);
   }
 
   std::string title_;
-  ReportText text_;
+  OutputBlocks& file_;
+  const PageIndex& pages_;
   rt::Window window_;
-  std::vector<Row> rows_;
-  int width_ = 0;
-  int top_ = 0, left_ = 0;
-  int match_row_ = -1, match_col_ = 0;
+  std::vector<ViewRow> shown_;
+  int64_t shown_top_ = -1;
+  int64_t top_ = 0;
+  int left_ = 0;
+  int64_t match_row_ = -1;
+  int match_col_ = 0;
   std::string note_;
 };
 
 }  // namespace
 
-void view_text(const std::string& title, std::string_view bytes) { Viewer(title, bytes).run(); }
+void view_file(const std::string& name) {
+  OutputBlocks file(name);
+  PageIndex pages;
+  if (!pages.build(file)) {
+    if (!file.problem().empty()) kit::MESSAGE(file.problem());
+    return;
+  }
+  Viewer(name, file, pages).run();
+}
 
 }  // namespace inv::reports

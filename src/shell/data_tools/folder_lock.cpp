@@ -67,11 +67,11 @@ std::string lock_for_reading(FolderLock& lock) {
   return lock.busy() ? "a restore is under way in this folder; try again when it has ended" : lock.error();
 }
 
-FolderLock lock_for_program(const std::filesystem::path& root, int wait_ms) {
+FolderLock lock_for_program(const std::filesystem::path& root, int wait_ms, const std::function<bool()>& give_up) {
   constexpr int STEP_MS = 100;
   for (int waited = 0;; waited += STEP_MS) {
     FolderLock lock(root, FolderLock::Kind::Shared);
-    if (lock.held() || !lock.busy() || waited >= wait_ms) return lock;
+    if (lock.held() || !lock.busy() || waited >= wait_ms || (give_up && give_up())) return lock;
     ::usleep(STEP_MS * 1000);
   }
 }

@@ -6,6 +6,7 @@
 // The kernel lets go of the lock when a process ends, however it ends, so a
 // crash never leaves the folder locked.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "data/folder_names.h"
@@ -46,7 +47,8 @@ class FolderLock {
 std::string lock_for_reading(FolderLock& lock);
 
 // The program's shared lock; while a restore holds the folder, it waits up
-// to wait_ms for it to end.
-FolderLock lock_for_program(const std::filesystem::path& root, int wait_ms);
+// to wait_ms for it to end, and no longer once give_up answers true (the
+// terminal went away).
+FolderLock lock_for_program(const std::filesystem::path& root, int wait_ms, const std::function<bool()>& give_up);
 
 }  // namespace inv::shell

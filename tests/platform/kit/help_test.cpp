@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/kit/calendar.h"
@@ -218,6 +220,19 @@ TEST_F(HelpWindow, F1OpensTheCurrentProceduresPageOrTheOverride) {
   EXPECT_TRUE(own);
   EXPECT_TRUE(other);
   EXPECT_TRUE(missing);
+}
+
+TEST_F(HelpWindow, ANamedPipeInPlaceOfTheHelpFileIsRefusedAtOnce) {
+  std::filesystem::remove("ZUL.HLP");
+  ASSERT_EQ(mkfifo("ZUL.HLP", 0600), 0);
+  bool said = false;
+  h.script()
+      .check([&] {
+        said = on_screen("The help file ZUL.HLP cannot be read:") && on_screen("it is a named pipe (FIFO), not a file.");
+      })
+      .key(keys::ESC);
+  EXPECT_TRUE(h.run([] { open_help_window("Welcome"); }));
+  EXPECT_TRUE(said) << Headless::dump();
 }
 
 TEST_F(HelpWindow, Scrolls) {

@@ -10,7 +10,7 @@
 #include "platform/media/cairo_surface.h"
 #include "platform/media/jpeg_decoder.h"
 #include "platform/media/jpeg_encoder.h"
-#include "platform/runtime/os/dos.h"
+#include "platform/runtime/os/child_programs.h"
 #include "samples.h"
 #include "support/harness.h"
 
@@ -41,7 +41,7 @@ std::vector<std::string> image_encodings(const test::Bytes& pdf) {
   const inv::test::TempDir dir;
   const auto path = dir.path() / "page.pdf";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
-  const auto run = rt::run_with_input({"pdfimages", "-list", path.string()}, "", 30'000);
+  const auto run = rt::run_with_input({"pdfimages", "-list", path.string()}, rt::ChildFeed{[] { return std::string_view(); }, {}, 30'000});
   std::vector<std::string> encodings;
   std::istringstream lines(run.output);
   std::string line;

@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "platform/media/cairo_surface.h"
-#include "platform/runtime/os/dos.h"
+#include "platform/runtime/os/child_programs.h"
 #include "support/harness.h"
 
 namespace inv::media::test {
@@ -166,7 +166,7 @@ Bytes heic_of(const Image& image, bool avif) {
   const auto in = folder / "in.png", out = folder / (avif ? "out.avif" : "out.heic");
   const Bytes png = png_of(image);
   std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  const auto run = rt::run_with_input({"heif-enc", "-q", "90", in.string(), "-o", out.string()}, "", 60'000);
+  const auto run = rt::run_with_input({"heif-enc", "-q", "90", in.string(), "-o", out.string()}, rt::ChildFeed{[] { return std::string_view(); }, {}, 60'000});
   const std::string bytes = run.status == 0 ? inv::test::file_bytes(out) : std::string();
   std::filesystem::remove_all(folder);
   return Bytes(bytes.begin(), bytes.end());

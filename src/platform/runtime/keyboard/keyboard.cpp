@@ -127,19 +127,6 @@ int Keyboard::wait_key() {
   }
 }
 
-bool Keyboard::take_typed(std::initializer_list<int> wanted) {
-  if (ending_) return false;
-  if (source_)
-    while (auto e = source_->poll(0))
-      if (auto k = translate(*e)) typed_.push_back(*k);
-  for (auto it = typed_.begin(); it != typed_.end(); ++it) {
-    if (std::find(wanted.begin(), wanted.end(), *it) == wanted.end()) continue;
-    typed_.erase(it);
-    return true;
-  }
-  return false;
-}
-
 bool Keyboard::key_waiting() {
   if (ending_) return false;
   if (!queue_.empty() || !typed_.empty()) return true;
@@ -159,6 +146,21 @@ int Keyboard::read_key_if_any() {
   if (!k) return 0;
   last_key_ = *k;
   return *k;
+}
+
+bool Keyboard::stop_requested() {
+  if (ending_) return true;
+  if (source_)
+    while (auto e = source_->poll(0)) {
+      if (e->kind == InputEvent::Kind::Break) return true;
+      if (auto k = translate(*e)) typed_.push_back(*k);
+    }
+  for (auto it = typed_.begin(); it != typed_.end(); ++it) {
+    if (*it != keys::ESC && *it != keys::CTRL_ESC) continue;
+    typed_.erase(it);
+    return true;
+  }
+  return false;
 }
 
 bool Keyboard::wait_for_key_ms(int ms) {

@@ -37,10 +37,12 @@ class Keyboard {
   int read_key_if_any();
   // Waits up to ms for a key to arrive; true if one is waiting.
   bool wait_for_key_ms(int ms);
-  // Reads the keys typed meanwhile, never blocking, and takes out the first
-  // that is one of `wanted` (a long run's stop keys): true when there was
-  // one. The others wait, in their order, for the next read.
-  bool take_typed(std::initializer_list<int> wanted);
+  // For work that goes on without waiting for keys (a write rule, a child
+  // program, a copy): reads what has come, never waiting, and answers whether
+  // Esc, Ctrl+Esc or Ctrl+C (Ctrl-Break, which then opens no stop box) was
+  // typed, taking that key out. Other keys stay, in their order, for the next
+  // wait; an order to end ends the program as it does in a wait.
+  bool stop_requested();
 
   int last_key() const { return last_key_; }
   void set_last_key(int key) { last_key_ = key; }

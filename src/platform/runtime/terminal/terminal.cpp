@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/runtime/os/dos.h"
+#include "platform/runtime/os/child_programs.h"
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/terminal/terminal_charset.h"
 #include "platform/runtime/terminal/terminal_description.h"
@@ -180,7 +181,7 @@ bool Terminal::start(std::string* error) {
   set_display(display_.get());
   keyboard().set_source(input_.get());
   keyboard().set_mouse_present(true);
-  set_child_hooks([this] { suspend(); }, [this] { resume(); });
+  set_child_hooks({[this] { suspend(); }, [this] { resume(); }, [] { return terminal_signals::ending_requested(); }});
   started_ = true;
   return true;
 }
@@ -195,7 +196,7 @@ void Terminal::stop() {
     write_all(bytes);
     tcsetattr(in_fd_, TCSANOW, &modes_->saved);
   }
-  set_child_hooks(nullptr, nullptr);
+  set_child_hooks({});
   terminal_signals::disarm();
   terminal_signals::uninstall();
   if (&rt::display() == display_.get()) set_display(nullptr);
@@ -244,6 +245,11 @@ bool Terminal::stop_for_job_control() {
 Terminal& terminal() {
   static Terminal t;
   return t;
+}
+
+bool terminal_gone(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 bool start_terminal(std::string* error) { return terminal().start(error); }

@@ -52,6 +52,10 @@ class Terminal {
   std::unique_ptr<Modes> modes_;
 };
 
+// The terminal on fd has gone away (hung up or closed), for waits before the
+// terminal is taken.
+bool terminal_gone(int fd = 0);
+
 // The program's one terminal.
 bool start_terminal(std::string* error);
 void stop_terminal();

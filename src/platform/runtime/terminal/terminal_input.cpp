@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -84,9 +85,7 @@ bool TerminalInput::read_terminal(int64_t now) {
 
 std::optional<InputEvent> TerminalInput::poll(int timeout_ms) {
   int64_t deadline = timeout_ms < 0 ? -1 : now_ms() + timeout_ms;
-  // Past the deadline the terminal is still looked at once, without waiting:
-  // poll(0) finds the keys typed meanwhile (Esc during a long run).
-  bool looked = false;
+  bool looked = false;  // the terminal was polled once since the call
   for (;;) {
     // An order to end may have come while keys typed ahead wait in the decoder.
     if (signal_fd_ >= 0 && decoder_.has_event()) read_signals();
@@ -118,13 +117,16 @@ std::optional<InputEvent> TerminalInput::poll(int timeout_ms) {
       decoder_.flush();
       continue;
     }
-    if (deadline >= 0 && now >= deadline) {
-      if (looked) return std::nullopt;
-      looked = true;
-    }
     int64_t until = deadline;
     if (escape_due >= 0 && (until < 0 || escape_due < until)) until = escape_due;
     int wait = until < 0 ? -1 : static_cast<int>(std::max<int64_t>(until - now, 0));
+    // Past the deadline the terminal is still looked at once, without
+    // waiting: a poll that does not wait sees what has been typed.
+    if (deadline >= 0 && now >= deadline) {
+      if (looked) return std::nullopt;
+      wait = 0;
+    }
+    looked = true;
 
     pollfd fds[2] = {{fd_, POLLIN, 0}, {signal_fd_, POLLIN, 0}};
     int r = ::poll(fds, signal_fd_ >= 0 ? 2 : 1, wait);

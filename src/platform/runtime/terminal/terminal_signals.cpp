@@ -65,6 +65,7 @@ void on_exit() { restore_now(); }
 
 int install(std::string* error) {
   if (pipe_fds[0] >= 0) return pipe_fds[0];
+  first_ending_signal = 0;
   if (pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) {
     *error = std::string("inv cannot set up its signal pipe: ") + std::strerror(errno);
     return -1;
@@ -117,6 +118,8 @@ void set_restore(int fd, const std::string& sequence, const termios& modes) {
 }
 
 void disarm() { armed = 0; }
+
+bool ending_requested() { return first_ending_signal != 0; }
 
 void stop_process() {
   struct sigaction dfl {}, ours {};

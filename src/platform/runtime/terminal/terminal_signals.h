@@ -28,6 +28,8 @@ void catch_stop(bool catch_it);
 // The shell that started the program keeps jobs: a stop would be continued.
 bool job_control();
 void disarm();
+// An order to end (SIGTERM, SIGHUP) has come since install; async-signal-safe.
+bool ending_requested();
 // Restores the terminal once (async-signal-safe); later calls do nothing
 // until set_restore arms it again.
 void restore_now();

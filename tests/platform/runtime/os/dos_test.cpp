@@ -1,7 +1,6 @@
 #include "platform/runtime/os/dos.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -83,124 +82,6 @@ TEST(DosFiles, ErrorTexts) {
   EXPECT_EQ(dos_error_text(DOS_FILE_EXISTS), "File already exists");
   EXPECT_EQ(dos_error_text(DOS_ERRNO_BASE + ENOSPC), std::strerror(ENOSPC));
   EXPECT_FALSE(dos_error_text(9).empty());
-}
-
-TEST(RunCommand, ReturnsTheExitStatus) {
-  EXPECT_EQ(run_command({"true"}, Loader::Small), 0);
-  EXPECT_EQ(last_exit_code(), 0);
-  EXPECT_EQ(run_command({"sh", "-c", "exit 3"}, Loader::Full), 3);
-  EXPECT_EQ(last_exit_code(), 3);
-  EXPECT_EQ(run_command({"sh", "-c", "kill -KILL $$"}, Loader::Small), 128 + SIGKILL);
-}
-
-TEST(RunCommand, AProgramThatCannotStart) {
-  test::TempDir dir;
-  EXPECT_EQ(run_command({"no-such-program-here"}, Loader::Small), -1);
-  EXPECT_EQ(last_exit_code(), -1);
-  EXPECT_EQ(run_command({"no-such-program-here"}, Loader::Full), 127);
-  EXPECT_EQ(last_exit_code(), 127);
-  write("not-executable", "#!/bin/sh\nexit 0\n");
-  EXPECT_EQ(run_command({"./not-executable"}, Loader::Small), -1);
-  EXPECT_EQ(run_command({}, Loader::Full), 127);
-}
-
-TEST(RunCommand, ArgumentsReachTheProgramUnread) {
-  test::TempDir dir;
-  // Nothing in an argument is read by a shell: no command separators, no globbing.
-  const std::string name = "out; touch injected *.txt $(id)";
-  EXPECT_EQ(run_command({"touch", name}, Loader::Small), 0);
-  EXPECT_TRUE(fs::exists(name));
-  EXPECT_FALSE(fs::exists("injected"));
-}
-
-TEST(RunCommand, HooksRunAroundTheChild) {
-  test::TempDir dir;
-  std::string order;
-  set_child_hooks([&] { order += "before "; },
-                  [&] { order += fs::exists("made") ? "after-made" : "after-nothing"; });
-  EXPECT_EQ(run_command({"touch", "made"}, Loader::Small), 0);
-  EXPECT_EQ(order, "before after-made");
-  order.clear();
-  fs::remove("made");
-  run_command({"no-such-program-here"}, Loader::Full);
-  EXPECT_EQ(order, "before after-nothing");
-  set_child_hooks(nullptr, nullptr);
-  order.clear();
-  run_command({"true"}, Loader::Small);
-  EXPECT_EQ(order, "");
-}
-
-volatile sig_atomic_t interrupts = 0;
-void count_interrupt(int) { interrupts = interrupts + 1; }
-
-TEST(RunCommand, InterruptsBelongToTheChild) {
-  struct sigaction handler{}, previous{};
-  handler.sa_handler = count_interrupt;
-  sigemptyset(&handler.sa_mask);
-  sigaction(SIGINT, &handler, &previous);
-  interrupts = 0;
-  // The child interrupts this program and itself: only the child is stopped.
-  EXPECT_EQ(run_command({"sh", "-c", "kill -INT $PPID; kill -INT $$; sleep 1"}, Loader::Small), 128 + SIGINT);
-  EXPECT_EQ(interrupts, 0);
-  // Afterwards this program's own handler is back.
-  kill(getpid(), SIGINT);
-  EXPECT_EQ(interrupts, 1);
-  sigaction(SIGINT, &previous, nullptr);
-}
-
-TEST(RunCommand, ChildStartsWithDefaultSignals) {
-  struct sigaction ignore{}, previous{};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGTERM, &ignore, &previous);
-  EXPECT_EQ(run_command({"sh", "-c", "kill -TERM $$; sleep 1"}, Loader::Small), 128 + SIGTERM);
-  sigaction(SIGTERM, &previous, nullptr);
-}
-
-TEST(RunWithInput, FeedsTheInputAndCapturesOutputAndErrors) {
-  const std::string input = "line one\r\n\x0c\x1b@\xc9\xcd";
-  PipedRun cat = run_with_input({"cat"}, input, 10000);
-  EXPECT_TRUE(cat.started);
-  EXPECT_EQ(cat.status, 0);
-  EXPECT_EQ(cat.output, input);
-
-  PipedRun failing = run_with_input({"sh", "-c", "cat >/dev/null; echo 'no printer' >&2; exit 3"}, "x", 10000);
-  EXPECT_EQ(failing.status, 3);
-  EXPECT_EQ(last_exit_code(), 3);
-  EXPECT_EQ(failing.output, "no printer\n");
-  EXPECT_FALSE(failing.timed_out);
-}
-
-TEST(RunWithInput, LargeInputAndOutputDoNotBlockEachOther) {
-  // cat writes while it reads: both pipes must be served at once.
-  const std::string input(1 << 20, 'x');
-  PipedRun cat = run_with_input({"cat"}, input, 20000);
-  EXPECT_EQ(cat.status, 0);
-  EXPECT_EQ(cat.output.size(), PipedRun::MAX_OUTPUT);
-  // A child that reads nothing and ends leaves the rest of the input unwritten.
-  PipedRun deaf = run_with_input({"true"}, input, 20000);
-  EXPECT_EQ(deaf.status, 0);
-  EXPECT_FALSE(deaf.timed_out);
-}
-
-TEST(RunWithInput, AProgramThatCannotStartOrDoesNotEnd) {
-  PipedRun missing = run_with_input({"no-such-program-here"}, "x", 1000);
-  EXPECT_FALSE(missing.started);
-  EXPECT_EQ(missing.start_error, ENOENT);
-  EXPECT_EQ(missing.status, 127);
-  EXPECT_FALSE(run_with_input({}, "x", 1000).started);
-
-  PipedRun slow = run_with_input({"sleep", "30"}, "", 300);
-  EXPECT_TRUE(slow.timed_out);
-  EXPECT_EQ(slow.status, 128 + SIGTERM);
-}
-
-TEST(RunWithInput, AProgramLeftRunningByTheChildDoesNotHoldItUp) {
-  // The child ends at once, its own child keeps the output pipe open.
-  PipedRun run = run_with_input({"sh", "-c", "echo started; sleep 5 & exit 0"}, "", 4000);
-  EXPECT_FALSE(run.timed_out);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, "started\n");
 }
 
 TEST(Cls, ClearsTheScreenAndShowsIt) {

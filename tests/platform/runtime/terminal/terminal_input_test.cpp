@@ -72,6 +72,27 @@ TEST(TerminalInput, EscWithALetterIsAlt) {
   EXPECT_FALSE(in.poll(0));
 }
 
+// A poll that does not wait (work asking between its steps whether to stop)
+// sees what has been typed, and a lone Esc once the escape wait is over.
+TEST(TerminalInput, APollThatDoesNotWaitSeesTheKeysTyped) {
+  Pipes p;
+  TerminalInput in(p.keys_fds[0], p.signal_fds[0], KeyDecoder{}, 30);
+  EXPECT_FALSE(in.poll(0));
+  p.type("a\x03");
+  auto a = in.poll(0);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->key, 'a');
+  auto ctrl_c = in.poll(0);
+  ASSERT_TRUE(ctrl_c);
+  EXPECT_EQ(ctrl_c->kind, InputEvent::Kind::Break);
+  p.type("\x1b");
+  EXPECT_FALSE(in.poll(0)) << "the rest of a key may follow the Esc";
+  usleep(40 * 1000);
+  auto esc = in.poll(0);
+  ASSERT_TRUE(esc);
+  EXPECT_EQ(esc->key, keys::ESC);
+}
+
 TEST(TerminalInput, KeysAreHeldBackWhileTheScreenCannotBeSeen) {
   Pipes p;
   TerminalInput in(p.keys_fds[0], p.signal_fds[0], KeyDecoder{}, 30);
