@@ -110,6 +110,20 @@ std::string layout(Decimal d, bool negative, const NumberPicture& p, const Forma
   return out;
 }
 
+// A symbol wider than the dollar's one column gives way, blank first, where
+// the amount would not fit with it: the digits matter more than the symbol.
+std::string fitted(const Decimal& d, bool negative, const NumberPicture& p, const Formats& f) {
+  std::string out = layout(d, negative, p, f);
+  if (!p.dollar || f.currency_columns() <= 1 || out.front() != '*') return out;
+  Formats narrower = f;
+  if (narrower.currency_space) {
+    narrower.currency_space = false;
+    if (out = layout(d, negative, p, narrower); out.front() != '*') return out;
+  }
+  narrower.currency.clear();
+  return layout(d, negative, p, narrower);
+}
+
 }  // namespace
 
 std::optional<NumberPicture> parse_number_picture(std::string_view picture) {
@@ -146,7 +160,7 @@ std::string format_number(double value, const NumberPicture& picture, const Form
   Decimal d;
   d.integer = std::string(text.substr(0, point));
   if (point != std::string_view::npos) d.fraction = std::string(text.substr(point + 1));
-  return layout(std::move(d), value < 0, picture, formats);
+  return fitted(d, value < 0, picture, formats);
 }
 
 std::string format_number(double value, std::string_view picture) {
@@ -171,7 +185,7 @@ std::string format_scaled(int64_t scaled, int scale, const NumberPicture& pictur
     d.integer = digits.substr(0, digits.size() - s);
     d.fraction = digits.substr(digits.size() - s);
   }
-  return layout(std::move(d), scaled < 0, picture, formats);
+  return fitted(d, scaled < 0, picture, formats);
 }
 
 std::optional<double> parse_number(std::string_view text, const NumberFormat& format) {

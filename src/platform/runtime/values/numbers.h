@@ -4,7 +4,8 @@
 // before the digits or written after the amount, half-up rounding of the
 // magnitude, a floating "-" left of the digits (and of a symbol before them)
 // for a negative value, asterisks of the picture's width on overflow (a sign
-// without room for it included), zero as a single 0 with its decimals.
+// without room for it included; a symbol wider than one column gives way
+// first), zero as a single 0 with its decimals.
 // Screens and reports share it; the separators and the symbol are those of
 // the settings in force (formats.h), "$", point and comma by default.
 #include <cstdint>

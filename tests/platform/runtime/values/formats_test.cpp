@@ -62,12 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A symbol after the amount, a blank before it: the digits move left.
         NumberCase{euro, 1234.5, "$13.2", " 1.234,50 EUR"}, NumberCase{euro, 5, "$9", "    5 EUR"},
-        NumberCase{euro, -1234, "$10", "-1.234 EUR"}, NumberCase{euro, 12345, "$9", "*********"},
+        NumberCase{euro, -1234, "$10", "-1.234 EUR"}, NumberCase{euro, 12345, "$9", "12.345EUR"},
+        NumberCase{euro, 123456, "$9", "  123.456"}, NumberCase{euro, 12345678, "$9", "*********"},
         NumberCase{euro, 1234567.891, "#12.2", "1.234.567,89"}, NumberCase{euro, 0, "#5.1", "  0,0"},
         // The sign still needs a free position.
         NumberCase{euro, -99999, "#6", "******"}, NumberCase{euro, -9999, "#6", "-9.999"},
         // A blank groups the thousands; a wider symbol costs its columns.
-        NumberCase{crowns, 1234567.5, "$15.2", "1 234 567,50 kr"}, NumberCase{crowns, 123456, "$9", "*********"},
+        NumberCase{crowns, 1234567.5, "$15.2", "1 234 567,50 kr"}, NumberCase{crowns, 123456, "$9", "123 456kr"},
         NumberCase{crowns, 12345, "$9", "12 345 kr"},
         // One CP437 character before the digits, as the dollar.
         NumberCase{pounds, 1234.5, "$10.2", " \x9c""1,234.50"}, NumberCase{pounds, -5, "$6", "   -\x9c""5"}));

@@ -22,6 +22,8 @@ std::vector<int> trailing_missing(const FileDef& def, const std::vector<std::str
   const int count = static_cast<int>(def.fields.size());
   int first = count;
   while (first > 0 && !has(def.fields[static_cast<std::size_t>(first - 1)].name)) --first;
+  for (int f = 0; f < first; ++f)
+    if (!has(def.fields[static_cast<std::size_t>(f)].name)) return {};
   std::vector<int> missing;
   for (int f = first; f < count; ++f) {
     for (const KeyDef& k : def.keys)
