@@ -70,8 +70,9 @@ constexpr int EXAMPLE_ROW = 13, EXAMPLE_COL = 4, EXAMPLE_WIDTH = 54;
 // How an amount and a date look under the settings chosen so far.
 std::string example(const rt::Formats& f) {
   if (std::string why = rt::invalid(f); !why.empty()) return why;
-  return "Shown as " + rt::clip(rt::format_scaled(-123456750, 2, *rt::parse_number_picture("$15.2"), f)).substr(0) +
-         " and " + rt::format_short_date(rt::day_number(2026, 12, 21), f);
+  const std::string amount = rt::format_scaled(-123456750, 2, *rt::parse_number_picture("$17.2"), f);
+  return "Shown as " + amount.substr(amount.find_first_not_of(' ')) + " and " +
+         rt::format_short_date(rt::day_number(2026, 12, 21), f);
 }
 
 }  // namespace

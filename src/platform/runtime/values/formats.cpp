@@ -28,7 +28,7 @@ std::string invalid(const Formats& f) {
     return "The decimal separator is a point or a comma.";
   if (GROUP_SEPARATORS.find(f.group) == std::string_view::npos)
     return "The thousands separator is a comma, a point, a blank, an apostrophe or none.";
-  if (f.group == f.decimal) return "The thousands separator must differ from the decimal separator.";
+  if (f.group == f.decimal) return "Thousands and decimals need separators of their own.";
   if (DATE_SEPARATORS.find(f.date_separator) == std::string_view::npos || f.date_separator == '\0')
     return "Dates are separated by /, . or -.";
   if (f.date_order != DateOrder::MonthDayYear && f.date_order != DateOrder::DayMonthYear &&
