@@ -198,7 +198,7 @@ Delivery write_disk_copy(const DiskTarget& target, OutputBlocks& file) {
     PdfWriter pdf(out.fd(), target.name);
     ReportTextReader text({[&pdf](const std::string& line) { pdf.line(line); }, [&pdf] { pdf.page(); }});
     pass = each_block(file, progress, [&](std::string_view block) {
-      text.feed(block);
+      text.feed(report_utf8(block));
       return pdf.failed() ? Pass::Failed : Pass::Done;
     });
     if (pass == Pass::Done) {
