@@ -23,8 +23,12 @@ std::string font_subset(const PdfFont& font, std::string& why) {
   }
   hb_set_t* glyphs = hb_subset_input_glyph_set(input.get());
   for (const auto& [id, used] : font.used) hb_set_add(glyphs, id);
-  // The PDF names glyphs by their numbers in the whole font.
+  // The PDF names glyphs by their numbers in the whole font, and places
+  // each one itself: the tables that shape text are not needed.
   hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS);
+  hb_set_t* dropped = hb_subset_input_set(input.get(), HB_SUBSET_SETS_DROP_TABLE_TAG);
+  for (const char* tag : {"GSUB", "GPOS", "GDEF", "kern", "BASE", "JSTF", "MATH", "morx", "DSIG"})
+    hb_set_add(dropped, hb_tag_from_string(tag, 4));
   std::unique_ptr<hb_face_t, decltype(&hb_face_destroy)> subset(hb_subset_or_fail(face.get(), input.get()),
                                                                 hb_face_destroy);
   if (!subset) {
