@@ -5,6 +5,7 @@
 // the one the program reads and writes, and a new one is added only to a
 // file that holds none.
 #include "data/stored_records.h"
+#include "platform/runtime/values/formats.h"
 
 namespace inv::data {
 
@@ -21,5 +22,13 @@ const StoredRecord* configuration_record(const StoredFile& invcfg);
 // get_configuration() reads and loses the others, in one transaction, and
 // leaves it in INC. 0, or the error code why they could not be removed.
 int keep_one_configuration();
+
+// The regional settings INC holds: the defaults while it holds none (a file
+// written before there were any) or settings that cannot be used.
+rt::Formats configured_formats();
+// Puts the settings into INC (not written).
+void store_formats(const rt::Formats& formats);
+// Puts the settings INC holds in force.
+void apply_configured_formats();
 
 }  // namespace inv::data

@@ -164,7 +164,7 @@ engine::BrowseConfig claim_table() {
   c.list_row = 5;
   c.title = {2, 36, "Claim List", std::nullopt};
   c.labels = {{4, 2, "Date", std::nullopt}, {4, 11, "Policy", std::nullopt}, {4, 37, "Description", std::nullopt}};
-  c.columns = {engine::Column::field(2, rt::VarRef(data::CLA.DATE), rt::Picture::short_date()),
+  c.columns = {engine::Column::field(2, rt::VarRef(data::CLA.DATE), rt::Picture::short_date(8)),
                engine::Column::computed(11, 25, claim_policy_type),
                engine::Column::computed(37, 43, [] { return data::CLA.DESCRIPTION(); })};
   c.form = CLAF;

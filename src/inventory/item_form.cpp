@@ -212,7 +212,8 @@ engine::FormResult INVFF(const engine::FormRequest& request) {
       state.shown_policy = data::INV.INS_SYSID;
       state.expires = policy_expiration(state.shown_policy);
     }
-    w.show(EXPIRES_ROW, EXPIRES_DATE_COL, state.expires ? rt::format_short_date(state.expires) : std::string(8, ' '));
+    w.show(EXPIRES_ROW, EXPIRES_DATE_COL, state.expires ? rt::format_short_date(state.expires)
+                                                           : std::string(static_cast<std::size_t>(rt::short_date_columns()), ' '));
   };
 
   for (auto [digit, position] : {std::pair{1, ITEM}, {2, DATE_TEXT}, {3, QUANTITY}, {4, MAKER}, {5, SOURCE}, {6, POLICY}})

@@ -164,7 +164,7 @@ engine::BrowseConfig by_policy_table() {
                engine::Column::field(42, rt::VarRef(data::INV.QTY), rt::Picture::numeric("#6")),
                engine::Column::field(49, rt::VarRef(data::INV.VALUE), rt::Picture::numeric("$13.2")),
                engine::Column::computed(63, 8, value_column),
-               engine::Column::field(72, rt::VarRef(data::INV.DATE), rt::Picture::short_date())};
+               engine::Column::field(72, rt::VarRef(data::INV.DATE), rt::Picture::short_date(8))};
   c.tag_col = 2;
   c.tagging = engine::Tagging::Keep;
   c.totals = engine::Totals{item_value, {"QTY", "VALUE"}, [](const rt::Window& canvas, int64_t count, double sum) {

@@ -9,6 +9,7 @@
 #include "platform/kit/file_manager.h"
 #include "platform/kit/help.h"
 #include "platform/runtime/records/record_file.h"
+#include "platform/runtime/values/locale_formats.h"
 #include "setup/configuration.h"
 #include "shell/shell.h"
 
@@ -21,12 +22,14 @@ void check_write(rt::RecordFile& file) {
   if (file.error() != 0) kit::WARNFS(file.error_text());
 }
 
-// First start: the welcome page, then the record with set 1 and "STANDARD".
+// First start: the welcome page, then the record with set 1, "STANDARD" and
+// the regional settings of the user's locale.
 void create_configuration() {
   kit::open_help_window("Welcome");
   data::file::invcfg.clear();
   data::INC.FILID = 1;
   data::INC.COLRNAME = "STANDARD";
+  data::store_formats(rt::formats_of(rt::locale_conventions()));
   data::file::invcfg.add();
   check_write(data::file::invcfg);
 }
@@ -73,6 +76,7 @@ void main_setup(int handle) {
   kit::CFM_CHECK(data::file::invcfg, "invcfg", handle, "Main");
   kit::CFM_CHECK(data::file::FIL, "FIL", handle, "Main");
   read_configuration();
+  data::apply_configured_formats();
   data::FIL_STP();
   make_sure_set_exists();
   kit::LPMCOLOR(2, data::INC.COLRNAME.clip());

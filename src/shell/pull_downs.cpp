@@ -9,6 +9,7 @@
 #include "setup/colour_sets.h"
 #include "setup/file_sets.h"
 #include "setup/owner_name.h"
+#include "setup/regional_settings.h"
 #include "setup/printers.h"
 #include "shell/documents.h"
 #include "shell/main_status.h"
@@ -84,17 +85,18 @@ void RPTM() {
 }
 
 void SETUPM() {
-  Menu m = pull_down("SETUPM", 8, 17, 4, 28);
+  Menu m = pull_down("SETUPM", 9, 20, 4, 28);
   m.items = {
-      row_item(2, 2, 15, " Locations", 'L', inventory::RMTU),
-      row_item(3, 2, 15, " Types", 'T', inventory::TYTU),
-      row_item(4, 2, 15, " Edit Printers", 'E', setup::PRNTU),
-      row_item(5, 2, 15, " Edit Color", 'C', setup::YCMFEN),
-      row_item(6, 2, 15, " Select Color", 'S', [] {
+      row_item(2, 2, 18, " Locations", 'L', inventory::RMTU),
+      row_item(3, 2, 18, " Types", 'T', inventory::TYTU),
+      row_item(4, 2, 18, " Edit Printers", 'E', setup::PRNTU),
+      row_item(5, 2, 18, " Edit Color", 'C', setup::YCMFEN),
+      row_item(6, 2, 18, " Select Color", 'S', [] {
         setup::COLORLU();
         show_main_status();
       }),
-      row_item(7, 2, 15, " Owner Name", 'O', setup::OWNERF),
+      row_item(7, 2, 18, " Owner Name", 'O', setup::OWNERF),
+      row_item(8, 2, 18, " Regional Settings", 'R', setup::REGIONF),
   };
   engine::menu::run(std::move(m));
 }

@@ -55,7 +55,7 @@ std::string first_line_of(const std::string& path) {
   return line;
 }
 
-const Box FILES{4, 4, 7, 17}, REPORTS{4, 15, 7, 22}, SET_UP{4, 28, 8, 17}, DOCUMENTS{4, 40, 7, 22},
+const Box FILES{4, 4, 7, 17}, REPORTS{4, 15, 7, 22}, SET_UP{4, 28, 9, 20}, DOCUMENTS{4, 40, 7, 22},
     EXIT{4, 55, 3, 22};
 
 class ShellMenu : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "platform/runtime/fields/number_text.h"
 #include "platform/runtime/values/clock.h"
 #include "platform/runtime/values/dates.h"
+#include "platform/runtime/values/formats.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::rt {
@@ -38,7 +39,7 @@ int chosen_option(const Field& f) {
 
 }  // namespace
 
-FieldSet::FieldSet(const Window& window) : window_(window) {}
+FieldSet::FieldSet(const Window& window) : window_(window), number_format_(formats().number_format()) {}
 
 int FieldSet::add(Field f) {
   Entry e;

@@ -120,6 +120,10 @@ std::shared_ptr<Database> Database::open(const std::string& path, bool create, F
   }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, g_busy_timeout_ms);
+  // A double-quoted name is a column and nothing else: a column a table
+  // lacks fails to prepare, never reads as a text of its own name.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   failure = check_ours(db, path);
   if (failure.code != 0) {
     sqlite3_close(db);

@@ -192,6 +192,16 @@ std::string Schema::delete_sql() const { return "DELETE FROM " + table_ + " WHER
 
 std::string Schema::count_sql() const { return "SELECT count(*) FROM " + table_; }
 
+std::string Schema::add_column_sql(int field) const {
+  const FieldDef& f = def_.fields[static_cast<std::size_t>(field)];
+  return "ALTER TABLE " + table_ + " ADD COLUMN " + quoted(f.name) + " " + column_type(f.type);
+}
+
+std::string Schema::default_value(int field) const {
+  const FieldType t = def_.fields[static_cast<std::size_t>(field)].type;
+  return t == FieldType::String || t == FieldType::Memo ? "''" : "0";
+}
+
 std::string Schema::next_recno_sql() const {
   return "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?1), 0), "
          "coalesce((SELECT max(RECNO) FROM " + table_ + "), 0)) + 1";

@@ -50,6 +50,9 @@ class Schema {
   std::string delete_sql() const;
   std::string count_sql() const;
   std::string next_recno_sql() const;        // ?1: the table name
+  // A field's column added to a table made without it, and its default.
+  std::string add_column_sql(int field) const;
+  std::string default_value(int field) const;
 
   // Fields with a normalised column, in column order.
   const std::vector<int>& normalised() const { return shape_.normalised(); }

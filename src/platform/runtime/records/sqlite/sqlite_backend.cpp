@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/runtime/records/reading_only.h"
+#include "platform/runtime/records/sqlite/added_columns.h"
 #include "platform/runtime/records/sqlite/catalog.h"
 #include "platform/runtime/records/sqlite/connection.h"
 #include "platform/runtime/records/sqlite/key_columns.h"
@@ -81,6 +82,14 @@ class SqliteBackend final : public Backend {
     sqlite3_stmt* probe = nullptr;
     int rc = sqlite3_prepare_v2(db->handle(), schema.probe_sql().c_str(), -1, &probe, nullptr);
     sqlite3_finalize(probe);
+    if (bool added = false; rc != SQLITE_OK) {
+      // Made before the file's last fields were there: they are added.
+      if (f = add_missing_columns(*db, def, added); f.code) return nullptr;
+      if (added) {
+        rc = sqlite3_prepare_v2(db->handle(), schema.probe_sql().c_str(), -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+      }
+    }
     if (rc != SQLITE_OK) {
       f = db->failure(rc);
       return nullptr;
