@@ -1,5 +1,6 @@
 #include "insurance/claim_parts.h"
 
+#include "attachments/removing.h"
 #include "data/records/itemlist.h"
 #include "links/notes.h"
 #include "platform/runtime/screen/display.h"
@@ -10,7 +11,8 @@ int delete_line_with_notes() {
   const int32_t line = data::ITE.ITEID;
   data::file::ITEMLIST.del();
   if (int e = data::file::ITEMLIST.error()) return e;
-  return links::delete_note("ITEMLIST", line);
+  if (int e = links::delete_note("ITEMLIST", line)) return e;
+  return attachments::delete_owner_links({"ITEMLIST", line});
 }
 
 }  // namespace inv::insurance
