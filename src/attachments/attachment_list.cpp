@@ -64,8 +64,9 @@ void ATTTU(const Owner& owner) {
               {4, SIZE_COL + 5, "Size", std::nullopt},   {4, ADDED_COL, "Added", std::nullopt},
               {4, CAPTION_COL, "Caption", std::nullopt}, {WORDS_ROW, 1, std::string(80, ' '), std::nullopt}};
   for (const Word& w : WORDS) {
-    c.click_labels.push_back({engine::Label{WORDS_ROW, w.col, w.text, std::nullopt}, w.key, 0});
+    c.labels.push_back({WORDS_ROW, w.col, w.text, std::nullopt});
     c.labels.push_back({WORDS_ROW, w.col, w.text.substr(0, 1), hot});
+    c.click_labels.push_back({engine::Label{WORDS_ROW, w.col, "", std::nullopt}, w.key, static_cast<int>(w.text.size())});
   }
   c.columns = {engine::Column::text(NAME_COL, rt::VarRef(ATT.NAME), NAME_WIDTH),
                engine::Column::text(KIND_COL, rt::VarRef(ATT.KIND), 4),

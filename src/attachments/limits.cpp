@@ -6,7 +6,7 @@ namespace inv::attachments {
 
 std::string size_text(int64_t bytes) {
   if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
-  const char* units[] = {"KB", "MB", "GB"};
+  const char* units[] = {"kB", "MB", "GB"};
   double v = static_cast<double>(bytes) / 1024;
   int u = 0;
   while (v >= 1024 && u < 2) {

@@ -10,7 +10,7 @@ namespace inv::attachments {
 constexpr int64_t PART_BYTES = 256 * 1024;
 constexpr int64_t MAX_FILE_BYTES = int64_t{256} << 20;
 
-// A size for people: "812 bytes", "45.2 KB", "3.1 MB" (1 KB is 1024 bytes).
+// A size for people: "812 bytes", "45.2 kB", "3.1 MB" (1 kB is 1024 bytes).
 std::string size_text(int64_t bytes);
 
 }  // namespace inv::attachments

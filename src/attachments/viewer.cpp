@@ -18,6 +18,7 @@
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/screen/window.h"
+#include "platform/runtime/values/clock.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::attachments {
@@ -27,6 +28,7 @@ namespace {
 // The window: screen rows 2 to 20; its first row names the file, its last
 // holds the command words, the picture lies between.
 constexpr int TOP = 2, ROWS = 19, PICTURE_ROWS = ROWS - 2;
+constexpr int64_t STOP_AFTER_MS = 100;
 const std::string V = "\xB3";
 
 struct Word {
@@ -114,7 +116,10 @@ class Viewer {
       media::DecodeRequest request;
       request.fit = area_.box();
       request.page = page_;
-      request.stop = [] { return rt::keyboard().stop_requested(); };
+      // Esc stops a long read; keys typed before it began are no answer to it.
+      request.stop = [since = rt::clock().monotonic_ms()] {
+        return rt::clock().monotonic_ms() - since >= STOP_AFTER_MS && rt::keyboard().stop_requested();
+      };
       window_.show(PICTURE_ROWS / 2 + 1, 3, "Reading " + link_.NAME.clip() + " ...", kit::colour(7, 0));
       rt::refresh();
       media::Result<media::Decoded> decoded = media::decode(bytes_, request);
