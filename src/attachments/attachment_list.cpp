@@ -44,7 +44,7 @@ bool current(engine::BrowseTable& t, data::AttachRecord& link) {
 
 }  // namespace
 
-void ATTTU(const Owner& owner) {
+engine::BrowseConfig attachment_table(const Owner& owner) {
   engine::BrowseConfig c;
   c.procedure = "AttTu";
   c.file = &data::file::ATTACH;
@@ -100,8 +100,10 @@ void ATTTU(const Owner& owner) {
              }}};
   // A list with nothing in it yet stays open for Ins.
   c.empty_rule = engine::EmptyRule::AddThenStay;
-  engine::BrowseTable(std::move(c)).run();
+  return c;
 }
+
+void ATTTU(const Owner& owner) { engine::BrowseTable(attachment_table(owner)).run(); }
 
 void open_attachments(engine::RecordForm& form, bool complete, const std::string& incomplete,
                       const std::function<Owner()>& owner) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "attachments/owner.h"
+#include "engine/browse/browse_config.h"
 
 namespace inv::engine {
 class RecordForm;
@@ -17,6 +18,8 @@ namespace inv::attachments {
 
 // The owner's record is in its buffer (the title names it).
 void ATTTU(const Owner& owner);
+// Its configuration, for what drives the table key by key.
+engine::BrowseConfig attachment_table(const Owner& owner);
 
 // The key and word of the owners' forms: the record must exist first (a new
 // one that is complete is stored, as for its notes), then its list opens;
