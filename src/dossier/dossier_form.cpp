@@ -24,13 +24,17 @@ constexpr int NAME_LENGTH = 30, PATH_LENGTH = 255;
 constexpr int PATH_POS = 5;
 const std::vector<std::string> KINDS = {"All", "Location", "Policy", "Tagged", "Claim"};
 
-// What the form keeps from one dossier to the next.
+// What the form asks; the file is kept for the next dossier.
 struct Asked {
-  std::string kind = "All", name, photos = "Scaled down", path = "~/dossier.pdf";
+  std::string kind = "All", name, photos = "Scaled down", path;
 };
 Asked& asked() {
   static Asked a;
   return a;
+}
+std::string& last_path() {
+  static std::string path = "~/dossier.pdf";
+  return path;
 }
 
 // The current inventory's name, as its file set record has it.
@@ -102,6 +106,7 @@ bool write(Asked& a) {
     kit::MESSAGE("No dossier was written: " + w.error + ".");
     return false;
   }
+  last_path() = rt::clip(a.path);
   kit::MESSAGE("The dossier of " + std::to_string(w.items) + (w.items == 1 ? " item" : " items") + " (" +
                std::to_string(w.photos) + " photos, " + std::to_string(w.pages) + " pages) is in " + t.name + ".");
   return true;
@@ -111,6 +116,8 @@ bool write(Asked& a) {
 
 void DOSSF() {
   Asked& a = asked();
+  a = Asked{};
+  a.path = last_path();
   engine::FormConfig c;
   c.procedure = "DossF";
   c.model = engine::FormModel::Memory;
