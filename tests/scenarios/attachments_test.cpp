@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 
 #include "attachments/adding.h"
 #include "attachments/picture_screen.h"
@@ -585,6 +586,55 @@ TEST_F(Viewing, SaveAsWritesTheFileWholeReplacesOnlyAfterAskingAndRefusesTheProg
   EXPECT_EQ(attachments::save_copy(link, "saved", false), "saved/front.jpg exists already.");
   EXPECT_EQ(attachments::save_copy(link, "DATA/SET00001.db", true),
             "DATA/SET00001.db is one of the program's own files: give another name.");
+}
+
+}  // namespace
+}  // namespace inv::test
+
+namespace inv::test {
+namespace {
+
+// Damaged and hostile files attached and shown, a few of every kind: each
+// shows a picture or says what is wrong, and the viewer goes back to the list.
+TEST_F(Viewing, TruncatedAndFlippedFilesOfEveryKindAreShownOrSaidSo) {
+  std::mt19937 random(2026);
+  std::vector<fs::path> files;
+  const std::pair<const char*, Bytes> seeds[] = {
+      {"jpg", photo}, {"png", scan}, {"pdf", receipt}, {"heic", media::test::heic_of(media::test::quarters(64, 48))}};
+  int n = 0;
+  for (const auto& [ext, bytes] : seeds) {
+    if (bytes.empty()) continue;  // heif-enc is missing
+    for (int k = 0; k < 6; ++k) {
+      Bytes b = bytes;
+      if (k % 2 == 0) {
+        b.resize(std::uniform_int_distribution<std::size_t>(1, b.size() - 1)(random));
+      } else {
+        for (int flips = 0; flips < 8; ++flips)
+          b[std::uniform_int_distribution<std::size_t>(0, b.size() - 1)(random)] ^=
+              static_cast<uint8_t>(1u << (flips % 8));
+      }
+      const fs::path p = "hostile/" + std::to_string(n++) + "." + ext;
+      write(p, b);
+      files.push_back(p);
+    }
+  }
+  attach({"INVEN", lamp}, files);
+  const int attached = static_cast<int>(links().size());
+  EXPECT_EQ(attached, static_cast<int>(files.size()) + 2) << "beside the photo and the receipt";
+  // Each in turn from the top: shown, then back to the list.
+  for (int i = 0; i < attached; ++i) {
+    s().key(keys::ENTER).check([] {
+      EXPECT_TRUE(Headless::screen_has("Back (Esc)")) << "the viewer is open\n" << Headless::dump();
+      // Its picture area holds the picture or the words of what is wrong.
+      bool something = false;
+      for (int row = VIEW_TOP; row < VIEW_TOP + VIEW_ROWS; ++row) something = something || !shown(row, 1, 80).empty();
+      EXPECT_TRUE(something) << Headless::dump();
+    });
+    s().key(keys::ESC).key(keys::DOWN);
+  }
+  s().key(keys::ESC);
+  run_list({"INVEN", lamp});
+  EXPECT_TRUE(s().done());
 }
 
 }  // namespace
