@@ -6,20 +6,17 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
-#include <thread>
 
 #include "samples/media_samples.h"
-#include "support/tmux.h"
+#include "e2e/program_steps.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 namespace samples = inv::media::test;
 
 void write(const fs::path& path, const samples::Bytes& b) {
@@ -45,32 +42,12 @@ int inked_pixels(const fs::path& png) {
   return inked;
 }
 
-class AttachmentsE2E : public ::testing::Test {
+class AttachmentsE2E : public inv::test::ProgramSteps {
  protected:
   void SetUp() override {
     if (!inv::test::have_tmux()) GTEST_SKIP() << "tmux is not installed";
-    inv::test::PaneOptions o;
-    o.name = "inv-attach-e2e";
-    o.command = "env TERM=xterm-256color INV_PICTURES=symbols " INV_BINARY " .";
-    pane_ = std::make_unique<inv::test::TmuxPane>(o);
+    start("inv-attach-e2e", "env TERM=xterm-256color INV_PICTURES=symbols " INV_BINARY " .");
   }
-  inv::test::TmuxPane& p() { return *pane_; }
-  void step(const std::vector<std::string>& keys, const std::string& then) {
-    p().keys(keys);
-    ASSERT_TRUE(p().wait_for(then)) << then << "\n" << p().screen();
-  }
-  void esc(int times = 1) {
-    for (int i = 0; i < times; ++i) {
-      p().keys({"Escape"});
-      std::this_thread::sleep_for(300ms);
-    }
-  }
-  void type(const std::string& text, const std::vector<std::string>& keys, const std::string& then) {
-    p().text(text);
-    step(keys, then);
-  }
-  std::string db(const std::string& sql) { return inv::test::stored_text(p().dir() / "DATA" / "SET00001.db", sql); }
-  std::unique_ptr<inv::test::TmuxPane> pane_;
 };
 
 TEST_F(AttachmentsE2E, PhotosAndAReceiptAttachedOnScreenGoIntoTheDossierAndLeaveWithTheirItem) {
@@ -80,21 +57,9 @@ TEST_F(AttachmentsE2E, PhotosAndAReceiptAttachedOnScreenGoIntoTheDossierAndLeave
   write(photos / "label.png", samples::png_of(samples::quarters(200, 300)));
   write(photos / "receipt.pdf", samples::pdf_of(1));
 
-  ASSERT_TRUE(p().wait_for("Help: Welcome")) << p().screen();
-  esc();
-  ASSERT_TRUE(p().wait_for("File: Sample")) << p().screen();
-  step({"s", "t"}, "Types");
-  p().text("Lighting");
-  p().keys({"Enter"});
-  std::this_thread::sleep_for(500ms);
-  esc(2);
-  // An item: its location through the location lookup.
-  step({"f", "i", "l"}, "Inventory Item");
-  type("Brass lamp", {"Enter"}, "Location");
-  type("Kitchen", {"Enter"}, "Locations:");
-  type("Kitchen", {"Enter", "Enter"}, "Inventory Item");
-  ASSERT_TRUE(p().wait_gone("Locations:")) << p().screen();
-  type("Lighting", {"Enter"}, "Inventory Item");
+  welcomed();
+  add_type("Lighting");
+  start_item("Brass lamp", "Kitchen", "Lighting");
   p().keys({"M-4"});
   p().text("Acme Lamps");
   // Attach: the item is stored first, then its empty list asks for a path.
