@@ -31,6 +31,7 @@
 #include "platform/kit/colours.h"
 #include "platform/kit/idle.h"
 #include "platform/kit/work_progress.h"
+#include "platform/media/orientation.h"
 #include "platform/media/terminal_graphics.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/keyboard/keys.h"
@@ -635,6 +636,30 @@ TEST_F(Viewing, TruncatedAndFlippedFilesOfEveryKindAreShownOrSaidSo) {
   s().key(keys::ESC);
   run_list({"INVEN", lamp});
   EXPECT_TRUE(s().done());
+}
+
+}  // namespace
+}  // namespace inv::test
+
+namespace inv::test {
+namespace {
+
+TEST_F(Viewing, APhotoStoredSidewaysIsShownUprightByItsExifOrientation) {
+  // The camera stored the picture turned left and noted that it is to be
+  // turned right (orientation 6) to be seen upright.
+  const media::Image sideways = media::orient(media::test::quarters(400, 300), media::Orientation::TurnLeft);
+  write("phone/sideways.jpg", media::test::with_orientation(media::test::jpeg_of(sideways), 6));
+  attach({"INVEN", lamp}, {"phone/sideways.jpg"});
+  // By name: front.jpg, receipt.pdf, sideways.jpg.
+  s().keys({keys::DOWN, keys::DOWN, keys::ENTER}).check([] {
+    EXPECT_TRUE(Headless::screen_has("sideways.jpg  JPEG")) << Headless::dump();
+    // Upright it is 400 x 300 again, drawn as the first photo is.
+    EXPECT_TRUE(shows(VIEW_TOP + 4, 28, 4)) << "red at the top left" << Headless::dump();
+    EXPECT_TRUE(shows(VIEW_TOP + 4, 52, 2)) << "green at the top right";
+    EXPECT_TRUE(shows(VIEW_TOP + VIEW_ROWS - 5, 28, 1)) << "blue at the bottom left";
+  });
+  s().key(keys::ESC).key(keys::ESC);
+  run_list({"INVEN", lamp});
 }
 
 }  // namespace
