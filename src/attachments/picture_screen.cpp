@@ -32,13 +32,16 @@ std::optional<media::Graphics> chosen_in_environment() {
 
 media::Graphics display_graphics() {
   if (auto chosen = chosen_in_environment()) return *chosen;
-  static std::optional<media::Graphics> answered;
-  if (!answered) {
+  // The answer is the display's: asked again only of another display.
+  static const rt::Display* asked = nullptr;
+  static media::Graphics answered = media::Graphics::Symbols;
+  if (asked != &rt::display()) {
+    asked = &rt::display();
     const std::string answer =
         rt::display().ask(media::graphics_query(), media::graphics_answer_complete, ANSWER_WAIT_MS);
     answered = media::graphics_from_answer(answer);
   }
-  return *answered;
+  return answered;
 }
 
 PictureArea::PictureArea(rt::Rect area) : area_(area), graphics_(display_graphics()) {}

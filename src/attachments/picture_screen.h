@@ -2,8 +2,8 @@
 // Pictures on the program's screen: character art in the screen's own cells
 // on every display (the colours of its 16), or, where the terminal answers
 // that it has them, sixel or kitty graphics drawn by the terminal over blank
-// cells. Which one is asked of the terminal once a run, through the display,
-// unless INV_PICTURES says (symbols, sixel or kitty).
+// cells. Which one is asked of the terminal once (of each display), through
+// the display, unless INV_PICTURES says (symbols, sixel or kitty).
 #include <string>
 
 #include "platform/media/image.h"

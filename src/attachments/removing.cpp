@@ -3,7 +3,6 @@
 #include "data/records/attach.h"
 #include "engine/file_errors.h"
 #include "engine/rewrite_walk.h"
-#include "platform/kit/open_for_now.h"
 #include "platform/runtime/records/contents.h"
 
 namespace inv::attachments {
@@ -41,9 +40,35 @@ int remove_link() {
   return links().error();
 }
 
-int delete_owner_links(const Owner& owner) {
-  kit::OpenForNow open(links(), false);
-  if (!open.ok()) return links().error() == rt::error_code::FILE_NOT_FOUND ? 0 : links().error();
+OwnerLinks::OwnerLinks() {
+  if (links().is_open()) return;
+  links().open();
+  opened_ = links().is_open();
+  if (!opened_ && links().error() != rt::error_code::FILE_NOT_FOUND) error_ = links().error();
+}
+
+OwnerLinks::~OwnerLinks() {
+  if (opened_) links().close();
+}
+
+bool OwnerLinks::any_of(const std::string& file) {
+  auto known = any_.find(file);
+  if (known != any_.end()) return known->second;
+  rt::RecordFile::Snapshot keep(links());
+  links().clear(rt::ClearMode::Lowest);
+  ATT.OWNER = file;
+  links().set(data::AttachRecord::KOWNER);
+  links().next();
+  const bool any = !engine::ended(links()) && ATT.OWNER.clip() == file;
+  any_.emplace(file, any);
+  return any;
+}
+
+int OwnerLinks::remove(const Owner& owner) {
+  if (!links().is_open()) return error_;
+  // Nothing of the rule adds links: a file none of whose records has any
+  // never gets one meanwhile.
+  if (!any_of(owner.file)) return 0;
   return engine::delete_in_key_order(
       links(),
       [&owner] {
@@ -54,5 +79,7 @@ int delete_owner_links(const Owner& owner) {
       },
       [&owner] { return ATT.OWNER.clip() == owner.file && ATT.OWNERID == owner.id; }, remove_link);
 }
+
+int delete_owner_links(const Owner& owner) { return OwnerLinks().remove(owner); }
 
 }  // namespace inv::attachments

@@ -7,12 +7,12 @@
 
 namespace inv::insurance {
 
-int delete_line_with_notes() {
+int delete_line_with_notes(attachments::OwnerLinks& links) {
   const int32_t line = data::ITE.ITEID;
   data::file::ITEMLIST.del();
   if (int e = data::file::ITEMLIST.error()) return e;
   if (int e = links::delete_note("ITEMLIST", line)) return e;
-  return attachments::delete_owner_links({"ITEMLIST", line});
+  return links.remove({"ITEMLIST", line});
 }
 
 }  // namespace inv::insurance

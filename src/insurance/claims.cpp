@@ -60,6 +60,7 @@ void show_policy(const rt::Window& w) {
 int delete_claim_lines(int32_t claim) {
   rt::RecordFile& lines = data::file::ITEMLIST;
   kit::WorkProgress progress("Deleted");
+  attachments::OwnerLinks attached;
   int e = engine::delete_in_key_order(
       lines,
       [claim, &lines] {
@@ -67,10 +68,11 @@ int delete_claim_lines(int32_t claim) {
         data::ITE.CLAID = claim;
         lines.set(data::ItemlistRecord::KCLAID);
       },
-      [claim] { return data::ITE.CLAID == claim; }, delete_line_with_notes, &progress);
+      [claim] { return data::ITE.CLAID == claim; }, [&attached] { return delete_line_with_notes(attached); },
+      &progress);
   if (e) return e;
   if (int n = links::delete_note("CLAIMS", claim)) return n;
-  return attachments::delete_owner_links({"CLAIMS", claim});
+  return attached.remove({"CLAIMS", claim});
 }
 
 }  // namespace
