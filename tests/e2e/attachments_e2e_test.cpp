@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "samples/media_samples.h"
@@ -92,10 +91,10 @@ TEST_F(AttachmentsE2E, PhotosAndAReceiptAttachedOnScreenGoIntoTheDossierAndLeave
 
   std::string info, text, images;
   ASSERT_EQ(inv::test::run_command({"pdfinfo", pdf.string()}, &info), 0);
-  std::smatch pages;
-  ASSERT_TRUE(std::regex_search(info, pages, std::regex("Pages:\\s+(\\d+)"))) << info;
+  const std::size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
   // The cover, the summary, the item's page, the receipt's page.
-  EXPECT_EQ(pages[1], "4") << info;
+  EXPECT_EQ(std::stoi(info.substr(pages + 6)), 4) << info;
   ASSERT_EQ(inv::test::run_command({"pdftotext", "-enc", "UTF-8", pdf.string(), "-"}, &text), 0);
   for (const char* shown : {"Insurance Dossier", "Inventory: Sample", "Item 1: Brass lamp", "Location", "Kitchen",
                             "Type", "Lighting", "Maker", "Acme Lamps", "Quantity", "Insured For", "front.jpg",

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "attachments/adding.h"
@@ -36,8 +35,8 @@ std::string pdf_text(const std::string& file) {
 int pdf_pages(const std::string& file) {
   std::string info;
   EXPECT_EQ(test::run_command({"pdfinfo", file}, &info), 0);
-  std::smatch m;
-  return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
+  const std::size_t at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
 }
 
 // The images pdfimages lists, by their encoding ("jpeg", "image").
