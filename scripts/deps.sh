@@ -11,15 +11,16 @@ set -euo pipefail
 # with poppler's pdftotext. ICU does the Unicode text: normalisation, case,
 # grapheme properties, collation keys and code pages. Photos and documents are
 # read with libturbojpeg, libheif (HEVC through libde265), libexif and
-# poppler-glib (over cairo), and drawn in the terminal with libchafa. The tests
+# poppler-glib (over cairo), and drawn in the terminal with libchafa; the
+# insurance dossier's text is laid out by Pango over cairo. The tests
 # make HEIC samples with heif-enc (x265) and count a PDF's embedded photos with
 # pdfimages. libssl-dev gives SHA-256 for the backups' checksums (with the
 # processor's SHA instructions); libzstd-dev compresses the safety copies.
 # The tests build the German and Swedish locales they read from the sources
 # of Debian's locales package, with localedef, into the build tree.
 run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev libfontconfig-dev libfreetype-dev zlib1g-dev
-          fonts-dejavu-core fonts-wqy-microhei libharfbuzz-dev libcairo2-dev libicu-dev libturbojpeg0-dev libheif-dev libde265-0 libexif-dev libchafa-dev
-          libpoppler-glib-dev libssl-dev libzstd-dev)
+          fonts-dejavu-core fonts-wqy-microhei libharfbuzz-dev libcairo2-dev libicu-dev libturbojpeg0-dev libheif-dev
+          libde265-0 libexif-dev libchafa-dev libpoppler-glib-dev libpango1.0-dev libssl-dev libzstd-dev)
 test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3 poppler-utils libheif-examples libx265-199 zstd locales)
 
 want=("${run_pkgs[@]}")

@@ -93,7 +93,8 @@ void ITER_PT() {
   b.records.order = reports::Order::Tags;
   // The tags are the line table's, of the claim in memory.
   b.records.select = [] { return data::ITE.CLAID == data::CLA.CLAID; };
-  b.each = delete_line_with_notes;
+  attachments::OwnerLinks attached;
+  b.each = [&attached] { return delete_line_with_notes(attached); };
   reports::run_batch(b);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/form/form_frame.h"
 #include "engine/form/lookup_field.h"
 #include "engine/form/record_form.h"
+#include "attachments/attachment_list.h"
 #include "inventory/dates.h"
 #include "inventory/item_links.h"
 #include "inventory/items.h"
@@ -179,7 +180,7 @@ engine::FormResult INVFF(const engine::FormRequest& request) {
   }
   int col = 3;
   for (auto [caption, letter] : {std::pair{"Notes", 'N'}, {"Dates", 'D'}, {"Calendar", 'C'}, {"Source", 'S'},
-                                 {"Maker", 'M'}, {"Policy", 'P'}}) {
+                                 {"Maker", 'M'}, {"Policy", 'P'}, {"Attach", 'A'}}) {
     c.buttons.push_back({engine::FORM_ROWS, col, caption, keys::alt(letter)});
     col += static_cast<int>(std::string(caption).size()) + 3;
   }
@@ -229,6 +230,10 @@ engine::FormResult INVFF(const engine::FormRequest& request) {
                       f.redraw_frame();
                     }});
   c.keys.push_back({keys::alt('C'), [](engine::RecordForm& f) { f.calendar(DATE); }});
+  c.keys.push_back({keys::alt('A'), [](engine::RecordForm& f) {
+                      attachments::open_attachments(f, item_complete(), "Complete required fields before adding attachments.",
+                                                    [] { return attachments::Owner{"INVEN", data::INV.INVID}; });
+                    }});
   c.keys.push_back({keys::alt('S'), [](engine::RecordForm& f) { pick_business(f, SOURCE_LINK, MAKER_LINK, SOURCE); }});
   c.keys.push_back({keys::alt('M'), [](engine::RecordForm& f) { pick_business(f, MAKER_LINK, SOURCE_LINK, MAKER); }});
   c.keys.push_back({keys::alt('P'), [](engine::RecordForm& f) {

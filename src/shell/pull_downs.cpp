@@ -1,3 +1,4 @@
+#include "dossier/dossier_form.h"
 #include "engine/menu/menu.h"
 #include "insurance/businesses.h"
 #include "insurance/claims.h"
@@ -73,13 +74,14 @@ void INVM() {
 }
 
 void RPTM() {
-  Menu m = pull_down("rptm", 7, 22, 4, 13);
+  Menu m = pull_down("rptm", 8, 22, 4, 13);
   m.items = {
       row_item(2, 2, 20, " Location Report", 'L', reports::INRMR),
       row_item(3, 2, 20, " Type Report", 'T', reports::INTYR),
       row_item(4, 2, 20, " Insured Items List", 'I', reports::ININSR),
       row_item(5, 2, 20, " Policies", 'P', reports::INSR),
-      row_item(6, 2, 20, " Select Printer", 'S', setup::PRNTUN),
+      row_item(6, 2, 20, " Insurance Dossier", 'D', dossier::DOSSF),
+      row_item(7, 2, 20, " Select Printer", 'S', setup::PRNTUN),
   };
   engine::menu::run(std::move(m));
 }

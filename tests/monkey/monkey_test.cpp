@@ -16,6 +16,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -27,6 +30,7 @@
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/procedures/procedures.h"
 #include "platform/runtime/screen/window.h"
+#include "samples/media_samples.h"
 #include "shell/shell.h"
 #include "support/harness.h"
 
@@ -121,6 +125,33 @@ std::string lines(const std::vector<std::string>& items) {
   return out;
 }
 
+// The walk's home folder is its working folder ("~/" typed in a path names
+// nothing of the machine's), with a few small photos and a receipt to attach.
+class HomeWithSamples {
+ public:
+  explicit HomeWithSamples(const std::filesystem::path& folder) {
+    if (const char* home = std::getenv("HOME")) old_ = home;
+    ::setenv("HOME", folder.c_str(), 1);
+    namespace samples = media::test;
+    const std::filesystem::path photos = folder / "photos";
+    std::filesystem::create_directories(photos);
+    write(photos / "kitchen.jpg", samples::jpeg_of(samples::quarters(64, 48)));
+    write(photos / "hall.png", samples::png_of(samples::quarters(32, 32)));
+    write(photos / "receipt.pdf", samples::pdf_of(1, 200, 100));
+  }
+  ~HomeWithSamples() {
+    if (old_) ::setenv("HOME", old_->c_str(), 1); else ::unsetenv("HOME");
+  }
+  HomeWithSamples(const HomeWithSamples&) = delete;
+  HomeWithSamples& operator=(const HomeWithSamples&) = delete;
+
+ private:
+  static void write(const std::filesystem::path& p, const media::test::Bytes& b) {
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+  std::optional<std::string> old_;
+};
+
 class Monkey : public ::testing::TestWithParam<int> {};
 
 TEST_P(Monkey, RandomKeysLeaveTheProgramAndItsDataSound) {
@@ -132,6 +163,7 @@ TEST_P(Monkey, RandomKeysLeaveTheProgramAndItsDataSound) {
   std::fprintf(stderr, "monkey walk %d: seed %llu\n", walk, static_cast<unsigned long long>(seed));
 
   TempDir dir;
+  HomeWithSamples home(dir.path());
   MonkeyKeys keys(seed, budget, MonkeyKeys::Clock::now() + seconds);
   CrashReport crash(keys);
   Watchdog dog(keys, hang, [&] { return full_report(keys); });

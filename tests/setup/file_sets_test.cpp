@@ -249,8 +249,8 @@ TEST_F(FileSets, ASetWhoseFilesCannotBeRemovedKeepsItsRecordAfterTheStopBoxes) {
     EXPECT_TRUE(Headless::screen_has("Program Stop")) << Headless::dump();
     EXPECT_TRUE(Headless::screen_has("46 Key File Must Be Rebuilt"));
   });
-  // One box for each of the nine files; Enter goes on with the next.
-  for (int i = 0; i < 9; ++i) s().key(keys::ENTER);
+  // One box for each of the set's ten files; Enter goes on with the next.
+  for (int i = 0; i < 10; ++i) s().key(keys::ENTER);
   s().check(
       [] { EXPECT_TRUE(Headless::screen_has("Not every file of this set could be removed")) << Headless::dump(); });
   s().key(keys::ENTER).key(keys::ESC);

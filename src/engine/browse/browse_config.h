@@ -117,6 +117,9 @@ struct BrowseConfig {
 
   Access access = Access::WholeFile;
   rt::VarRef range_field;  // access mode 2
+  // A range over the key's next parts as well: their fields hold the range's
+  // values when the range is set up (the owner's identifier after its file).
+  std::vector<rt::VarRef> more_range_fields;
 
   int page_rows = 12;  // N
   rt::Rect area{2, 1, 19, 80};  // the canvas, screen coordinates

@@ -132,9 +132,11 @@ void BrowseTable::recompute_totals() {
 
 void BrowseTable::establish_range() {
   if (config_.access == Access::Range) {
-    rt::VarRef f = config_.range_field;
-    std::string value = f.is_text() ? rt::clip(f.text()) : std::to_string(static_cast<long long>(f.number()));
-    reader_.set_range(f, value);
+    auto value = [](const rt::VarRef& f) {
+      return f.is_text() ? rt::clip(f.text()) : std::to_string(static_cast<long long>(f.number()));
+    };
+    reader_.set_range(config_.range_field, value(config_.range_field));
+    for (const rt::VarRef& f : config_.more_range_fields) reader_.add_range_part(f, value(f));
   }
   compute_totals();
   if (lookup_start_) {

@@ -1,5 +1,7 @@
 #include "engine/browse/range_reader.h"
 
+#include <algorithm>
+
 #include "engine/file_errors.h"
 #include "platform/runtime/values/numbers.h"
 #include "platform/runtime/values/strings.h"
@@ -7,35 +9,55 @@
 namespace inv::engine {
 
 void RangeReader::set_range(rt::VarRef field, std::string value) {
-  field_ = field;
-  value_ = std::move(value);
+  parts_.clear();
+  if (!field.empty()) parts_.push_back({field, std::move(value)});
+}
+
+void RangeReader::add_range_part(rt::VarRef field, std::string value) { parts_.push_back({field, std::move(value)}); }
+
+bool RangeReader::Part::holds() const {
+  if (!field.is_text()) {
+    auto want = rt::parse_number(value);
+    return want && field.number() == *want;
+  }
+  std::string record = rt::clip(field.text());
+  if (rt::numeric(record)) return record == rt::clip(value);
+  return rt::equal_nocase(record, value);
+}
+
+void RangeReader::Part::prime() const {
+  if (field.is_text()) {
+    field.set_text(value);
+  } else {
+    auto v = rt::parse_number(value);
+    field.set_number(v ? *v : 0);
+  }
 }
 
 bool RangeReader::in_range() const {
-  if (field_.empty()) return true;
-  if (!field_.is_text()) {
-    auto want = rt::parse_number(value_);
-    return want && field_.number() == *want;
-  }
-  std::string record = rt::clip(field_.text());
-  if (rt::numeric(record)) return record == rt::clip(value_);
-  return rt::equal_nocase(record, value_);
+  for (const Part& p : parts_)
+    if (!p.holds()) return false;
+  return true;
 }
 
 void RangeReader::prime_range_field() const {
-  if (field_.empty()) return;
-  if (field_.is_text()) {
-    field_.set_text(value_);
-  } else {
-    auto v = rt::parse_number(value_);
-    field_.set_number(v ? *v : 0);
-  }
+  for (const Part& p : parts_) p.prime();
 }
 
 bool RangeReader::each(const std::vector<int>& fields, const std::function<void()>& visit) {
   // The range test compares as the key compares: letter case aside for
   // text (a number in the text can only equal itself then), exactly for numbers.
-  return file_.each_with_first_part(key_, rt::KeyPart(value_), fields, visit) == 0;
+  const rt::KeyPart first(parts_.front().value);
+  if (parts_.size() == 1) return file_.each_with_first_part(key_, first, fields, visit) == 0;
+  // The walk is by the first part; the range's parts are read and tested.
+  std::vector<int> read = fields;
+  const std::vector<int>& key_parts = key_.def().parts;
+  for (std::size_t i = 0; i < parts_.size() && i < key_parts.size(); ++i) read.push_back(key_parts[i]);
+  std::sort(read.begin(), read.end());
+  read.erase(std::unique(read.begin(), read.end()), read.end());
+  return file_.each_with_first_part(key_, first, read, [&] {
+           if (in_range()) visit();
+         }) == 0;
 }
 
 bool RangeReader::next() {
@@ -49,7 +71,7 @@ bool RangeReader::previous() {
 }
 
 bool RangeReader::first() {
-  if (field_.empty()) {
+  if (parts_.empty()) {
     file_.set_start(key_);
   } else {
     file_.clear(rt::ClearMode::Lowest);
@@ -60,7 +82,7 @@ bool RangeReader::first() {
 }
 
 bool RangeReader::last() {
-  if (field_.empty()) {
+  if (parts_.empty()) {
     file_.set_end(key_);
   } else {
     file_.clear(rt::ClearMode::Highest);

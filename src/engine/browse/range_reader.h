@@ -21,11 +21,14 @@ class RangeReader {
   // Access mode 2: only records whose field equals value. An empty field
   // reference means the whole file.
   void set_range(rt::VarRef field, std::string value);
-  bool ranged() const { return !field_.empty(); }
+  // A range over the key's next parts as well (an owner's file and its
+  // identifier): the field of the key's second part equals its value, and so on.
+  void add_range_part(rt::VarRef field, std::string value);
+  bool ranged() const { return !parts_.empty(); }
   // The record in the buffer lies in the range: compared without regard to
   // letter case, except that a value that is a number is compared exactly.
   bool in_range() const;
-  // Puts the range value into the buffer's range field.
+  // Puts the range value into the buffer's range field (and its next parts).
   void prime_range_field() const;
 
   bool first();
@@ -45,10 +48,16 @@ class RangeReader {
   bool previous();
 
  private:
+  struct Part {
+    rt::VarRef field;
+    std::string value;
+    bool holds() const;
+    void prime() const;
+  };
+
   rt::RecordFile& file_;
   rt::Key key_;
-  rt::VarRef field_;
-  std::string value_;
+  std::vector<Part> parts_;  // the range: the key's first parts and their values
 };
 
 }  // namespace inv::engine

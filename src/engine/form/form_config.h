@@ -54,6 +54,9 @@ struct FormButton {
 struct FormKey {
   int key = 0;
   std::function<void(RecordForm&)> run;
+  // The field goes on being typed in where its text ends (a completion
+  // written into it), instead of being entered afresh with its text selected.
+  bool types_on = false;
 };
 
 // What a check before writing decides: go on, refuse with a message box

@@ -382,6 +382,7 @@ bool RecordForm::instance_key(int key, int field) {
     k.run(*this);
     if (config_.model == FormModel::Record) data::G.ACTION = action_;
     display();
+    if (k.types_on) fields_->go_on_typing(field);
     return true;
   }
   return false;

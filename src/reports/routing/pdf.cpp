@@ -1,4 +1,5 @@
 #include "reports/routing/pdf.h"
+#include "reports/routing/paper.h"
 
 #include <unistd.h>
 #include <zlib.h>
@@ -25,10 +26,6 @@ namespace inv::reports {
 
 namespace {
 
-struct Paper {
-  double width, height;  // points
-};
-constexpr Paper A4{595.28, 841.89}, LETTER{612, 792};
 constexpr double MARGIN = 36;
 // The text block fits the narrower and the shorter of the two papers.
 constexpr double BLOCK_WIDTH = std::min(A4.width, LETTER.width) - 2 * MARGIN;
@@ -40,21 +37,6 @@ constexpr std::size_t OUT_BUFFER = 256 * 1024;
 enum Object { CATALOG = 1, PAGES, INFO, RESOURCES, FIRST_PAGE };
 enum FontObject { TYPE0, CID_FONT, DESCRIPTOR, FONT_FILE, TO_UNICODE, FONT_OBJECTS };
 constexpr int XREF_ENTRY = 20;  // bytes, as the format has it
-
-// As libpaper finds it: PAPERSIZE, else the first word of /etc/papersize
-// that is no comment.
-Paper paper() {
-  std::string name;
-  if (const char* env = std::getenv("PAPERSIZE")) name = env;
-  std::string conf;
-  if (name.empty()) rt::read_regular("/etc/papersize", conf);
-  std::istringstream lines(conf);
-  for (std::string line; name.empty() && std::getline(lines, line);) {
-    std::istringstream words(line);
-    if (words >> name && name.front() == '#') name.clear();
-  }
-  return rt::equal_nocase(name, "letter") ? LETTER : A4;
-}
 
 std::string format(const char* fmt, auto... values) {
   char buf[256];

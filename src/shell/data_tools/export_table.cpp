@@ -129,24 +129,27 @@ ExportCell export_cell(const data::CatalogFile& file, const ExportColumn& column
   return file.is_date(f.name) ? date_cell(v) : number(std::to_string(v));
 }
 
-TableText::TableText(const data::CatalogFile& file, bool json)
-    : file_(file), columns_(export_columns(*file.layout)), json_(json) {}
+TableText::TableText(const data::CatalogFile& file, bool json, std::string first_column)
+    : file_(file), columns_(export_columns(*file.layout)), json_(json), first_column_(std::move(first_column)) {}
 
 std::string TableText::head() const {
   if (json_) return "[";
-  std::string out;
+  std::string out = first_column_.empty() ? "" : first_column_ + ",";
   for (std::size_t i = 0; i < columns_.size(); ++i) out += (i ? "," : "") + columns_[i].name;
   return out + "\r\n";
 }
 
-std::string TableText::row(const void* record) {
+std::string TableText::row(const void* record, const std::string& first) {
+  const ExportCell own{ExportCell::Kind::Text, first};
   std::string out;
   if (json_) {
     out += rows_ ? ",\n  {" : "\n  {";
+    if (!first_column_.empty()) out += json_string(first_column_) + ": " + json_value(own) + ", ";
     for (std::size_t i = 0; i < columns_.size(); ++i)
       out += (i ? ", " : "") + json_string(columns_[i].name) + ": " + json_value(export_cell(file_, columns_[i], record));
     out += "}";
   } else {
+    if (!first_column_.empty()) out += csv_field(own) + ",";
     for (std::size_t i = 0; i < columns_.size(); ++i) out += (i ? "," : "") + csv_field(export_cell(file_, columns_[i], record));
     out += "\r\n";
   }

@@ -26,18 +26,21 @@ std::vector<ExportColumn> export_columns(const rt::FileDef& def);
 ExportCell export_cell(const data::CatalogFile& file, const ExportColumn& column, const void* record);
 
 // The text of one file's table, a record at a time: head(), row() for each
-// record in turn, tail().
+// record in turn, tail(). A first column of the caller's own (the file an
+// attachment was written to) comes before the fields when it is named.
 class TableText {
  public:
-  TableText(const data::CatalogFile& file, bool json);
+  TableText(const data::CatalogFile& file, bool json, std::string first_column = {});
   std::string head() const;
-  std::string row(const void* record);
+  // first: the first column's text (UTF-8), when there is one.
+  std::string row(const void* record, const std::string& first = {});
   std::string tail() const;
 
  private:
   const data::CatalogFile& file_;
   std::vector<ExportColumn> columns_;
   bool json_;
+  std::string first_column_;
   std::size_t rows_ = 0;
 };
 

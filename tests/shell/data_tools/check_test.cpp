@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "data/fil_stp.h"
+#include "platform/archive/sha256.h"
 #include "data/records/records.h"
 #include "shell/data_tools/fixture_inventory.h"
 #include "shell/subcommands.h"
@@ -133,6 +134,57 @@ TEST_F(Check, ARecordNoListShowsIsReported) {
   std::string said;
   EXPECT_EQ(check_in(dir_.path(), {}, &said), 1) << said;
   EXPECT_NE(said.find("no list shows it: its COMPANY is blank"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace inv::shell
+
+namespace inv::shell {
+namespace {
+
+// One statement on a set's database, as a person with sqlite3 might run it.
+void sql(const std::string& statement) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open("DATA/SET00001.db", &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+const std::string RECEIPT_SHA = archive::sha256_hex("Bought 12/21/2026 \xE2\x82\xAC 1,500.50\n");
+
+TEST_F(Check, EveryStoredAttachmentIsCheckedAgainstItsSha256AndItsLinks) {
+  struct Case {
+    const char* what;
+    std::string statement;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a part's bytes changed", "UPDATE CONTENT SET BYTES = zeroblob(31) WHERE SHA256 = '" + RECEIPT_SHA + "'",
+       "set 1: CONTENT (content " + RECEIPT_SHA + "): its bytes give the SHA-256 " + archive::sha256_hex(std::string(31, '\0')) +
+           ": the content is damaged\n"},
+      {"a content without links", "DELETE FROM ATTACH",
+       "set 1: CONTENT (content " + RECEIPT_SHA + "): no attachment links it\n"},
+      {"a link without its content", "DELETE FROM CONTENT",
+       "set 1: ATTACH record 1 (attachment 1 \"receipt, \"kept\".txt\"): its content " + RECEIPT_SHA + " is not kept\n"
+       "set 1: ATTACH record 2 (attachment 2 \"receipt, \"kept\".txt\"): its content " + RECEIPT_SHA + " is not kept\n"},
+      {"a link whose owner is gone", "UPDATE ATTACH SET OWNERID = 9 WHERE OWNER = 'INS'",
+       "set 1: ATTACH record 2 (attachment 2 \"receipt, \"kept\".txt\"): policy 9 (OWNERID) is not in INS\n"},
+      {"a link of no kind of owner", "UPDATE ATTACH SET OWNER = 'ROOM', K_OWNER = x'524F4F4D' WHERE OWNER = 'INS'",
+       "set 1: ATTACH record 2 (attachment 2 \"receipt, \"kept\".txt\"): names no kind of owner: OWNER \"ROOM\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::current_path(dir_.path());
+    for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    test::write_stand_in_ports(dir_.path());
+    test::write_fixture_inventory();
+    sql(c.statement);
+    std::string said;
+    EXPECT_EQ(check(&said), 1);
+    EXPECT_EQ(said.substr(0, said.rfind("inv check:")), c.said);
+  }
 }
 
 }  // namespace

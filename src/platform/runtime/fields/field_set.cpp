@@ -206,6 +206,13 @@ void FieldSet::select(int n) {
   if (n >= 1 && n <= count()) selected_ = n;
 }
 
+void FieldSet::go_on_typing(int n) {
+  Entry& e = entry(n);
+  if (e.f.picture.kind != Picture::Kind::Text) return;
+  e.touched = true;
+  e.cursor = used_length(e.text);
+}
+
 std::string FieldSet::field_text(int n) const {
   const Entry& e = fields_.at(static_cast<std::size_t>(n - 1));
   switch (e.f.picture.kind) {

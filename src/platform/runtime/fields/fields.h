@@ -172,6 +172,9 @@ class FieldSet {
   bool update(int n);
   void select(int n);      // the field accept() edits next
   int selected() const { return selected_; }
+  // Field n's text as it stands is not selected, the cursor after it: the
+  // next accept() of it types on (a path completed in the field).
+  void go_on_typing(int n);
 
   AcceptResult accept();
 

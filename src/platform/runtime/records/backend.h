@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,6 +136,28 @@ class Table {
                                        const std::function<void(int32_t)>& visit) = 0;
 };
 
+// File contents kept in a database beside its records, each named by the
+// SHA-256 digest of its bytes (64 lower-case hexadecimal digits) and stored
+// as a run of parts (chunks) numbered from 0, so that no one row holds a
+// large file whole. Writes run inside a write the connection has begun (the
+// open Transaction joins them); reads see what that write has done so far.
+class ContentStore {
+ public:
+  virtual ~ContentStore() = default;
+
+  // Stores one part of a content (replacing a part of that number).
+  virtual Failure put(const std::string& digest, int32_t part, std::span<const uint8_t> bytes) = 0;
+  // One part into bytes: 0, or 35 when the content has no such part.
+  virtual Failure get(const std::string& digest, int32_t part, std::vector<uint8_t>& bytes) = 0;
+  // How many parts a content has (0: none stored) and their bytes together.
+  virtual Failure size(const std::string& digest, int32_t& parts, int64_t& bytes) = 0;
+  // Removes every part of a content; none stored is no failure.
+  virtual Failure erase(const std::string& digest) = 0;
+  // Every content stored, in digest order, with its parts and bytes; visit
+  // returns false to end the pass.
+  virtual Failure each(const std::function<bool(const std::string& digest, int32_t parts, int64_t bytes)>& visit) = 0;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -150,9 +173,12 @@ class Backend {
   virtual Failure create_table(Connection& c, const FileDef& def) = 0;
   // Removes the table and its keys: 0, or 2 when there is none.
   virtual Failure drop_table(Connection& c, const FileDef& def) = 0;
-  // Removes the database when it holds no table and nothing but `c` has it
-  // open.
+  // Removes the database when it holds no file's table (its contents go
+  // with the last) and nothing but `c` has it open.
   virtual Failure remove_if_empty(std::shared_ptr<Connection> c) = 0;
+  // The contents kept in the database. The place for them is made by the
+  // first put (inside its write); until then the database holds none.
+  virtual std::unique_ptr<ContentStore> content_store(const std::shared_ptr<Connection>& c) = 0;
   // How long a write waits for another program's write before it gives 43.
   virtual void set_busy_timeout(int milliseconds) = 0;
 

@@ -10,6 +10,7 @@
 #include "platform/runtime/records/sqlite/added_columns.h"
 #include "platform/runtime/records/sqlite/catalog.h"
 #include "platform/runtime/records/sqlite/connection.h"
+#include "platform/runtime/records/sqlite/content_store.h"
 #include "platform/runtime/records/sqlite/key_columns.h"
 #include "platform/runtime/records/sqlite/sqlite_table.h"
 #include "platform/runtime/records/sqlite/whole_database.h"
@@ -156,7 +157,12 @@ class SqliteBackend final : public Backend {
 
   Failure remove_if_empty(std::shared_ptr<Connection> c) override {
     std::string path = c->name();
-    if (tables_named(database(*c).handle(), "") != 0 || c.use_count() != 1) return {};
+    // The contents belong to the records beside them: they go with the last
+    // file's table.
+    std::vector<std::string> tables;
+    if (program_tables(database(*c).handle(), tables) != SQLITE_OK) return {};
+    std::erase(tables, std::string(sqlite::CONTENT_TABLE));
+    if (!tables.empty() || c.use_count() != 1) return {};
     c.reset();
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
       int err = errno;
@@ -166,6 +172,10 @@ class SqliteBackend final : public Backend {
     ::unlink((path + "-wal").c_str());
     ::unlink((path + "-shm").c_str());
     return {};
+  }
+
+  std::unique_ptr<ContentStore> content_store(const std::shared_ptr<Connection>& c) override {
+    return sqlite::content_store(std::static_pointer_cast<Database>(c));
   }
 
   void set_busy_timeout(int milliseconds) override { set_busy_timeout_ms(milliseconds); }
