@@ -1,6 +1,7 @@
 #include "engine/browse/range_reader.h"
 
 #include "engine/file_errors.h"
+#include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/values/numbers.h"
 #include "platform/runtime/values/strings.h"
 
@@ -19,7 +20,8 @@ bool RangeReader::in_range() const {
   }
   std::string record = rt::clip(field_.text());
   if (rt::numeric(record)) return record == rt::clip(value_);
-  return rt::equal_nocase(record, value_);
+  // As the key compares them: their collation keys.
+  return rt::normalised(record, record.size()) == rt::normalised(value_, value_.size());
 }
 
 void RangeReader::prime_range_field() const {

@@ -96,7 +96,7 @@ TEST_F(Check, AnItemAddedWithoutItsKeyColumnsIsFoundAndRepairMendsItInOneGo) {
   std::string said;
   EXPECT_EQ(check_in(dir_.path(), {}, &said), 1) << said;
   EXPECT_NE(said.find("DATA/SET00001.db: INVEN record 900: RP is 0, not its record number"), std::string::npos) << said;
-  EXPECT_NE(said.find("DATA/SET00001.db: INVEN record 900: K_ROOM is \"\" for ROOM \"Kitchen\""), std::string::npos)
+  EXPECT_NE(said.find("DATA/SET00001.db: INVEN record 900: K_ROOM is x'' for ROOM \"Kitchen\", not its collation key"), std::string::npos)
       << said;
 
   EXPECT_EQ(check_in(dir_.path(), {"--repair"}, &said), 0) << said;

@@ -3,6 +3,7 @@
 
 #include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/records/tag_queue.h"
+#include "platform/runtime/text/sort_key.h"
 #include "support/harness.h"
 #include "test_layouts.h"
 
@@ -53,16 +54,16 @@ class ItemFile : public ::testing::Test {
   }
 };
 
-TEST_F(ItemFile, StringsCompareUpperCasedWithoutTrailingBlanksAndBlankKeysAreLeftOut) {
+TEST_F(ItemFile, StringsCompareWithoutCaseOrTrailingBlanksAndBlankKeysAreLeftOut) {
   add(1, "Dining", "Table");
   add(2, "Den", "Sofa");
   add(3, "den", "armchair");
   add(4, "", "");  // no location, no description: not in BY_LOCATION
   add(5, "", "Lamp");
-  add(6, "Den_", "Rug");  // '_' comes after the letters only when compared upper-cased
+  add(6, "Den_", "Rug");  // punctuation comes before the letters
   add(7, "DENZ", "Rug");
-  EXPECT_EQ(forward(by_location), (std::vector<int32_t>{5, 3, 2, 7, 6, 1}));
-  EXPECT_EQ(backward(by_location), (std::vector<int32_t>{1, 6, 7, 2, 3, 5}));
+  EXPECT_EQ(forward(by_location), (std::vector<int32_t>{5, 3, 2, 6, 7, 1}));
+  EXPECT_EQ(backward(by_location), (std::vector<int32_t>{1, 7, 6, 2, 3, 5}));
 
   item.INVID = 4;
   file.get(kinvid);
@@ -113,7 +114,8 @@ TEST_F(ItemFile, AStoredKeyValueIsReadWithoutTheBufferThePointerOrThePosition) {
   item.ROOM = "edited";
   KeyValue v = file.stored_key(chair, by_location);
   EXPECT_EQ(file.error(), 0);
-  EXPECT_EQ(v.parts, (std::vector<rt::KeyPart>{std::string("KITCHEN"), std::string("CHAIR")}));
+  EXPECT_TRUE(v.normalised);
+  EXPECT_EQ(v.parts, (std::vector<rt::KeyPart>{rt::text::sort_key("Kitchen"), rt::text::sort_key("CHAIR")}));
   EXPECT_EQ(file.stored_key(chair, kins).parts, (std::vector<rt::KeyPart>{int64_t{7}}));
   EXPECT_EQ(item.ROOM.clip(), "edited");
   EXPECT_EQ(file.pointer(), desk);
@@ -315,10 +317,11 @@ TEST_F(ItemFile, FieldsRoundTripAndThePlainDatabaseReadsByFieldNames) {
   EXPECT_EQ(item.AMOUNT, 0.1);
 
   auto rows = query(file.path(),
-                    "SELECT TYPE, ROOM, DESCRIP_A, COST, QTY, RP = RECNO, hex(K_ROOM) FROM INVEN WHERE INVID = 42");
+                    "SELECT TYPE, ROOM, DESCRIP_A, COST, QTY, RP = RECNO, K_ROOM FROM INVEN WHERE INVID = 42");
   ASSERT_EQ(rows.size(), 1u);
+  // The key column holds the collation key of the text as stored.
   EXPECT_EQ(rows[0], (std::vector<std::string>{"Furniture", "K\xC3\xBC" "che", "caf\xC3\xA9", "1234.56", "-3", "1",
-                                               "4B9A434845"}));
+                                               rt::text::sort_key("K\xC3\xBC" "che")}));
 }
 
 TEST(RecordKeys, TheSetNumberedZeroStaysInItsKeepBlankKey) {

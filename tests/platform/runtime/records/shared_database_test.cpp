@@ -61,7 +61,7 @@ TEST_F(SharedDatabase, EachFileIsATableFoundMadeAndRemovedOnItsOwn) {
   item_file.add();
   EXPECT_EQ(query("DATA/SET00001.db", "SELECT group_concat(name) FROM sqlite_master WHERE type = 'table' "
                                       "AND name NOT LIKE 'sqlite%' ORDER BY name")[0][0],
-            "ROOM,INVEN");
+            "DATABASE_FACTS,ROOM,INVEN");
 
   // Removing one file leaves the other's records; the last takes the database.
   item_file.remove();

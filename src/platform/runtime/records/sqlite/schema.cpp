@@ -91,17 +91,17 @@ std::vector<std::string> Schema::create_sql() const {
 
 std::vector<std::string> Schema::index_sql() const {
   std::vector<std::string> out;
-  for (std::size_t k = 0; k < def_.keys.size(); ++k) {
-    const int key = static_cast<int>(k);
-    std::vector<std::string> cols;
-    for (const std::string& c : shape_.order_columns(key)) cols.push_back(quoted(c));
-    for (const std::string& c : shape_.carried_columns(key)) cols.push_back(quoted(c));
-    std::string where = where_term(key);
-    out.push_back(std::string("CREATE ") + (shape_.unique(key) ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
-                  quoted(index_name(key)) + " ON " + table_ + " (" + join(cols, ", ") + ")" +
-                  (where.empty() ? "" : " WHERE " + where));
-  }
+  for (int k = 0; k < static_cast<int>(def_.keys.size()); ++k) out.push_back(index_sql(k));
   return out;
+}
+
+std::string Schema::index_sql(int key) const {
+  std::vector<std::string> cols;
+  for (const std::string& c : index_columns(key)) cols.push_back(quoted(c));
+  std::string where = where_term(key);
+  return std::string("CREATE ") + (shape_.unique(key) ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
+         quoted(index_name(key)) + " ON " + table_ + " (" + join(cols, ", ") + ")" +
+         (where.empty() ? "" : " WHERE " + where);
 }
 
 std::string Schema::seek_sql(int key, Seek s) const { return seek_sql(key, s, all_fields_); }

@@ -25,7 +25,10 @@ class Schema {
 
   std::vector<std::string> create_sql() const;  // the table, then index_sql()
   std::vector<std::string> index_sql() const;   // every key's index, made when missing
+  std::string index_sql(int key) const;
   std::string index_name(int key) const { return shape_.index_name(key); }
+  // The columns of the key's index, in order.
+  std::vector<std::string> index_columns(int key) const { return shape_.order_columns(key); }
   // Statements that read rows select RECNO and every field; a walk in a key
   // (seek_sql) also the normalised columns of that key's string parts, to
   // seek from again: decoding no more columns keeps long walks cheap.
