@@ -79,15 +79,17 @@ engine::BrowseConfig item_table(int size) {
 }
 
 // The location of the item at `fraction` of the file, as the raw side's
-// key column holds it (upper case).
+// key column holds it (its collation key).
 std::string location_at(double fraction, int size) {
   int i = std::clamp(static_cast<int>(fraction * size), 0, size - 1);
   bench::make_item(i, size);
-  return bench::upper(INV.ROOM.clip());
+  return bench::collation_key(INV.ROOM.clip());
 }
 
 // Before the first item of that location.
-rt::KeyValue place_at(double fraction, int size) { return rt::KeyValue{{location_at(fraction, size), std::string()}}; }
+rt::KeyValue place_at(double fraction, int size) {
+  return rt::KeyValue{{location_at(fraction, size), std::string()}, true};
+}
 
 // One table per size, open side by side, each in the middle of its file.
 struct Tables {
@@ -142,8 +144,23 @@ class RawWalk {
                          bench::RawItems::BY_LOCATION_WHERE + " AND (K_ROOM, K_DESCRIP_A, RP) >= (?, ?, ?)" +
                          bench::RawItems::BY_LOCATION_UP);
   }
-  ~RawWalk() { sqlite3_finalize(walk_); }
+  ~RawWalk() {
+    sqlite3_finalize(walk_);
+    sqlite3_finalize(pointers_);
+  }
   bench::RawItems& raw() { return raw_; }
+
+  // What tagging needs: every record pointer in BY_LOCATION order, which its
+  // index holds. The number read.
+  int walk_pointers() {
+    if (!pointers_)
+      pointers_ = raw_.prepare(std::string("SELECT RECNO FROM INVEN") + bench::RawItems::BY_LOCATION_WHERE +
+                               bench::RawItems::BY_LOCATION_UP);
+    found_.clear();
+    while (sqlite3_step(pointers_) == SQLITE_ROW) found_.push_back(sqlite3_column_int(pointers_, 0));
+    sqlite3_reset(pointers_);
+    return static_cast<int>(found_.size());
+  }
 
   // count rows (every row when 0) from the first of the location; the number read.
   int walk(const std::string& room, int count) {
@@ -162,11 +179,13 @@ class RawWalk {
  private:
   bench::RawItems raw_;
   sqlite3_stmt* walk_ = nullptr;
+  sqlite3_stmt* pointers_ = nullptr;
+  std::vector<int32_t> found_;
   InvenRecord row_;
   bench::RawKeys keys_;
 };
 
-// Alt+T on the large table against a raw walk of every row.
+// Alt+T on the large table against a raw walk of every record pointer in the key's order.
 void tag_all(bench::Checks& checks, bench::OpenTable& large, int n) {
   RawWalk raw(*large.table().config().file);
   const std::string tag_file = large.table().config().file->tag_file();
@@ -178,7 +197,7 @@ void tag_all(bench::Checks& checks, bench::OpenTable& large, int n) {
         large.key(keys::alt('U'));
         return t;
       },
-      bench::timed([&] { walked = raw.walk("", 0); }), 5);
+      bench::timed([&] { walked = raw.walk_pointers(); }), 5);
   checks.ratio("Tag all over " + std::to_string(n), bench::ours_raw(), m, 2.0);
   checks.require("  every item tagged and walked", tagged == n && walked == n);
 }
@@ -213,7 +232,7 @@ void tags_in_key_order(bench::Checks& checks, rt::RecordFile& file, int n) {
   const int count = std::min(100'000, n / 10);
   const std::string from = location_at(0.5, n);
   std::vector<int32_t> in_order;
-  file.reset(InvenRecord::BY_LOCATION, rt::KeyValue{{from, std::string()}}, 0);
+  file.reset(InvenRecord::BY_LOCATION, rt::KeyValue{{from, std::string()}, true}, 0);
   for (file.next(); file.error() == 0 && static_cast<int>(in_order.size()) < count; file.next())
     in_order.push_back(file.pointer());
   rt::RecordFile::release_all_reads();

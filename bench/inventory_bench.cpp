@@ -177,7 +177,7 @@ int main() {
   sqlite3_stmt* sum = raw.prepare(
       "SELECT VALUE, QTY FROM INVEN WHERE (\"K_TYPE\" <> x'' OR \"K_DESCRIP_A\" <> x'') AND \"K_TYPE\" = ?1 "
       "ORDER BY \"K_TYPE\", \"K_DESCRIP_A\", \"RP\"");
-  const std::string type_key = bench::upper(type);
+  const std::string type_key = bench::collation_key(type);
   compare("INVALTU opening with its totals", 2.0, READ_ROUNDS,
           [&] {
             engine::BrowseTable t(inventory::value_by_type_table());
@@ -238,7 +238,7 @@ int main() {
           },
           [&] {
             auto [from, to] = room_name.next();
-            raw_in_transaction([&] { raw.run(rename_room, {to}, {bench::upper(to), bench::upper(from)}, {}); });
+            raw_in_transaction([&] { raw.run(rename_room, {to}, {bench::collation_key(to), bench::collation_key(from)}, {}); });
           },
           "raw");
   sqlite3_finalize(rename_room);
@@ -278,7 +278,7 @@ int main() {
           },
           [&] {
             const std::string to = policy_name.next().second;
-            raw_in_transaction([&] { raw.run(retype, {to}, {bench::upper(to)}, {policy}); });
+            raw_in_transaction([&] { raw.run(retype, {to}, {bench::collation_key(to)}, {policy}); });
           },
           "raw");
   sqlite3_finalize(retype);

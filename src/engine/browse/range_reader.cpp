@@ -10,6 +10,18 @@ namespace inv::engine {
 void RangeReader::set_range(rt::VarRef field, std::string value) {
   field_ = field;
   value_ = std::move(value);
+  const rt::FileDef& def = file_.def();
+  const int first = def.keys[static_cast<std::size_t>(key_.index)].parts.front();
+  // A number range that is not a number holds no record: no text equals a number part.
+  range_part_ = field_.empty() || field_.is_text() || rt::parse_number(value_)
+                    ? rt::part_for(def.fields[static_cast<std::size_t>(first)], rt::KeyPart(value_))
+                    : rt::KeyPart(std::string());
+}
+
+bool RangeReader::walked_in_range() const {
+  if (field_.empty()) return true;
+  const rt::KeyValue& at = file_.walked_key();
+  return !at.parts.empty() && at.parts.front() == range_part_;
 }
 
 bool RangeReader::in_range() const {
@@ -42,12 +54,12 @@ bool RangeReader::each(const std::vector<int>& fields, const std::function<void(
 
 bool RangeReader::next() {
   file_.next();
-  return !ended(file_) && in_range();
+  return !ended(file_) && walked_in_range();
 }
 
 bool RangeReader::previous() {
   file_.previous();
-  return !ended(file_) && in_range();
+  return !ended(file_) && walked_in_range();
 }
 
 bool RangeReader::first() {

@@ -47,8 +47,13 @@ class RangeReader {
  private:
   rt::RecordFile& file_;
   rt::Key key_;
+  // The entry the last step read lies in the range: its key's first part
+  // is the range value's (a walk of a few fields has no other record text).
+  bool walked_in_range() const;
+
   rt::VarRef field_;
   std::string value_;
+  rt::KeyPart range_part_;  // the range value as the key compares it
 };
 
 }  // namespace inv::engine

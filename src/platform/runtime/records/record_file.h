@@ -137,6 +137,9 @@ class RecordFile {
 
   // The buffer's value of a key, for positioning later.
   KeyValue key_value(const Key& key) const;
+  // The value (as the file compares it) of the entry the last step in key
+  // order read: what a walk that reads a few fields knows of the key.
+  const KeyValue& walked_key() const;
   // The buffer's value of a key compared with another (-1, 0, 1) in key order.
   int compare(const Key& key, const KeyValue& a, const KeyValue& b) const;
 
@@ -169,8 +172,9 @@ class RecordFile {
   };
 
   // While it lasts, next() and previous() fill only these fields of the
-  // buffer (and the parts of the key walked); the others keep what they
-  // held. A long walk that needs a few fields (totals, tagging a range)
+  // buffer (and the number parts of the key walked: walked_key() has them
+  // all); the others keep what they held. The key's index then gives all
+  // that is read. A long walk that needs a few fields (totals, tagging a range)
   // reads no more columns than it uses.
   class FieldsRead {
    public:

@@ -12,8 +12,11 @@
 namespace inv::rt {
 
 SqliteTable::NarrowWalk& SqliteTable::narrow_walk(int key, const std::vector<int>& asked) {
+  // A number part is a column of the index; a string part's text is not, and
+  // its normalised column gives the walk's key value: the index alone is read.
   std::vector<int> fields = asked;
-  for (int f : def_.keys[static_cast<std::size_t>(key)].parts) fields.push_back(f);
+  for (int f : def_.keys[static_cast<std::size_t>(key)].parts)
+    if (def_.fields[static_cast<std::size_t>(f)].type != FieldType::String) fields.push_back(f);
   std::sort(fields.begin(), fields.end());
   fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
   auto [it, added] = narrow_walks_.try_emplace({key, fields});

@@ -34,7 +34,7 @@ class Schema {
   // seek from again: decoding no more columns keeps long walks cheap.
   std::string seek_sql(int key, Seek s) const;
   // A walk that reads only the fields given (indexes, ascending, the key's
-  // parts among them): RECNO, those fields, the key's normalised columns.
+  // number parts among them): RECNO, those fields, the key's normalised columns.
   std::string seek_sql(int key, Seek s, const std::vector<int>& fields) const;
   // The records whose key's first part equals ?1, in the key's order: RECNO
   // and the fields given.
