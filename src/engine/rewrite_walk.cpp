@@ -1,50 +1,40 @@
 #include "engine/rewrite_walk.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/file_errors.h"
+#include "platform/runtime/records/key_codec.h"
 
 namespace inv::engine {
 
-int rewrite_in_key_order(rt::RecordFile& file, const rt::Key& key, const std::function<void()>& position,
-                         const std::function<bool()>& belongs, const std::function<void()>& change,
-                         kit::WorkProgress* progress, int64_t total) {
+int rewrite_with_first_part(rt::RecordFile& file, const rt::Key& key, const rt::KeyPart& value,
+                            const std::function<void()>& change, kit::WorkProgress* progress, int64_t total) {
   rt::RecordFile::Snapshot keep(file);
-  constexpr std::size_t CHUNK = 256;
-  std::vector<int32_t> pointers;
+  const rt::FileDef& def = file.def();
+  const rt::KeyPart part = rt::part_for(def.fields[static_cast<std::size_t>(key.def().parts.front())], value);
   int64_t done = 0;
   if (progress && !progress->step(done, total)) return kit::STOPPED;
-  position();
-  for (;;) {
-    // The pointers of a chunk first: a rewritten record moves in the key being walked.
-    pointers.clear();
-    for (file.next(); !ended(file) && belongs(); file.next()) {
+  // Every pointer first, from the index alone (the key walked says whether
+  // an entry belongs, not the buffer): a rewritten record moves in the key.
+  std::vector<int32_t> pointers;
+  {
+    rt::RecordFile::FieldsRead pointers_only(file, {});
+    file.set(key, rt::KeyValue{{value}});
+    for (file.next(); !ended(file) && file.walked_key().parts.front() == part; file.next())
       pointers.push_back(file.pointer());
-      if (pointers.size() == CHUNK) break;
-    }
-    // The walk's place is kept as a position, so that no read is left
-    // stepping through the key while its records are rewritten.
-    bool more = pointers.size() == CHUNK;
-    rt::KeyValue last_value = more ? file.key_value(key) : rt::KeyValue{};
-    int32_t last = more ? file.pointer() : 0;
-    if (more)
-      file.reset(key, last_value, last);
-    else
-      file.set_start(key);
-    for (int32_t p : pointers) {
-      file.get(p);
-      if (file.error()) return file.error();
-      change();
-      file.put();
-      if (file.error()) return file.error();
-      if (progress && !progress->step(++done, total)) return kit::STOPPED;
-    }
-    if (!more) return 0;
-    // On after the entry last read: it may still stand there (a change that
-    // kept its key), or the next record stands there now.
-    file.next();
-    if (!ended(file) && file.pointer() != last) file.reset(key, last_value, last);
   }
+  // No read is left stepping through the key while its records are rewritten.
+  file.set_start(key);
+  // In the order the table keeps them: each of its pages is then written
+  // once, where the key's order would come back to it again and again.
+  std::sort(pointers.begin(), pointers.end());
+  for (int32_t p : pointers) {
+    file.change(p, change);
+    if (file.error()) return file.error();
+    if (progress && !progress->step(++done, total)) return kit::STOPPED;
+  }
+  return 0;
 }
 
 int64_t count_with_first_part(rt::RecordFile& file, const rt::Key& key, const rt::KeyPart& value) {

@@ -119,8 +119,11 @@ class Table {
   // buffer as a new record; the table decides its pointer, inside the write,
   // above every pointer the file ever used. rewrite stores the buffer as the
   // record of the pointer; erase deletes it; both give 33 when it is gone.
+  // read_and_rewrite reads the record of the pointer into the buffer, runs
+  // edit (which changes the buffer alone) and stores it, reading it once.
   virtual Failure insert(int32_t& pointer) = 0;
   virtual Failure rewrite(int32_t pointer) = 0;
+  virtual Failure read_and_rewrite(int32_t pointer, const std::function<void()>& edit) = 0;
   virtual Failure erase(int32_t pointer) = 0;
 
   // Every record in record-pointer order in which one of the fields matches,

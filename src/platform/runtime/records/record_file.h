@@ -78,6 +78,10 @@ class RecordFile {
   // Writing. Each is committed when it returns (or with its Transaction).
   void add();                          // 0, 40 with nothing written
   void put();                          // rewrites the record last read: 0, 40, 33
+  // Reads the record of the pointer (which becomes the record last read),
+  // runs edit on the buffer and rewrites what it changed, the record read
+  // once: 0, 40, 33. edit changes the buffer alone.
+  void change(int32_t record_pointer, const std::function<void()>& edit);
   void del();                          // deletes the record last read (and its tag): 0, 33
   // Inside a Transaction: takes the write lock of the file's database now,
   // before the rule's first write, so that what the rule reads first is read

@@ -391,6 +391,32 @@ TEST(RecordKeys, MemoTextIsKeptBesideTheRecord) {
   EXPECT_EQ(note.NOTES.text, std::string(1890, 'x'));
 }
 
+// change() reads the record, edits it in the buffer and writes what changed:
+// the record becomes the one last read, a key it changes moves it, a
+// duplicate of a unique key is refused with nothing written, a record gone
+// is 33.
+TEST_F(ItemFile, AChangeReadsEditsAndRewritesTheRecordOfAPointer) {
+  int32_t chair = add(1, "Kitchen", "Chair");
+  int32_t desk = add(2, "Den", "Desk");
+  file.clear();
+  file.change(chair, [this] {
+    EXPECT_EQ(item.DESCRIP_A.clip(), "Chair") << "the record is read before the edit";
+    item.ROOM = "Attic";
+  });
+  EXPECT_EQ(file.error(), 0) << file.error_text();
+  EXPECT_EQ(file.pointer(), chair);
+  EXPECT_EQ(forward(by_location), (std::vector<int32_t>{1, 2}));  // Attic before Den
+  EXPECT_EQ(query(file.path(), "SELECT ROOM, DESCRIP_A FROM INVEN WHERE RECNO = " + std::to_string(chair))[0],
+            (std::vector<std::string>{"Attic", "Chair"}));
+
+  file.change(desk, [this] { item.INVID = 1; });
+  EXPECT_EQ(file.error(), ec::DUPLICATE_KEY);
+  EXPECT_EQ(query(file.path(), "SELECT INVID FROM INVEN WHERE RECNO = " + std::to_string(desk))[0][0], "2");
+
+  file.change(desk + 100, [] { ADD_FAILURE() << "no record to edit"; });
+  EXPECT_EQ(file.error(), ec::NOT_AVAILABLE);
+}
+
 TEST(RecordKeys, CompareFollowsKeyOrder) {
   Item item;
   RecordFile file(item_def(), &item, [] { return std::string("X"); });
