@@ -32,6 +32,10 @@ using data::INV;
 using data::InvenRecord;
 
 constexpr double BOUND = 1.5;
+// Paging onward through pages never read is bound by random reads.
+constexpr double ONWARD_BOUND = 3.0;
+// Tag all holds every tagged item's pointer: 4 bytes an item.
+constexpr double MEMORY_BOUND = 2.0;
 constexpr int LARGE_SET = 1, SMALL_SET = 2;
 
 rt::RecordFile& items_of(int size) {
@@ -254,7 +258,8 @@ void tags_in_key_order(bench::Checks& checks, rt::RecordFile& file, int n) {
   rt::tag_queue().clear(tag_file);
 }
 
-// A browse run for its peak memory: open in the middle, every kind of key.
+// A browse run for its peak memory: open in the middle, every kind of key,
+// then every item tagged and the tags taken off.
 void browse_workload(int size) {
   bench::headless();
   bench::OpenTable t(item_table(size));
@@ -267,6 +272,8 @@ void browse_workload(int size) {
     change(t);
     del(t);
   }
+  t.key(keys::alt('T'));
+  t.key(keys::alt('U'));
 }
 
 }  // namespace
@@ -293,10 +300,10 @@ int main(int argc, char** argv) {
   checks.ratio("open and close", bench::sizes(n), bench::alternate(open_close(n), open_close(bench::SMALL)), BOUND);
 
   Tables tables(n);
-  auto both = [&](const std::string& what, const Step& step, int runs = 9) {
+  auto both = [&](const std::string& what, const Step& step, double bound = BOUND) {
     auto m = bench::alternate([&] { return step(tables.large, n); },
-                              [&] { return step(tables.small, bench::SMALL); }, runs);
-    checks.ratio(what, bench::sizes(n), m, BOUND);
+                              [&] { return step(tables.small, bench::SMALL); }, 9);
+    checks.ratio(what, bench::sizes(n), m, bound);
   };
   auto repeat = [](int times, std::function<void(bench::OpenTable&)> keys) {
     return [times, keys](bench::OpenTable& t, int) {
@@ -314,7 +321,9 @@ int main(int argc, char** argv) {
        }));
   both("PgDn and PgUp", repeat(50, [](bench::OpenTable& t) { t.keys({keys::PGDN, keys::PGUP}); }));
   // Onward through items not read before: each run starts at another place
-  // (the small file is read whole, as small files are).
+  // (the small file is read whole, as small files are). Each row of such a
+  // page is a read of a table page not read before, wherever its record
+  // lies: bound by those reads, hence a looser bound.
   int place = 0;
   both("50 x PgDn onward from the middle", [&place](bench::OpenTable& t, int size) {
     double at = size == bench::SMALL ? 0.2 : 0.45 + 0.005 * place++;
@@ -322,7 +331,7 @@ int main(int argc, char** argv) {
     return bench::seconds([&] {
       for (int i = 0; i < 50; ++i) t.key(keys::PGDN);
     });
-  });
+  }, ONWARD_BOUND);
   both("50 x PgDn from the middle, the same each run", [](bench::OpenTable& t, int size) {
     t.table().fill_at(place_at(size == bench::SMALL ? 0.2 : 0.5, size), 0);
     return bench::seconds([&] {
@@ -361,7 +370,7 @@ int main(int argc, char** argv) {
 
   long peak_large = bench::peak_memory_kb("browse", n);
   long peak_small = bench::peak_memory_kb("browse", bench::SMALL);
-  checks.ratio("peak memory of a browse run", bench::sizes(n), static_cast<double>(peak_large),
-               static_cast<double>(peak_small), "kB", BOUND);
+  checks.ratio("peak memory of a browse run with Tag all", bench::sizes(n), static_cast<double>(peak_large),
+               static_cast<double>(peak_small), "kB", MEMORY_BOUND);
   return checks.finish();
 }
