@@ -32,7 +32,8 @@ using data::INV;
 using data::InvenRecord;
 
 constexpr double BOUND = 1.5;
-// Paging onward through pages never read is bound by random reads.
+// Paging through more records than the page cache holds is bound by random
+// reads of the table's pages.
 constexpr double ONWARD_BOUND = 3.0;
 // Tag all holds every tagged item's pointer: 4 bytes an item.
 constexpr double MEMORY_BOUND = 2.0;
@@ -332,12 +333,14 @@ int main(int argc, char** argv) {
       for (int i = 0; i < 50; ++i) t.key(keys::PGDN);
     });
   }, ONWARD_BOUND);
+  // The same stretch again: its 600 records lie on more table pages than
+  // SQLite's page cache (2 MB) holds, so a run reads most of them again.
   both("50 x PgDn from the middle, the same each run", [](bench::OpenTable& t, int size) {
     t.table().fill_at(place_at(size == bench::SMALL ? 0.2 : 0.5, size), 0);
     return bench::seconds([&] {
       for (int i = 0; i < 50; ++i) t.key(keys::PGDN);
     });
-  });
+  }, ONWARD_BOUND);
   both("Ctrl+PgDn and Ctrl+PgUp", repeat(20, [](bench::OpenTable& t) {
          t.keys({keys::CTRL_PGDN, keys::CTRL_PGUP});
        }));

@@ -1,6 +1,5 @@
 #pragma once
-// Write rules over a stretch of a key: rewriting or deleting its records in
-// the key's order, and counting them for the progress.
+// Write rules over a stretch of a key: rewriting or deleting its records.
 #include <cstdint>
 #include <functional>
 
@@ -15,16 +14,10 @@ namespace inv::engine {
 // whole and rewritten, in record-pointer order. The file's buffer, record
 // pointer and position come back as they were. change alters the record in
 // the buffer before it is put back. With a progress, each record rewritten
-// is a step of total; Esc there ends the walk with kit::STOPPED, for the
+// is a step of them all; Esc there ends the walk with kit::STOPPED, for the
 // caller to roll back. 0 or the file error code of the first failure.
 int rewrite_with_first_part(rt::RecordFile& file, const rt::Key& key, const rt::KeyPart& value,
-                            const std::function<void()>& change, kit::WorkProgress* progress = nullptr,
-                            int64_t total = -1);
-
-// The records whose key begins with value (its first part): the total a
-// rule's progress counts to. The file's buffer, record pointer and position
-// come back as they were; a failed read stops the program.
-int64_t count_with_first_part(rt::RecordFile& file, const rt::Key& key, const rt::KeyPart& value);
+                            const std::function<void()>& change, kit::WorkProgress* progress = nullptr);
 
 // A write rule that deletes every record of a stretch of a key (the dated
 // tasks of an item, the lines of a claim): their pointers are read first, as

@@ -34,7 +34,7 @@ int rename_items(const NameList& list, const std::string& old_name, const std::s
   kit::WorkProgress progress("Changed");
   rt::RecordFile& items = data::file::INVEN;
   return engine::rewrite_with_first_part(items, list.item_key, old_name, [&] { *list.item_name = new_name; },
-                                         &progress, engine::count_with_first_part(items, list.item_key, old_name));
+                                         &progress);
 }
 
 engine::FormResult run_name_form(const NameList& list, const engine::FormRequest& request) {

@@ -52,6 +52,11 @@ bool RangeReader::each(const std::vector<int>& fields, const std::function<void(
   return file_.each_with_first_part(key_, rt::KeyPart(value_), fields, visit) == 0;
 }
 
+bool RangeReader::each_pointer(const std::function<bool(int32_t)>& visit) {
+  const rt::KeyPart value(value_);
+  return file_.each_pointer(key_, field_.empty() ? nullptr : &value, visit) == 0;
+}
+
 bool RangeReader::next() {
   file_.next();
   return !ended(file_) && walked_in_range();

@@ -40,6 +40,9 @@ class RangeReader {
   // with only the fields given read; visit runs for each. False when a read
   // failed (the file's error says why).
   bool each(const std::vector<int>& fields, const std::function<void()>& visit);
+  // Every record pointer of the range in the key's order, read from the
+  // key's index alone; visit returns false to stop. False when a read failed.
+  bool each_pointer(const std::function<bool(int32_t)>& visit);
   // Reading on from the last record read, without seeking again.
   bool next();
   bool previous();

@@ -37,7 +37,7 @@ void show_rebuilds_on_screen() {
     line->what = what;
     line->drawn_ms = now;
     const std::string of = m >= 0 ? " of " + std::to_string(m) : "";
-    line->window->show(1, 1, rt::pad(what + " " + std::to_string(n) + of, WIDTH));
+    line->window->show(1, 1, rt::pad(what + ": " + std::to_string(n) + of, WIDTH));
     rt::refresh();
   });
 }

@@ -136,6 +136,10 @@ class Table {
   // each record's pointer. The open walk goes on as it was.
   virtual Failure each_with_first_part(int key, const KeyPart& value, const std::vector<int>& fields,
                                        const std::function<void(int32_t)>& visit) = 0;
+  // Every record pointer in the key's order (with first, only those whose
+  // key's first part equals it), from the key's index alone; visit returns
+  // false to stop. The open walk goes on as it was.
+  virtual Failure each_pointer(int key, const KeyPart* first, const std::function<bool(int32_t)>& visit) = 0;
 };
 
 class Backend {

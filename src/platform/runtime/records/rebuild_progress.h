@@ -10,7 +10,7 @@
 
 namespace inv::rt {
 
-// what: the step ("Rebuilding keys of INVEN"); n of m done (m below 0: not known).
+// what: the step ("Making keys of INVEN"); n of m done (m below 0: not known).
 using RebuildProgress = std::function<void(const std::string& what, int64_t n, int64_t m)>;
 
 // Replaces who shows it; an empty function brings back the line on standard

@@ -139,6 +139,13 @@ class RecordFile {
   int each_with_first_part(const Key& key, const KeyPart& value, const std::vector<int>& fields,
                            const std::function<void()>& visit);
 
+  // Every record pointer in the key's order (with first_part, only those of
+  // the records whose first part equals it, compared as the key compares
+  // it), read from the key's index alone: visit(pointer) returns false to
+  // stop. The buffer, the record pointer and the position stay as they
+  // were. 0, or the error code of a read that failed.
+  int each_pointer(const Key& key, const KeyPart* first_part, const std::function<bool(int32_t)>& visit);
+
   // The buffer's value of a key, for positioning later.
   KeyValue key_value(const Key& key) const;
   // The value (as the file compares it) of the entry the last step in key

@@ -198,8 +198,8 @@ TEST_F(EarlierDatabase, OpensWithItsKeysMadeAgainItsIndexesNarrowAndItsRecordsAs
   Reports reports;
   file.open();
   ASSERT_EQ(file.error(), 0) << file.error_text();
-  EXPECT_TRUE(reports.saw("Rebuilding the keys of INVEN"));
-  EXPECT_TRUE(reports.saw("Building the index INVEN.BY_LOCATION"));
+  EXPECT_TRUE(reports.saw("Making keys of INVEN"));
+  EXPECT_TRUE(reports.saw("Building INVEN.BY_LOCATION"));
   EXPECT_GE(reports.ends, 1);
 
   // Kuche, Küche, Kuchen, Zoo: the upper-cased keys had put Küche last.
@@ -240,7 +240,7 @@ TEST_F(EarlierDatabase, KeysOfAnotherCollatorVersionAreMadeAgainAtOpenOrByRepair
   Reports reports;
   file.open();
   ASSERT_EQ(file.error(), 0) << file.error_text();
-  EXPECT_TRUE(reports.saw("Rebuilding the keys of INVEN"));
+  EXPECT_TRUE(reports.saw("Making keys of INVEN"));
   EXPECT_EQ(by_location_ids(), (std::vector<int32_t>{2, 1}));
   EXPECT_TRUE(problems_of(file.path()).empty());
 }

@@ -391,6 +391,32 @@ TEST(RecordKeys, MemoTextIsKeptBesideTheRecord) {
   EXPECT_EQ(note.NOTES.text, std::string(1890, 'x'));
 }
 
+// each_pointer gives the pointers in the key's order from its index, all of
+// them or those of one first part (compared as the key compares it), stops
+// when asked, and leaves the buffer and the position as they were.
+TEST_F(ItemFile, EachPointerWalksTheKeysOrderOrOneFirstPartAndStopsWhenAsked) {
+  int32_t dining = add(1, "Dining", "Table"), den = add(2, "Den", "Sofa"), den2 = add(3, "den", "Armchair");
+  add(4, "", "");  // in no key of BY_LOCATION
+  file.set_start(by_location);
+  file.next();
+  item.ROOM = "as it was";
+  auto walk = [&](const rt::KeyPart* first, std::size_t stop_after) {
+    std::vector<int32_t> got;
+    EXPECT_EQ(file.each_pointer(by_location, first, [&](int32_t p) {
+      got.push_back(p);
+      return got.size() < stop_after;
+    }), 0);
+    return got;
+  };
+  EXPECT_EQ(walk(nullptr, 99), (std::vector<int32_t>{den2, den, dining}));
+  const rt::KeyPart den_text(std::string("DEN"));
+  EXPECT_EQ(walk(&den_text, 99), (std::vector<int32_t>{den2, den}));
+  EXPECT_EQ(walk(nullptr, 1), (std::vector<int32_t>{den2}));
+  EXPECT_EQ(item.ROOM.clip(), "as it was");
+  file.next();
+  EXPECT_EQ(file.pointer(), den) << "the walk goes on where it was";
+}
+
 // change() reads the record, edits it in the buffer and writes what changed:
 // the record becomes the one last read, a key it changes moves it, a
 // duplicate of a unique key is refused with nothing written, a record gone

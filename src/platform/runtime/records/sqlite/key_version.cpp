@@ -78,13 +78,13 @@ int rebuild_table(Database& db, const std::string& table, const std::vector<std:
   std::string sql = "UPDATE " + quoted(table) + " SET ";
   for (std::size_t i = 0; i < fields.size(); ++i)
     sql += (i ? ", " : "") + quoted("K_" + fields[i]) + " = key_of(" + quoted(fields[i]) + ")";
-  counting.what = "Rebuilding the keys of " + table;
+  counting.what = "Making keys of " + table;
   counting.calls = 0;
   counting.per_row = static_cast<int64_t>(fields.size());
   report_rebuild(counting.what, counting.before, counting.total);
   if (rc == SQLITE_OK) rc = db.exec(sql.c_str());
   for (std::size_t i = 0; rc == SQLITE_OK && i < statements.size(); ++i) {
-    report_rebuild("Building the index " + names[i], static_cast<int64_t>(i), static_cast<int64_t>(statements.size()));
+    report_rebuild("Building " + names[i], static_cast<int64_t>(i), static_cast<int64_t>(statements.size()));
     rc = db.exec(statements[i].c_str());
   }
   return rc;

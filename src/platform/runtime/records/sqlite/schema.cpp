@@ -128,6 +128,12 @@ std::string Schema::first_part_sql(int key, const std::vector<int>& fields) cons
   return "SELECT " + join(cols, ", ") + " FROM " + table_ + " WHERE " + join(terms, " AND ") + order_by(key, true);
 }
 
+std::string Schema::pointers_sql(int key, bool first_part) const {
+  if (first_part) return first_part_sql(key, {});
+  const std::string w = where_term(key);
+  return "SELECT RECNO FROM " + table_ + (w.empty() ? "" : " WHERE " + w) + order_by(key, true);
+}
+
 std::vector<int> Schema::part_columns(int key, const std::vector<int>& fields) const {
   std::vector<int> out;
   int strings = 0;

@@ -39,6 +39,9 @@ class Schema {
   // The records whose key's first part equals ?1, in the key's order: RECNO
   // and the fields given.
   std::string first_part_sql(int key, const std::vector<int>& fields) const;
+  // The record pointers of the key (with first_part, of the records whose
+  // first part equals ?1) in its order: its index alone is read.
+  std::string pointers_sql(int key, bool first_part) const;
   // The result column of each part of the key in such a walk.
   std::vector<int> part_columns(int key, const std::vector<int>& fields) const;
   std::string get_sql(int key) const;        // parts bound; first in key order

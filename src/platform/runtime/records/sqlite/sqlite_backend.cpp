@@ -56,7 +56,7 @@ Failure ensure_keys(Database& db, const Schema& schema, const FileDef& def) {
       rc = db.exec(("DROP INDEX " + quoted(def.keys[k].name)).c_str());
   for (std::size_t i = 0; rc == SQLITE_OK && i < stale.size(); ++i) {
     const std::string name = schema.index_name(stale[i]);
-    report_rebuild("Building the index " + name, static_cast<int64_t>(i), static_cast<int64_t>(stale.size()));
+    report_rebuild("Building " + name, static_cast<int64_t>(i), static_cast<int64_t>(stale.size()));
     rc = db.exec(("DROP INDEX IF EXISTS " + quoted(name)).c_str());
     if (rc == SQLITE_OK) rc = db.exec(schema.index_sql(stale[i]).c_str());
   }

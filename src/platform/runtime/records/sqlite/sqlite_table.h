@@ -49,6 +49,7 @@ class SqliteTable final : public Table {
                               const std::function<void(int64_t, int64_t)>& progress) override;
   Failure each_with_first_part(int key, const KeyPart& value, const std::vector<int>& fields,
                                const std::function<void(int32_t)>& visit) override;
+  Failure each_pointer(int key, const KeyPart* first, const std::function<bool(int32_t)>& visit) override;
 
  private:
   // rewrite and read_and_rewrite: the stored row read, edit run on it when given, what changed written.

@@ -65,18 +65,20 @@ Failure SqliteTable::store(int32_t pointer, const std::function<void()>* edit) {
     return {error_code::NOT_AVAILABLE, ""};
   }
   if (rc != SQLITE_ROW) return done(*db_, stored, rc);
-  // The row read stays at hand: the edit is compared with it.
-  if (edit) {
-    read_row(stored, def_, buffer_);
-    (*edit)();
-  }
   std::vector<int> changed;
-  std::string which(def_.fields.size(), '0');
-  for (std::size_t i = 0; i < def_.fields.size(); ++i) {
-    if (stored_as(stored, static_cast<int>(i) + 1, def_.fields[i], buffer_, scratch_)) continue;
-    changed.push_back(static_cast<int>(i));
-    which[i] = '1';
+  if (edit) {
+    // What the edit changed of the record as read.
+    read_row(stored, def_, buffer_);
+    const RecordCopy as_read(def_, buffer_);
+    (*edit)();
+    changed = as_read.changed_fields(buffer_);
+  } else {
+    for (std::size_t i = 0; i < def_.fields.size(); ++i)
+      if (!stored_as(stored, static_cast<int>(i) + 1, def_.fields[i], buffer_, scratch_))
+        changed.push_back(static_cast<int>(i));
   }
+  std::string which(def_.fields.size(), '0');
+  for (int i : changed) which[static_cast<std::size_t>(i)] = '1';
   done(*db_, stored, SQLITE_DONE);
   if (changed.empty()) return {};
   sqlite3_stmt*& s = updates_[which];
