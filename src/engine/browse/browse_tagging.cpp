@@ -40,11 +40,13 @@ void BrowseTable::tag_all(int key) {
     kit::WorkProgress progress(key == keys::alt('T') ? "Tagged" : "Flipped");
     const int64_t total = config_.totals ? count_ : -1;
     // Only the record pointers are wanted: the key's index alone gives them.
+    // The progress looks at the clock: once every few hundred records is often enough.
     if (progress.step(0, total) && !reader_.each_pointer([&](int32_t p) {
           range.push_back(p);
-          return progress.step(static_cast<int64_t>(range.size()), total);
+          return range.size() % 256 != 0 || progress.step(static_cast<int64_t>(range.size()), total);
         }))
       ended(*config_.file);
+    if (!progress.stopped()) progress.step(static_cast<int64_t>(range.size()), total);
     stopped = progress.stopped();
   }
   if (stopped) {

@@ -11,8 +11,26 @@ namespace inv::rt {
 
 namespace {
 
+// Sorted by two counting passes of 16 bits when there are many: Tag all over
+// a million records brings them in key order, and a comparison sort of them
+// took longer than reading them.
 void sort_unique(std::vector<int32_t>& v) {
-  std::sort(v.begin(), v.end());
+  constexpr std::size_t MANY = 1 << 16;
+  if (v.size() < MANY) {
+    std::sort(v.begin(), v.end());
+  } else {
+    std::vector<int32_t> into(v.size());
+    std::vector<std::size_t> start(MANY + 1);
+    // The sign bit flipped: negative numbers first, as they compare.
+    auto digit = [](int32_t x, int shift) { return ((static_cast<uint32_t>(x) ^ 0x80000000u) >> shift) & 0xFFFFu; };
+    for (int shift : {0, 16}) {
+      std::fill(start.begin(), start.end(), 0);
+      for (int32_t x : v) ++start[digit(x, shift) + 1];
+      for (std::size_t d = 1; d <= MANY; ++d) start[d] += start[d - 1];
+      for (int32_t x : v) into[start[digit(x, shift)]++] = x;
+      v.swap(into);
+    }
+  }
   v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
