@@ -193,7 +193,7 @@ TEST_F(EarlierDatabase, OpensWithItsKeysMadeAgainItsIndexesNarrowAndItsRecordsAs
   // Unopened, the check says in one line that the keys are of an earlier kind.
   const auto told = problems_of(file.path());
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_NE(told[0].find("opening the inventory makes them again"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("the program makes them again when it opens the database"), std::string::npos) << told[0];
 
   Reports reports;
   file.open();

@@ -112,7 +112,7 @@ Failure each_key_column_problem(const std::string& path, const std::function<voi
         report("the key columns were made " +
                (version.empty() ? std::string("before they held collation keys")
                                 : "with the collation " + quoted_text(version)) +
-               ": opening the inventory makes them again");
+               ": the program makes them again when it opens the database");
       told = true;
       k.fields.clear();
     }

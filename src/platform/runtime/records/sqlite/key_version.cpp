@@ -83,7 +83,12 @@ int rebuild_table(Database& db, const std::string& table, const std::vector<std:
   counting.per_row = static_cast<int64_t>(fields.size());
   report_rebuild(counting.what, counting.before, counting.total);
   if (rc == SQLITE_OK) rc = db.exec(sql.c_str());
+  // A unique index is built again here, as it holds the rule that no two
+  // records share its key. The others are built when the table opens, in
+  // the shape the program gives them then (an index found missing is made),
+  // not once as they were and once more as they are to be.
   for (std::size_t i = 0; rc == SQLITE_OK && i < statements.size(); ++i) {
+    if (!statements[i].starts_with("CREATE UNIQUE INDEX")) continue;
     report_rebuild("Building " + names[i], static_cast<int64_t>(i), static_cast<int64_t>(statements.size()));
     rc = db.exec(statements[i].c_str());
   }

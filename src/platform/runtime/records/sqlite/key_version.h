@@ -3,8 +3,9 @@
 // ICU version do not compare with another's, and a database made before the
 // key columns held collation keys holds upper-cased text: a database records
 // the version its keys were made with (a row of its facts table), and when it
-// is not the running one every key column of every table is made again, with
-// the indexes over them, in one transaction and with the progress shown.
+// is not the running one every key column of every table is made again in
+// one transaction, with the progress shown: the unique indexes with them, the
+// others when their table opens (sqlite_backend.cpp builds what is missing).
 #include <sqlite3.h>
 
 #include <cstdint>
