@@ -262,7 +262,7 @@ int main() {
   data::CLA.INSID = BATCH_POLICY;
   std::printf("Add items: %d items of %s\n", batch, policy_type(BATCH_POLICY).c_str());
   compare("ITEA_P adding the lines", 2.0, [] { insurance::ITEA_P(); },
-          [&] { raw_add_items(raw, 1, bench::upper(policy_type(BATCH_POLICY))); }, empty_lines);
+          [&] { raw_add_items(raw, 1, bench::collation_key(policy_type(BATCH_POLICY))); }, empty_lines);
   const int64_t added = raw.number("SELECT count(*) FROM ITEMLIST");
   checks.require("a line for each of the " + std::to_string(batch) + " items (" + std::to_string(added) + ")",
                  added == batch);
@@ -271,7 +271,7 @@ int main() {
   std::vector<int32_t> pointers;
   auto tag_lines = [&] {
     empty_lines();
-    raw_add_items(raw, 1, bench::upper(policy_type(BATCH_POLICY)));
+    raw_add_items(raw, 1, bench::collation_key(policy_type(BATCH_POLICY)));
     rt::RecordFile::release_all_reads();
     pointers.clear();
     sqlite3_stmt* s = raw.prepare("SELECT RECNO FROM ITEMLIST");

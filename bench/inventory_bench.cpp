@@ -1,9 +1,10 @@
 // The inventory at full size: the item tables' keys on INV_BENCH_ITEMS
 // (default 1,000,000) items against the same keys on 1,000; opening "Value
 // by Type" on a type of a tenth of them (at most 100,000), with its totals,
-// against raw SQLite summing the same rows by the same index; and renaming a
+// against raw SQLite summing the same rows by its own index; and renaming a
 // location, renaming a business and changing a policy type against the raw
-// UPDATE over the same rows. Both sides of a ratio run alternately in the
+// UPDATE of the same rows, the raw side in a plain program's own tables with
+// narrow indexes (own_items.h). Both sides of a ratio run alternately in the
 // same process on the same data with the same connection settings; each
 // ratio is of the medians and is printed against its bound. The files are
 // filled out of key order and opened through the kit's file manager. Exits 1
@@ -36,7 +37,7 @@
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/records/record_file.h"
 #include "support/measure.h"
-#include "support/raw_database.h"
+#include "support/own_items.h"
 #include "support/set_files.h"
 #include "support/tables.h"
 
@@ -170,14 +171,21 @@ int main() {
   table_keys("INTYTU", inventory::by_type_table, *small, data::file::INVEN, 'T');
   long rss_after = rss_kb();
 
-  bench::RawDatabase raw(data::file::INVEN.path());
+  // The raw side: the same items (and the policies' carriers) in a plain
+  // program's own tables with narrow indexes (own_items.h).
+  bench::OwnItems raw("raw-items.db", bench::IndexShape::Narrow);
+  raw.copy_from(data::file::INVEN.path());
+  raw.exec("CREATE TABLE policies (id INTEGER PRIMARY KEY, comid INTEGER, company TEXT);"
+           "CREATE INDEX policies_by_comid ON policies (comid)");
+  sqlite3_stmt* attach = raw.prepare("ATTACH DATABASE ?1 AS program");
+  raw.run(attach, {data::file::INS.path()}, {}, {});
+  sqlite3_finalize(attach);
+  raw.exec("INSERT INTO policies SELECT RECNO, COMID, COMPANY FROM program.INS; DETACH DATABASE program");
   const std::string type = group_name("Type", 3);
   std::printf("Value by Type: opening on %s (%d items), its totals against raw SQLite\n", type.c_str(), group);
   int64_t ours_cents = 0, raw_cents = 0;
-  sqlite3_stmt* sum = raw.prepare(
-      "SELECT VALUE, QTY FROM INVEN WHERE (\"K_TYPE\" <> x'' OR \"K_DESCRIP_A\" <> x'') AND \"K_TYPE\" = ?1 "
-      "ORDER BY \"K_TYPE\", \"K_DESCRIP_A\", \"RP\"");
-  const std::string type_key = bench::upper(type);
+  sqlite3_stmt* sum = raw.prepare("SELECT value, qty FROM items WHERE k_type = ?1");
+  const std::string type_key = bench::collation_key(type);
   compare("INVALTU opening with its totals", 2.0, READ_ROUNDS,
           [&] {
             engine::BrowseTable t(inventory::value_by_type_table());
@@ -218,8 +226,7 @@ int main() {
                                       data::RoomRecord::BY_ROOM, &data::ROO.ROOM, &data::XME.LASTROOM,
                                       data::InvenRecord::BY_LOCATION, &data::INV.ROOM, nullptr};
   const std::string room = group_name("Room", 4), renamed_room = room + "b";
-  sqlite3_stmt* rename_room = raw.prepare(
-      "UPDATE INVEN SET ROOM = ?1, K_ROOM = ?2 WHERE (\"K_ROOM\" <> x'' OR \"K_DESCRIP_A\" <> x'') AND K_ROOM = ?3");
+  sqlite3_stmt* rename_room = raw.prepare("UPDATE items SET room = ?1, k_room = ?2 WHERE k_room = ?3");
   auto ours_in_transaction = [](const std::function<int()>& rule) {
     rt::Transaction t;
     if (rule() == 0) t.commit();
@@ -231,14 +238,14 @@ int main() {
     raw.exec("COMMIT");
   };
   Toggle room_name{room, renamed_room};
-  compare("renaming a location", 2.0, WRITE_ROUNDS,
+  compare("renaming a location", 1.5, WRITE_ROUNDS,
           [&] {
             auto [from, to] = room_name.next();
             ours_in_transaction([&] { return inventory::rename_items(locations, from, to); });
           },
           [&] {
             auto [from, to] = room_name.next();
-            raw_in_transaction([&] { raw.run(rename_room, {to}, {bench::upper(to), bench::upper(from)}, {}); });
+            raw_in_transaction([&] { raw.run(rename_room, {to}, {bench::collation_key(to), bench::collation_key(from)}, {}); });
           },
           "raw");
   sqlite3_finalize(rename_room);
@@ -246,9 +253,9 @@ int main() {
   const int32_t business = 7;
   const std::string business_name = group_name("Business", business), renamed_business = business_name + " Ltd";
   sqlite3_stmt* rename_makers = raw.prepare(
-      "UPDATE INVEN SET MAKER = CASE WHEN MAKID = ?2 THEN ?1 ELSE MAKER END, SELLOR = CASE WHEN SOUID = ?2 THEN ?1 "
-      "ELSE SELLOR END WHERE MAKID = ?2 OR SOUID = ?2");
-  sqlite3_stmt* rename_carrier = raw.prepare("UPDATE INS SET COMPANY = ?1 WHERE COMID = ?2");
+      "UPDATE items SET maker = CASE WHEN makid = ?2 THEN ?1 ELSE maker END, sellor = CASE WHEN souid = ?2 THEN ?1 "
+      "ELSE sellor END WHERE makid = ?2 OR souid = ?2");
+  sqlite3_stmt* rename_carrier = raw.prepare("UPDATE policies SET company = ?1 WHERE comid = ?2");
   Toggle firm_name{business_name, renamed_business};
   compare("renaming a business (a pass over all items)", 2.0, WRITE_ROUNDS,
           [&] {
@@ -268,17 +275,16 @@ int main() {
 
   const int32_t policy = 5;
   const std::string policy_type = group_name("Policy", policy), retyped = policy_type + " plus";
-  sqlite3_stmt* retype = raw.prepare(
-      "UPDATE INVEN SET INSUR = ?1, K_INSUR = ?2 WHERE \"INS_SYSID\" <> 0 AND INS_SYSID = ?3");
+  sqlite3_stmt* retype = raw.prepare("UPDATE items SET insur = ?1, k_insur = ?2 WHERE ins_sysid = ?3");
   Toggle policy_name{policy_type, retyped};
-  compare("changing a policy type", 2.0, WRITE_ROUNDS,
+  compare("changing a policy type", 1.5, WRITE_ROUNDS,
           [&] {
             const std::string to = policy_name.next().second;
             ours_in_transaction([&] { return insurance::retype_policy_items(policy, to); });
           },
           [&] {
             const std::string to = policy_name.next().second;
-            raw_in_transaction([&] { raw.run(retype, {to}, {bench::upper(to)}, {policy}); });
+            raw_in_transaction([&] { raw.run(retype, {to}, {bench::collation_key(to)}, {policy}); });
           },
           "raw");
   sqlite3_finalize(retype);

@@ -22,10 +22,13 @@ run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev libfont
           fonts-dejavu-core fonts-wqy-microhei libharfbuzz-dev libcairo2-dev libicu-dev libturbojpeg0-dev libheif-dev
           libde265-0 libexif-dev libchafa-dev libpoppler-glib-dev libpango1.0-dev libssl-dev libzstd-dev)
 test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3 poppler-utils libheif-examples libx265-199 zstd locales)
+# The end-to-end key timings run the program in tmux.
+bench_pkgs=(tmux)
 
 want=("${run_pkgs[@]}")
 case "${1:-run}" in
-  run | bench) ;;  # the benchmarks measure and check on their own (bench/support)
+  run) ;;
+  bench) want+=("${bench_pkgs[@]}") ;;  # otherwise the benchmarks measure and check on their own (bench/support)
   test) want+=("${test_pkgs[@]}") ;;
   *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac

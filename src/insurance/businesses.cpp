@@ -41,11 +41,7 @@ int rewrite_links(rt::RecordFile& file, const std::vector<rt::RecordFile::Match>
   file.visit_in_file_order(
       links,
       [&](int32_t p) {
-        file.get(p);
-        if (!file.error()) {
-          change();
-          file.put();
-        }
+        file.change(p, change);
         error = file.error();
         return error == 0 && progress.step(passed, total);
       },

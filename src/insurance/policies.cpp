@@ -93,15 +93,8 @@ int retype_policy_items(int32_t policy, const std::string& type) {
   if (policy == 0) return 0;
   kit::WorkProgress progress("Changed");
   rt::RecordFile& items = data::file::INVEN;
-  return engine::rewrite_in_key_order(
-      items, data::InvenRecord::KINS_SYSID,
-      [policy] {
-        data::file::INVEN.clear(rt::ClearMode::Lowest);
-        data::INV.INS_SYSID = policy;
-        data::file::INVEN.set(data::InvenRecord::KINS_SYSID);
-      },
-      [policy] { return data::INV.INS_SYSID == policy; }, [&type] { data::INV.INSUR = type; }, &progress,
-      engine::count_with_first_part(items, data::InvenRecord::KINS_SYSID, int64_t{policy}));
+  return engine::rewrite_with_first_part(items, data::InvenRecord::KINS_SYSID, int64_t{policy},
+                                         [&type] { data::INV.INSUR = type; }, &progress);
 }
 
 double monthly_cost() {

@@ -82,7 +82,7 @@ void check_database(sqlite3* db, const std::string& name, std::vector<std::strin
       for (const auto& r : bad) problems.push_back(where + ": record " + r[0].text + " has RP " + r[1].text);
     }
 
-    // K_<field> beside <field>: the field upper-cased as code page 437, trailing blanks removed.
+    // K_<field> beside <field>: the collation key of the field as a record holds it.
     for (const std::string& c : cols) {
       if (c.rfind("K_", 0) != 0 || !have.count(c.substr(2))) continue;
       const std::string field = c.substr(2);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/file_errors.h"
+#include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/values/numbers.h"
 #include "platform/runtime/values/strings.h"
 
@@ -10,10 +11,21 @@ namespace inv::engine {
 
 void RangeReader::set_range(rt::VarRef field, std::string value) {
   parts_.clear();
-  if (!field.empty()) parts_.push_back({field, std::move(value)});
+  if (!field.empty()) add_part(field, std::move(value));
 }
 
-void RangeReader::add_range_part(rt::VarRef field, std::string value) { parts_.push_back({field, std::move(value)}); }
+void RangeReader::add_range_part(rt::VarRef field, std::string value) { add_part(field, std::move(value)); }
+
+void RangeReader::add_part(rt::VarRef field, std::string value) {
+  const rt::FileDef& def = file_.def();
+  const std::vector<int>& key_parts = def.keys[static_cast<std::size_t>(key_.index)].parts;
+  const int at = key_parts[std::min(parts_.size(), key_parts.size() - 1)];
+  // A number range that is not a number holds no record: no text equals a number part.
+  rt::KeyPart compared = field.is_text() || rt::parse_number(value)
+                             ? rt::part_for(def.fields[static_cast<std::size_t>(at)], rt::KeyPart(value))
+                             : rt::KeyPart(std::string());
+  parts_.push_back({field, std::move(value), std::move(compared)});
+}
 
 bool RangeReader::Part::holds() const {
   if (!field.is_text()) {
@@ -22,7 +34,8 @@ bool RangeReader::Part::holds() const {
   }
   std::string record = rt::clip(field.text());
   if (rt::numeric(record)) return record == rt::clip(value);
-  return rt::equal_nocase(record, value);
+  // As the key compares them: their collation keys.
+  return rt::normalised(record, record.size()) == rt::normalised(value, value.size());
 }
 
 void RangeReader::Part::prime() const {
@@ -37,6 +50,15 @@ void RangeReader::Part::prime() const {
 bool RangeReader::in_range() const {
   for (const Part& p : parts_)
     if (!p.holds()) return false;
+  return true;
+}
+
+bool RangeReader::walked_in_range() const {
+  if (parts_.empty()) return true;
+  const rt::KeyValue& at = file_.walked_key();
+  if (at.parts.size() < parts_.size()) return false;
+  for (std::size_t i = 0; i < parts_.size(); ++i)
+    if (!(at.parts[i] == parts_[i].compared)) return false;
   return true;
 }
 
@@ -60,14 +82,25 @@ bool RangeReader::each(const std::vector<int>& fields, const std::function<void(
          }) == 0;
 }
 
+bool RangeReader::each_pointer(const std::function<bool(int32_t)>& visit) {
+  if (parts_.size() > 1) {
+    bool more = true;
+    return each({}, [&] {
+      if (more) more = visit(file_.pointer());
+    });
+  }
+  const rt::KeyPart first(parts_.empty() ? std::string() : parts_.front().value);
+  return file_.each_pointer(key_, parts_.empty() ? nullptr : &first, visit) == 0;
+}
+
 bool RangeReader::next() {
   file_.next();
-  return !ended(file_) && in_range();
+  return !ended(file_) && walked_in_range();
 }
 
 bool RangeReader::previous() {
   file_.previous();
-  return !ended(file_) && in_range();
+  return !ended(file_) && walked_in_range();
 }
 
 bool RangeReader::first() {

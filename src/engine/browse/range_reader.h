@@ -43,6 +43,9 @@ class RangeReader {
   // with only the fields given read; visit runs for each. False when a read
   // failed (the file's error says why).
   bool each(const std::vector<int>& fields, const std::function<void()>& visit);
+  // Every record pointer of the range in the key's order, read from the
+  // key's index alone; visit returns false to stop. False when a read failed.
+  bool each_pointer(const std::function<bool(int32_t)>& visit);
   // Reading on from the last record read, without seeking again.
   bool next();
   bool previous();
@@ -51,13 +54,20 @@ class RangeReader {
   struct Part {
     rt::VarRef field;
     std::string value;
+    rt::KeyPart compared;  // the value as the key compares it
     bool holds() const;
     void prime() const;
   };
+  void add_part(rt::VarRef field, std::string value);
 
   rt::RecordFile& file_;
   rt::Key key_;
-  std::vector<Part> parts_;  // the range: the key's first parts and their values
+  // The range: the key's first parts and their values, each also as the key
+  // compares it.
+  std::vector<Part> parts_;
+  // The entry the last step read lies in the range: its key's first parts
+  // are the range's (a walk of a few fields has no other record text).
+  bool walked_in_range() const;
 };
 
 }  // namespace inv::engine

@@ -10,6 +10,7 @@
 #include "platform/kit/help_lines.h"
 #include "platform/kit/kit_files.h"
 #include "platform/kit/programs.h"
+#include "platform/kit/rebuild_progress_line.h"
 #include "platform/kit/start_and_end.h"
 #include "platform/kit/work_file.h"
 #include "platform/runtime/os/new_files.h"
@@ -92,6 +93,8 @@ std::string& report_work_file() {
 }
 
 void INIT_ZUV() {
+  // The first file opened may have its keys made again: a large one shows how far.
+  show_rebuilds_on_screen();
   set_monochrome(rt::upper(rt::clip(ENVIRONMENT("LPMVID"))) == "MONO");
   rt::keyboard().set_mouse_present(true);
   rt::keyboard().map_key(keys::f(2), keys::CTRL_ENTER);

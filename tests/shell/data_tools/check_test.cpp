@@ -9,6 +9,7 @@
 
 #include "data/fil_stp.h"
 #include "platform/archive/sha256.h"
+#include "platform/runtime/records/key_codec.h"
 #include "data/records/records.h"
 #include "shell/data_tools/fixture_inventory.h"
 #include "shell/subcommands.h"
@@ -97,7 +98,7 @@ TEST_F(Check, AnItemAddedWithoutItsKeyColumnsIsFoundAndRepairMendsItInOneGo) {
   std::string said;
   EXPECT_EQ(check_in(dir_.path(), {}, &said), 1) << said;
   EXPECT_NE(said.find("DATA/SET00001.db: INVEN record 900: RP is 0, not its record number"), std::string::npos) << said;
-  EXPECT_NE(said.find("DATA/SET00001.db: INVEN record 900: K_ROOM is \"\" for ROOM \"Kitchen\""), std::string::npos)
+  EXPECT_NE(said.find("DATA/SET00001.db: INVEN record 900: K_ROOM is x'' for ROOM \"Kitchen\", not its collation key"), std::string::npos)
       << said;
 
   EXPECT_EQ(check_in(dir_.path(), {"--repair"}, &said), 0) << said;
@@ -154,6 +155,17 @@ void sql(const std::string& statement) {
 
 const std::string RECEIPT_SHA = archive::sha256_hex("Bought 12/21/2026 \xE2\x82\xAC 1,500.50\n");
 
+// The key column's bytes for a text, as an SQL blob literal.
+std::string key_literal(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out = "x'";
+  for (unsigned char c : rt::normalised(text, text.size())) {
+    out += hex[c >> 4];
+    out += hex[c & 15];
+  }
+  return out + "'";
+}
+
 TEST_F(Check, EveryStoredAttachmentIsCheckedAgainstItsSha256AndItsLinks) {
   struct Case {
     const char* what;
@@ -171,7 +183,7 @@ TEST_F(Check, EveryStoredAttachmentIsCheckedAgainstItsSha256AndItsLinks) {
        "set 1: ATTACH record 2 (attachment 2 \"receipt, \"kept\".txt\"): its content " + RECEIPT_SHA + " is not kept\n"},
       {"a link whose owner is gone", "UPDATE ATTACH SET OWNERID = 9 WHERE OWNER = 'INS'",
        "set 1: ATTACH record 2 (attachment 2 \"receipt, \"kept\".txt\"): policy 9 (OWNERID) is not in INS\n"},
-      {"a link of no kind of owner", "UPDATE ATTACH SET OWNER = 'ROOM', K_OWNER = x'524F4F4D' WHERE OWNER = 'INS'",
+      {"a link of no kind of owner", "UPDATE ATTACH SET OWNER = 'ROOM', K_OWNER = " + key_literal("ROOM") + " WHERE OWNER = 'INS'",
        "set 1: ATTACH record 2 (attachment 2 \"receipt, \"kept\".txt\"): names no kind of owner: OWNER \"ROOM\"\n"},
   };
   for (const Case& c : cases) {

@@ -120,8 +120,11 @@ class Table {
   // buffer as a new record; the table decides its pointer, inside the write,
   // above every pointer the file ever used. rewrite stores the buffer as the
   // record of the pointer; erase deletes it; both give 33 when it is gone.
+  // read_and_rewrite reads the record of the pointer into the buffer, runs
+  // edit (which changes the buffer alone) and stores it, reading it once.
   virtual Failure insert(int32_t& pointer) = 0;
   virtual Failure rewrite(int32_t pointer) = 0;
+  virtual Failure read_and_rewrite(int32_t pointer, const std::function<void()>& edit) = 0;
   virtual Failure erase(int32_t pointer) = 0;
 
   // Every record in record-pointer order in which one of the fields matches,
@@ -134,6 +137,10 @@ class Table {
   // each record's pointer. The open walk goes on as it was.
   virtual Failure each_with_first_part(int key, const KeyPart& value, const std::vector<int>& fields,
                                        const std::function<void(int32_t)>& visit) = 0;
+  // Every record pointer in the key's order (with first, only those whose
+  // key's first part equals it), from the key's index alone; visit returns
+  // false to stop. The open walk goes on as it was.
+  virtual Failure each_pointer(int key, const KeyPart* first, const std::function<bool(int32_t)>& visit) = 0;
 };
 
 // File contents kept in a database beside its records, each named by the

@@ -199,4 +199,22 @@ void RecordCopy::restore(void* record) const {
   }
 }
 
+std::vector<int> RecordCopy::changed_fields(const void* record) const {
+  const char* base = static_cast<const char*>(record);
+  std::vector<int> changed;
+  std::size_t pos = 0, memo = 0;
+  for (std::size_t i = 0; i < def_->fields.size(); ++i) {
+    const FieldDef& f = def_->fields[i];
+    bool same = true;
+    if (f.type == FieldType::Memo) {
+      same = at<std::string>(record, f.offset) == memos_[memo++];
+    } else {
+      same = std::memcmp(base + f.offset, bytes_.data() + pos, struct_width(f)) == 0;
+      pos += struct_width(f);
+    }
+    if (!same) changed.push_back(static_cast<int>(i));
+  }
+  return changed;
+}
+
 }  // namespace inv::rt

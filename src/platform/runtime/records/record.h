@@ -193,6 +193,8 @@ class RecordCopy {
  public:
   RecordCopy(const FileDef& def, const void* record);
   void restore(void* record) const;
+  // The fields (ascending indexes) whose value in record is not the copy's.
+  std::vector<int> changed_fields(const void* record) const;
 
  private:
   const FileDef* def_;

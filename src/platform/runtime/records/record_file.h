@@ -78,6 +78,10 @@ class RecordFile {
   // Writing. Each is committed when it returns (or with its Transaction).
   void add();                          // 0, 40 with nothing written
   void put();                          // rewrites the record last read: 0, 40, 33
+  // Reads the record of the pointer (which becomes the record last read),
+  // runs edit on the buffer and rewrites what it changed, the record read
+  // once: 0, 40, 33. edit changes the buffer alone.
+  void change(int32_t record_pointer, const std::function<void()>& edit);
   void del();                          // deletes the record last read (and its tag): 0, 33
   // Inside a Transaction: takes the write lock of the file's database now,
   // before the rule's first write, so that what the rule reads first is read
@@ -135,8 +139,18 @@ class RecordFile {
   int each_with_first_part(const Key& key, const KeyPart& value, const std::vector<int>& fields,
                            const std::function<void()>& visit);
 
+  // Every record pointer in the key's order (with first_part, only those of
+  // the records whose first part equals it, compared as the key compares
+  // it), read from the key's index alone: visit(pointer) returns false to
+  // stop. The buffer, the record pointer and the position stay as they
+  // were. 0, or the error code of a read that failed.
+  int each_pointer(const Key& key, const KeyPart* first_part, const std::function<bool(int32_t)>& visit);
+
   // The buffer's value of a key, for positioning later.
   KeyValue key_value(const Key& key) const;
+  // The value (as the file compares it) of the entry the last step in key
+  // order read: what a walk that reads a few fields knows of the key.
+  const KeyValue& walked_key() const;
   // The buffer's value of a key compared with another (-1, 0, 1) in key order.
   int compare(const Key& key, const KeyValue& a, const KeyValue& b) const;
 
@@ -169,8 +183,9 @@ class RecordFile {
   };
 
   // While it lasts, next() and previous() fill only these fields of the
-  // buffer (and the parts of the key walked); the others keep what they
-  // held. A long walk that needs a few fields (totals, tagging a range)
+  // buffer (and the number parts of the key walked: walked_key() has them
+  // all); the others keep what they held. The key's index then gives all
+  // that is read. A long walk that needs a few fields (totals, tagging a range)
   // reads no more columns than it uses.
   class FieldsRead {
    public:

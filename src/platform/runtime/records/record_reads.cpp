@@ -104,6 +104,16 @@ int RecordFile::each_with_first_part(const Key& key, const KeyPart& value, const
   return 0;
 }
 
+int RecordFile::each_pointer(const Key& key, const KeyPart* first_part, const std::function<bool(int32_t)>& visit) {
+  if (!check_open()) return error_;
+  if (Failure f = impl_->table->each_pointer(key.index, first_part, visit); f.code) {
+    fail(f);
+    return f.code;
+  }
+  succeed();
+  return 0;
+}
+
 RecordFile::OneRead::OneRead(RecordFile& file) : connection_(file.impl_->connection) {
   begun_ = connection_ && connection_->begin_reading();
 }

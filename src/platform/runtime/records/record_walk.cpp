@@ -33,6 +33,8 @@ bool walk_start(const RecordFile::Position& here, bool forward, WalkStart& start
 
 bool RecordFile::read_backward() const { return impl_->here.stepped_back; }
 
+const KeyValue& RecordFile::walked_key() const { return impl_->here.at; }
+
 // One step in key order: 0 and the record read (when read), or 33.
 void RecordFile::step(bool forward, bool read) {
   if (!check_open()) return;

@@ -51,6 +51,11 @@ void RecordFile::put() {
   write([&] { return impl_->table->rewrite(pointer_); });
 }
 
+void RecordFile::change(int32_t record_pointer, const std::function<void()>& edit) {
+  write([&] { return impl_->table->read_and_rewrite(record_pointer, edit); });
+  if (error_ == 0) pointer_ = record_pointer;
+}
+
 void RecordFile::del() {
   if (check_open() && pointer_ == 0) return fail({error_code::NOT_AVAILABLE, ""});
   write([&] { return impl_->table->erase(pointer_); });

@@ -14,7 +14,6 @@ TableShape::TableShape(const FileDef& def) : def_(def) {
       if (t == FieldType::String && std::find(normalised_.begin(), normalised_.end(), f) == normalised_.end())
         normalised_.push_back(f);
     }
-  has_memo_ = std::any_of(def.fields.begin(), def.fields.end(), [](const FieldDef& f) { return f.type == FieldType::Memo; });
 }
 
 std::string TableShape::field_column(int field) const { return def_.fields[static_cast<std::size_t>(field)].name; }
@@ -38,17 +37,6 @@ std::vector<std::string> TableShape::order_columns(int key) const {
   std::vector<std::string> cols;
   for (int f : def_.keys[static_cast<std::size_t>(key)].parts) cols.push_back(compared_column(f));
   if (!unique(key)) cols.emplace_back(ORDER);
-  return cols;
-}
-
-std::vector<std::string> TableShape::carried_columns(int key) const {
-  // A memo is read from the table whatever the index holds.
-  if (unique(key) || has_memo_) return {};
-  const std::vector<int>& parts = def_.keys[static_cast<std::size_t>(key)].parts;
-  std::vector<std::string> cols;
-  for (int f = 0; f < static_cast<int>(def_.fields.size()); ++f) cols.push_back(field_column(f));
-  for (int f : normalised_)
-    if (std::find(parts.begin(), parts.end(), f) == parts.end()) cols.push_back(normalised_column(f));
   return cols;
 }
 

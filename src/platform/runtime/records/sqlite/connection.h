@@ -54,6 +54,8 @@ class Database final : public Connection, public std::enable_shared_from_this<Da
   // The tables found with every key's index through this connection: a file
   // of one that opens again does not look for them again.
   std::set<std::string> keys_checked;
+  // The key columns were found made with the running collation.
+  bool keys_current = false;
 
  private:
   explicit Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}

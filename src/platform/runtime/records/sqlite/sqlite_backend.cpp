@@ -7,11 +7,13 @@
 #include <cstring>
 
 #include "platform/runtime/records/reading_only.h"
+#include "platform/runtime/records/rebuild_progress.h"
 #include "platform/runtime/records/sqlite/added_columns.h"
 #include "platform/runtime/records/sqlite/catalog.h"
 #include "platform/runtime/records/sqlite/connection.h"
 #include "platform/runtime/records/sqlite/content_store.h"
 #include "platform/runtime/records/sqlite/key_columns.h"
+#include "platform/runtime/records/sqlite/key_version.h"
 #include "platform/runtime/records/sqlite/sqlite_table.h"
 #include "platform/runtime/records/sqlite/whole_database.h"
 
@@ -21,34 +23,46 @@ namespace {
 
 Database& database(Connection& c) { return static_cast<Database&>(c); }
 
-bool has_all_keys(const std::vector<std::string>& names, const Schema& schema, const FileDef& def) {
-  for (int k = 0; k < static_cast<int>(def.keys.size()); ++k)
-    if (std::find(names.begin(), names.end(), schema.index_name(k)) == names.end()) return false;
-  return true;
+// The keys whose index is missing or has other columns than the schema
+// gives it: a table made before the index shape changed, or whose indexes
+// were named after the key alone (the unique keys of another table of the
+// database took those names first).
+int stale_keys(sqlite3* db, const Schema& schema, const FileDef& def, std::vector<int>& stale) {
+  stale.clear();
+  std::vector<std::string> columns;
+  for (int k = 0; k < static_cast<int>(def.keys.size()); ++k) {
+    if (int rc = index_columns(db, schema.index_name(k), columns); rc != SQLITE_OK) return rc;
+    if (columns != schema.index_columns(k)) stale.push_back(k);
+  }
+  return SQLITE_OK;
 }
 
-// A table made while its keys' indexes were named after the key alone has
-// those names, and lacks the indexes whose names another table of the
-// database took first (its unique keys were not kept then): its indexes are
-// made again under their own names.
 Failure ensure_keys(Database& db, const Schema& schema, const FileDef& def) {
   // Files open and close all the time: a table found with all its indexes is
   // not looked at again through this connection. One whose indexes are made
   // here is looked at on its next open, as a scope may still roll them back.
   if (db.keys_checked.count(def.label)) return {};
-  std::vector<std::string> names;
-  if (int rc = index_names(db.handle(), def.label, names); rc != SQLITE_OK) return db.failure(rc);
-  if (has_all_keys(names, schema, def) || databases_read_only()) {
+  std::vector<int> stale;
+  if (int rc = stale_keys(db.handle(), schema, def, stale); rc != SQLITE_OK) return db.failure(rc);
+  if (stale.empty() || databases_read_only()) {
     db.keys_checked.insert(def.label);
     return {};
   }
   if (Failure f = db.begin_write(); f.code) return f;
+  std::vector<std::string> names;
   int rc = index_names(db.handle(), def.label, names);
+  // Another copy of the program may have built them meanwhile.
+  if (rc == SQLITE_OK) rc = stale_keys(db.handle(), schema, def, stale);
   for (std::size_t k = 0; rc == SQLITE_OK && k < def.keys.size(); ++k)
     if (std::find(names.begin(), names.end(), def.keys[k].name) != names.end())
       rc = db.exec(("DROP INDEX " + quoted(def.keys[k].name)).c_str());
-  for (const std::string& sql : schema.index_sql())
-    if (rc == SQLITE_OK) rc = db.exec(sql.c_str());
+  for (std::size_t i = 0; rc == SQLITE_OK && i < stale.size(); ++i) {
+    const std::string name = schema.index_name(stale[i]);
+    report_rebuild("Building " + name, static_cast<int64_t>(i), static_cast<int64_t>(stale.size()));
+    rc = db.exec(("DROP INDEX IF EXISTS " + quoted(name)).c_str());
+    if (rc == SQLITE_OK) rc = db.exec(schema.index_sql(stale[i]).c_str());
+  }
+  if (!stale.empty()) end_rebuild();
   Failure f;
   if (rc == SQLITE_CONSTRAINT || (rc & 0xff) == SQLITE_CONSTRAINT)
     f = {error_code::BAD_FILE, db.path() + ": " + def.label + " holds two records with the same value of a unique key"};
@@ -95,6 +109,8 @@ class SqliteBackend final : public Backend {
       f = db->failure(rc);
       return nullptr;
     }
+    f = ensure_key_version(*db);
+    if (f.code) return nullptr;
     f = ensure_keys(*db, schema, def);
     if (f.code) return nullptr;
     return table;
@@ -113,6 +129,15 @@ class SqliteBackend final : public Backend {
     if (tables < 0) rc = sqlite3_errcode(db.handle());
     if (tables == 0) {
       rc = mark_ours(db.handle());
+      // The keys the table will hold are made with the running collation:
+      // a database that has others makes them again first.
+      if (rc == SQLITE_OK) {
+        Failure settled = settle_key_version(db);
+        if (settled.code) {
+          db.exec("ROLLBACK");
+          return settled;
+        }
+      }
       for (const std::string& sql : Schema(def).create_sql())
         if (rc == SQLITE_OK) rc = db.exec(sql.c_str());
     }

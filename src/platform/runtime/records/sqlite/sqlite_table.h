@@ -42,14 +42,18 @@ class SqliteTable final : public Table {
 
   Failure insert(int32_t& pointer) override;
   Failure rewrite(int32_t pointer) override;
+  Failure read_and_rewrite(int32_t pointer, const std::function<void()>& edit) override;
   Failure erase(int32_t pointer) override;
 
   Failure visit_in_file_order(const std::vector<FieldMatch>& any, const std::function<bool(int32_t)>& visit,
                               const std::function<void(int64_t, int64_t)>& progress) override;
   Failure each_with_first_part(int key, const KeyPart& value, const std::vector<int>& fields,
                                const std::function<void(int32_t)>& visit) override;
+  Failure each_pointer(int key, const KeyPart* first, const std::function<bool(int32_t)>& visit) override;
 
  private:
+  // rewrite and read_and_rewrite: the stored row read, edit run on it when given, what changed written.
+  Failure store(int32_t pointer, const std::function<void()>* edit);
   enum Fixed { INSERT, DELETE, BY_POINTER, AFTER_POINTER, COUNT, NEXT_RECNO, FIXED_SLOTS };
   // Stream and probe per seek, get, duplicate, stored key.
   static constexpr int KEY_SLOTS = 2 * SEEK_KINDS + 3;

@@ -41,13 +41,17 @@ Failure SqliteTable::insert(int32_t& pointer) {
   return f;
 }
 
-Failure SqliteTable::rewrite(int32_t pointer) {
+Failure SqliteTable::rewrite(int32_t pointer) { return store(pointer, nullptr); }
+
+Failure SqliteTable::read_and_rewrite(int32_t pointer, const std::function<void()>& edit) {
+  return store(pointer, &edit);
+}
+
+Failure SqliteTable::store(int32_t pointer, const std::function<void()>* edit) {
   // Only the columns whose stored value differs from the buffer's are
   // written, and SQLite rewrites an index entry only when the index holds a
-  // changed column. A unique key's index, and every index in a file with a
-  // memo, holds its key alone: it keeps its entry while no part of the key
-  // changes. The index of a key that allows duplicates carries every column
-  // (table_shape.h), so any change moves its entry. A rewrite that changes
+  // changed column. Every index holds its key alone (table_shape.h): it
+  // keeps its entry while no part of its key changes. A rewrite that changes
   // nothing writes nothing. The record stored is the buffer all the same, but
   // for text the buffer could not hold as stored and still holds as it was
   // read (stored_as).
@@ -62,12 +66,19 @@ Failure SqliteTable::rewrite(int32_t pointer) {
   }
   if (rc != SQLITE_ROW) return done(*db_, stored, rc);
   std::vector<int> changed;
-  std::string which(def_.fields.size(), '0');
-  for (std::size_t i = 0; i < def_.fields.size(); ++i) {
-    if (stored_as(stored, static_cast<int>(i) + 1, def_.fields[i], buffer_, scratch_)) continue;
-    changed.push_back(static_cast<int>(i));
-    which[i] = '1';
+  if (edit) {
+    // What the edit changed of the record as read.
+    read_row(stored, def_, buffer_);
+    const RecordCopy as_read(def_, buffer_);
+    (*edit)();
+    changed = as_read.changed_fields(buffer_);
+  } else {
+    for (std::size_t i = 0; i < def_.fields.size(); ++i)
+      if (!stored_as(stored, static_cast<int>(i) + 1, def_.fields[i], buffer_, scratch_))
+        changed.push_back(static_cast<int>(i));
   }
+  std::string which(def_.fields.size(), '0');
+  for (int i : changed) which[static_cast<std::size_t>(i)] = '1';
   done(*db_, stored, SQLITE_DONE);
   if (changed.empty()) return {};
   sqlite3_stmt*& s = updates_[which];
