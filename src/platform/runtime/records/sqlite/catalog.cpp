@@ -1,6 +1,7 @@
 #include "platform/runtime/records/sqlite/catalog.h"
 
 #include "platform/runtime/records/sqlite/errors.h"
+#include "platform/runtime/records/sqlite/find_index.h"
 
 namespace inv::rt {
 
@@ -18,7 +19,9 @@ int text_rows(sqlite3* db, const std::string& sql, std::vector<std::string>& row
 }
 
 int program_tables(sqlite3* db, std::vector<std::string>& names) {
-  return text_rows(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
+  return text_rows(db,
+                   std::string("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND ") +
+                       NOT_FIND_INDEX_TABLE + " ORDER BY name",
                    names);
 }
 
