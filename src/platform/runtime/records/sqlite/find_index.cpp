@@ -97,6 +97,21 @@ int64_t rows_of(sqlite3* db, const FileDef& def) {
   return s.step() == SQLITE_ROW ? sqlite3_column_int64(s.get(), 0) : 0;
 }
 
+// The index holds a hash for every record of a file it keeps: records
+// added or deleted behind the program's back (with the sqlite3 tool) show
+// in the counts.
+bool counts_agree(sqlite3* db, const FileDef& def) {
+  Statement s(db, "SELECT count(*) FROM \"FIND_DOCS\" WHERE ID >= ?1 AND ID < ?2");
+  sqlite3_bind_int64(s.get(), 1, find_order(def.find.number, 0));
+  sqlite3_bind_int64(s.get(), 2, find_order(def.find.number + 1, 0));
+  return s.step() == SQLITE_ROW && sqlite3_column_int64(s.get(), 0) == rows_of(db, def);
+}
+
+// Kept as the program keeps it now, every record held.
+bool kept_whole(sqlite3* db, const Kept& k, const FileDef& def) {
+  return made_as_now(k, def) && counts_agree(db, def);
+}
+
 // Each record of the file in record-pointer order with its text, read
 // through the file's buffer (left as it was). visit returns false to stop.
 int each_text(sqlite3* db, const FindFile& file, const std::function<bool(int64_t, const std::string&)>& visit) {
@@ -166,7 +181,7 @@ class SqliteFindIndex final : public FindIndex {
     for (const FindFile& f : files) {
       if (!has_table(h(), f.def->label)) continue;
       auto k = kept.find(f.def->label);
-      if (k == kept.end() || !made_as_now(k->second, *f.def)) yes = false;
+      if (k == kept.end() || !kept_whole(h(), k->second, *f.def)) yes = false;
     }
     return {};
   }
@@ -233,16 +248,20 @@ class SqliteFindIndex final : public FindIndex {
 
   int build(const std::vector<FindFile>& files, bool again, const std::function<bool(int64_t, int64_t)>& progress,
             bool& stopped) {
+    // A database that holds none of the files has no index to make.
+    if (std::none_of(files.begin(), files.end(), [&](const FindFile& f) { return has_table(h(), f.def->label); }) &&
+        !has_table(h(), "FIND"))
+      return SQLITE_OK;
     std::map<std::string, Kept> kept;
     int rc = kept_files(h(), kept);
     if (rc != SQLITE_OK) return rc;
     // An index of other texts (another fold, other parts, a file no longer
-    // indexed) is made again whole: a contentless index can only take out
-    // what it is told it holds.
+    // indexed, records written behind its back) is made again whole: a
+    // contentless index can only take out what it is told it holds.
     bool whole = again || !has_table(h(), "FIND");
     for (const auto& [label, k] : kept) {
       auto f = std::find_if(files.begin(), files.end(), [&](const FindFile& x) { return x.def->label == label; });
-      if (f == files.end() || !made_as_now(k, *f->def)) whole = true;
+      if (f == files.end() || !kept_whole(h(), k, *f->def)) whole = true;
     }
     if (whole)
       for (const char* sql : {"DROP TABLE IF EXISTS \"FIND\"", "DROP TABLE IF EXISTS \"FIND_DOCS\"",
@@ -272,19 +291,21 @@ class SqliteFindIndex final : public FindIndex {
     for (const FindFile* f : to_add) {
       rc = each_text(h(), *f, [&](int64_t recno, const std::string& text) {
         ++done;
+        const int64_t order = find_order(f->def->find.number, recno);
+        int a = SQLITE_DONE;
         if (!text.empty()) {
-          const int64_t order = find_order(f->def->find.number, recno);
           sqlite3_bind_int64(add.get(), 1, order);
           sqlite3_bind_text(add.get(), 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-          sqlite3_bind_int64(doc.get(), 1, order);
-          sqlite3_bind_int64(doc.get(), 2, static_cast<int64_t>(find_text_hash(text)));
-          int a = sqlite3_step(add.get()), d = sqlite3_step(doc.get());
+          a = sqlite3_step(add.get());
           sqlite3_reset(add.get());
-          sqlite3_reset(doc.get());
-          if (a != SQLITE_DONE || d != SQLITE_DONE) {
-            rc = a != SQLITE_DONE ? a : d;
-            return false;
-          }
+        }
+        sqlite3_bind_int64(doc.get(), 1, order);
+        sqlite3_bind_int64(doc.get(), 2, static_cast<int64_t>(find_text_hash(text)));
+        int d = sqlite3_step(doc.get());
+        sqlite3_reset(doc.get());
+        if (a != SQLITE_DONE || d != SQLITE_DONE) {
+          rc = a != SQLITE_DONE ? a : d;
+          return false;
         }
         if (progress && !progress(done, total)) {
           stopped = true;
@@ -319,9 +340,7 @@ class SqliteFindIndex final : public FindIndex {
       const int64_t order = find_order(f.def->find.number, recno);
       while (drc == SQLITE_ROW && doc_id() < order) passed_doc();
       const bool held = drc == SQLITE_ROW && doc_id() == order;
-      const bool right = text.empty() ? !held
-                                      : held && static_cast<uint64_t>(sqlite3_column_int64(docs.get(), 1)) ==
-                                                    find_text_hash(text);
+      const bool right = held && static_cast<uint64_t>(sqlite3_column_int64(docs.get(), 1)) == find_text_hash(text);
       if (!right && !missing++) first_missing = recno;
       if (held) drc = docs.step();
       return true;

@@ -62,12 +62,15 @@ Failure FindWrites::run(KeptStatement& k, const char* sql, const std::function<v
 }
 
 Failure FindWrites::insert(int64_t order, const std::string& text) {
-  if (text.empty()) return {};
-  Failure f = run(add_, "INSERT INTO \"FIND\"(rowid, TEXT) VALUES (?1, ?2)", [&](sqlite3_stmt* s) {
-    sqlite3_bind_int64(s, 1, order);
-    sqlite3_bind_text(s, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-  });
-  if (f.code) return f;
+  // A record without text has no terms, but its hash all the same: the
+  // index holds one hash for each record of the files it keeps.
+  if (!text.empty()) {
+    Failure f = run(add_, "INSERT INTO \"FIND\"(rowid, TEXT) VALUES (?1, ?2)", [&](sqlite3_stmt* s) {
+      sqlite3_bind_int64(s, 1, order);
+      sqlite3_bind_text(s, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    });
+    if (f.code) return f;
+  }
   return run(add_doc_, "INSERT OR REPLACE INTO \"FIND_DOCS\"(ID, HASH) VALUES (?1, ?2)", [&](sqlite3_stmt* s) {
     sqlite3_bind_int64(s, 1, order);
     sqlite3_bind_int64(s, 2, static_cast<int64_t>(find_text_hash(text)));
@@ -98,7 +101,7 @@ Failure FindWrites::removed(int32_t record_pointer, const std::string& old_text)
   // takes out the entry. A record changed behind the program's back leaves
   // its old terms in place, which finds it as a candidate that the caller's
   // check passes by, until the index is made again (inv check says so).
-  if (same) {
+  if (same && !old_text.empty()) {
     f = run(remove_, "INSERT INTO \"FIND\"(\"FIND\", rowid, TEXT) VALUES ('delete', ?1, ?2)", [&](sqlite3_stmt* s) {
       sqlite3_bind_int64(s, 1, order);
       sqlite3_bind_text(s, 2, old_text.data(), static_cast<int>(old_text.size()), SQLITE_STATIC);
