@@ -1,4 +1,5 @@
 #include "engine/menu/menu.h"
+#include "find/find_table.h"
 #include "insurance/businesses.h"
 #include "insurance/claims.h"
 #include "insurance/policies.h"
@@ -46,7 +47,7 @@ Item row_item(int row, int col, int width, std::string text, char hot, std::func
 }  // namespace
 
 void LISTM() {
-  Menu m = pull_down("LISTM", 7, 17, 4, 4);
+  Menu m = pull_down("LISTM", 8, 17, 4, 4);
   m.items = {
       row_item(2, 2, 15, " Inventory...", 'I', INVM),
       row_item(3, 2, 15, " Policies", 'P', insurance::INSTU),
@@ -56,6 +57,7 @@ void LISTM() {
         setup::FILTU();
         show_main_status();
       }),
+      row_item(7, 2, 15, " Find", 'F', find::FINDTU),
   };
   engine::menu::run(std::move(m));
 }

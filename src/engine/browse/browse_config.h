@@ -68,6 +68,9 @@ struct Locator {
   // stays when other keys are pressed.
   std::function<void(const std::string& text)> search = {};
   int delay_ms = 0;
+  // After a search's fill: the canvas and the rows on the page, for what the
+  // instance says about it.
+  std::function<void(const rt::Window& canvas, int rows)> searched = {};
 };
 
 // Totals over the whole range: a count and one sum (kept to the cent), shown
@@ -173,6 +176,9 @@ struct BrowseConfig {
 
   // Runs at start-up before the first fill (sets the range field, for example).
   std::function<void()> on_open;
+
+  // The status line in place of the standard one of the mode.
+  std::string status;
 
   // 0: the table's standard colours.
   rt::Attr box_attr = 0, list_attr = 0, title_attr = 0, status_attr = 0;

@@ -40,6 +40,7 @@ bool BrowseTable::locator_key(int key) {
   if (l.search) {
     l.search(locator_);
     fill_first();
+    if (l.searched) l.searched(*canvas_, page_.count());
     if (page_.empty()) empty_rule();
   } else {
     locate();
