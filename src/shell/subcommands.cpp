@@ -14,6 +14,8 @@ const std::vector<Subcommand>& subcommands() {
       {"restore", "FILE", "the working directory as a backup holds it, the replaced files kept", run_restore,
        RESTORE_HELP},
       {"check", "[--repair]", "the databases' structure and the data's invariants", run_check, CHECK_HELP, "check"},
+      {"import", "[--set N] [--dry-run] [--skip-bad] [--map COLUMN=FIELD]... DIRECTORY|FILE.csv",
+       "a folder inv export wrote, or a spreadsheet of items, into an inventory", run_import, IMPORT_HELP},
   };
   return table;
 }
