@@ -110,7 +110,12 @@ bool SetImport::write(const std::function<bool(int64_t, int64_t)>& progress) {
   for (const Taken& t : taken_) {
     if (t.rows == 0) continue;
     rt::RecordFile& file = target_.file(t.file->label());
-    file.open_or_create();
+    // The kit's files too, which the program itself never makes empty.
+    file.open();
+    if (file.error() == rt::error_code::FILE_NOT_FOUND) {
+      file.create();
+      file.open();
+    }
     if (file.error() != 0) return failed(file.error_text());
     ExportedRows rows(*t.file, t.path, json_);
     for (ExportedRows::Got got; (got = rows.next(cells)) != ExportedRows::Got::End;) {
