@@ -13,6 +13,7 @@ struct ImportReport {
   bool readable = true;    // false: nothing in the file can be imported (the lines say why)
   std::size_t rows = 0;    // rows read
   std::size_t refused = 0;  // rows that cannot be taken
+  std::size_t taken = 0;    // rows to be written
   bool written = false;    // the import is stored
 
   void say(std::string line) { lines.push_back(std::move(line)); }

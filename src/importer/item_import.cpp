@@ -97,6 +97,11 @@ bool ItemImport::read_pass(int pass, const std::function<bool(long, const std::v
       }
       continue;
     }
+    if (pass < 2 && checking_ && !checking_(++read_, -1)) {
+      report_.readable = false;
+      report_.say("Stopped: nothing was imported.");
+      return false;
+    }
     if (!each(r.line, r.fields)) return false;
   }
   return true;
@@ -150,7 +155,8 @@ std::string ItemImport::check(const importing::ItemRow& row, long line) {
   return out;
 }
 
-bool ItemImport::judge() {
+bool ItemImport::judge(const std::function<bool(int64_t, int64_t)>& progress) {
+  checking_ = progress;
   // First what the file's amounts show, then every row by it.
   if (!read_pass(0, [&](long, const std::vector<std::string>& fields) {
         importing::observe_amounts(mapping_, fields, rules_.amounts);
@@ -173,6 +179,7 @@ bool ItemImport::judge() {
       return true;
     }
     ++taken_;
+    ++report_.taken;
     std::string because;
     auto text = [&](ItemField f) { return data::record_text(row[f].text, because).value_or(""); };
     for (auto [f, kind] : {std::pair{ItemField::Location, location()}, {ItemField::Type, type()},

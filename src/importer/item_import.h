@@ -40,8 +40,9 @@ class ItemImport {
 
   // Reads the file through twice (first what its amounts show, then every
   // row by it) and checks every row against the set. False when nothing can
-  // be imported (the file cannot be read, its header names no description).
-  bool judge();
+  // be imported (the file cannot be read, its header names no description,
+  // progress(n, -1) stopped it after n rows).
+  bool judge(const std::function<bool(int64_t, int64_t)>& progress = {});
   // Writes the items judge() took, refused rows left out, in one
   // transaction; progress(n, m) may stop it (nothing is kept then).
   bool write(const std::function<bool(int64_t, int64_t)>& progress = {});
@@ -83,6 +84,8 @@ class ItemImport {
   std::set<long> refused_lines_;
   std::size_t taken_ = 0, notes_ = 0, unsorted_ = 0, formulas_ = 0;
   std::vector<std::string> formula_lines_;
+  std::function<bool(int64_t, int64_t)> checking_;  // judge()'s progress
+  int64_t read_ = 0;                                // rows read by judge()
   ImportReport report_;
 };
 

@@ -37,7 +37,7 @@ bool is_export_folder(const fs::path& folder) { return all_there(folder, false) 
 
 SetImport::SetImport(fs::path folder, ImportFiles& target) : folder_(std::move(folder)), target_(target) {}
 
-bool SetImport::judge() {
+bool SetImport::judge(const std::function<bool(int64_t, int64_t)>& progress) {
   const bool csv = all_there(folder_, false), json = all_there(folder_, true);
   if (csv == json) {
     std::string missing;
@@ -75,6 +75,11 @@ bool SetImport::judge() {
         return false;
       }
       ++report_.rows;
+      if (progress && !progress(static_cast<int64_t>(report_.rows), -1)) {
+        report_.readable = false;
+        report_.say("Stopped: nothing was imported.");
+        return false;
+      }
       auto refuse = [&](const std::string& why) {
         t.refused.insert(rows.line());
         report_.refuse(name + " line " + std::to_string(rows.line()), why);
@@ -89,7 +94,10 @@ bool SetImport::judge() {
         refuse(rows.columns()[c].name + " " + why);
         break;
       }
-      if (!t.refused.count(rows.line())) ++t.rows;
+      if (!t.refused.count(rows.line())) {
+        ++t.rows;
+        ++report_.taken;
+      }
     }
     report_.say("  " + f.label() + ": " + count(t.rows, "record", "records"));
     taken_.push_back(std::move(t));

@@ -27,8 +27,9 @@ class SetImport {
 
   // Reads every file through and checks every row: false when nothing can
   // be imported (the target set holds records, a file is missing or not
-  // export's). The report says what was found.
-  bool judge();
+  // export's, progress(n, -1) stopped it after n rows). The report says
+  // what was found.
+  bool judge(const std::function<bool(int64_t, int64_t)>& progress = {});
   // Writes what judge() found good (refused rows left out), in one
   // transaction; progress(n, m) may stop it (nothing is kept then). False
   // with the reason in the report when nothing was written.
