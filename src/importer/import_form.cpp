@@ -1,10 +1,12 @@
 #include "importer/import_form.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
 #include "data/records/invcfg.h"
+#include "data/working_storage.h"
 #include "engine/form/record_form.h"
 #include "importer/item_import.h"
 #include "importer/set_import.h"
@@ -32,6 +34,15 @@ constexpr int FORM_ROWS = 9, FORM_COLS = 72, NAME_WIDTH = 60;
 std::string& typed_name() {
   static std::string name;
   return name;
+}
+
+// The set whose files are open: the last five characters of a set file's
+// disk name are its number.
+int32_t current_set() {
+  const std::string name = data::XME.NAME_INV.clip();
+  int32_t set = 0;
+  if (name.size() >= 5) std::from_chars(name.data() + name.size() - 5, name.data() + name.size(), set);
+  return set;
 }
 
 fs::path resolved(const std::string& utf8) {
@@ -77,7 +88,7 @@ void run(Import& import) {
     return;
   }
   std::string question = "Import " + std::to_string(report.taken) + (report.taken == 1 ? " record" : " records") +
-                         " into inventory " + std::to_string(data::INC.FILID);
+                         " into inventory " + std::to_string(current_set());
   if (report.refused) question += ", leaving out " + std::to_string(report.refused) + " refused";
   if (kit::ASK(question + "?") != 1) return;
   kit::WorkProgress writing("Imported");
@@ -95,7 +106,7 @@ void run(Import& import) {
 void import_interactively(const std::string& path) {
   const fs::path source = resolved(path);
   std::error_code ec;
-  ImportFiles target(".", data::INC.FILID);
+  ImportFiles target(".", current_set());
   if (fs::is_directory(source, ec)) {
     SetImport import(source, target);
     run(import);
