@@ -3,7 +3,7 @@
 // by Type" on a type of a tenth of them (at most 100,000), with its totals,
 // against raw SQLite summing the same rows by the same index; and renaming a
 // location, renaming a business and changing a policy type against the raw
-// UPDATE over the same rows. Both sides of a ratio run alternately in the
+// UPDATE over the same rows, with the find index kept beside it. Both sides of a ratio run alternately in the
 // same process on the same data with the same connection settings; each
 // ratio is of the medians and is printed against its bound. The files are
 // filled out of key order and opened through the kit's file manager. Exits 1
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "data/fil_stp.h"
+#include "data/find_index.h"
 #include "data/records/company.h"
 #include "data/records/ins.h"
 #include "data/records/inven.h"
@@ -36,7 +37,9 @@
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/records/record_file.h"
 #include "support/measure.h"
+#include "platform/runtime/records/find_text.h"
 #include "support/raw_database.h"
+#include "support/raw_find.h"
 #include "support/set_files.h"
 #include "support/tables.h"
 
@@ -230,6 +233,35 @@ int main() {
     update();
     raw.exec("COMMIT");
   };
+  // The find index holds the items' text, the copies of names among it: the
+  // raw side keeps it as the write rules do, so that both sides do the same
+  // work on one index in step. Each item's text before and after a change.
+  bench::RawFindIndex found(raw);
+  sqlite3_stmt* texts_of = raw.prepare(
+      "SELECT RECNO, substr(DESCRIP_A || '        ', 1, 8) || DESCRIP_B, MAKER, SERIAL, MODEL, SELLOR, BANK, INVOICE, "
+      "ROOM, TYPE, INSUR, MAKID, SOUID FROM INVEN WHERE RECNO = ?1");
+  enum Part { MAKER = 1, SELLOR = 4, ROOM = 7, INSUR = 9 };
+  auto keep_found = [&](const std::string& rows_sql, const std::function<void(std::vector<std::string>&, sqlite3_stmt*)>& change,
+                        const std::function<void()>& update) {
+    std::vector<int64_t> recnos;
+    sqlite3_stmt* which = raw.prepare(rows_sql);
+    while (sqlite3_step(which) == SQLITE_ROW) recnos.push_back(sqlite3_column_int64(which, 0));
+    sqlite3_finalize(which);
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (int64_t recno : recnos) {
+      sqlite3_bind_int64(texts_of, 1, recno);
+      sqlite3_step(texts_of);
+      std::vector<std::string> parts;
+      for (int c = 1; c <= 10; ++c) parts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(texts_of, c)));
+      const std::string before = bench::RawFindIndex::text(parts);
+      change(parts, texts_of);
+      texts.emplace_back(before, bench::RawFindIndex::text(parts));
+      sqlite3_reset(texts_of);
+    }
+    update();
+    for (std::size_t i = 0; i < recnos.size(); ++i)
+      found.replace(rt::find_order(data::InvenRecord::layout.find.number, recnos[i]), texts[i].first, texts[i].second);
+  };
   Toggle room_name{room, renamed_room};
   compare("renaming a location", 2.0, WRITE_ROUNDS,
           [&] {
@@ -238,7 +270,13 @@ int main() {
           },
           [&] {
             auto [from, to] = room_name.next();
-            raw_in_transaction([&] { raw.run(rename_room, {to}, {bench::upper(to), bench::upper(from)}, {}); });
+            raw_in_transaction([&] {
+              keep_found(
+                  "SELECT RECNO FROM INVEN WHERE (\"K_ROOM\" <> x'' OR \"K_DESCRIP_A\" <> x'') AND K_ROOM = "
+                  "CAST('" + bench::upper(from) + "' AS BLOB)",
+                  [&](std::vector<std::string>& parts, sqlite3_stmt*) { parts[ROOM] = to; },
+                  [&] { raw.run(rename_room, {to}, {bench::upper(to), bench::upper(from)}, {}); });
+            });
           },
           "raw");
   sqlite3_finalize(rename_room);
@@ -258,8 +296,31 @@ int main() {
           [&] {
             const std::string to = firm_name.next().second;
             raw_in_transaction([&] {
-              raw.run(rename_makers, {to}, {}, {business});
+              keep_found(
+                  "SELECT RECNO FROM INVEN WHERE MAKID = " + std::to_string(business) + " OR SOUID = " +
+                      std::to_string(business),
+                  [&](std::vector<std::string>& parts, sqlite3_stmt* row) {
+                    if (sqlite3_column_int(row, 11) == business) parts[MAKER] = to;
+                    if (sqlite3_column_int(row, 12) == business) parts[SELLOR] = to;
+                  },
+                  [&] { raw.run(rename_makers, {to}, {}, {business}); });
+              // The carrier's name in its policies' text.
+              std::vector<std::pair<int64_t, std::vector<std::string>>> carried;
+              sqlite3_stmt* policies = raw.prepare("SELECT RECNO, TYPE, POLICY, COMPANY FROM INS WHERE COMID = " +
+                                                   std::to_string(business));
+              while (sqlite3_step(policies) == SQLITE_ROW) {
+                std::vector<std::string> parts;
+                for (int c = 1; c <= 3; ++c) parts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(policies, c)));
+                carried.emplace_back(sqlite3_column_int64(policies, 0), parts);
+              }
+              sqlite3_finalize(policies);
               raw.run(rename_carrier, {to}, {}, {business});
+              for (auto& [recno, parts] : carried) {
+                const std::string before = bench::RawFindIndex::text(parts);
+                parts[2] = to;
+                found.replace(rt::find_order(data::InsRecord::layout.find.number, recno), before,
+                              bench::RawFindIndex::text(parts));
+              }
             });
           },
           "raw");
@@ -278,11 +339,21 @@ int main() {
           },
           [&] {
             const std::string to = policy_name.next().second;
-            raw_in_transaction([&] { raw.run(retype, {to}, {bench::upper(to)}, {policy}); });
+            raw_in_transaction([&] {
+              keep_found("SELECT RECNO FROM INVEN WHERE \"INS_SYSID\" <> 0 AND INS_SYSID = " + std::to_string(policy),
+                         [&](std::vector<std::string>& parts, sqlite3_stmt*) { parts[INSUR] = to; },
+                         [&] { raw.run(retype, {to}, {bench::upper(to)}, {policy}); });
+            });
           },
           "raw");
   sqlite3_finalize(retype);
 
+  sqlite3_finalize(texts_of);
+  std::vector<std::string> index_problems;
+  data::find_index_problems(data::file::INVEN.path(), [&](const std::string& p) { index_problems.push_back(p); });
+  checks.require("the find index holds every item as it stands after both sides' changes" +
+                     (index_problems.empty() ? std::string() : ": " + index_problems[0]),
+                 index_problems.empty());
   checks.require("the page buffer holds at most N rows", pages_held);
   checks.require("memory over the table keys on " + std::to_string(n) + " items: " +
                      std::to_string(rss_after - rss_before) + " kB (under 4 MB)",

@@ -1,6 +1,7 @@
 #include "find/found_rows.h"
 
 #include <limits>
+#include <optional>
 #include <map>
 
 #include "find/find_terms.h"
@@ -41,6 +42,17 @@ std::string part_name(const rt::FileDef& def, const rt::FindPart& p) {
 // would lie beyond the room there is: the text is folded a character at a
 // time to find the character the term starts at.
 std::string around(const std::string& text, const std::string& term, int room) {
+  constexpr int BEFORE = 8;  // characters kept before the term
+  if (rt::text::is_ascii(text)) {
+    // Each character folds to one: the term's place is its place in the text.
+    if (static_cast<int>(text.size()) <= room) return text;
+    const std::size_t found = rt::text::fold(text).find(term);
+    if (found == std::string::npos || static_cast<int>(found + term.size()) <= room ||
+        found <= static_cast<std::size_t>(BEFORE))
+      return text;
+    return ".." + text.substr(found - BEFORE);
+  }
+  if (term_length(text) <= room) return text;
   std::string folded;
   std::vector<int> chars;  // for each byte of folded, the character of text it comes from
   std::vector<std::size_t> offsets;  // the byte offset of each character of text
@@ -54,7 +66,6 @@ std::string around(const std::string& text, const std::string& term, int room) {
   }
   const std::size_t found = folded.find(term);
   if (found == std::string::npos) return text;
-  constexpr int BEFORE = 8;  // characters kept before the term
   const int start = chars[found];
   if (start + term_length(term) <= room || start <= BEFORE) return text;
   return ".." + text.substr(offsets[static_cast<std::size_t>(start - BEFORE)]);
@@ -88,8 +99,8 @@ int64_t order_of(const rt::KeyValue& v) { return v.parts.empty() ? 0 : std::get<
 
 void FoundRows::search(std::vector<std::string> terms) {
   terms_ = std::move(terms);
-  batch_.clear();
-  batch_ended_ = true;
+  ready_.clear();
+  ended_ = true;
 }
 
 bool FoundRows::searchable() const {
@@ -108,14 +119,18 @@ bool FoundRows::next() { return read_on(true); }
 bool FoundRows::previous() { return read_on(false); }
 int32_t FoundRows::pointer() const { return rt::find_pointer(order_); }
 rt::KeyValue FoundRows::key() const { return order_key(order_); }
-bool FoundRows::reread(const rt::KeyValue& value, int32_t) { return take(order_of(value)); }
+
+bool FoundRows::reread(const rt::KeyValue& value, int32_t) {
+  if (!take(order_of(value), row_)) return false;
+  order_ = order_of(value);
+  return true;
+}
 
 bool FoundRows::read(int64_t from, bool forward) {
-  batch_.clear();
-  next_ = 0;
+  ready_.clear();
+  from_ = order_ = from;
   forward_ = forward;
-  batch_ended_ = false;
-  order_ = from;
+  ended_ = false;
   return read_on(forward);
 }
 
@@ -123,45 +138,51 @@ bool FoundRows::read_on(bool forward) {
   if (!searchable()) return false;
   // The other way: asked again from the row last read.
   if (forward != forward_) return read(order_, forward);
-  for (;;) {
-    while (next_ < batch_.size())
-      if (take(batch_[next_++].order)) return true;
-    if (batch_ended_) return false;
-    const int64_t from = batch_.empty() ? order_ : batch_.back().order;
-    std::vector<rt::FindCandidate> more;
+  while (ready_.empty()) {
+    if (ended_) return false;
+    // A batch asked and checked as one read of the database: its lock
+    // taken once, one state seen.
+    std::optional<rt::RecordFile::OneRead> together;
+    if (readers_.items.file.is_open()) together.emplace(readers_.items.file);
+    std::vector<rt::FindCandidate> batch;
     // A failing index finds nothing: the screen shows what was found, never more.
-    if (index_->candidates(terms_, from, forward, BATCH, more).code != 0) return false;
-    batch_ = std::move(more);
-    next_ = 0;
-    batch_ended_ = static_cast<int>(batch_.size()) < BATCH;
+    if (index_->candidates(terms_, from_, forward, BATCH, batch).code != 0) return false;
+    ended_ = static_cast<int>(batch.size()) < BATCH;
+    for (const rt::FindCandidate& c : batch) {
+      from_ = c.order;
+      FoundRow row;
+      if (take(c.order, row)) ready_.push_back({c.order, std::move(row)});
+    }
   }
+  order_ = ready_.front().order;
+  row_ = std::move(ready_.front().row);
+  ready_.pop_front();
+  return true;
 }
 
-bool FoundRows::take(int64_t order) {
+bool FoundRows::take(int64_t order, FoundRow& row) {
   rt::RecordFile* file = readers_.indexed(rt::find_number(order));
   if (!file || !file->is_open()) return false;
   file->get(rt::find_pointer(order));
   if (file->error() != 0) return false;  // gone since it was indexed
   const rt::FileDef& def = file->def();
-  std::vector<std::string> parts = rt::find_parts(def, file->buffer());
-  std::vector<std::string> folded;
-  folded.reserve(parts.size());
-  for (const std::string& p : parts) folded.push_back(rt::find_folded(p));
+  rt::find_parts_into(parts_, def, file->buffer());
+  folded_.resize(parts_.size());
+  for (std::size_t i = 0; i < parts_.size(); ++i) rt::find_folded_into(folded_[i], parts_[i]);
   for (const std::string& t : terms_) {
     bool in = false;
-    for (const std::string& p : folded) in = in || p.find(t) != std::string::npos;
+    for (const std::string& p : folded_) in = in || p.find(t) != std::string::npos;
     if (!in) return false;
   }
-  order_ = order;
-  describe(def, file->buffer());
+  describe(def, file->buffer(), row);
   // The part that holds the first term.
   const std::string& first = terms_.front();
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (folded[i].find(first) == std::string::npos) continue;
+  for (std::size_t i = 0; i < parts_.size(); ++i) {
+    if (folded_[i].find(first) == std::string::npos) continue;
     auto c = captions().find({def.label, part_name(def, def.find.parts[i])});
     const std::string caption = c != captions().end() ? c->second : part_name(def, def.find.parts[i]);
     const int room = MATCH_WIDTH - static_cast<int>(caption.size()) - 2;
-    row_.match = screen_text(caption + ": " + around(one_blank(parts[i]), first, room));
+    row.match = screen_text(caption + ": " + around(one_blank(parts_[i]), first, room));
     break;
   }
   return true;
@@ -203,16 +224,16 @@ std::string FoundRows::owner_name(const std::string& file, int32_t id, std::stri
   return "";
 }
 
-void FoundRows::describe(const rt::FileDef& def, const void* record) {
-  row_ = FoundRow{};
+void FoundRows::describe(const rt::FileDef& def, const void* record, FoundRow& row) {
+  row = FoundRow{};
   const std::string& label = def.label;
   if (label == "INVEN") {
     const auto& r = *static_cast<const data::InvenRecord*>(record);
-    row_ = {"Item", r.DESCRIP(), "", "INVEN", r.INVID};
+    row = {"Item", r.DESCRIP(), "", "INVEN", r.INVID};
   } else if (label == "DATES") {
     const auto& r = *static_cast<const data::DatesRecord*>(record);
-    row_.kind = "Task";
-    row_.where = owner_name("DATES", r.INVID, row_.opens, row_.id);
+    row.kind = "Task";
+    row.where = owner_name("DATES", r.INVID, row.opens, row.id);
   } else if (label == "NOTES") {
     const auto& r = *static_cast<const data::NotesRecord*>(record);
     static const std::map<std::string, std::string> kinds = {
@@ -220,16 +241,16 @@ void FoundRows::describe(const rt::FileDef& def, const void* record) {
         {"COMPANY", "Business note"}, {"CLAIMS", "Claim note"}, {"ITEMLIST", "Line note"}};
     const std::string owner = r.FILE.clip();
     auto k = kinds.find(owner);
-    row_.kind = k != kinds.end() ? k->second : "Note";
-    row_.where = owner_name(owner, r.SYSID, row_.opens, row_.id);
+    row.kind = k != kinds.end() ? k->second : "Note";
+    row.where = owner_name(owner, r.SYSID, row.opens, row.id);
   } else if (label == "COMPANY") {
     const auto& r = *static_cast<const data::CompanyRecord*>(record);
-    row_ = {"Business", r.COMPANY.clip(), "", "COMPANY", r.COMID};
+    row = {"Business", r.COMPANY.clip(), "", "COMPANY", r.COMID};
   } else if (label == "INS") {
     const auto& r = *static_cast<const data::InsRecord*>(record);
-    row_ = {"Policy", r.TYPE.clip(), "", "INS", r.SYSID};
+    row = {"Policy", r.TYPE.clip(), "", "INS", r.SYSID};
   }
-  while (!row_.where.empty() && row_.where.back() == ' ') row_.where.pop_back();
+  while (!row.where.empty() && row.where.back() == ' ') row.where.pop_back();
 }
 
 }  // namespace inv::find

@@ -6,6 +6,7 @@
 // holds every term. Each row says what was found, where (the record, or the
 // owner of a note) and the part of its text that holds the first term.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,28 +57,35 @@ class FoundRows final : public engine::RowSource {
 
   // The characters the match column shows.
   static constexpr int MATCH_WIDTH = 39;
-  // Candidates asked for at a time: a page and some.
-  static constexpr int BATCH = 32;
+  // Candidates asked for at a time: a page of the table.
+  static constexpr int BATCH = 12;
 
  private:
+  struct Found {
+    int64_t order;
+    FoundRow row;
+  };
   // The first record found from `from` (not included) that way.
   bool read(int64_t from, bool forward);
   bool read_on(bool forward);
-  // Reads the candidate and checks it: true with the row made.
-  bool take(int64_t order);
-  void describe(const rt::FileDef& def, const void* record);
+  // Reads the candidate and checks it: true with its row made.
+  bool take(int64_t order, FoundRow& row);
+  void describe(const rt::FileDef& def, const void* record, FoundRow& row);
   std::string owner_name(const std::string& file, int32_t id, std::string& opens, int32_t& opens_id);
 
   SetReaders& readers_;
   std::unique_ptr<rt::FindIndex> index_;
   std::vector<std::string> terms_;
-  // The candidates of the last ask, the next to look at, and which way.
-  std::vector<rt::FindCandidate> batch_;
-  std::size_t next_ = 0;
+  // The records of the last ask that hold the terms, not yet read, in the
+  // order they come; where the next ask starts, and which way it goes.
+  std::deque<Found> ready_;
+  int64_t from_ = 0;
   bool forward_ = true;
-  bool batch_ended_ = true;  // the index had no more that way
-  int64_t order_ = 0;        // the row last read
+  bool ended_ = true;  // the index has no more that way
+  int64_t order_ = 0;  // the row last read
   FoundRow row_;
+  // Buffers used again from record to record.
+  std::vector<std::string> parts_, folded_;
 };
 
 // The key value of a row: its order in the index.

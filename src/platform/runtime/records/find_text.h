@@ -16,8 +16,11 @@ namespace inv::rt {
 
 // Each part's text as stored, in the order of the parts (empty ones kept).
 std::vector<std::string> find_parts(const FileDef& def, const void* record);
+// The same into out, its strings' buffers used again.
+void find_parts_into(std::vector<std::string>& out, const FileDef& def, const void* record);
 // Text as the index compares it: folded, blanks made one, none at the ends.
 std::string find_folded(std::string_view utf8);
+void find_folded_into(std::string& out, std::string_view utf8);
 // The parts folded and joined; empty when every part is.
 std::string find_text(const FileDef& def, const void* record);
 // What the index keeps to tell whether it holds a text as it stands.
