@@ -1,7 +1,5 @@
 // The write rules' side of the find index: each add, rewrite and delete of
 // an indexed file's record changes the record's entry in the same write.
-#include <cstdlib>
-
 #include "platform/runtime/records/find_text.h"
 #include "platform/runtime/records/sqlite/find_index.h"
 #include "platform/runtime/records/sqlite/row_codec.h"
@@ -20,7 +18,7 @@ sqlite3_stmt* KeptStatement::get(sqlite3* db, const char* sql, int& rc) {
 }
 
 bool FindWrites::kept(Failure& f) {
-  if (!indexed() || std::getenv("NOHOOK")) return false;
+  if (!indexed()) return false;
   auto known = db_.find_kept.find(def_.label);
   if (known != db_.find_kept.end()) return known->second;
   int rc = SQLITE_OK;
