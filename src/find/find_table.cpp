@@ -81,10 +81,12 @@ void FINDTU() {
   data::G.ACTION = data::action::NONE;
   SetReaders readers;
   auto rows = std::make_shared<FoundRows>(readers);
-  rt::Failure f;
-  rows->use(rt::open_find_index(data::file::INVEN.path(), f));
   engine::BrowseTable table(find_table(readers, rows));
   if (table.open()) {
+    // The set's files are there now (opening made the missing ones), and
+    // with them the index.
+    rt::Failure f;
+    rows->use(rt::open_find_index(data::file::INVEN.path(), f));
     show_said(table.canvas(), *rows, 0);
     while (table.handle(table.next_key())) {
     }

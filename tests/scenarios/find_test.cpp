@@ -140,5 +140,52 @@ TEST_F(Find, CtrlFInAnItemTableFindsAndEscGoesBackToTheTable) {
   EXPECT_EQ(title_after, "Inventory List By Location");
 }
 
+TEST_F(Find, TasksBusinessesAndPoliciesAreFoundAndOpenTheirOwnScreens) {
+  const int32_t acme = add_business("Acme Optics");
+  const int32_t home = add_policy("Home contents", 0, 0, 0, acme, "Acme Optics");
+  add_task(camera_, 0, "Sensor cleaning due");
+  add_note("INS", home, "Covers the sensor too");
+  std::vector<Row> sensor, optics;
+  std::string tasks_title, policy_title, business_title;
+  find("sensor");
+  s().check([&] { sensor = rows_shown(); })
+      .key(keys::ENTER)  // the policy's note: the policy's form
+      .check([&] { policy_title = shown(3, 37, 9); })
+      .key(keys::CTRL_ESC)
+      .key(keys::DOWN)
+      .key(keys::ENTER)  // the task: its item's dated tasks
+      .check([&] { tasks_title = shown(3, 39, 5); })
+      .key(keys::ESC);
+  for (int i = 0; i < 6; ++i) s().key(keys::BACKSPACE);
+  find("optics");
+  s().check([&] { optics = rows_shown(); })
+      .key(keys::ENTER)  // the business
+      .check([&] { business_title = shown(4, 16, 20); })
+      .key(keys::CTRL_ESC)
+      .key(keys::ESC);
+  EXPECT_TRUE(h.run(find::FINDTU));
+  // Notes come before dated tasks in the index's order.
+  EXPECT_EQ(sensor, (std::vector<Row>{{"Policy note", "Home contents", "Note: Covers the sensor too"},
+                                      {"Task", "Camera", "Task: Sensor cleaning due"}}));
+  EXPECT_EQ(tasks_title, "Dates");
+  EXPECT_EQ(policy_title, "Insurance");
+  EXPECT_EQ(optics, (std::vector<Row>{{"Business", "Acme Optics", "Name: Acme Optics"},
+                                      {"Policy", "Home contents", "Carrier: Acme Optics"}}));
+  EXPECT_EQ(business_title, "Business Information");
+}
+
+TEST_F(Find, ARecordChangedThroughItsFormIsFoundAsItStandsNow) {
+  std::vector<Row> before, after;
+  find("camera");
+  s().check([&] { before = rows_shown(); }).key(keys::ENTER);
+  // The item form: the description typed over, stored with F2.
+  s().text("Tripod").key(keys::CTRL_ENTER).check([&] { after = rows_shown(); }).key(keys::ESC);
+  EXPECT_TRUE(h.run(find::FINDTU));
+  EXPECT_EQ(before.size(), 1u);
+  EXPECT_TRUE(after.empty()) << after[0];
+  ASSERT_TRUE(item(camera_));
+  EXPECT_EQ(rt::clip(data::INV.DESCRIP()), "Tripod");
+}
+
 }  // namespace
 }  // namespace inv::test

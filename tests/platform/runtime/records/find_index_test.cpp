@@ -240,6 +240,31 @@ TEST_F(FindIndexTest, ShortTermsAndWaysThroughTheOrder) {
   EXPECT_EQ(c[0].order, item_at(lamps[3]));
 }
 
+TEST_F(FindIndexTest, AFileRemovedAndMadeAgainIsIndexedAfreshWhenTheIndexIsMade) {
+  item_file.open_or_create();
+  note_file.open_or_create();
+  add_item(1, "Harp", "Hall");
+  note.FILE = "INVEN";
+  note.SYSID = 1;
+  note.NOTES = "Tuned in spring";
+  note_file.add();
+  note_file.remove();
+  EXPECT_EQ(note_file.error(), 0) << note_file.error_text();
+  note_file.open_or_create();
+  note_file.clear();
+  note.FILE = "INVEN";
+  note.SYSID = 1;
+  note.NOTES = "Strings replaced";
+  note_file.add();
+  bool current = true;
+  ASSERT_EQ(index()->current(files(), current).code, 0);
+  EXPECT_FALSE(current) << "the entries of the file removed are still in the index";
+  ASSERT_EQ(index()->make(files(), false, {}).code, 0);
+  EXPECT_TRUE(found({"tuned"}).empty());
+  EXPECT_EQ(found({"strings"}).size(), 1u);
+  EXPECT_TRUE(problems().empty());
+}
+
 TEST_F(FindIndexTest, TheIndexIsNoFileToTheToolsThatCountTables) {
   item_file.open_or_create();
   add_item(1, "Rug", "Hall");
