@@ -74,53 +74,20 @@ struct ImportArgs {
   std::string error;
 };
 
-// Like parse_tool_args, with --map given any number of times.
 ImportArgs parse_import_args(const std::vector<std::string>& args) {
+  ToolArgs t = parse_tool_args(args, {"--set"}, {"--map"}, {"--dry-run", "--skip-bad"});
   ImportArgs out;
-  bool ended = false, set_given = false;
-  for (std::size_t i = 0; i < args.size() && out.error.empty(); ++i) {
-    const std::string& a = args[i];
-    if (ended || a.size() < 2 || a[0] != '-') {
-      out.plain.push_back(a);
-      continue;
-    }
-    if (a == "--") {
-      ended = true;
-      continue;
-    }
-    if (a == "--dry-run") {
-      out.dry_run = true;
-      continue;
-    }
-    if (a == "--skip-bad") {
-      out.skip_bad = true;
-      continue;
-    }
-    const std::string name = a.substr(0, a.find('='));
-    if (name != "--set" && name != "--map") {
-      out.error = "unknown option " + a;
-      break;
-    }
-    std::string value;
-    if (name.size() < a.size()) {
-      value = a.substr(name.size() + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      out.error = name + " needs a value";
-      break;
-    }
-    if (name == "--map") {
-      auto o = importing::parse_override(value);
-      if (!o.ok()) out.error = "--map " + value + ": " + o.error;
-      out.overrides.push_back(std::move(o.value));
-      continue;
-    }
-    if (set_given) {
-      out.error = "--set is given twice";
-      break;
-    }
-    set_given = true;
+  out.error = t.error;
+  out.plain = t.plain;
+  out.dry_run = t.has("--dry-run");
+  out.skip_bad = t.has("--skip-bad");
+  for (const std::string& value : t.repeated["--map"]) {
+    auto o = importing::parse_override(value);
+    if (!o.ok() && out.error.empty()) out.error = "--map " + value + ": " + o.error;
+    out.overrides.push_back(std::move(o.value));
+  }
+  if (t.options.count("--set") && out.error.empty()) {
+    const std::string& value = t.options["--set"];
     auto r = std::from_chars(value.data(), value.data() + value.size(), out.set);
     if (r.ec != std::errc() || r.ptr != value.data() + value.size() || out.set < 1 || out.set > 99999)
       out.error = "--set needs an inventory number from 1 to 99999, not " + value;
