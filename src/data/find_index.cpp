@@ -1,6 +1,7 @@
 #include "data/find_index.h"
 
 #include <optional>
+#include <set>
 
 #include "data/records/inven.h"
 #include "platform/kit/boxes.h"
@@ -38,6 +39,11 @@ FindFiles::FindFiles() {
 bool keep_find_index() {
   const std::string path = file::INVEN.path();
   if (!exists(path)) return true;
+  // Once whole, the write rules keep it so: this program asks once a set.
+  static std::set<std::string> whole_here;
+  std::error_code ec;
+  const std::string where = std::filesystem::absolute(path, ec).string();
+  if (whole_here.count(where)) return true;
   rt::Failure f;
   std::unique_ptr<rt::FindIndex> index = rt::open_find_index(path, f);
   FindFiles files;
@@ -51,6 +57,7 @@ bool keep_find_index() {
     });
     whole = !f.code;
   }
+  if (whole) whole_here.insert(where);
   if (f.code == rt::WORK_STOPPED) {
     kit::MESSAGE("Stopped: the find index is made when Find is opened.");
   } else if (f.code) {

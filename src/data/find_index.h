@@ -33,7 +33,9 @@ class FindFiles {
 // making shows its progress, and Esc stops it (nothing is kept then, and
 // the next opening of the set or of Find tries again). True when the index
 // is whole afterwards (also when the set has no database yet: its files
-// start kept when they are made); a failure is shown to the user.
+// start kept when they are made); a failure is shown to the user. A set
+// found whole is not looked at again while the program runs: from then on
+// its write rules keep it.
 bool keep_find_index();
 
 // The tools, on a database file: what is wrong with its index, one line
