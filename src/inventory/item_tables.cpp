@@ -9,6 +9,7 @@
 #include "engine/browse/browse_table.h"
 #include "engine/file_errors.h"
 #include "engine/form/lookup_field.h"
+#include "find/find_table.h"
 #include "inventory/item_tables.h"
 #include "inventory/items.h"
 #include "inventory/rooms_types.h"
@@ -40,6 +41,11 @@ engine::BrowseConfig item_table(const std::string& procedure, rt::Key key, int p
   c.tag_buttons = true;
   // The bottom line holds the print label alone, whatever screen is below.
   c.labels = {{19, 1, std::string(80, ' '), std::nullopt}};
+  c.keys.push_back({find::FIND_KEY, [](engine::BrowseTable& t) {
+                      find::FINDTU();
+                      t.redraw_frame();
+                      t.recompute_totals();
+                    }});
   return c;
 }
 

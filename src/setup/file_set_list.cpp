@@ -1,6 +1,7 @@
 #include <string>
 
 #include "data/fil_stp.h"
+#include "data/find_index.h"
 #include "data/records/fil.h"
 #include "data/records/invcfg.h"
 #include "data/working_storage.h"
@@ -87,6 +88,7 @@ void FILTU() {
     data::INC.FILID = static_cast<int16_t>(chosen);
     write_configuration();
     data::FIL_STP();
+    data::keep_find_index();
   }
   read_current_set();
 }

@@ -2,6 +2,7 @@
 
 #include "data/configuration.h"
 #include "data/fil_stp.h"
+#include "data/find_index.h"
 #include "data/records/fil.h"
 #include "data/records/invcfg.h"
 #include "platform/kit/boxes.h"
@@ -80,6 +81,7 @@ void main_setup(int handle) {
   data::FIL_STP();
   make_sure_set_exists();
   kit::LPMCOLOR(2, data::INC.COLRNAME.clip());
+  data::keep_find_index();
   name_idle_procedure();
 }
 

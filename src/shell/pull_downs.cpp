@@ -1,5 +1,7 @@
 #include "dossier/dossier_form.h"
 #include "engine/menu/menu.h"
+#include "find/find_table.h"
+#include "importer/import_form.h"
 #include "insurance/businesses.h"
 #include "insurance/claims.h"
 #include "insurance/policies.h"
@@ -48,7 +50,7 @@ Item row_item(int row, int col, int width, std::string text, char hot, std::func
 }  // namespace
 
 void LISTM() {
-  Menu m = pull_down("LISTM", 7, 17, 4, 4);
+  Menu m = pull_down("LISTM", 9, 17, 4, 4);
   m.items = {
       row_item(2, 2, 15, " Inventory...", 'I', INVM),
       row_item(3, 2, 15, " Policies", 'P', insurance::INSTU),
@@ -58,6 +60,8 @@ void LISTM() {
         setup::FILTU();
         show_main_status();
       }),
+      row_item(7, 2, 15, " Find", 'F', find::FINDTU),
+      row_item(8, 2, 15, " Import", 'm', importer::IMPORTF),
   };
   engine::menu::run(std::move(m));
 }

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "checks/data_model_references.h"
+#include "checks/find_index_check.h"
 #include "checks/stored_data.h"
 #include "monkey/monkey_keys.h"
 #include "monkey/watchdog.h"
@@ -186,6 +187,7 @@ TEST_P(Monkey, RandomKeysLeaveTheProgramAndItsDataSound) {
     StoredData data(dir.path());
     for (const auto& p : data.check_databases()) faults.push_back(p);
     for (const auto& p : check_references(data)) faults.push_back(p);
+    for (const auto& p : check_find_index(dir.path())) faults.push_back(p);
     if (!faults.empty()) {
       ADD_FAILURE() << lines(faults) << replay(keys) << "the last " << MonkeyKeys::KEPT << " keys:\n"
                     << keys.last_keys();

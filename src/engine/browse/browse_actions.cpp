@@ -11,8 +11,7 @@ namespace inv::engine {
 bool BrowseTable::load_current() {
   const PageRow* r = page_.row(bar_);
   if (!r) return false;
-  config_.file->get(r->pointer);
-  if (!ended(*config_.file)) return true;
+  if (rows_->reread(r->key, r->pointer)) return true;
   // Gone since the page was read (another copy of the program deleted it).
   refresh();
   return false;
@@ -159,6 +158,8 @@ bool BrowseTable::empty_rule() {
       rt::keyboard().wait_key();
       state_ = State::Leaving;
       return false;
+    case EmptyRule::Stay:
+      return true;
     case EmptyRule::Leave:
       break;
   }

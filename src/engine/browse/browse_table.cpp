@@ -11,7 +11,10 @@
 namespace inv::engine {
 
 BrowseTable::BrowseTable(BrowseConfig config)
-    : config_(std::move(config)), reader_(*config_.file, config_.key), page_(config_.page_rows) {
+    : config_(std::move(config)),
+      reader_(*config_.file, config_.key),
+      rows_(config_.rows ? config_.rows.get() : &reader_),
+      page_(config_.page_rows) {
   if (!config_.box_attr) config_.box_attr = kit::colour(15, 1);
   if (!config_.list_attr) config_.list_attr = kit::colour(15, 1);
   if (!config_.title_attr) config_.title_attr = kit::colour(14, 1);
@@ -100,7 +103,7 @@ bool BrowseTable::handle(int key) {
   if (kit::AFTENT(key)) return true;
   if (keys::is_mouse(key)) {
     // A click is another key to the locator: it empties the typed text.
-    if (keys::is_mouse_press(key) && config_.locator && !locator_.empty()) {
+    if (keys::is_mouse_press(key) && config_.locator && !config_.locator->search && !locator_.empty()) {
       locator_.clear();
       draw_locator();
     }
@@ -112,8 +115,9 @@ bool BrowseTable::handle(int key) {
     locator_key(key);
     return true;
   }
-  // Any other key empties the locator text, the instance's own keys too.
-  if (config_.locator && !locator_.empty()) {
+  // Any other key empties the locator text, the instance's own keys too
+  // (a search line keeps it).
+  if (config_.locator && !config_.locator->search && !locator_.empty()) {
     locator_.clear();
     draw_locator();
   }

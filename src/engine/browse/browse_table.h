@@ -126,6 +126,7 @@ class BrowseTable {
 
   BrowseConfig config_;
   RangeReader reader_;
+  RowSource* rows_;  // the configured rows, else reader_
   PageBuffer page_;
   std::optional<ProcedureScope> scope_;
   std::unique_ptr<rt::Window> button_window_, status_window_, canvas_;

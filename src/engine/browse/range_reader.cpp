@@ -138,6 +138,11 @@ bool RangeReader::after(const rt::KeyValue& value, int32_t pointer) {
   return next();
 }
 
+bool RangeReader::reread(const rt::KeyValue&, int32_t pointer) {
+  file_.get(pointer);
+  return !ended(file_);
+}
+
 bool RangeReader::before(const rt::KeyValue& value, int32_t pointer) {
   file_.reset(key_, value, pointer);
   return previous();

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/browse/row_source.h"
 #include "platform/runtime/fields/fields.h"
 #include "platform/runtime/records/record_file.h"
 
 namespace inv::engine {
 
-class RangeReader {
+class RangeReader final : public RowSource {
  public:
   RangeReader(rt::RecordFile& file, rt::Key key) : file_(file), key_(key) {}
 
@@ -31,14 +32,14 @@ class RangeReader {
   // Puts the range value into the buffer's range field (and its next parts).
   void prime_range_field() const;
 
-  bool first();
-  bool last();
+  bool first() override;
+  bool last() override;
   // The record at (value, pointer) or the first one after it.
-  bool at_or_after(const rt::KeyValue& value, int32_t pointer);
+  bool at_or_after(const rt::KeyValue& value, int32_t pointer) override;
   // The record that follows the entry (value, pointer); when that record is
   // gone, the first one after where it stood.
-  bool after(const rt::KeyValue& value, int32_t pointer);
-  bool before(const rt::KeyValue& value, int32_t pointer);
+  bool after(const rt::KeyValue& value, int32_t pointer) override;
+  bool before(const rt::KeyValue& value, int32_t pointer) override;
   // Every record of the range, the key's first part being the range field,
   // with only the fields given read; visit runs for each. False when a read
   // failed (the file's error says why).
@@ -47,8 +48,12 @@ class RangeReader {
   // key's index alone; visit returns false to stop. False when a read failed.
   bool each_pointer(const std::function<bool(int32_t)>& visit);
   // Reading on from the last record read, without seeking again.
-  bool next();
-  bool previous();
+  bool next() override;
+  bool previous() override;
+
+  int32_t pointer() const override { return file_.pointer(); }
+  rt::KeyValue key() const override { return file_.key_value(key_); }
+  bool reread(const rt::KeyValue& value, int32_t pointer) override;
 
  private:
   struct Part {

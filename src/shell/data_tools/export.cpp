@@ -8,13 +8,13 @@
 #include "data/records/fil.h"
 #include "data/records/invcfg.h"
 #include "data/stored_records.h"
+#include "data/table_text.h"
 #include "platform/runtime/os/dos.h"
 #include "platform/runtime/os/new_files.h"
 #include "platform/runtime/records/reading_only.h"
 #include "shell/command_line.h"
 #include "shell/data_tools/data_tools.h"
 #include "shell/data_tools/export_attachments.h"
-#include "shell/data_tools/export_table.h"
 #include "shell/data_tools/folder_lock.h"
 #include "shell/data_tools/tool_args.h"
 
@@ -114,7 +114,7 @@ int run_export(const std::vector<std::string>& args) {
     }
     fs::path path = target / (f.label() + "." + format);
     rt::PrivateFile out(path);
-    TableText table(f, format == "json");
+    data::TableText table(f, format == "json");
     out.write(table.head());
     data::StoredFile read = data::each_stored_record(f, database, [&](int32_t, const data::RecordBuffer& r) {
       out.write(table.row(r.data()));

@@ -10,7 +10,7 @@
 #include "platform/runtime/os/new_files.h"
 #include "platform/runtime/records/contents.h"
 #include "platform/runtime/values/cp437.h"
-#include "shell/data_tools/export_table.h"
+#include "data/table_text.h"
 
 namespace inv::shell {
 
@@ -35,7 +35,7 @@ ExportedAttachments export_attachments(const fs::path& database, const fs::path&
   const fs::path index_path = target / "attachments" / (file.label() + (json ? ".json" : ".csv"));
   // Made with the first attached file: an inventory without any gets no folder.
   std::optional<rt::PrivateFile> index;
-  TableText table(file, json, "FILE");
+  data::TableText table(file, json, "FILE");
   rt::Contents contents(database.string());
   data::StoredFile read = data::each_stored_record(file, database, [&](int32_t, const data::RecordBuffer& r) {
     if (!out.error.empty()) return;

@@ -199,5 +199,25 @@ TEST_F(Check, EveryStoredAttachmentIsCheckedAgainstItsSha256AndItsLinks) {
   }
 }
 
+TEST_F(Check, AFindIndexOutOfStepIsReportedAndRepairMakesItAgain) {
+  // Changed behind the index's back, as with sqlite3.
+  sql("DATA/SET00001.db", "UPDATE INVEN SET SERIAL = 'SN-77' WHERE RECNO = 1");
+  sql("DATA/SET00002.db", "DELETE FROM FIND_FILES WHERE LABEL = 'INVEN'");
+  std::string said;
+  EXPECT_EQ(check_in(dir_.path(), {}, &said), 1) << said;
+  EXPECT_NE(said.find("DATA/SET00001.db: INVEN: 1 record not in the find index as they stand (the first: record 1; "
+                      "inv check --repair makes the index again)\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("DATA/SET00002.db: INVEN: the find index does not hold this file (inv check --repair makes it)\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find(": 2 problems\n"), std::string::npos) << said;
+
+  EXPECT_EQ(check_in(dir_.path(), {"--repair"}, &said), 0) << said;
+  EXPECT_NE(said.find("DATA/SET00001.db: the find index made again from every record\n"), std::string::npos) << said;
+  EXPECT_EQ(check_in(dir_.path(), {}, &said), 0) << said;
+}
+
 }  // namespace
 }  // namespace inv::shell

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/runtime/records/failure.h"
+#include "platform/runtime/records/find_index.h"
 #include "platform/runtime/records/key_value.h"
 #include "platform/runtime/records/record.h"
 
@@ -188,6 +189,8 @@ class Backend {
   virtual std::unique_ptr<ContentStore> content_store(const std::shared_ptr<Connection>& c) = 0;
   // How long a write waits for another program's write before it gives 43.
   virtual void set_busy_timeout(int milliseconds) = 0;
+  // The find index of the database (find_index.h).
+  virtual std::unique_ptr<FindIndex> find_index(const std::shared_ptr<Connection>& c) = 0;
 
   // Whole databases, for the tools that keep and check them (whole_database.h).
   virtual Failure copy_database(const std::string& from, const std::string& to) = 0;

@@ -127,6 +127,19 @@ struct KeyDef {
   bool keep_blank = false;
 };
 
+// What of a file the find index holds (find_index.h): the text of its parts,
+// each one field or one group, under the file's number in the index (1 to
+// 255, one number for each file of a database and never given to another
+// file; 0: the file is not indexed).
+struct FindPart {
+  int field = -1;  // index into fields, or -1
+  int group = -1;  // index into groups, or -1
+};
+struct FindDef {
+  int number = 0;
+  std::vector<FindPart> parts;
+};
+
 struct FileDef {
   std::string label;   // "INVEN": the table's name
   std::string prefix;  // "INV"
@@ -134,6 +147,7 @@ struct FileDef {
   std::vector<GroupDef> groups;
   std::vector<KeyDef> keys;
   bool create_when_missing = true;
+  FindDef find = {};
 
   int field_index(std::string_view name) const;  // -1 when absent
   int key_index(std::string_view name) const;

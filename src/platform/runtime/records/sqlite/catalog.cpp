@@ -2,6 +2,7 @@
 
 #include "platform/runtime/records/sqlite/errors.h"
 #include "platform/runtime/records/sqlite/key_version.h"
+#include "platform/runtime/records/sqlite/find_index.h"
 
 namespace inv::rt {
 
@@ -20,8 +21,8 @@ int text_rows(sqlite3* db, const std::string& sql, std::vector<std::string>& row
 
 int program_tables(sqlite3* db, std::vector<std::string>& names) {
   return text_rows(db,
-                   "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name <> ?1 "
-                   "ORDER BY name",
+                   std::string("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name <> ?1 AND ") +
+                       NOT_FIND_INDEX_TABLE + " ORDER BY name",
                    names, FACTS_TABLE);
 }
 

@@ -16,8 +16,8 @@ constexpr int APPLICATION_ID = 0x696E7631;
 // Runs a statement that gives rows of one text column, ?1 bound to bind
 // unless it is empty: SQLITE_OK, or the SQLite result that failed.
 int text_rows(sqlite3* db, const std::string& sql, std::vector<std::string>& rows, const std::string& bind = {});
-// The names of the program's tables (SQLite's own and the facts table left
-// out), in order.
+// The names of the program's tables (SQLite's own, the facts table and the
+// find index's left out), in order.
 int program_tables(sqlite3* db, std::vector<std::string>& names);
 // Tables of that name (0 or 1); with an empty name every table the program
 // made; -1 when the database cannot be read.

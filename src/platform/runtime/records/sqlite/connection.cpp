@@ -182,6 +182,7 @@ Failure Database::begin_write() {
   int rc = exec("BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return failure(rc);
   next_recno.clear();
+  find_kept.clear();
   if (transaction_scope::open()) {
     in_scope_ = true;
     transaction_scope::join(shared_from_this());
@@ -198,6 +199,7 @@ Failure Database::finish(bool commit) {
   drop_reads();
   in_scope_ = false;
   next_recno.clear();
+  find_kept.clear();
   if (sqlite3_get_autocommit(db_)) return {};
   if (commit) {
     int rc = exec("COMMIT");

@@ -51,6 +51,8 @@ class Database final : public Connection, public std::enable_shared_from_this<Da
   // The next record pointer of each table, known while this connection holds
   // the write lock; forgotten at every commit or rollback.
   std::map<std::string, int64_t> next_recno;
+  // Whether the find index keeps each file, known likewise (find_index.h).
+  std::map<std::string, bool> find_kept;
   // The tables found with every key's index through this connection: a file
   // of one that opens again does not look for them again.
   std::set<std::string> keys_checked;

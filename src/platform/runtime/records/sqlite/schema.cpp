@@ -170,6 +170,8 @@ std::string Schema::by_pointer_sql() const { return select_ + " WHERE RECNO = ?"
 
 std::string Schema::after_pointer_sql() const { return select_ + " WHERE RECNO > ? ORDER BY RECNO LIMIT 1"; }
 
+std::string Schema::every_row_sql() const { return select_ + " ORDER BY RECNO"; }
+
 std::string Schema::stored_key_sql(int key) const {
   std::vector<std::string> cols;
   for (int f : def_.keys[static_cast<std::size_t>(key)].parts) cols.push_back(column(f));

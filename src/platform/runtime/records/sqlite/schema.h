@@ -48,6 +48,7 @@ class Schema {
   std::string duplicate_sql(int key) const;  // parts bound, then a RECNO to ignore
   std::string by_pointer_sql() const;
   std::string after_pointer_sql() const;     // the first row above a RECNO
+  std::string every_row_sql() const;         // every row in RECNO order
   std::string stored_key_sql(int key) const;  // the key's part columns, RECNO bound
   std::string probe_sql() const;             // prepares only when the table is ours
   std::string insert_sql() const;            // RECNO, RP, fields, normalised columns

@@ -12,6 +12,7 @@
 #include "platform/runtime/records/sqlite/catalog.h"
 #include "platform/runtime/records/sqlite/connection.h"
 #include "platform/runtime/records/sqlite/content_store.h"
+#include "platform/runtime/records/sqlite/find_index.h"
 #include "platform/runtime/records/sqlite/key_columns.h"
 #include "platform/runtime/records/sqlite/key_version.h"
 #include "platform/runtime/records/sqlite/sqlite_table.h"
@@ -140,6 +141,7 @@ class SqliteBackend final : public Backend {
       }
       for (const std::string& sql : Schema(def).create_sql())
         if (rc == SQLITE_OK) rc = db.exec(sql.c_str());
+      if (rc == SQLITE_OK) rc = keep_new_file(db, def);
     }
     if (rc == SQLITE_OK) rc = db.exec("COMMIT");
     if (rc == SQLITE_OK) return {};
@@ -156,6 +158,7 @@ class SqliteBackend final : public Backend {
     int rc = tables < 0 ? sqlite3_errcode(db.handle()) : SQLITE_OK;
     if (tables > 0) {
       rc = db.exec(("DROP TABLE " + quoted(name)).c_str());
+      if (rc == SQLITE_OK) rc = forget_file(db, def);
       db.keys_checked.erase(name);
       // Record pointers of a file made again start afresh with it.
       std::vector<std::string> sequence;
@@ -204,6 +207,10 @@ class SqliteBackend final : public Backend {
   }
 
   void set_busy_timeout(int milliseconds) override { set_busy_timeout_ms(milliseconds); }
+
+  std::unique_ptr<FindIndex> find_index(const std::shared_ptr<Connection>& c) override {
+    return make_find_index(std::static_pointer_cast<Database>(c));
+  }
 
   Failure copy_database(const std::string& from, const std::string& to) override {
     return sqlite::copy_database(from, to);

@@ -3,7 +3,7 @@
 namespace inv::rt {
 
 SqliteTable::SqliteTable(std::shared_ptr<Database> db, const FileDef& def, void* buffer)
-    : db_(std::move(db)), def_(def), buffer_(buffer), schema_(def) {
+    : db_(std::move(db)), def_(def), buffer_(buffer), schema_(def), find_(*db_, def, buffer) {
   slots_.assign(FIXED_SLOTS + def.keys.size() * KEY_SLOTS, nullptr);
 }
 

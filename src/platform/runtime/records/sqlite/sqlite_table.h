@@ -13,6 +13,7 @@
 
 #include "platform/runtime/records/backend.h"
 #include "platform/runtime/records/sqlite/connection.h"
+#include "platform/runtime/records/sqlite/find_index.h"
 #include "platform/runtime/records/sqlite/schema.h"
 
 namespace inv::rt {
@@ -109,6 +110,8 @@ class SqliteTable final : public Table {
   std::map<std::string, sqlite3_stmt*> updates_;
   std::map<std::pair<int, std::vector<int>>, NarrowWalk> narrow_walks_;
   std::string scratch_;
+  // The find index's entry of each record written (find_writes.cpp).
+  FindWrites find_;
 
   // The walk that step() reads on, and the narrow walk it reads through
   // (nullptr: every field).

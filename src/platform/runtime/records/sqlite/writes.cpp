@@ -1,4 +1,6 @@
 // Adds, rewrites and deletes, each inside a write its connection has begun.
+#include <optional>
+
 #include "platform/runtime/records/sqlite/row_codec.h"
 #include "platform/runtime/records/sqlite/sqlite_table.h"
 
@@ -37,6 +39,7 @@ Failure SqliteTable::insert(int32_t& pointer) {
   for (const FieldDef& field : def_.fields) bind_field(s, n++, field, buffer_, scratch_);
   for (int fi : schema_.normalised()) bind_normalised(s, n++, def_.fields[static_cast<std::size_t>(fi)], buffer_, scratch_);
   f = done(*db_, s, sqlite3_step(s));
+  if (!f.code) f = find_.added(static_cast<int32_t>(next));
   if (!f.code) pointer = static_cast<int32_t>(next++);
   return f;
 }
@@ -79,7 +82,10 @@ Failure SqliteTable::store(int32_t pointer, const std::function<void()>* edit) {
   }
   std::string which(def_.fields.size(), '0');
   for (int i : changed) which[static_cast<std::size_t>(i)] = '1';
+  std::optional<std::string> indexed_text;
+  if (!changed.empty() && find_.kept(f)) indexed_text = find_.text_of_row(stored);
   done(*db_, stored, SQLITE_DONE);
+  if (f.code) return f;
   if (changed.empty()) return {};
   sqlite3_stmt*& s = updates_[which];
   if (int prepared = prepare_once(s, [&] { return schema_.update_sql(changed); }); prepared != SQLITE_OK)
@@ -90,18 +96,32 @@ Failure SqliteTable::store(int32_t pointer, const std::function<void()>* edit) {
     if (which[static_cast<std::size_t>(fi)] == '1')
       bind_normalised(s, n++, def_.fields[static_cast<std::size_t>(fi)], buffer_, scratch_);
   sqlite3_bind_int64(s, n, pointer);
-  return done(*db_, s, sqlite3_step(s));
+  f = done(*db_, s, sqlite3_step(s));
+  if (!f.code && indexed_text) f = find_.replaced(pointer, *indexed_text);
+  return f;
 }
 
 Failure SqliteTable::erase(int32_t pointer) {
   Failure f;
+  std::optional<std::string> indexed_text;
+  if (find_.kept(f)) {
+    sqlite3_stmt* stored = statement(BY_POINTER, [&] { return schema_.by_pointer_sql(); }, f);
+    if (!stored) return f;
+    sqlite3_bind_int64(stored, 1, pointer);
+    int rc = sqlite3_step(stored);
+    if (rc == SQLITE_ROW) indexed_text = find_.text_of_row(stored);
+    f = done(*db_, stored, rc == SQLITE_ROW ? SQLITE_DONE : rc);
+  }
+  if (f.code) return f;
   sqlite3_stmt* s = statement(DELETE, [&] { return schema_.delete_sql(); }, f);
   if (!s) return f;
   sqlite3_bind_int64(s, 1, pointer);
   int rc = sqlite3_step(s);
   bool gone = rc == SQLITE_DONE && sqlite3_changes(db_->handle()) == 0;
   f = done(*db_, s, rc);
-  return gone ? Failure{error_code::NOT_AVAILABLE, ""} : f;
+  if (gone) return {error_code::NOT_AVAILABLE, ""};
+  if (!f.code && indexed_text) f = find_.removed(pointer, *indexed_text);
+  return f;
 }
 
 }  // namespace inv::rt
