@@ -77,6 +77,23 @@ class Connection {
   virtual int add_reader(std::function<void()> end_read) = 0;
   virtual void remove_reader(int id) = 0;
   virtual void drop_reads() = 0;
+
+  // A number that moves whenever another connection (another copy of the
+  // program) commits a change to the database, and stands still for this
+  // connection's own: cheap enough to ask before every key.
+  virtual int64_t change_counter() = 0;
+};
+
+// A database in use: every copy of the program holds the database of its
+// current inventory shared, and a copy that removes one holds it alone, so
+// that no copy removes what another works in. The kernel (or the server)
+// lets go of it when the process ends, however it ends.
+class UseLock {
+ public:
+  enum class Kind : uint8_t { Shared, Alone };
+  virtual ~UseLock() = default;
+  // The database is gone: a lock held alone takes what marks it with it.
+  virtual void forget() = 0;
 };
 
 // One file's table in its database, bound to the file's record buffer: reads
@@ -155,6 +172,10 @@ class Backend {
   virtual Failure remove_if_empty(std::shared_ptr<Connection> c) = 0;
   // How long a write waits for another program's write before it gives 43.
   virtual void set_busy_timeout(int milliseconds) = 0;
+  // The database's use lock (UseLock), waiting up to wait_ms while another
+  // holds it the other way: nullptr then, with 43, or with why it cannot be had.
+  virtual std::unique_ptr<UseLock> lock_use(const std::string& database, UseLock::Kind kind, int wait_ms,
+                                            Failure& f) = 0;
 
   // Whole databases, for the tools that keep and check them (whole_database.h).
   virtual Failure copy_database(const std::string& from, const std::string& to) = 0;

@@ -176,13 +176,21 @@ std::size_t struct_width(const FieldDef& f) {
 
 }  // namespace
 
-RecordCopy::RecordCopy(const FileDef& def, const void* record) : def_(&def) {
+RecordCopy::RecordCopy(const FileDef& def, const void* record) : def_(&def) { take(record); }
+
+void RecordCopy::take(const void* record) {
   const char* base = static_cast<const char*>(record);
-  for (const FieldDef& f : def.fields) {
-    if (f.type == FieldType::Memo)
-      memos_.push_back(at<std::string>(record, f.offset));
-    else
+  bytes_.clear();
+  std::size_t memo = 0;
+  for (const FieldDef& f : def_->fields) {
+    if (f.type != FieldType::Memo) {
       bytes_.append(base + f.offset, struct_width(f));
+    } else if (memo < memos_.size()) {
+      memos_[memo++] = at<std::string>(record, f.offset);
+    } else {
+      memos_.push_back(at<std::string>(record, f.offset));
+      ++memo;
+    }
   }
 }
 
@@ -197,6 +205,45 @@ void RecordCopy::restore(void* record) const {
       pos += struct_width(f);
     }
   }
+}
+
+std::size_t RecordCopy::place(int field) const {
+  std::size_t pos = 0, memo = 0;
+  for (int i = 0; i < field; ++i) {
+    const FieldDef& f = def_->fields[static_cast<std::size_t>(i)];
+    if (f.type == FieldType::Memo)
+      ++memo;
+    else
+      pos += struct_width(f);
+  }
+  return def_->fields[static_cast<std::size_t>(field)].type == FieldType::Memo ? memo : pos;
+}
+
+bool RecordCopy::same(int field, const RecordCopy& other) const {
+  const FieldDef& f = def_->fields[static_cast<std::size_t>(field)];
+  std::size_t at_place = place(field);
+  if (f.type == FieldType::Memo) return memos_[at_place] == other.memos_[at_place];
+  return bytes_.compare(at_place, struct_width(f), other.bytes_, at_place, struct_width(f)) == 0;
+}
+
+bool RecordCopy::same(const RecordCopy& other) const { return bytes_ == other.bytes_ && memos_ == other.memos_; }
+
+void RecordCopy::take_field(int field, const RecordCopy& other) {
+  const FieldDef& f = def_->fields[static_cast<std::size_t>(field)];
+  std::size_t at_place = place(field);
+  if (f.type == FieldType::Memo)
+    memos_[at_place] = other.memos_[at_place];
+  else
+    bytes_.replace(at_place, struct_width(f), other.bytes_, at_place, struct_width(f));
+}
+
+void RecordCopy::restore_field(int field, void* record) const {
+  const FieldDef& f = def_->fields[static_cast<std::size_t>(field)];
+  std::size_t at_place = place(field);
+  if (f.type == FieldType::Memo)
+    at<std::string>(record, f.offset) = memos_[at_place];
+  else
+    std::memcpy(static_cast<char*>(record) + f.offset, bytes_.data() + at_place, struct_width(f));
 }
 
 }  // namespace inv::rt

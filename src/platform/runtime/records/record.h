@@ -193,8 +193,21 @@ class RecordCopy {
  public:
   RecordCopy(const FileDef& def, const void* record);
   void restore(void* record) const;
+  // The record again, into the room this copy already has.
+  void take(const void* record);
+
+  // Field by field (an index into the file's fields), for records of one
+  // layout: whether both hold the same value, and one field's value taken
+  // from another copy or put back into a record buffer.
+  bool same(int field, const RecordCopy& other) const;
+  bool same(const RecordCopy& other) const;
+  void take_field(int field, const RecordCopy& other);
+  void restore_field(int field, void* record) const;
 
  private:
+  // Where a field's value lies: its bytes in bytes_, or its place in memos_.
+  std::size_t place(int field) const;
+
   const FileDef* def_;
   std::string bytes_;
   std::vector<std::string> memos_;

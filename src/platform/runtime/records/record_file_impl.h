@@ -37,10 +37,24 @@ struct RecordFile::Impl {
   // The fields a walk reads into the buffer (FieldsRead); none: every field.
   std::optional<std::vector<int>> narrow;
 
+  // The record as read last (RecordFile::as_read), while as_read_kept; the
+  // copy keeps its room from record to record.
+  std::optional<RecordCopy> as_read;
+  bool as_read_kept = false;
+  // The Snapshots of the file that are open, the innermost last.
+  std::vector<Snapshot*> snapshots;
+  // Lives as long as the file: a follow-up of a write that runs at the commit
+  // finds out whether the file is still there.
+  std::shared_ptr<int> life = std::make_shared<int>(0);
+
   void end_walk() {
     if (streaming) table->end_walk();
     streaming = false;
   }
 };
+
+// After a failure: true when it was another program's write holding the
+// database beyond the wait and the busy prompt says to try again.
+bool retry_when_busy(const Failure& f, const std::string& database);
 
 }  // namespace inv::rt

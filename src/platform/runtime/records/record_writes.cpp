@@ -1,7 +1,11 @@
 // Writes through the write rules: each begins a write on the file's
 // database (inside the open Transaction, when there is one), runs on the
 // table, and ends it. A refused record leaves the Transaction to its caller;
-// any other failure dooms it.
+// any other failure dooms it. A rewrite or a delete first reads the stored
+// record again inside the write and refuses it when another program changed
+// it since this file read it.
+#include <algorithm>
+
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/records/record_file_impl.h"
 #include "platform/runtime/records/tag_queue.h"
@@ -12,20 +16,29 @@ namespace inv::rt {
 namespace {
 
 // A write that failed inside a transaction scope: a refused record (duplicate
-// key, a record gone) leaves the scope to its caller; any other failure, or a
-// transaction the database ended on its own (lost), dooms it.
+// key, a record gone or changed elsewhere) leaves the scope to its caller;
+// any other failure, or a transaction the database ended on its own (lost),
+// dooms it.
 void scope_failure(const Failure& f, bool lost) {
   if (!transaction_scope::open()) return;
-  bool refused = f.code == error_code::DUPLICATE_KEY || f.code == error_code::NOT_AVAILABLE;
+  bool refused = f.code == error_code::DUPLICATE_KEY || f.code == error_code::NOT_AVAILABLE ||
+                 f.code == error_code::CHANGED;
   transaction_scope::failed(f, lost || !refused);
 }
 
 }  // namespace
 
+Failure RecordFile::begin_write() {
+  Failure f;
+  do f = impl_->connection->begin_write();
+  while (retry_when_busy(f, database()));
+  return f;
+}
+
 void RecordFile::write(const std::function<Failure()>& run) {
   if (!check_open()) return;
   Connection& c = *impl_->connection;
-  Failure f = c.begin_write();
+  Failure f = begin_write();
   if (f.code) {
     scope_failure(f, false);
     return fail(f);
@@ -40,27 +53,117 @@ void RecordFile::write(const std::function<Failure()>& run) {
   succeed();
 }
 
+Failure RecordFile::compare_stored() {
+  Impl& m = *impl_;
+  if (!as_read()) return {};
+  RecordCopy mine(def_, buffer_);
+  int32_t found = 0;
+  Failure f = m.table->get(pointer_, found);
+  if (f.code == error_code::NOT_FOUND)
+    f = {error_code::CHANGED, "another program deleted the record"};
+  else if (f.code == 0 && !RecordCopy(def_, buffer_).same(*m.as_read))
+    f = {error_code::CHANGED, "another program changed the record"};
+  mine.restore(buffer_);
+  return f;
+}
+
 void RecordFile::add() {
   int32_t added = 0;
   write([&] { return impl_->table->insert(added); });
-  if (error_ == 0) pointer_ = added;
+  if (error_ != 0) return;
+  pointer_ = added;
+  keep_as_read(true);
+}
+
+void RecordFile::add_numbered(const Key& id_key) {
+  const FieldDef& id = def_.fields[static_cast<std::size_t>(id_key.def().parts.front())];
+  const double before = field_number(id, buffer_);
+  int32_t added = 0;
+  write([&] {
+    // The highest identifier, read under the write lock: no other program
+    // can add between this read and the insert.
+    Table& t = *impl_->table;
+    Failure f = t.start_walk(WalkStart{id_key.index, WalkStart::Side::End}, false, nullptr);
+    KeyValue last;
+    int64_t last_pointer = 0;
+    bool any = f.code == 0 && t.step(false, last, last_pointer, f);
+    t.end_walk();
+    if (f.code) return f;
+    int64_t highest = any ? std::max<int64_t>(0, std::get<int64_t>(last.parts.front())) : 0;
+    set_field_number(id, buffer_, static_cast<double>(highest + 1));
+    return t.insert(added);
+  });
+  if (error_ != 0) {
+    set_field_number(id, buffer_, before);
+    return;
+  }
+  pointer_ = added;
+  keep_as_read(true);
 }
 
 void RecordFile::put() {
   if (check_open() && pointer_ == 0) return fail({error_code::NOT_AVAILABLE, ""});
-  write([&] { return impl_->table->rewrite(pointer_); });
+  std::optional<RecordCopy> before;
+  if (const RecordCopy* read = as_read()) before.emplace(*read);
+  write([&] {
+    if (Failure f = compare_stored(); f.code) return f;
+    return impl_->table->rewrite(pointer_);
+  });
+  if (error_ != 0) return;
+  keep_as_read(true);
+  if (before) follow_own_rewrite(*before);
 }
 
 void RecordFile::del() {
   if (check_open() && pointer_ == 0) return fail({error_code::NOT_AVAILABLE, ""});
-  write([&] { return impl_->table->erase(pointer_); });
-  if (error_ == 0) tag_queue().untag(tag_file(), pointer_);
+  write([&] {
+    if (Failure f = compare_stored(); f.code) return f;
+    return impl_->table->erase(pointer_);
+  });
+  if (error_ != 0) return;
+  tag_queue().untag(tag_file(), pointer_);
+  impl_->as_read_kept = false;
+}
+
+void RecordFile::verify() {
+  if (!check_open()) return;
+  if (!as_read()) return succeed();
+  Failure f = compare_stored();
+  if (f.code) return fail(f);
+  succeed();
+}
+
+void RecordFile::follow_own_rewrite(const RecordCopy& before) {
+  Impl& m = *impl_;
+  const int32_t p = pointer_;
+  auto holds = [p](const Snapshot* s) { return s->pointer_ == p && s->as_read_; };
+  if (std::none_of(m.snapshots.begin(), m.snapshots.end(), holds)) return;
+  // What the rewrite changed: the fields the buffer held apart from the
+  // record as read.
+  const RecordCopy& written = *m.as_read;
+  std::vector<int> changed;
+  for (int i = 0; i < static_cast<int>(def_.fields.size()); ++i)
+    if (!written.same(i, before)) changed.push_back(i);
+  if (changed.empty()) return;
+  std::weak_ptr<int> alive = m.life;
+  auto follow = [this, alive, p, written, changed] {
+    if (alive.expired()) return;
+    auto into = [&](RecordCopy& copy) {
+      for (int i : changed) copy.take_field(i, written);
+    };
+    Impl& f = *impl_;
+    // The holder's Snapshot may have put its record back already.
+    if (pointer_ == p && f.as_read_kept) into(*f.as_read);
+    for (Snapshot* s : f.snapshots)
+      if (s->pointer_ == p && s->as_read_) into(*s->as_read_);
+  };
+  transaction_scope::after_commit(std::move(follow));
 }
 
 void RecordFile::begin_writing() {
   if (!check_open()) return;
   if (!transaction_scope::open()) return succeed();
-  Failure f = impl_->connection->begin_write();
+  Failure f = begin_write();
   if (f.code) {
     scope_failure(f, false);
     return fail(f);

@@ -47,6 +47,7 @@ class Database final : public Connection, public std::enable_shared_from_this<Da
   int add_reader(std::function<void()> end_read) override;
   void remove_reader(int id) override;
   void drop_reads() override;
+  int64_t change_counter() override;
 
   // The next record pointer of each table, known while this connection holds
   // the write lock; forgotten at every commit or rollback.
@@ -60,6 +61,7 @@ class Database final : public Connection, public std::enable_shared_from_this<Da
 
   sqlite3* db_;
   std::string path_;
+  sqlite3_stmt* data_version_ = nullptr;  // PRAGMA data_version, prepared on first use
   bool in_scope_ = false;
   int next_reader_ = 0;
   std::vector<std::pair<int, std::function<void()>>> readers_;
@@ -69,6 +71,10 @@ class Database final : public Connection, public std::enable_shared_from_this<Da
 // a file beside it: SQLITE_OK, or the SQLite result that failed (*db then
 // still to be closed).
 int open_for_reading(const std::string& path, sqlite3** db);
+
+// Makes the folders of path's parent that are missing, readable by their
+// owner only: 0, or why they cannot be made.
+Failure make_parent_folders(const std::string& path);
 
 // Busy wait before a write gives up with 43, in milliseconds.
 void set_busy_timeout_ms(int ms);

@@ -11,6 +11,7 @@
 #include "platform/runtime/records/sqlite/connection.h"
 #include "platform/runtime/records/sqlite/key_columns.h"
 #include "platform/runtime/records/sqlite/sqlite_table.h"
+#include "platform/runtime/records/sqlite/use_lock.h"
 #include "platform/runtime/records/sqlite/whole_database.h"
 
 namespace inv::rt {
@@ -160,6 +161,10 @@ class SqliteBackend final : public Backend {
   }
 
   void set_busy_timeout(int milliseconds) override { set_busy_timeout_ms(milliseconds); }
+  std::unique_ptr<UseLock> lock_use(const std::string& database, UseLock::Kind kind, int wait_ms,
+                                    Failure& f) override {
+    return sqlite::lock_use(database, kind, wait_ms, f);
+  }
 
   Failure copy_database(const std::string& from, const std::string& to) override {
     return sqlite::copy_database(from, to);
