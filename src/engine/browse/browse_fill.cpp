@@ -130,7 +130,16 @@ void BrowseTable::recompute_totals() {
   draw_totals();
 }
 
+void BrowseTable::follow_other_copies() {
+  if (state_ != State::List) return;
+  const int64_t now = config_.file->changes_elsewhere();
+  if (now == seen_changes_) return;
+  seen_changes_ = now;
+  recompute_totals();
+}
+
 void BrowseTable::establish_range() {
+  seen_changes_ = config_.file->changes_elsewhere();
   if (config_.access == Access::Range) {
     rt::VarRef f = config_.range_field;
     std::string value = f.is_text() ? rt::clip(f.text()) : std::to_string(static_cast<long long>(f.number()));

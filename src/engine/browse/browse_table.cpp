@@ -84,6 +84,9 @@ void BrowseTable::close() {
 }
 
 int BrowseTable::next_key() {
+  // Back at the table: what other copies wrote meanwhile shows before the
+  // user looks again. A key acts on the page the user saw.
+  follow_other_copies();
   if (!help_shown_) {
     kit::LOGIXHELP(lookup_mode() ? "Lookup" : "Update");
     help_shown_ = true;
