@@ -221,6 +221,14 @@ bool RecordForm::pass_fields() {
 }
 
 RecordForm::Pass RecordForm::complete() {
+  // A record another copy changed meanwhile is shown as it is now before the
+  // pass checks the fields against it: a location it renamed is no typing
+  // error of this user's.
+  if (config_.model == FormModel::Record && action_ == data::action::CHANGE) {
+    config_.file->verify();
+    if (config_.file->error() == rt::error_code::CHANGED)
+      return changed_elsewhere() == Outcome::Refused ? Pass::Closed : Pass::Stay;
+  }
   if (!pass_fields()) return Pass::Stay;
   if (config_.model == FormModel::Memory) return !config_.done || config_.done(*this) ? Pass::Done : Pass::Stay;
   switch (write()) {

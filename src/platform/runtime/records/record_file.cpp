@@ -22,15 +22,16 @@ std::vector<RecordFile*>& registry() {
   return *files;
 }
 
-std::function<bool(const std::string&)>& busy_prompt() {
-  static auto* prompt = new std::function<bool(const std::string&)>;
+RecordFile::BusyPrompt& busy_prompt() {
+  static auto* prompt = new RecordFile::BusyPrompt;
   return *prompt;
 }
 
 }  // namespace
 
-bool retry_when_busy(const Failure& f, const std::string& database) {
-  return f.code == error_code::RECORD_HELD && busy_prompt() && busy_prompt()(database);
+bool retry_when_busy(const Failure& f, const std::string& database, bool may_give_up) {
+  if (f.code != error_code::RECORD_HELD || !busy_prompt()) return false;
+  return busy_prompt()(database, may_give_up) || !may_give_up;
 }
 
 std::string database_path(const std::string& database) {
@@ -90,7 +91,7 @@ void RecordFile::open() {
   do {
     connection = backend.connect(p, false, f);
     if (connection) table = backend.open_table(connection, def_, buffer_, f);
-  } while (!table && retry_when_busy(f, database()));
+  } while (!table && retry_when_busy(f, database(), false));
   if (!table) return fail(f);
   Impl& m = *impl_;
   m.connection = std::move(connection);
@@ -108,7 +109,7 @@ void RecordFile::create() {
   do {
     std::shared_ptr<Connection> connection = backend.connect(p, true, f);
     if (connection) f = backend.create_table(*connection, def_);
-  } while (retry_when_busy(f, database()));
+  } while (retry_when_busy(f, database(), false));
   if (f.code) return fail(f);
   succeed();
 }
@@ -198,7 +199,7 @@ void RecordFile::release_all_reads() {
 
 void RecordFile::set_busy_timeout(int milliseconds) { backend_for("").set_busy_timeout(milliseconds); }
 
-void RecordFile::set_busy_prompt(std::function<bool(const std::string& database)> prompt) {
+void RecordFile::set_busy_prompt(BusyPrompt prompt) {
   busy_prompt() = std::move(prompt);
 }
 

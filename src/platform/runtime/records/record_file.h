@@ -169,8 +169,10 @@ class RecordFile {
   static void set_busy_timeout(int milliseconds);
   // Asked, with the database's name, when a write (or an open that must
   // write) still finds another program writing after that wait: true tries
-  // again, false gives 43. None: 43 at once.
-  static void set_busy_prompt(std::function<bool(const std::string& database)> prompt);
+  // again, false gives 43. may_give_up is false for an open, which cannot
+  // do without it (the answer is then taken as true). None: 43 at once.
+  using BusyPrompt = std::function<bool(const std::string& database, bool may_give_up)>;
+  static void set_busy_prompt(BusyPrompt prompt);
   // A number that moves whenever another program commits a change to the
   // file's database (and never for this program's own): a table that saw it
   // move reads its page again. 0 when the file is not open.

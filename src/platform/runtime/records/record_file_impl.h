@@ -54,7 +54,8 @@ struct RecordFile::Impl {
 };
 
 // After a failure: true when it was another program's write holding the
-// database beyond the wait and the busy prompt says to try again.
-bool retry_when_busy(const Failure& f, const std::string& database);
+// database beyond the wait and the busy prompt says to try again (an open,
+// which may not give up, always tries again while there is a prompt).
+bool retry_when_busy(const Failure& f, const std::string& database, bool may_give_up = true);
 
 }  // namespace inv::rt

@@ -212,7 +212,7 @@ TEST_F(Shared, ABusyDatabaseAsksAndTriesAgainUntilTheOtherProgramIsDone) {
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   int asked = 0;
   std::string named;
-  RecordFile::set_busy_prompt([&](const std::string& database) {
+  RecordFile::set_busy_prompt([&](const std::string& database, bool) {
     named = database;
     // The second time, the other program has finished.
     if (++asked == 2) sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
@@ -223,7 +223,7 @@ TEST_F(Shared, ABusyDatabaseAsksAndTriesAgainUntilTheOtherProgramIsDone) {
   EXPECT_EQ(named, file.database());
   // Cancelled: the write gives 43 and nothing is written.
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  RecordFile::set_busy_prompt([&](const std::string&) { return false; });
+  RecordFile::set_busy_prompt([&](const std::string&, bool) { return false; });
   file.clear();
   item.INVID = 2;
   file.add();
