@@ -65,10 +65,14 @@ std::string missing_reference(rt::RecordFile& file, const rt::RecordCopy* as_rea
       const int to_field = to->def().field_index(r.to_field);
       std::optional<rt::Key> key = key_by(to->def(), to_field);
       if (!key || there(*to, *key, to_field, value)) continue;
-      // Named as the user knows it: by the copy of its name the record keeps.
-      const std::string shown = r.copy.empty() ? value : value_text(def, record, r.copy);
-      return "The " + catalog_file(r.to).noun + " \"" + shown +
-             "\" is no longer there: another copy of inv deleted or renamed it. Choose another.";
+      // Named as the user knows it: by its name, or the copy of its name the
+      // record keeps; by its number where there is neither.
+      const bool by_name = def.fields[static_cast<std::size_t>(field)].type == rt::FieldType::String;
+      const std::string shown = !r.copy.empty() ? "\"" + value_text(def, record, r.copy) + "\""
+                                : by_name        ? "\"" + value + "\""
+                                                 : value;
+      return "The " + catalog_file(r.to).noun + " " + shown +
+             " is no longer there: another copy of inv deleted or renamed it. Choose another.";
     }
   }
   return {};

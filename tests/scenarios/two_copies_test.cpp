@@ -343,6 +343,51 @@ TEST_F(TwoCopies, ASetInUseByTheOtherCopyIsNotDeletedUntilItLetsGo) {
   EXPECT_EQ(one_value(SHARED, "SELECT FILID FROM invcfg"), "1");
 }
 
+TEST_F(TwoCopies, ATableShowsWhatTheOtherCopyStoredWithItsTotalsAtTheNextKey) {
+  run_side_by_side(
+      [](Script& s, Channel& ch, Faults& f) {
+        // Value by Type, of the type Misc.
+        s.keys({'F', 'I', 'V'}).text("Misc").key(keys::CTRL_ENTER);
+        expect_screen(s, f, "Total Items    3");
+        meet(s, ch, f, "shown", "stored");
+        s.key(keys::HOME);
+        expect_screen(s, f, "Vase");
+        expect_screen(s, f, "Total Items    4");
+        expect_screen(s, f, "Total Value       $25");
+        s.keys({keys::ESC, keys::ESC, keys::ESC, keys::ESC, keys::ESC, 'x'});
+      },
+      [](Script& s, Channel& ch, Faults& f) {
+        meet(s, ch, f, "", "shown");
+        s.keys({'F', 'I', 'L', keys::INS}).text("Vase").key(keys::TAB).text("Attic").key(keys::TAB).text("Misc");
+        s.keys({keys::alt_digit(3), keys::TAB}).text("25").key(keys::CTRL_ENTER);
+        meet(s, ch, f, "stored", "");
+        leave_items(s);
+      });
+}
+
+TEST_F(TwoCopies, ADeleteOfARecordTheOtherChangedShowsItAndEscKeepsIt) {
+  run_side_by_side(
+      [](Script& s, Channel& ch, Faults& f) {
+        s.keys({'F', 'I', 'L', keys::DOWN, keys::DEL});
+        meet(s, ch, f, "asking", "stored");
+        s.key(keys::ENTER);
+        expect_screen(s, f, CHANGED_ELSEWHERE);
+        s.key(keys::ENTER);  // the message
+        expect_screen(s, f, "M-2");
+        s.key(keys::ESC);  // keeps it
+        expect_screen(s, f, "Desk");
+        leave_items(s);
+      },
+      [](Script& s, Channel& ch, Faults& f) {
+        s.keys({'F', 'I', 'L', keys::DOWN, keys::ENTER, keys::alt_digit(4), keys::TAB, keys::TAB}).text("M-2");
+        meet(s, ch, f, "", "asking");
+        s.key(keys::CTRL_ENTER);
+        meet(s, ch, f, "stored", "");
+        leave_items(s);
+      });
+  EXPECT_EQ(one_value(SET1, "SELECT MODEL FROM INVEN WHERE INVID = 3"), "M-2");
+}
+
 // The other program holds the set's write lock, as a copy in the middle of a
 // long change does.
 TEST_F(TwoCopies, WhileTheOtherWritesTheBusyBoxWaitsOrCancelsAndTheEditStays) {
