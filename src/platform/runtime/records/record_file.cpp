@@ -29,6 +29,15 @@ RecordFile::BusyPrompt& busy_prompt() {
 
 }  // namespace
 
+std::function<void(const RecordFile::CommittedWrite&)>& write_watcher() {
+  static auto* watcher = new std::function<void(const RecordFile::CommittedWrite&)>;
+  return *watcher;
+}
+
+void RecordFile::set_write_watcher(std::function<void(const CommittedWrite&)> watcher) {
+  write_watcher() = std::move(watcher);
+}
+
 bool retry_when_busy(const Failure& f, const std::string& database, bool may_give_up) {
   if (f.code != error_code::RECORD_HELD || !busy_prompt()) return false;
   return busy_prompt()(database, may_give_up) || !may_give_up;
@@ -150,6 +159,7 @@ void RecordFile::remove() {
   if (f.code) return fail(f);
   // A file that is removed takes its tags with it.
   tag_queue().clear(tag_file());
+  watched(CommittedWrite::Kind::Remove);
   // The last file of a database takes the database with it, unless another
   // file of it is still open.
   f = backend.remove_if_empty(std::move(connection));

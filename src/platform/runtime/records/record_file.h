@@ -173,6 +173,22 @@ class RecordFile {
   // do without it (the answer is then taken as true). None: 43 at once.
   using BusyPrompt = std::function<bool(const std::string& database, bool may_give_up)>;
   static void set_busy_prompt(BusyPrompt prompt);
+  // Told of every write once it is committed (a file removed too): for the
+  // checks of a folder's history that soaks run. `order` is a moment of the
+  // system's monotonic clock taken while the write held the database's lock,
+  // so that the writes of several programs to one database sort as they
+  // were committed.
+  struct CommittedWrite {
+    enum class Kind : uint8_t { Add, Rewrite, Delete, Remove };
+    Kind kind;
+    std::string database;  // path()
+    std::string label;
+    int32_t pointer = 0;
+    int64_t order = 0;
+    std::optional<RecordCopy> record;  // added or rewritten
+  };
+  static void set_write_watcher(std::function<void(const CommittedWrite&)> watcher);
+
   // A number that moves whenever another program commits a change to the
   // file's database (and never for this program's own): a table that saw it
   // move reads its page again. 0 when the file is not open.
@@ -255,6 +271,9 @@ class RecordFile {
   // After a read that filled the whole buffer (whole) or not, a write that
   // stored it, or nothing current: the record as read follows.
   void keep_as_read(bool whole);
+  // Tells the write watcher of a write of the record last read or added,
+  // once it is committed.
+  void watched(CommittedWrite::Kind kind);
   // After a put: what it changed, for those that hold the record under a
   // Snapshot (a rule of this program rewrote the record another of its
   // procedures has in hand): theirs follows once the write commits.

@@ -43,6 +43,8 @@ struct RecordFile::Impl {
   bool as_read_kept = false;
   // The Snapshots of the file that are open, the innermost last.
   std::vector<Snapshot*> snapshots;
+  // When the last write was made (CommittedWrite::order).
+  int64_t written_at = 0;
   // Lives as long as the file: a follow-up of a write that runs at the commit
   // finds out whether the file is still there.
   std::shared_ptr<int> life = std::make_shared<int>(0);
@@ -52,6 +54,9 @@ struct RecordFile::Impl {
     streaming = false;
   }
 };
+
+// The write watcher (RecordFile::set_write_watcher), empty when none.
+std::function<void(const RecordFile::CommittedWrite&)>& write_watcher();
 
 // After a failure: true when it was another program's write holding the
 // database beyond the wait and the busy prompt says to try again (an open,

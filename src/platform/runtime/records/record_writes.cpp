@@ -5,6 +5,7 @@
 // record again inside the write and refuses it when another program changed
 // it since this file read it.
 #include <algorithm>
+#include <chrono>
 
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/records/record_file_impl.h"
@@ -44,6 +45,8 @@ void RecordFile::write(const std::function<Failure()>& run) {
     return fail(f);
   }
   f = run();
+  // When it was written, while the lock still holds: the order of commits.
+  if (f.code == 0 && write_watcher()) impl_->written_at = std::chrono::steady_clock::now().time_since_epoch().count();
   Failure end = c.end_write(f.code == 0);
   if (f.code) {
     scope_failure(f, !c.scope_intact());
@@ -73,6 +76,7 @@ void RecordFile::add() {
   if (error_ != 0) return;
   pointer_ = added;
   keep_as_read(true);
+  watched(CommittedWrite::Kind::Add);
 }
 
 void RecordFile::add_numbered(const Key& id_key) {
@@ -99,6 +103,7 @@ void RecordFile::add_numbered(const Key& id_key) {
   }
   pointer_ = added;
   keep_as_read(true);
+  watched(CommittedWrite::Kind::Add);
 }
 
 void RecordFile::put() {
@@ -111,6 +116,7 @@ void RecordFile::put() {
   });
   if (error_ != 0) return;
   keep_as_read(true);
+  watched(CommittedWrite::Kind::Rewrite);
   if (before) follow_own_rewrite(*before);
 }
 
@@ -123,6 +129,20 @@ void RecordFile::del() {
   if (error_ != 0) return;
   tag_queue().untag(tag_file(), pointer_);
   impl_->as_read_kept = false;
+  watched(CommittedWrite::Kind::Delete);
+}
+
+void RecordFile::watched(CommittedWrite::Kind kind) {
+  if (!write_watcher()) return;
+  CommittedWrite w{kind, path(), def_.label, pointer_, impl_->written_at, std::nullopt};
+  if (kind == CommittedWrite::Kind::Remove) {
+    w.pointer = 0;
+    w.order = std::chrono::steady_clock::now().time_since_epoch().count();
+  }
+  if (kind == CommittedWrite::Kind::Add || kind == CommittedWrite::Kind::Rewrite) w.record.emplace(def_, buffer_);
+  transaction_scope::after_commit([w = std::move(w)] {
+    if (write_watcher()) write_watcher()(w);
+  });
 }
 
 void RecordFile::verify() {
