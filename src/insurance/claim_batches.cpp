@@ -43,12 +43,21 @@ void ITEA_P() {
 
   reports::Batch b;
   b.procedure = "ITEA_P";
-  b.files = {&data::file::ITEMLIST};
+  b.files = {&data::file::ITEMLIST, &data::file::CLAIMS};
   b.records.file = &data::file::INVEN;
   b.records.order = reports::Order::Range;
   b.records.key = data::InvenRecord::KINSUR;
   b.records.range = {[&type] { data::INV.INSUR = *type; },
                      [&type_key] { return rt::upper(data::INV.INSUR.clip()) == type_key; }};
+  // Lines only for a claim that is still there.
+  b.check = [claim] {
+    rt::RecordFile& claims = data::file::CLAIMS;
+    rt::RecordFile::Snapshot keep(claims);
+    claims.clear();
+    data::CLA.CLAID = claim;
+    claims.get(data::ClaimsRecord::KCLAID);
+    return engine::ended(claims) ? std::string("This claim was deleted by another copy of inv.") : std::string();
+  };
   b.each = [claim] {
     rt::RecordFile& lines = data::file::ITEMLIST;
     lines.clear();
