@@ -1,22 +1,17 @@
 // The log of committed writes and its check find a record that holds other
 // than its last committed write, or that came back after it was deleted.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "checks/write_history.h"
 #include "data/current_set.h"
 #include "data/records/room.h"
 #include "support/harness.h"
+#include "support/tmux.h"
 
 namespace inv::test {
 namespace {
 
-void behind_its_back(const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open("DATA/SET00001.db", &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
-}
+void behind_its_back(const std::string& sql) { EXPECT_EQ(run_sql("DATA/SET00001.db", sql), ""); }
 
 TEST(WriteHistory, ARecordThatIsNotAsItsLastWriteLeftItIsFound) {
   TempDir dir;

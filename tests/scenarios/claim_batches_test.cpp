@@ -17,6 +17,7 @@
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/values/strings.h"
 #include "scenarios/inventory_fixture.h"
+#include "support/tmux.h"
 
 namespace inv::test {
 namespace {
@@ -30,6 +31,17 @@ class ClaimBatches : public InventorySet {
   bool run_lines(int32_t claim) {
     load_claim(claim);
     return h.run([] { insurance::ITETU(); });
+  }
+  // A claim of a Home policy with one line, and an item of the policy on no
+  // claim that Add items would add.
+  int32_t claim_with_an_item_to_add() {
+    int32_t home = add_policy("Home");
+    add_item({.description = "Sofa", .value = 200, .policy = "Home", .policy_id = home});
+    int32_t vase = add_item({.description = "Vase", .value = 50});
+    int32_t claim = add_claim_record({.policy = home, .description = "Flood"});
+    // A line already, so that the table does not start an add.
+    add_line(claim, vase, 50);
+    return claim;
   }
   // The item, amount and purpose of each of the claim's lines, in the table's order.
   std::vector<std::string> claim_lines(int32_t claim) {
@@ -132,19 +144,10 @@ TEST_F(ClaimBatches, RemoveTaggedTakesTheTaggedLinesWithTheirNotes) {
 }
 
 TEST_F(ClaimBatches, AddItemsForAClaimAnotherCopyDeletedAddsNothingAndSaysSo) {
-  int32_t home = add_policy("Home");
-  add_item({.description = "Sofa", .value = 200, .policy = "Home", .policy_id = home});
-  int32_t vase = add_item({.description = "Vase", .value = 50});
-  int32_t claim = add_claim_record({.policy = home, .description = "Flood"});
-  // A line already, so that the table does not start an add.
-  add_line(claim, vase, 50);
+  const int32_t claim = claim_with_an_item_to_add();
   // Another copy deletes the claim while its lines are on this screen.
   s().check([claim] {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open("DATA/SET00001.db", &db), SQLITE_OK);
-    const std::string sql = "DELETE FROM CLAIMS WHERE CLAID = " + std::to_string(claim);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    EXPECT_EQ(run_sql("DATA/SET00001.db", "DELETE FROM CLAIMS WHERE CLAID = " + std::to_string(claim)), "");
   });
   s().key(keys::alt('A')).pause(1);
   s().check([] { EXPECT_TRUE(Headless::screen_has("This claim was deleted by another copy of inv.")) << Headless::dump(); });
@@ -154,12 +157,7 @@ TEST_F(ClaimBatches, AddItemsForAClaimAnotherCopyDeletedAddsNothingAndSaysSo) {
 }
 
 TEST_F(ClaimBatches, AddItemsWhileAnotherCopyWritesAndTheUserGivesUpDoesNothing) {
-  int32_t home = add_policy("Home");
-  add_item({.description = "Sofa", .value = 200, .policy = "Home", .policy_id = home});
-  int32_t vase = add_item({.description = "Vase", .value = 50});
-  int32_t claim = add_claim_record({.policy = home, .description = "Flood"});
-  // A line already, so that the table does not start an add.
-  add_line(claim, vase, 50);
+  const int32_t claim = claim_with_an_item_to_add();
   sqlite3* other = nullptr;
   s().check([&other] {
     rt::RecordFile::set_busy_timeout(100);

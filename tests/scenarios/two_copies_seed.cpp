@@ -1,7 +1,5 @@
 #include "scenarios/two_copies_seed.h"
 
-#include <sqlite3.h>
-
 #include "data/current_set.h"
 #include "data/records/claims.h"
 #include "data/records/company.h"
@@ -98,36 +96,6 @@ std::string seed_shared_folder() {
 
   for (rt::RecordFile* f : files) f->close();
   return faults;
-}
-
-std::vector<std::vector<std::string>> rows(const std::filesystem::path& db, const std::string& sql) {
-  std::vector<std::vector<std::string>> out;
-  sqlite3* h = nullptr;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(h);
-    return {{"cannot open " + db.string()}};
-  }
-  sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(h, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
-    out.push_back({std::string("ERROR ") + sqlite3_errmsg(h)});
-  } else {
-    while (sqlite3_step(s) == SQLITE_ROW) {
-      std::vector<std::string> row;
-      for (int c = 0; c < sqlite3_column_count(s); ++c) {
-        const unsigned char* t = sqlite3_column_text(s, c);
-        row.emplace_back(t ? reinterpret_cast<const char*>(t) : "NULL");
-      }
-      out.push_back(std::move(row));
-    }
-  }
-  sqlite3_finalize(s);
-  sqlite3_close(h);
-  return out;
-}
-
-std::string one_value(const std::filesystem::path& db, const std::string& sql) {
-  auto r = rows(db, sql);
-  return r.empty() || r[0].empty() ? "" : r[0][0];
 }
 
 }  // namespace inv::test

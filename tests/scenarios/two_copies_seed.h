@@ -4,10 +4,8 @@
 // business, a policy, three items (1 "Chair, oak", 2 "Lamp", 3 "Desk"), a
 // claim with a line for item 1, a dated task of item 2, a printer; set 2
 // "Cottage".
-#include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace inv::test {
 
@@ -19,11 +17,6 @@ inline constexpr const char* SEED_BUSINESS = "Acme";    // business 1
 
 // Makes it in the working directory; what went wrong, "" when nothing did.
 std::string seed_shared_folder();
-
-// Rows of a query on a database of the working directory, read-only, each
-// column as text.
-std::vector<std::vector<std::string>> rows(const std::filesystem::path& db, const std::string& sql);
-std::string one_value(const std::filesystem::path& db, const std::string& sql);
 
 inline const std::filesystem::path SET1 = "DATA/SET00001.db";
 inline const std::filesystem::path SHARED = "DATA/SHARED.db";

@@ -18,6 +18,7 @@
 #include "shell/shell.h"
 #include "support/harness.h"
 #include "support/second_copy.h"
+#include "support/tmux.h"
 
 namespace inv::test {
 namespace {
@@ -116,7 +117,7 @@ class NumberedLists : public TwoCopies, public ::testing::WithParamInterface<Num
 TEST_P(NumberedLists, AddsAtTheSameTimeGetNumbersOfTheirOwn) {
   const NumberedAdd& a = GetParam();
   const std::string highest_before =
-      one_value(a.db, "SELECT max(" + a.id + ") FROM " + a.table);
+      stored_text(a.db, "SELECT max(" + a.id + ") FROM " + a.table);
   auto copy = [&a](Script& s, Channel& ch, Faults& f, int me) {
     a.open(s, me);
     // Both forms are open; copy 0 stores first.
@@ -148,8 +149,8 @@ TEST_P(NumberedLists, AddsAtTheSameTimeGetNumbersOfTheirOwn) {
   EXPECT_EQ(f.text(), "");
   EXPECT_EQ(other.finish(), "");
   const std::string id = "SELECT " + a.id + " FROM " + a.table + " WHERE " + a.named_by + " = ";
-  const std::string first = one_value(a.db, id + "'" + a.names[0] + "'");
-  const std::string second = one_value(a.db, id + "'" + a.names[1] + "'");
+  const std::string first = stored_text(a.db, id + "'" + a.names[0] + "'");
+  const std::string second = stored_text(a.db, id + "'" + a.names[1] + "'");
   ASSERT_NE(first, "") << "the first copy's record is stored";
   ASSERT_NE(second, "") << "the second copy's record is stored";
   EXPECT_EQ(std::stoi(first), std::stoi(highest_before) + 1);
@@ -186,7 +187,7 @@ void run_side_by_side(const CopyScript& first, const CopyScript& second) {
   EXPECT_EQ(other.finish(), "") << "in the second copy";
 }
 
-const std::string ITEM1 = "SELECT DESCRIP_A, ROOM, SERIAL, MODEL FROM INVEN WHERE INVID = 1";
+const std::string ITEM1 = "SELECT DESCRIP_A || '|' || ROOM || '|' || SERIAL || '|' || MODEL FROM INVEN WHERE INVID = 1";
 const std::string CHANGED_ELSEWHERE = "This record was changed by another user";
 
 // Item 1's form from the menu bar, the cursor on its maker.
@@ -194,16 +195,20 @@ void open_item_1(Script& s) { s.keys({'F', 'I', 'L', keys::ENTER, keys::alt_digi
 // Back from an items table to the menu bar, then the end of the program.
 void leave_items(Script& s) { s.keys({keys::ESC, keys::ESC, keys::ESC, keys::ESC, 'x'}); }
 
+// The first copy: item 1's model M-7, stored once the second has the item
+// open too.
+void first_stores_model_m7(Script& s, Channel& ch, Faults& f) {
+  open_item_1(s);
+  s.keys({keys::TAB, keys::TAB}).text("M-7");
+  meet(s, ch, f, "", "open");
+  s.key(keys::CTRL_ENTER);
+  meet(s, ch, f, "stored", "");
+  leave_items(s);
+}
+
 TEST_F(TwoCopies, TheSameRecordChangedInBothKeepsBothChangesOnceTheSecondIsTold) {
   run_side_by_side(
-      [](Script& s, Channel& ch, Faults& f) {
-        open_item_1(s);
-        s.keys({keys::TAB, keys::TAB}).text("M-7");  // the model
-        meet(s, ch, f, "", "open");
-        s.key(keys::CTRL_ENTER);
-        meet(s, ch, f, "stored", "");
-        leave_items(s);
-      },
+      first_stores_model_m7,
       [](Script& s, Channel& ch, Faults& f) {
         open_item_1(s);
         s.key(keys::TAB).text("S-9");  // the serial number
@@ -218,19 +223,12 @@ TEST_F(TwoCopies, TheSameRecordChangedInBothKeepsBothChangesOnceTheSecondIsTold)
         expect_screen(s, f, "Inventory List By Location");
         leave_items(s);
       });
-  EXPECT_EQ(rows(SET1, ITEM1), (std::vector<std::vector<std::string>>{{"Chair, o", "Attic", "S-9", "M-7"}}));
+  EXPECT_EQ(stored_text(SET1, ITEM1), "Chair, o|Attic|S-9|M-7");
 }
 
 TEST_F(TwoCopies, TheSecondMayLeaveAndTheFirstChangeStays) {
   run_side_by_side(
-      [](Script& s, Channel& ch, Faults& f) {
-        open_item_1(s);
-        s.keys({keys::TAB, keys::TAB}).text("M-7");
-        meet(s, ch, f, "", "open");
-        s.key(keys::CTRL_ENTER);
-        meet(s, ch, f, "stored", "");
-        leave_items(s);
-      },
+      first_stores_model_m7,
       [](Script& s, Channel& ch, Faults& f) {
         open_item_1(s);
         s.keys({keys::TAB, keys::TAB}).text("M-8");
@@ -241,7 +239,7 @@ TEST_F(TwoCopies, TheSecondMayLeaveAndTheFirstChangeStays) {
         expect_screen(s, f, "Inventory List By Location");
         leave_items(s);
       });
-  EXPECT_EQ(rows(SET1, ITEM1), (std::vector<std::vector<std::string>>{{"Chair, o", "Attic", "", "M-7"}}));
+  EXPECT_EQ(stored_text(SET1, ITEM1), "Chair, o|Attic||M-7");
 }
 
 TEST_F(TwoCopies, AChangeOfARecordTheOtherDeletedIsToldAndNothingComesBack) {
@@ -265,7 +263,7 @@ TEST_F(TwoCopies, AChangeOfARecordTheOtherDeletedIsToldAndNothingComesBack) {
         expect_screen(s, f, "Desk", false);
         leave_items(s);
       });
-  EXPECT_EQ(one_value(SET1, "SELECT count(*) FROM INVEN WHERE INVID = 3"), "0");
+  EXPECT_EQ(stored_text(SET1, "SELECT count(*) FROM INVEN WHERE INVID = 3"), "0");
 }
 
 TEST_F(TwoCopies, ALocationRenamedWhileAnItemOfItIsOpenKeepsTheNewNameAndTheEdit) {
@@ -289,14 +287,15 @@ TEST_F(TwoCopies, ALocationRenamedWhileAnItemOfItIsOpenKeepsTheNewNameAndTheEdit
         expect_screen(s, f, "Inventory List By Location");
         leave_items(s);
       });
-  EXPECT_EQ(rows(SET1, ITEM1), (std::vector<std::vector<std::string>>{{"Chair, o", "Loft", "", "M-3"}}));
-  EXPECT_EQ(one_value(SET1, "SELECT count(*) FROM INVEN WHERE ROOM = 'Attic'"), "0");
+  EXPECT_EQ(stored_text(SET1, ITEM1), "Chair, o|Loft||M-3");
+  EXPECT_EQ(stored_text(SET1, "SELECT count(*) FROM INVEN WHERE ROOM = 'Attic'"), "0");
 }
 
 TEST_F(TwoCopies, SelectFileAndEscKeepTheInventoryThisCopyWorksIn) {
   run_side_by_side(
       [](Script& s, Channel& ch, Faults& f) {
-        meet(s, ch, f, "", "selected");
+        // Started (its set read from the configuration) before the other selects.
+        meet(s, ch, f, "started", "selected");
         s.keys({'F', 'S', keys::ESC});
         expect_screen(s, f, "File: Sample");
         s.keys({keys::ESC, 'F', 'I', 'L'});
@@ -304,19 +303,20 @@ TEST_F(TwoCopies, SelectFileAndEscKeepTheInventoryThisCopyWorksIn) {
         leave_items(s);
       },
       [](Script& s, Channel& ch, Faults& f) {
+        meet(s, ch, f, "", "started");
         s.keys({'F', 'S', keys::UP, keys::ENTER});
         expect_screen(s, f, "File: Cottage");
         meet(s, ch, f, "selected", "");
         s.keys({keys::ESC, keys::ESC, 'x'});
       });
   // The next start opens the set selected last.
-  EXPECT_EQ(one_value(SHARED, "SELECT FILID FROM invcfg"), "2");
+  EXPECT_EQ(stored_text(SHARED, "SELECT FILID FROM invcfg"), "2");
 }
 
 TEST_F(TwoCopies, ASetInUseByTheOtherCopyIsNotDeletedUntilItLetsGo) {
   run_side_by_side(
       [](Script& s, Channel& ch, Faults& f) {
-        meet(s, ch, f, "", "selected");
+        meet(s, ch, f, "started", "selected");
         // Enter deletes, and the two questions are answered yes.
         s.keys({'F', 'S', keys::UP, keys::DEL, keys::ENTER, keys::ENTER, keys::ENTER});
         expect_screen(s, f, "This inventory is open in another copy of inv.");
@@ -330,17 +330,18 @@ TEST_F(TwoCopies, ASetInUseByTheOtherCopyIsNotDeletedUntilItLetsGo) {
         s.keys({keys::ESC, keys::ESC, keys::ESC, 'x'});
       },
       [](Script& s, Channel& ch, Faults& f) {
+        meet(s, ch, f, "", "started");
         // Its locations list makes the set's database.
         s.keys({'F', 'S', keys::UP, keys::ENTER, keys::ESC, 'S', 'L'}).text("Barn").key(keys::ENTER);
         s.keys({keys::ESC, keys::ESC});
         meet(s, ch, f, "selected", "refused");
         s.keys({keys::ESC, 'x'});
       });
-  EXPECT_EQ(one_value(SHARED, "SELECT count(*) FROM FIL WHERE FILID = 2"), "0");
+  EXPECT_EQ(stored_text(SHARED, "SELECT count(*) FROM FIL WHERE FILID = 2"), "0");
   EXPECT_FALSE(std::filesystem::exists("DATA/SET00002.db"));
   EXPECT_FALSE(std::filesystem::exists("DATA/SET00002.lock"));
   // The next start opens a set that is still there.
-  EXPECT_EQ(one_value(SHARED, "SELECT FILID FROM invcfg"), "1");
+  EXPECT_EQ(stored_text(SHARED, "SELECT FILID FROM invcfg"), "1");
 }
 
 TEST_F(TwoCopies, ATableShowsWhatTheOtherCopyStoredWithItsTotalsAtTheNextKey) {
@@ -385,7 +386,7 @@ TEST_F(TwoCopies, ADeleteOfARecordTheOtherChangedShowsItAndEscKeepsIt) {
         meet(s, ch, f, "stored", "");
         leave_items(s);
       });
-  EXPECT_EQ(one_value(SET1, "SELECT MODEL FROM INVEN WHERE INVID = 3"), "M-2");
+  EXPECT_EQ(stored_text(SET1, "SELECT MODEL FROM INVEN WHERE INVID = 3"), "M-2");
 }
 
 // The other program holds the set's write lock, as a copy in the middle of a
@@ -431,7 +432,7 @@ TEST_F(TwoCopies, WhileTheOtherWritesTheBusyBoxWaitsOrCancelsAndTheEditStays) {
   }
   EXPECT_EQ(f.text(), "");
   EXPECT_EQ(other.finish(), "");
-  EXPECT_EQ(rows(SET1, ITEM1), (std::vector<std::vector<std::string>>{{"Chair, o", "Attic", "", "M-5"}}));
+  EXPECT_EQ(stored_text(SET1, ITEM1), "Chair, o|Attic||M-5");
 }
 
 }  // namespace

@@ -75,17 +75,14 @@ std::string status_words(int status) {
 
 void Channel::say(const std::string& word) { write_all(out_, word + "\n"); }
 
-bool Channel::hear(const std::string& word, std::chrono::milliseconds limit) {
-  const auto until = Clock::now() + limit;
+// Reads what has come into pending_, waiting until `until`: false, with
+// why in last_, when nothing more will come (the other side has ended) or
+// the time is up.
+bool Channel::read_more(Clock::time_point until) {
   for (;;) {
-    if (auto nl = pending_.find('\n'); nl != std::string::npos) {
-      last_ = pending_.substr(0, nl);
-      pending_.erase(0, nl + 1);
-      return last_ == word;
-    }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
     if (left <= 0) {
-      last_ = "(nothing heard in time, waiting for \"" + word + "\")";
+      last_ = "(nothing in time)";
       return false;
     }
     pollfd p{in_, POLLIN, 0};
@@ -96,35 +93,35 @@ bool Channel::hear(const std::string& word, std::chrono::milliseconds limit) {
     ssize_t n = ::read(in_, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      last_ = "(the other copy went away, waiting for \"" + word + "\")";
+      last_ = "(the other copy went away)";
       return false;
     }
     pending_.append(buf, static_cast<std::size_t>(n));
+    return true;
+  }
+}
+
+bool Channel::hear(const std::string& word, std::chrono::milliseconds limit) {
+  const auto until = Clock::now() + limit;
+  for (;;) {
+    if (auto nl = pending_.find('\n'); nl != std::string::npos) {
+      last_ = pending_.substr(0, nl);
+      pending_.erase(0, nl + 1);
+      return last_ == word;
+    }
+    if (!read_more(until)) {
+      last_ += ", waiting for \"" + word + "\"";
+      return false;
+    }
   }
 }
 
 bool Channel::hear_end(std::chrono::milliseconds limit) {
   const auto until = Clock::now() + limit;
-  for (;;) {
-    if (!pending_.empty()) {
-      last_ = "(a word was left: " + pending_ + ")";
-      return false;
-    }
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-    if (left <= 0) {
-      last_ = "(the other copy did not end in time)";
-      return false;
-    }
-    pollfd p{in_, POLLIN, 0};
-    int r = ::poll(&p, 1, static_cast<int>(left));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) continue;
-    char buf[256];
-    ssize_t n = ::read(in_, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return true;
-    pending_.append(buf, static_cast<std::size_t>(n));
-  }
+  while (pending_.empty())
+    if (!read_more(until)) return last_ == "(the other copy went away)";
+  last_ = "(a word was left: " + pending_ + ")";
+  return false;
 }
 
 void Faults::expect(bool ok, const std::string& what) {

@@ -27,6 +27,9 @@ class Channel {
   const std::string& last_heard() const { return last_; }
 
  private:
+  using Clock = std::chrono::steady_clock;
+  bool read_more(Clock::time_point until);
+
   int in_, out_;
   std::string pending_;
   std::string last_;

@@ -9,6 +9,7 @@
 
 #include "platform/runtime/records/record_file.h"
 #include "support/harness.h"
+#include "support/tmux.h"
 #include "test_layouts.h"
 
 namespace inv::test {
@@ -18,14 +19,7 @@ using rt::RecordFile;
 namespace ec = rt::error_code;
 
 // Runs SQL as another program would: a connection of its own.
-void other_program(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
+void other_program(const std::string& path, const std::string& sql) { EXPECT_EQ(run_sql(path, sql), ""); }
 
 class Shared : public ::testing::Test {
  protected:
