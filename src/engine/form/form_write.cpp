@@ -53,7 +53,9 @@ RecordForm::Attempt RecordForm::write_under_lock(uint8_t a) {
     r.failed(file);
     return r;
   }
-  if (a != data::action::ADD) {
+  // A record another copy changed goes no further than this: no rule runs
+  // over other records for it (the put or delete itself compares again).
+  if (a != data::action::ADD && (config_.rules.check || config_.rules.apply)) {
     file.verify();
     if (file.error()) {
       r.failed(file);
