@@ -8,10 +8,8 @@
 
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "engine/browse/browse_table.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/procedures/procedures.h"
 #include "platform/runtime/records/record_file.h"
@@ -353,9 +351,6 @@ TEST_F(TwoCopies, ATableShowsWhatTheOtherCopyStoredWithItsTotalsAtTheNextKey) {
         s.keys({'F', 'I', 'V'}).text("Misc").key(keys::CTRL_ENTER);
         expect_screen(s, f, "Total Items    3");
         meet(s, ch, f, "shown", "stored");
-        // A key a moment later, as a person's comes (a table looks at most
-        // every BrowseTable::LOOK_EVERY).
-        s.check([] { std::this_thread::sleep_for(engine::BrowseTable::LOOK_EVERY); });
         s.key(keys::HOME);
         expect_screen(s, f, "Vase");
         expect_screen(s, f, "Total Items    4");

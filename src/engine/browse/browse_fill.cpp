@@ -132,18 +132,14 @@ void BrowseTable::recompute_totals() {
 
 void BrowseTable::follow_other_copies() {
   if (state_ != State::List) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - looked_ < LOOK_EVERY) return;
-  looked_ = now;
-  const int64_t changes = config_.file->changes_elsewhere();
-  if (changes == seen_changes_) return;
-  seen_changes_ = changes;
+  const int64_t now = config_.file->changes_elsewhere();
+  if (now == seen_changes_) return;
+  seen_changes_ = now;
   recompute_totals();
 }
 
 void BrowseTable::establish_range() {
   seen_changes_ = config_.file->changes_elsewhere();
-  looked_ = std::chrono::steady_clock::now();
   if (config_.access == Access::Range) {
     rt::VarRef f = config_.range_field;
     std::string value = f.is_text() ? rt::clip(f.text()) : std::to_string(static_cast<long long>(f.number()));

@@ -7,7 +7,6 @@
 // run() is the whole modal procedure. open(), handle() and close() are its
 // steps, public so that an instance's own keys and the benchmarks can drive a
 // table key by key.
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -65,11 +64,8 @@ class BrowseTable {
   // (after a batch process changed many records).
   void recompute_totals();
   // When another copy of the program has written the file's database since
-  // the table last looked: the page and the totals read again. It looks at
-  // most every LOOK_EVERY: keys that come faster (held, typed ahead) go on
-  // with the page they see.
+  // the table last looked: the page and the totals read again.
   void follow_other_copies();
-  static constexpr std::chrono::milliseconds LOOK_EVERY{40};
   // Buttons, status line and help line again after a called procedure.
   void redraw_frame();
 
@@ -158,7 +154,6 @@ class BrowseTable {
   int last_click_row_ = 0;
   int64_t last_click_ms_ = 0;
   int64_t seen_changes_ = 0;  // the database's change counter when the table last looked
-  std::chrono::steady_clock::time_point looked_{};  // when that was
 };
 
 }  // namespace inv::engine
