@@ -34,8 +34,6 @@ OpenTable::OpenTable(engine::BrowseConfig config) : table_(std::make_unique<engi
 OpenTable::~OpenTable() { table_->close(); }
 
 void OpenTable::key(int k, const std::vector<int>& then) {
-  // As the table's key wait does: other copies' writes looked for, reads dropped.
-  table_->follow_other_copies();
   rt::RecordFile::release_all_reads();
   for (int t : then) rt::keyboard().press(t);
   table_->handle(k);

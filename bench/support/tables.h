@@ -1,8 +1,7 @@
 #pragma once
 // Tables driven key by key as the program drives them, without a terminal:
-// before each key the table looks for other copies' writes and the open reads
-// are dropped, as the program's key wait does, and the keys a form reads
-// while it is open are queued ahead.
+// before each key the open reads are dropped, as the program's key wait drops
+// them, and the keys a form reads while it is open are queued ahead.
 #include <functional>
 #include <memory>
 #include <string>

@@ -86,8 +86,8 @@ TEST_F(TwoCopiesE2E, AddsChangesListsAndInventoriesOfTwoProgramsOnOneFolder) {
   EXPECT_EQ(b.screen().find("This key already exists"), std::string::npos) << b.screen();
   EXPECT_EQ(set1("SELECT group_concat(INVID || ' ' || DESCRIP_A, ', ') FROM (SELECT * FROM INVEN ORDER BY INVID)"),
             "1 Lamp A, 2 Lamp B");
-  // The first copy's list shows the second's item at its next key.
-  step(a, {"Home"}, "Lamp B");
+  // The first copy's list shows the second's item without a key.
+  ASSERT_TRUE(a.wait_for("Lamp B")) << a.screen();
 
   // Both change Lamp A (the second copy's list begins at the item it added):
   // the serial number in one, the model in the other.

@@ -344,14 +344,15 @@ TEST_F(TwoCopies, ASetInUseByTheOtherCopyIsNotDeletedUntilItLetsGo) {
   EXPECT_EQ(stored_text(SHARED, "SELECT FILID FROM invcfg"), "1");
 }
 
-TEST_F(TwoCopies, ATableShowsWhatTheOtherCopyStoredWithItsTotalsAtTheNextKey) {
+TEST_F(TwoCopies, ATableShowsWhatTheOtherCopyStoredWithItsTotalsWhileItWaits) {
   run_side_by_side(
       [](Script& s, Channel& ch, Faults& f) {
         // Value by Type, of the type Misc.
         s.keys({'F', 'I', 'V'}).text("Misc").key(keys::CTRL_ENTER);
         expect_screen(s, f, "Total Items    3");
         meet(s, ch, f, "shown", "stored");
-        s.key(keys::HOME);
+        // No key: the list shows it while it waits (within half a second).
+        s.pause(600);
         expect_screen(s, f, "Vase");
         expect_screen(s, f, "Total Items    4");
         expect_screen(s, f, "Total Value       $25");

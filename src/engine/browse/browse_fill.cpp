@@ -130,12 +130,13 @@ void BrowseTable::recompute_totals() {
   draw_totals();
 }
 
-void BrowseTable::follow_other_copies() {
-  if (state_ != State::List) return;
+bool BrowseTable::follow_other_copies() {
+  if (state_ != State::List) return false;
   const int64_t now = config_.file->changes_elsewhere();
-  if (now == seen_changes_) return;
+  if (now == seen_changes_) return false;
   seen_changes_ = now;
   recompute_totals();
+  return true;
 }
 
 void BrowseTable::establish_range() {

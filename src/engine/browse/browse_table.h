@@ -64,8 +64,8 @@ class BrowseTable {
   // (after a batch process changed many records).
   void recompute_totals();
   // When another copy of the program has written the file's database since
-  // the table last looked: the page and the totals read again.
-  void follow_other_copies();
+  // the table last looked: the page and the totals read again (true).
+  bool follow_other_copies();
   // Buttons, status line and help line again after a called procedure.
   void redraw_frame();
 
