@@ -80,8 +80,11 @@ class Connection {
 
   // A number that moves whenever another connection (another copy of the
   // program) commits a change to the database, and stands still for this
-  // connection's own: cheap enough to ask before every key.
+  // connection's own.
   virtual int64_t change_counter() = 0;
+  // While this connection holds the database's write lock: a number of its
+  // own for this hold (no other program writes while it lasts); 0 otherwise.
+  virtual int64_t write_lock_held() const = 0;
 };
 
 // A database in use: every copy of the program holds the database of its

@@ -205,11 +205,14 @@ class RecordCopy {
   void restore_field(int field, void* record) const;
 
  private:
-  // Where a field's value lies: its bytes in bytes_, or its place in memos_.
-  std::size_t place(int field) const;
+  // The memo's place among the file's memos.
+  std::size_t memo_index(int field) const;
 
   const FileDef* def_;
+  // The record's bytes up to its last field (a memo's among them, never
+  // read: its text is in memos_).
   std::string bytes_;
+  std::size_t size_ = 0;
   std::vector<std::string> memos_;
 };
 

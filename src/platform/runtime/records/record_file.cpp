@@ -225,6 +225,7 @@ void RecordFile::keep_as_read(bool whole) {
   Impl& m = *impl_;
   m.as_read_kept = whole && pointer_ != 0;
   if (!m.as_read_kept) return;
+  m.as_read_under = m.connection->write_lock_held();
   if (m.as_read)
     m.as_read->take(buffer_);
   else

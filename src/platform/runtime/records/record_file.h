@@ -249,6 +249,7 @@ class RecordFile {
     std::string error_detail_;
     std::unique_ptr<Position> position_;
     std::optional<RecordCopy> as_read_;
+    int64_t as_read_under_ = 0;
   };
 
  private:

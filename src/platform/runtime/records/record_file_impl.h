@@ -41,6 +41,10 @@ struct RecordFile::Impl {
   // copy keeps its room from record to record.
   std::optional<RecordCopy> as_read;
   bool as_read_kept = false;
+  // The write lock the database was held under when the record was read
+  // (Connection::write_lock_held): while it is still held, no other program
+  // can have changed the record.
+  int64_t as_read_under = 0;
   // The Snapshots of the file that are open, the innermost last.
   std::vector<Snapshot*> snapshots;
   // When the last write was made (CommittedWrite::order).

@@ -59,6 +59,8 @@ void RecordFile::write(const std::function<Failure()>& run) {
 Failure RecordFile::compare_stored() {
   Impl& m = *impl_;
   if (!as_read()) return {};
+  // Read under the lock that is still held: no other program wrote since.
+  if (m.as_read_under != 0 && m.as_read_under == m.connection->write_lock_held()) return {};
   RecordCopy mine(def_, buffer_);
   int32_t found = 0;
   Failure f = m.table->get(pointer_, found);
@@ -150,6 +152,8 @@ void RecordFile::verify() {
   if (!as_read()) return succeed();
   Failure f = compare_stored();
   if (f.code) return fail(f);
+  // As good as read now: under the lock held, the put need not look again.
+  impl_->as_read_under = impl_->connection->write_lock_held();
   succeed();
 }
 

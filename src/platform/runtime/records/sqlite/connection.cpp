@@ -191,6 +191,7 @@ Failure Database::begin_write() {
   drop_reads();
   int rc = exec("BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return failure(rc);
+  held_ = ++holds_;
   next_recno.clear();
   if (transaction_scope::open()) {
     in_scope_ = true;
@@ -207,6 +208,7 @@ Failure Database::end_write(bool ok) {
 Failure Database::finish(bool commit) {
   drop_reads();
   in_scope_ = false;
+  held_ = 0;
   next_recno.clear();
   if (sqlite3_get_autocommit(db_)) return {};
   if (commit) {

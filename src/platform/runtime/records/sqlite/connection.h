@@ -48,6 +48,7 @@ class Database final : public Connection, public std::enable_shared_from_this<Da
   void remove_reader(int id) override;
   void drop_reads() override;
   int64_t change_counter() override;
+  int64_t write_lock_held() const override { return held_; }
 
   // The next record pointer of each table, known while this connection holds
   // the write lock; forgotten at every commit or rollback.
@@ -63,6 +64,8 @@ class Database final : public Connection, public std::enable_shared_from_this<Da
   std::string path_;
   sqlite3_stmt* data_version_ = nullptr;  // PRAGMA data_version, prepared on first use
   bool in_scope_ = false;
+  int64_t holds_ = 0;  // the write locks taken so far
+  int64_t held_ = 0;   // the one held now, 0 none
   int next_reader_ = 0;
   std::vector<std::pair<int, std::function<void()>>> readers_;
 };
