@@ -140,6 +140,10 @@ class Table {
   // above every pointer the file ever used. rewrite stores the buffer as the
   // record of the pointer; erase deletes it; both give 33 when it is gone.
   virtual Failure insert(int32_t& pointer) = 0;
+  // Inside a write: one more than the highest value of the key (a key of
+  // one number part) stored, 1 in an empty file. No other program adds
+  // before the write ends.
+  virtual Failure next_identifier(int key, int64_t& next) = 0;
   virtual Failure rewrite(int32_t pointer) = 0;
   virtual Failure erase(int32_t pointer) = 0;
 

@@ -86,18 +86,11 @@ void RecordFile::add_numbered(const Key& id_key) {
   const double before = field_number(id, buffer_);
   int32_t added = 0;
   write([&] {
-    // The highest identifier, read under the write lock: no other program
-    // can add between this read and the insert.
-    Table& t = *impl_->table;
-    Failure f = t.start_walk(WalkStart{id_key.index, WalkStart::Side::End}, false, nullptr);
-    KeyValue last;
-    int64_t last_pointer = 0;
-    bool any = f.code == 0 && t.step(false, last, last_pointer, f);
-    t.end_walk();
-    if (f.code) return f;
-    int64_t highest = any ? std::max<int64_t>(0, std::get<int64_t>(last.parts.front())) : 0;
-    set_field_number(id, buffer_, static_cast<double>(highest + 1));
-    return t.insert(added);
+    // Decided under the write lock: no other program can add between it and the insert.
+    int64_t next = 0;
+    if (Failure f = impl_->table->next_identifier(id_key.index, next); f.code) return f;
+    set_field_number(id, buffer_, static_cast<double>(next));
+    return impl_->table->insert(added);
   });
   if (error_ != 0) {
     set_field_number(id, buffer_, before);

@@ -138,6 +138,23 @@ TEST(NumberedAdds, ARefusedAddLeavesTheIdentifierAsItWas) {
   EXPECT_EQ(lines.records(), 1);
 }
 
+TEST_F(Shared, NumberedAddsInOneTransactionFollowEveryAddOfIt) {
+  rt::Transaction t;
+  for (int32_t expected : {1, 2}) {
+    file.clear();
+    file.add_numbered(kinvid);
+    ASSERT_EQ(file.error(), 0) << file.error_text();
+    EXPECT_EQ(item.INVID, expected);
+  }
+  // An add of its own number in between: the next numbered add goes above it.
+  add(10, "Hall");
+  file.clear();
+  file.add_numbered(kinvid);
+  EXPECT_EQ(item.INVID, 11);
+  t.commit();
+  EXPECT_EQ(stored(file.pointer(), "INVID"), "11");
+}
+
 TEST_F(Shared, ARewriteByThisProgramsOwnRuleUnderASnapshotIsNotAChangeElsewhere) {
   int32_t p = add(1, "Attic");
   add(2, "Attic");

@@ -193,6 +193,7 @@ Failure Database::begin_write() {
   if (rc != SQLITE_OK) return failure(rc);
   held_ = ++holds_;
   next_recno.clear();
+  next_identifier.clear();
   if (transaction_scope::open()) {
     in_scope_ = true;
     transaction_scope::join(shared_from_this());
@@ -210,6 +211,7 @@ Failure Database::finish(bool commit) {
   in_scope_ = false;
   held_ = 0;
   next_recno.clear();
+  next_identifier.clear();
   if (sqlite3_get_autocommit(db_)) return {};
   if (commit) {
     int rc = exec("COMMIT");

@@ -50,9 +50,11 @@ class Database final : public Connection, public std::enable_shared_from_this<Da
   int64_t change_counter() override;
   int64_t write_lock_held() const override { return held_; }
 
-  // The next record pointer of each table, known while this connection holds
-  // the write lock; forgotten at every commit or rollback.
+  // The next record pointer of each table, and the next identifier of each
+  // numbered key ("INVEN 4"), known while this connection holds the write
+  // lock; forgotten at every commit or rollback.
   std::map<std::string, int64_t> next_recno;
+  std::map<std::string, int64_t> next_identifier;
   // The tables found with every key's index through this connection: a file
   // of one that opens again does not look for them again.
   std::set<std::string> keys_checked;
