@@ -103,8 +103,12 @@ void RecordFile::add_numbered(const Key& id_key) {
 
 void RecordFile::put() {
   if (check_open() && pointer_ == 0) return fail({error_code::NOT_AVAILABLE, ""});
+  // A Snapshot elsewhere holds this record: what the rewrite changes is passed on to it.
   std::optional<RecordCopy> before;
-  if (const RecordCopy* read = as_read()) before.emplace(*read);
+  const int32_t p = pointer_;
+  const auto& held = impl_->snapshots;
+  if (as_read() && std::any_of(held.begin(), held.end(), [p](const Snapshot* s) { return s->pointer_ == p; }))
+    before.emplace(*as_read());
   write([&] {
     if (Failure f = compare_stored(); f.code) return f;
     return impl_->table->rewrite(pointer_);
@@ -153,8 +157,6 @@ void RecordFile::verify() {
 void RecordFile::follow_own_rewrite(const RecordCopy& before) {
   Impl& m = *impl_;
   const int32_t p = pointer_;
-  auto holds = [p](const Snapshot* s) { return s->pointer_ == p && s->as_read_; };
-  if (std::none_of(m.snapshots.begin(), m.snapshots.end(), holds)) return;
   // What the rewrite changed: the fields the buffer held apart from the
   // record as read.
   const RecordCopy& written = *m.as_read;
