@@ -70,12 +70,19 @@ engine::FormResult FILF(const engine::FormRequest& request) {
   c.texts = {{1, 1, "\x10", std::nullopt}, {1, file_set_row::NAME + 25, "\x11", std::nullopt}};
   c.fields = {{1, file_set_row::NAME, rt::Picture::text(25), rt::VarRef(data::FIL.NAME), nullptr,
                engine::required_text(rt::VarRef(data::FIL.NAME), "An inventory needs a name."), ""}};
-  c.prime = [](engine::RecordForm& f) {
+  const std::string no_more =
+      "No more file sets can be added: set numbers end at " + std::to_string(LAST_SET_NUMBER) + ".";
+  c.prime = [no_more](engine::RecordForm& f) {
     if (f.action() == data::action::ADD && highest_set() >= LAST_SET_NUMBER) {
-      kit::MESSAGE("No more file sets can be added: set numbers end at " + std::to_string(LAST_SET_NUMBER) + ".");
+      kit::MESSAGE(no_more);
       return false;
     }
     return true;
+  };
+  // Again under the write lock: another copy may have added the last one meanwhile.
+  c.rules.check = [no_more](engine::RecordForm&, uint8_t action) {
+    if (action == data::action::ADD && highest_set() >= LAST_SET_NUMBER) return engine::Verdict::refuse(no_more);
+    return engine::Verdict::proceed();
   };
   // A new set has its number once it is stored.
   c.refresh = [](engine::RecordForm& f) {

@@ -390,6 +390,27 @@ TEST_F(TwoCopies, ADeleteOfARecordTheOtherChangedShowsItAndEscKeepsIt) {
   EXPECT_EQ(stored_text(SET1, "SELECT MODEL FROM INVEN WHERE INVID = 3"), "M-2");
 }
 
+TEST_F(TwoCopies, TheLastSetNumberGoesToOneCopyAndTheOtherIsTold) {
+  ASSERT_EQ(run_sql(SHARED, "INSERT INTO FIL SELECT 9998, 9998, 9998, 'Far', K_NAME FROM FIL WHERE FILID = 2"), "");
+  run_side_by_side(
+      [](Script& s, Channel& ch, Faults& f) {
+        s.keys({'F', 'S', keys::INS}).text("Last A");
+        meet(s, ch, f, "", "open");
+        s.key(keys::ENTER);
+        meet(s, ch, f, "stored", "");
+        s.keys({keys::ESC, keys::ESC, keys::ESC, 'x'});
+      },
+      [](Script& s, Channel& ch, Faults& f) {
+        s.keys({'F', 'S', keys::INS}).text("Last B");
+        meet(s, ch, f, "open", "stored");
+        s.key(keys::ENTER);
+        expect_screen(s, f, "No more file sets can be added");
+        s.keys({keys::ENTER, keys::ESC, keys::ESC, keys::ESC, 'x'});
+      });
+  EXPECT_EQ(stored_text(SHARED, "SELECT group_concat(FILID || ' ' || NAME) FROM FIL WHERE FILID > 9997"),
+            "9998 Far,9999 Last A");
+}
+
 // The other program holds the set's write lock, as a copy in the middle of a
 // long change does.
 TEST_F(TwoCopies, WhileTheOtherWritesTheBusyBoxWaitsOrCancelsAndTheEditStays) {
