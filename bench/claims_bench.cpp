@@ -257,9 +257,12 @@ int main() {
     raw.exec("DELETE FROM ITEMLIST");
   };
 
-  // Add items, the claim in memory against the batch policy.
+  // Add items, the claim in memory against the batch policy (and stored:
+  // the batch adds lines only for a claim that is there).
+  data::file::CLAIMS.clear();
   data::CLA.CLAID = 1;
   data::CLA.INSID = BATCH_POLICY;
+  data::file::CLAIMS.add();
   std::printf("Add items: %d items of %s\n", batch, policy_type(BATCH_POLICY).c_str());
   compare("ITEA_P adding the lines", 2.0, [] { insurance::ITEA_P(); },
           [&] { raw_add_items(raw, 1, bench::collation_key(policy_type(BATCH_POLICY))); }, empty_lines);
@@ -287,6 +290,7 @@ int main() {
   compare("ITER_PT removing the lines with their notes", 2.0, [] { insurance::ITER_PT(); },
           [&] { raw_remove_lines(raw, pointers); }, tag_lines);
   empty_lines();
+  raw.exec("DELETE FROM CLAIMS");
 
   fill = bench::seconds([&] {
     fill_claims(data::file::CLAIMS, claims, rng);

@@ -96,4 +96,34 @@ int keep_one_configuration() {
   return error != 0 ? error : file.error();
 }
 
+int update_configuration(const std::function<void()>& change) {
+  rt::RecordFile& file = file::invcfg;
+  int error = 0;
+  {
+    rt::Transaction t;
+    file.begin_writing();
+    if ((error = file.error()) == 0) {
+      get_configuration();
+      const bool stored = file.error() == 0;
+      if (!stored && file.error() != rt::error_code::NOT_FOUND) error = file.error();
+    }
+    if (error == 0) {
+      const bool stored = file.pointer() != 0;
+      if (!stored) file.clear();
+      change();
+      if (stored)
+        file.put();
+      else
+        file.add();
+      error = file.error();
+    }
+    if (error == 0) {
+      t.commit();
+      error = t.error();
+    }
+  }
+  if (error != 0) get_configuration();
+  return error;
+}
+
 }  // namespace inv::data

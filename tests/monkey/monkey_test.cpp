@@ -27,6 +27,7 @@
 #include "checks/find_index_check.h"
 #include "checks/stored_data.h"
 #include "monkey/monkey_keys.h"
+#include "monkey/monkey_run.h"
 #include "monkey/watchdog.h"
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/procedures/procedures.h"
@@ -170,20 +171,7 @@ TEST_P(Monkey, RandomKeysLeaveTheProgramAndItsDataSound) {
   Watchdog dog(keys, hang, [&] { return full_report(keys); });
 
   while (!keys.spent()) {
-    std::vector<std::string> faults;
-    {
-      Headless h;
-      rt::keyboard().set_source(&keys);
-      keys.start_run(&h.clock());
-      const auto stop_boxes_before = keys.stop_boxes().size();
-      int status = rt::run_program(rt::Procedure{"INV", shell::INV});
-      if (status != 0) faults.push_back("the run ended with status " + std::to_string(status));
-      if (!rt::window_stack().empty())
-        faults.push_back(std::to_string(rt::window_stack().size()) + " windows were left open");
-      for (auto i = stop_boxes_before; i < keys.stop_boxes().size(); ++i)
-        faults.push_back("a stop box " + keys.stop_boxes()[i]);
-      if (!faults.empty()) faults.push_back("the screen at the end:\n" + Headless::dump());
-    }
+    std::vector<std::string> faults = run_program_once(keys);
     StoredData data(dir.path());
     for (const auto& p : data.check_databases()) faults.push_back(p);
     for (const auto& p : check_references(data)) faults.push_back(p);

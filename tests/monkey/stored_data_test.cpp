@@ -11,7 +11,7 @@
 
 #include "checks/data_model_references.h"
 #include "data/file_table.h"
-#include "data/fil_stp.h"
+#include "data/current_set.h"
 #include "data/records/records.h"
 #include "platform/runtime/text/sort_key.h"
 #include "support/harness.h"
@@ -98,8 +98,7 @@ TEST(StoredData, ReportsADamagedPage) {
 class References : public ::testing::Test {
  protected:
   void SetUp() override {
-    data::INC.FILID = 1;
-    data::FIL_STP();
+    data::make_current(1);
     for (rt::RecordFile* f :
          {&data::file::invcfg, &data::file::FIL, &data::file::INVEN, &data::file::ROOM, &data::file::TYPES,
           &data::file::COMPANY}) {

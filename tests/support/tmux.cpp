@@ -212,6 +212,20 @@ bool first_start(const PaneOptions& program) {
 
 pid_t TmuxPane::pane_pid() { return static_cast<pid_t>(std::atoi(tmux({"display", "-p", "-t", "t", "#{pane_pid}"}).c_str())); }
 
+std::string run_sql(const std::filesystem::path& db, const std::string& sql) {
+  sqlite3* h = nullptr;
+  std::string error;
+  if (sqlite3_open(db.c_str(), &h) != SQLITE_OK) {
+    error = sqlite3_errmsg(h);
+  } else {
+    char* message = nullptr;
+    if (sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) error = message ? message : "failed";
+    sqlite3_free(message);
+  }
+  sqlite3_close(h);
+  return error;
+}
+
 std::string stored_text(const std::filesystem::path& db, const std::string& sql) {
   sqlite3* h = nullptr;
   std::string out;

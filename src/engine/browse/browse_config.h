@@ -159,7 +159,9 @@ struct BrowseConfig {
   int print_key = keys::alt('P');     // runs the report
   std::vector<ClickLabel> click_labels;  // the print label and other command words
 
-  rt::VarRef id_field;  // numbering of new records
+  // Numbering of new records: the identifier field, and the key whose
+  // highest value + 1 a new record gets when its form stores it.
+  rt::VarRef id_field;
   rt::Key id_key;
 
   std::optional<Totals> totals;

@@ -130,7 +130,17 @@ void BrowseTable::recompute_totals() {
   draw_totals();
 }
 
+bool BrowseTable::follow_other_copies() {
+  if (state_ != State::List) return false;
+  const int64_t now = config_.file->changes_elsewhere();
+  if (now == seen_changes_) return false;
+  seen_changes_ = now;
+  recompute_totals();
+  return true;
+}
+
 void BrowseTable::establish_range() {
+  seen_changes_ = config_.file->changes_elsewhere();
   if (config_.access == Access::Range) {
     auto value = [](const rt::VarRef& f) {
       return f.is_text() ? rt::clip(f.text()) : std::to_string(static_cast<long long>(f.number()));

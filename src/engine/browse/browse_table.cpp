@@ -4,6 +4,7 @@
 #include "platform/runtime/records/tag_queue.h"
 #include "platform/kit/colours.h"
 #include "platform/kit/help.h"
+#include "platform/kit/idle.h"
 #include "platform/kit/key_aliases.h"
 #include "platform/kit/mouse.h"
 #include "platform/runtime/keyboard/keyboard.h"
@@ -91,11 +92,22 @@ int BrowseTable::next_key() {
     kit::LOGIXHELP(lookup_mode() ? "Lookup" : "Update");
     help_shown_ = true;
   }
-  draw_bar();
-  if (config_.locator)
-    canvas_->place_cursor(config_.locator->row, config_.locator->col + static_cast<int>(locator_.size()));
-  else
-    rt::screen().hide_cursor();
+  auto show_bar = [this] {
+    draw_bar();
+    if (config_.locator)
+      canvas_->place_cursor(config_.locator->row, config_.locator->col + static_cast<int>(locator_.size()));
+    else
+      rt::screen().hide_cursor();
+  };
+  show_bar();
+  // While the user looks, the page follows what other copies store; a key
+  // acts on the page the user saw. Nothing of it costs a key.
+  kit::WhileWaiting watch([this, show_bar] {
+    if (!follow_other_copies()) return;
+    show_bar();
+    // No read stays open while the program waits.
+    rt::RecordFile::release_all_reads();
+  });
   return rt::keyboard().wait_key();
 }
 

@@ -25,6 +25,10 @@
 namespace inv::kit {
 
 namespace {
+
+// How long a write waits for another copy of the program before the box
+// that offers to wait on.
+constexpr int BUSY_WAIT_MS = 2000;
 std::function<void()> exit_screen;
 rt::Procedure break_procedure;
 std::function<void(int, int)> file_table;
@@ -103,6 +107,10 @@ void INIT_ZUV() {
   rt::keyboard().map_key(keys::f(10), keys::CTRL_END);
   if (break_procedure) rt::set_end_procedure(break_procedure);
   rt::keyboard().set_before_wait([] { rt::RecordFile::release_all_reads(); });
+  // Another copy writing for longer than a moment never ends the program:
+  // the user is asked whether to wait on.
+  rt::RecordFile::set_busy_timeout(BUSY_WAIT_MS);
+  rt::RecordFile::set_busy_prompt(BUSY);
   make_data_folder();
   const std::vector<std::string> set_aside = set_aside_damaged_kit_files();
   write_missing_colour_file();

@@ -79,6 +79,26 @@ class Connection {
   virtual int add_reader(std::function<void()> end_read) = 0;
   virtual void remove_reader(int id) = 0;
   virtual void drop_reads() = 0;
+
+  // A number that moves whenever another connection (another copy of the
+  // program) commits a change to the database, and stands still for this
+  // connection's own.
+  virtual int64_t change_counter() = 0;
+  // While this connection holds the database's write lock: a number of its
+  // own for this hold (no other program writes while it lasts); 0 otherwise.
+  virtual int64_t write_lock_held() const = 0;
+};
+
+// A database in use: every copy of the program holds the database of its
+// current inventory shared, and a copy that removes one holds it alone, so
+// that no copy removes what another works in. The kernel (or the server)
+// lets go of it when the process ends, however it ends.
+class UseLock {
+ public:
+  enum class Kind : uint8_t { Shared, Alone };
+  virtual ~UseLock() = default;
+  // The database is gone: a lock held alone takes what marks it with it.
+  virtual void forget() = 0;
 };
 
 // One file's table in its database, bound to the file's record buffer: reads
@@ -124,6 +144,10 @@ class Table {
   // read_and_rewrite reads the record of the pointer into the buffer, runs
   // edit (which changes the buffer alone) and stores it, reading it once.
   virtual Failure insert(int32_t& pointer) = 0;
+  // Inside a write: one more than the highest value of the key (a key of
+  // one number part) stored, 1 in an empty file. No other program adds
+  // before the write ends.
+  virtual Failure next_identifier(int key, int64_t& next) = 0;
   virtual Failure rewrite(int32_t pointer) = 0;
   virtual Failure read_and_rewrite(int32_t pointer, const std::function<void()>& edit) = 0;
   virtual Failure erase(int32_t pointer) = 0;
@@ -191,6 +215,10 @@ class Backend {
   virtual void set_busy_timeout(int milliseconds) = 0;
   // The find index of the database (find_index.h).
   virtual std::unique_ptr<FindIndex> find_index(const std::shared_ptr<Connection>& c) = 0;
+  // The database's use lock (UseLock), waiting up to wait_ms while another
+  // holds it the other way: nullptr then, with 43, or with why it cannot be had.
+  virtual std::unique_ptr<UseLock> lock_use(const std::string& database, UseLock::Kind kind, int wait_ms,
+                                            Failure& f) = 0;
 
   // Whole databases, for the tools that keep and check them (whole_database.h).
   virtual Failure copy_database(const std::string& from, const std::string& to) = 0;

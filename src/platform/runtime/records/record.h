@@ -209,10 +209,26 @@ class RecordCopy {
   void restore(void* record) const;
   // The fields (ascending indexes) whose value in record is not the copy's.
   std::vector<int> changed_fields(const void* record) const;
+  // The record again, into the room this copy already has.
+  void take(const void* record);
+
+  // Field by field (an index into the file's fields), for records of one
+  // layout: whether both hold the same value, and one field's value taken
+  // from another copy or put back into a record buffer.
+  bool same(int field, const RecordCopy& other) const;
+  bool same(const RecordCopy& other) const;
+  void take_field(int field, const RecordCopy& other);
+  void restore_field(int field, void* record) const;
 
  private:
+  // The memo's place among the file's memos.
+  std::size_t memo_index(int field) const;
+
   const FileDef* def_;
+  // The record's bytes up to its last field (a memo's among them, never
+  // read: its text is in memos_).
   std::string bytes_;
+  std::size_t size_ = 0;
   std::vector<std::string> memos_;
 };
 

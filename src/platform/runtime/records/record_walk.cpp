@@ -53,7 +53,10 @@ void RecordFile::step(bool forward, bool read) {
     m.streaming = false;
     return fail(f.code ? f : Failure{error_code::NOT_AVAILABLE, ""});
   }
-  if (read) pointer_ = static_cast<int32_t>(m.here.at_rp);
+  if (read) {
+    pointer_ = static_cast<int32_t>(m.here.at_rp);
+    keep_as_read(!m.narrow);
+  }
   m.here.pos = forward ? Pos::After : Pos::Before;
   m.here.stepped_back = !forward;
   succeed();

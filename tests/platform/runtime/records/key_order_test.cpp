@@ -264,7 +264,7 @@ TEST_F(ItemFile, PointerOrderReachesRecordsThatNoKeyHolds) {
   EXPECT_EQ(file.pointer(), 0) << "nothing is current after the last";
 }
 
-TEST_F(ItemFile, ARewriteStoresTheWholeBufferWhateverTheStoredRecordHoldsNow) {
+TEST_F(ItemFile, ARewriteOfARecordAnotherProgramChangedIsRefusedAndWritesNothing) {
   add(2, "Den", "Desk");
   int32_t p = add(1, "Kitchen", "Table, oak");
   // Another program changes the record behind the buffer's back.
@@ -276,13 +276,22 @@ TEST_F(ItemFile, ARewriteStoresTheWholeBufferWhateverTheStoredRecordHoldsNow) {
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(other);
-  // The buffer still holds the record as added; one field changes.
+  // The buffer still holds the record as added; one field changes: the
+  // other program's change is not overwritten.
+  item.TYPE = "Furniture";
+  item.AMOUNT = 2.5;
+  file.put();
+  EXPECT_EQ(file.error(), ec::CHANGED) << file.error_text();
+  const std::string stored = "SELECT TYPE, COST, QTY, ROOM, AMOUNT FROM INVEN WHERE RECNO = " + std::to_string(p);
+  EXPECT_EQ(query(file.path(), stored), (std::vector<std::vector<std::string>>{{"", "99.0", "7", "Hall", "0.0"}}));
+  // Read again, the change goes on top of the other program's.
+  file.get(p);
   item.TYPE = "Furniture";
   item.AMOUNT = 2.5;
   file.put();
   ASSERT_EQ(file.error(), 0) << file.error_text();
-  EXPECT_EQ(query(file.path(), "SELECT TYPE, COST, QTY, ROOM, AMOUNT FROM INVEN WHERE RECNO = " + std::to_string(p)),
-            (std::vector<std::vector<std::string>>{{"Furniture", "0.0", "0", "Kitchen", "2.5"}}));
+  EXPECT_EQ(query(file.path(), stored),
+            (std::vector<std::vector<std::string>>{{"Furniture", "99.0", "7", "Hall", "2.5"}}));
   EXPECT_EQ(forward(by_location), (std::vector<int32_t>{2, 1})) << "the location's key follows the record";
   // A rewrite that changes nothing succeeds and leaves the record as it is.
   file.get(p);
@@ -290,7 +299,7 @@ TEST_F(ItemFile, ARewriteStoresTheWholeBufferWhateverTheStoredRecordHoldsNow) {
   EXPECT_EQ(file.error(), 0);
   file.get(p);
   EXPECT_EQ(item.TYPE.clip(), "Furniture");
-  EXPECT_EQ(item.ROOM.clip(), "Kitchen");
+  EXPECT_EQ(item.ROOM.clip(), "Hall");
 }
 
 TEST_F(ItemFile, FieldsRoundTripAndThePlainDatabaseReadsByFieldNames) {

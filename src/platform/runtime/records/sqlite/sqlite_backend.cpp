@@ -16,6 +16,7 @@
 #include "platform/runtime/records/sqlite/key_columns.h"
 #include "platform/runtime/records/sqlite/key_version.h"
 #include "platform/runtime/records/sqlite/sqlite_table.h"
+#include "platform/runtime/records/sqlite/use_lock.h"
 #include "platform/runtime/records/sqlite/whole_database.h"
 
 namespace inv::rt {
@@ -207,6 +208,10 @@ class SqliteBackend final : public Backend {
   }
 
   void set_busy_timeout(int milliseconds) override { set_busy_timeout_ms(milliseconds); }
+  std::unique_ptr<UseLock> lock_use(const std::string& database, UseLock::Kind kind, int wait_ms,
+                                    Failure& f) override {
+    return sqlite::lock_use(database, kind, wait_ms, f);
+  }
 
   std::unique_ptr<FindIndex> find_index(const std::shared_ptr<Connection>& c) override {
     return make_find_index(std::static_pointer_cast<Database>(c));

@@ -11,6 +11,7 @@ SqliteTable::~SqliteTable() {
   end_walk();
   for (sqlite3_stmt* s : slots_) sqlite3_finalize(s);
   for (auto& [fields, s] : updates_) sqlite3_finalize(s);
+  for (auto& [key, s] : highest_) sqlite3_finalize(s);
   for (auto& [which, w] : narrow_walks_)
     for (sqlite3_stmt* s : w.statements) sqlite3_finalize(s);
 }

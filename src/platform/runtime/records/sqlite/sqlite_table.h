@@ -42,6 +42,7 @@ class SqliteTable final : public Table {
   Failure duplicates(int32_t except, bool& found) override;
 
   Failure insert(int32_t& pointer) override;
+  Failure next_identifier(int key, int64_t& next) override;
   Failure rewrite(int32_t pointer) override;
   Failure read_and_rewrite(int32_t pointer, const std::function<void()>& edit) override;
   Failure erase(int32_t pointer) override;
@@ -108,6 +109,8 @@ class SqliteTable final : public Table {
   std::vector<sqlite3_stmt*> slots_;
   // Rewrites, one statement for each set of fields that changed ("0110..." a field).
   std::map<std::string, sqlite3_stmt*> updates_;
+  // The highest value of a key's one part, by key.
+  std::map<int, sqlite3_stmt*> highest_;
   std::map<std::pair<int, std::vector<int>>, NarrowWalk> narrow_walks_;
   std::string scratch_;
   // The find index's entry of each record written (find_writes.cpp).

@@ -1,6 +1,9 @@
-// Adds, rewrites and deletes, each inside a write its connection has begun.
+// Adds, rewrites and deletes, each inside a write its connection has begun,
+// and the identifiers of new records, decided there.
+#include <algorithm>
 #include <optional>
 
+#include "platform/runtime/records/record.h"
 #include "platform/runtime/records/sqlite/row_codec.h"
 #include "platform/runtime/records/sqlite/sqlite_table.h"
 
@@ -15,7 +18,36 @@ Failure done(Database& db, sqlite3_stmt* s, int rc) {
   return rc == SQLITE_DONE ? Failure{} : db.failure(rc);
 }
 
+std::string identifier_slot(const FileDef& def, int key) { return def.label + " " + std::to_string(key); }
+
 }  // namespace
+
+Failure SqliteTable::next_identifier(int key, int64_t& next) {
+  // Read once while the write lock holds; the adds made meanwhile move it on.
+  auto [known, added] = db_->next_identifier.try_emplace(identifier_slot(def_, key), 0);
+  if (!added) {
+    next = known->second;
+    return {};
+  }
+  const FieldDef& id = def_.fields[static_cast<std::size_t>(def_.keys[static_cast<std::size_t>(key)].parts.front())];
+  sqlite3_stmt*& s = highest_[key];
+  if (int rc = prepare_once(s, [&] {
+        return "SELECT coalesce(max(" + quoted(id.name) + "), 0) FROM " + quoted(def_.label);
+      });
+      rc != SQLITE_OK) {
+    db_->next_identifier.erase(known);
+    return db_->failure(rc);
+  }
+  int rc = sqlite3_step(s);
+  next = rc == SQLITE_ROW ? std::max<int64_t>(0, sqlite3_column_int64(s, 0)) + 1 : 0;
+  sqlite3_reset(s);
+  if (rc != SQLITE_ROW) {
+    db_->next_identifier.erase(known);
+    return db_->failure(rc);
+  }
+  known->second = next;
+  return {};
+}
 
 Failure SqliteTable::insert(int32_t& pointer) {
   Failure f;
@@ -40,7 +72,15 @@ Failure SqliteTable::insert(int32_t& pointer) {
   for (int fi : schema_.normalised()) bind_normalised(s, n++, def_.fields[static_cast<std::size_t>(fi)], buffer_, scratch_);
   f = done(*db_, s, sqlite3_step(s));
   if (!f.code) f = find_.added(static_cast<int32_t>(next));
-  if (!f.code) pointer = static_cast<int32_t>(next++);
+  if (f.code) return f;
+  pointer = static_cast<int32_t>(next++);
+  // Identifiers decided in this write stay above every one stored.
+  for (int k = 0; k < static_cast<int>(def_.keys.size()); ++k) {
+    auto known = db_->next_identifier.find(identifier_slot(def_, k));
+    if (known == db_->next_identifier.end()) continue;
+    const FieldDef& id = def_.fields[static_cast<std::size_t>(def_.keys[static_cast<std::size_t>(k)].parts.front())];
+    known->second = std::max<int64_t>(known->second, static_cast<int64_t>(field_number(id, buffer_)) + 1);
+  }
   return f;
 }
 
