@@ -17,7 +17,7 @@
 #include "platform/runtime/text/graphemes.h"
 #include "platform/runtime/text/normalization.h"
 #include "platform/runtime/text/sort_key.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 #include "platform/runtime/values/strings.h"
 #include "support/measure.h"
 #include "support/set_files.h"

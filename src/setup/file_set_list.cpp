@@ -16,7 +16,6 @@ namespace inv::setup {
 
 namespace {
 
-constexpr uint8_t CHECK_MARK = 251;  // √
 constexpr int BOX_COL = 23, BOX_WIDTH = 36;
 
 int row_col(int col) { return file_set_row::LEFT + col - 1; }
@@ -49,7 +48,7 @@ engine::BrowseConfig file_set_table() {
   c.columns = {
       engine::Column::computed(
           row_col(file_set_row::MARK), 1,
-          [] { return std::string(1, data::FIL.FILID == data::INC.FILID ? static_cast<char>(CHECK_MARK) : ' '); }),
+          [] { return std::string(data::FIL.FILID == data::INC.FILID ? "√" : " "); }),
       engine::Column::text(row_col(file_set_row::NAME), rt::VarRef(data::FIL.NAME), 25),
       engine::Column::computed(row_col(file_set_row::NUMBER), 4,
                                [] { return file_set_row::number_text(data::FIL.FILID); }),

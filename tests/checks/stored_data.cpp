@@ -5,7 +5,6 @@
 
 #include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/records/sqlite/schema.h"
-#include "platform/runtime/values/cp437.h"
 #include "support/harness.h"
 
 namespace inv::test {
@@ -82,7 +81,7 @@ void check_database(sqlite3* db, const std::string& name, std::vector<std::strin
       for (const auto& r : bad) problems.push_back(where + ": record " + r[0].text + " has RP " + r[1].text);
     }
 
-    // K_<field> beside <field>: the field upper-cased as code page 437, trailing blanks removed.
+    // K_<field> beside <field>: the field's normalised form.
     for (const std::string& c : cols) {
       if (c.rfind("K_", 0) != 0 || !have.count(c.substr(2))) continue;
       const std::string field = c.substr(2);
@@ -93,10 +92,9 @@ void check_database(sqlite3* db, const std::string& name, std::vector<std::strin
         continue;
       }
       for (const auto& r : values) {
-        std::string text = rt::utf8_to_cp437(r[1].text);
-        std::string expected = rt::normalised(text, text.size());
+        const std::string expected = rt::text_key(r[1].text);
         if (r[2].text != expected)
-          problems.push_back(where + ": record " + r[0].text + ": " + c + " is '" + rt::cp437_to_utf8(r[2].text) +
+          problems.push_back(where + ": record " + r[0].text + ": " + c + " is '" + r[2].text +
                              "' for " + field + " '" + r[1].text + "'");
       }
     }

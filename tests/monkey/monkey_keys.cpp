@@ -112,6 +112,8 @@ std::string describe(const rt::InputEvent& e) {
       return "resize";
     case Kind::Suspend:
       return "Ctrl+Z";
+    case Kind::Paste:
+      return "paste of " + std::to_string(e.text.size()) + " bytes";
     case Kind::Mouse:
       return "mouse " + std::to_string(e.mouse.button) + (e.mouse.press ? " press" : " release") + " at " +
              std::to_string(e.mouse.row) + "," + std::to_string(e.mouse.col) + (e.mouse.shift ? " with Shift" : "");
@@ -120,7 +122,11 @@ std::string describe(const rt::InputEvent& e) {
   }
   int k = e.key;
   if (k >= 32 && k < 127) return std::string("'") + static_cast<char>(k) + "'";
-  if (keys::is_printable(k)) return "byte " + std::to_string(k);
+  if (keys::is_printable(k)) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(keys::char_of(k)));
+    return code;
+  }
   for (const KeyName& n : KEY_NAMES)
     if (n.key == k) return n.name;
   if (keys::is_ctrl_letter(k)) return std::string("Ctrl+") + keys::letter_of(k);

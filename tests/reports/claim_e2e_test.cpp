@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 #include "reports/golden_notation.h"
 #include "reports/report_fixture.h"
 #include "support/harness.h"

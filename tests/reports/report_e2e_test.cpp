@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/runtime/values/clock.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/golden_notation.h"

@@ -12,7 +12,8 @@
 #include <sstream>
 
 #include "platform/runtime/os/regular_files.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/code_page.h"
+#include "platform/runtime/text/utf8.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/pdf_font.h"
 
@@ -68,10 +69,20 @@ std::string deflated(std::string_view raw) {
   return out;
 }
 
-// The document's title as a PDF text string: UTF-16 with its byte order mark.
-std::string text_string(const std::string& cp437) {
+// The document's title (UTF-8) as a PDF text string: UTF-16 with its byte
+// order mark.
+std::string text_string(const std::string& utf8) {
   std::string s = "<FEFF";
-  for (char c : cp437) s += hex4(rt::cp437_glyph(static_cast<uint8_t>(c)));
+  for (std::size_t at = 0; at < utf8.size();) {
+    const rt::text::Decoded d = rt::text::decode(utf8, at);
+    at += d.length;
+    if (d.code_point < 0x10000) {
+      s += hex4(d.code_point);
+    } else {
+      const char32_t v = d.code_point - 0x10000;
+      s += hex4(0xD800 + (v >> 10)) + hex4(0xDC00 + (v & 0x3FF));
+    }
+  }
   return s + ">";
 }
 
@@ -110,6 +121,7 @@ struct PdfWriter::Document {
   uint64_t fixed[FIRST_PAGE] = {};
   Paper sheet{};
   PdfFont font;
+  rt::text::CodePage page437 = *rt::text::CodePage::open("cp437");
   double sx = 0, sy = 0, left = 0, first_baseline = 0;
   std::string content;         // the sheet being drawn
   int lines = 0;               // on it
@@ -263,11 +275,12 @@ PdfWriter::~PdfWriter() {
   if (d_->xref) std::fclose(d_->xref);
 }
 
-void PdfWriter::line(const std::string& cp437) {
+void PdfWriter::line(const std::string& utf8) {
   if (d_->failed()) return;
   // A printed page longer than a sheet goes on over the next.
   if (d_->lines == PDF_LINES) page();
-  d_->draw(cp437);
+  // The font is drawn from code page 437; what that lacks is a ? a cell.
+  d_->draw(d_->page437.encode(utf8));
 }
 
 void PdfWriter::page() {

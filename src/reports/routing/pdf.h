@@ -24,7 +24,8 @@ class PdfWriter {
   PdfWriter(const PdfWriter&) = delete;
   PdfWriter& operator=(const PdfWriter&) = delete;
 
-  void line(const std::string& cp437);
+  // A printed line (UTF-8).
+  void line(const std::string& utf8);
   void page();
   // Writing has failed: nothing more will be written (finish says why).
   bool failed() const;

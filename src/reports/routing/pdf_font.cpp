@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/runtime/os/regular_files.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 
 namespace inv::reports {
 

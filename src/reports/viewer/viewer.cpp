@@ -22,7 +22,6 @@ namespace {
 
 constexpr int TOP = 2, STATUS = rt::SCREEN_ROWS, COLS = rt::SCREEN_COLS;
 constexpr int FIND_WIDTH = 40;
-constexpr uint8_t RULE = 196;  // ─
 // A search through this many rows without a match shows how far it has come.
 constexpr int64_t SEARCH_STEP = 65536;
 
@@ -185,10 +184,8 @@ class Viewer {
       if (r >= static_cast<int>(rows.size())) continue;
       const ViewRow& row = rows[static_cast<std::size_t>(r)];
       if (row.line < 0) {
-        std::string line(COLS, static_cast<char>(RULE));
         const std::string label = " Page " + std::to_string(row.page + 1) + " ";
-        line.replace(3, label.size(), label);
-        window_.show(TOP + r, 1, line, rule);
+        window_.show(TOP + r, 1, rt::all("─", 3) + label + rt::all("─", COLS - 3 - rt::len(label)), rule);
         continue;
       }
       const std::string& t = row.text;

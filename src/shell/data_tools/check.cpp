@@ -7,9 +7,7 @@
 #include "platform/runtime/records/reading_only.h"
 #include "platform/runtime/os/paths.h"
 #include "platform/runtime/records/whole_database.h"
-#include "platform/runtime/records/whole_database.h"
 #include "platform/runtime/values/strings.h"
-#include "platform/runtime/values/cp437.h"
 #include "shell/command_line.h"
 #include "shell/data_tools/data_tools.h"
 #include "shell/data_tools/folder_lock.h"
@@ -152,14 +150,14 @@ int run_check(const std::vector<std::string>& args) {
     for (const std::string& p : structure) report(f.name + ": " + without_folder(p, fs::current_path()));
     if (!structure.empty()) continue;
     rt::Failure failure = rt::key_column_problems(f.path.string(), [&](const std::string& p) {
-      report(f.name + ": " + rt::cp437_to_utf8(p) + " (inv check --repair writes it again)");
+      report(f.name + ": " + p + " (inv check --repair writes it again)");
     });
     if (failure.code != 0) report(f.name + ": " + without_folder(failure.detail, fs::current_path()));
   }
   std::size_t sets = 0;
   if (found == 0) {
     sets = data::sets_on_disk(".").size();
-    data::each_violation(".", [&](const data::Violation& v) { report(rt::cp437_to_utf8(data::violation_line(v))); });
+    data::each_violation(".", [&](const data::Violation& v) { report(data::violation_line(v)); });
   }
   command_out() << "inv check: " << databases << (databases == 1 ? " database" : " databases");
   if (found == 0)

@@ -11,7 +11,7 @@
 #include "data/record_catalog.h"
 #include "data/records/notes.h"
 #include "data/stored_records.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/values/strings.h"
 #include "platform/runtime/values/dates.h"
 #include "shell/data_tools/fixture_inventory.h"
 #include "shell/subcommands.h"
@@ -70,15 +70,14 @@ Rows parse_csv(const std::string& text) {
 // A cell's text put back into the field, the way a person reading the
 // export would understand it.
 void set_from_cell(const data::CatalogFile& file, const rt::FieldDef& f, void* record, const std::string& cell) {
-  std::string text = rt::utf8_to_cp437(cell);
+  const std::string& text = cell;
   if (f.type == rt::FieldType::Memo) {
     std::string memo, line;
     std::istringstream lines(text);
     std::vector<std::string> all;
     while (std::getline(lines, line)) all.push_back(line);
     for (std::size_t i = 0; i < all.size(); ++i) {
-      memo += all[i];
-      if (i + 1 < all.size()) memo.append(static_cast<std::size_t>(file.memo_line) - all[i].size(), ' ');
+      memo += i + 1 < all.size() ? rt::pad(all[i], file.memo_line) : all[i];
     }
     rt::set_field_text(f, record, memo);
   } else if (file.is_date(f.name)) {
@@ -160,10 +159,10 @@ TEST_F(Export, CellsAreWrittenAsPeopleAndSpreadsheetsReadThem) {
   Rows notes = parse_csv(read("out/NOTES.csv"));
   std::string note = cell(notes, 1, "NOTES");
   EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 29) << "30 lines";
-  EXPECT_TRUE(note.starts_with("Line 1, \"quoted\" é\nLine 2, \"quoted\" é=")) << note;
+  EXPECT_TRUE(note.starts_with("Line 1, \"quoted\" é 東\nLine 2, \"quoted\" é 東=")) << note;
   EXPECT_TRUE(note.ends_with(".")) << note;
   const std::string raw = read("out/NOTES.csv");
-  EXPECT_NE(raw.find("\"Line 1, \"\"quoted\"\" é\nLine 2"), std::string::npos) << "quotes doubled, line feeds inside";
+  EXPECT_NE(raw.find("\"Line 1, \"\"quoted\"\" é 東\nLine 2"), std::string::npos) << "quotes doubled, line feeds inside";
   EXPECT_TRUE(read("out/ROOM.csv").starts_with("ROOM\r\nKitchen\r\n\" Den, upstairs\"\r\n"));
   EXPECT_EQ(fs::status("out").permissions() & fs::perms::all, fs::perms::owner_all);
 }
@@ -178,7 +177,7 @@ TEST_F(Export, JsonIsAnArrayOfObjectsWithTypedValues) {
   std::string policies = read("out/INS.json");
   EXPECT_NE(policies.find("\"START\": \"2026-01-01\""), std::string::npos) << policies;
   std::string notes = read("out/NOTES.json");
-  EXPECT_NE(notes.find("\"NOTES\": \"Line 1, \\\"quoted\\\" é\\nLine 2"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("\"NOTES\": \"Line 1, \\\"quoted\\\" é 東\\nLine 2"), std::string::npos) << notes;
   EXPECT_NE(read("out/DATES.json").find("\"ITEMDATE\": \"2099-12-31\""), std::string::npos);
   EXPECT_NE(read("out/LDycm.json").find("\"VRED_15\": 15, \"VGREEN_15\": 48"), std::string::npos);
   EXPECT_FALSE(fs::exists("out/ROOM.csv"));

@@ -5,19 +5,9 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 
 namespace inv::rt {
-
-namespace {
-
-bool ascii(const unsigned char* s, std::size_t n) {
-  unsigned char any = 0;
-  for (std::size_t i = 0; i < n; ++i) any |= s[i];
-  return any < 0x80;
-}
-
-}  // namespace
 
 void normalise_into(std::string& out, std::string_view cp437, std::size_t width) {
   std::size_t n = cp437.size() < width ? cp437.size() : width;
@@ -35,6 +25,14 @@ std::string normalised(std::string_view cp437, std::size_t width) {
   return out;
 }
 
+void text_key_into(std::string& out, std::string_view text) { normalise_into(out, text, text.size()); }
+
+std::string text_key(std::string_view text) {
+  std::string out;
+  text_key_into(out, text);
+  return out;
+}
+
 int64_t part_number(const FieldDef& f, const void* record) {
   const char* p = static_cast<const char*>(record) + f.offset;
   switch (f.type) {
@@ -48,7 +46,7 @@ int64_t part_number(const FieldDef& f, const void* record) {
 
 KeyPart part_for(const FieldDef& f, const KeyPart& given) {
   if (f.type == FieldType::String) {
-    if (const auto* s = std::get_if<std::string>(&given)) return normalised(*s, static_cast<std::size_t>(f.size));
+    if (const auto* s = std::get_if<std::string>(&given)) return text_key(fitted_text(*s, f.size));
     return std::to_string(std::get<int64_t>(given));
   }
   if (const auto* n = std::get_if<int64_t>(&given)) return *n;
@@ -69,9 +67,7 @@ KeyValue buffer_key(const FileDef& def, const KeyDef& key, const void* record) {
   for (int i : key.parts) {
     const FieldDef& f = def.fields[static_cast<std::size_t>(i)];
     if (f.type == FieldType::String)
-      v.parts.emplace_back(normalised(std::string_view(static_cast<const char*>(record) + f.offset,
-                                                       static_cast<std::size_t>(f.size)),
-                                      static_cast<std::size_t>(f.size)));
+      v.parts.emplace_back(text_key(string_text(static_cast<const char*>(record) + f.offset)));
     else
       v.parts.emplace_back(part_number(f, record));
   }
@@ -121,31 +117,6 @@ void sortable_into(std::string& out, const KeyValue& v) {
       for (int b = 7; b >= 0; --b) out += static_cast<char>((u >> (8 * b)) & 0xFF);
     }
   }
-}
-
-void cp437_into_utf8(std::string& out, std::string_view cp437) {
-  if (ascii(reinterpret_cast<const unsigned char*>(cp437.data()), cp437.size()))
-    out.assign(cp437);
-  else
-    out = cp437_to_utf8(cp437);
-}
-
-void utf8_into_field(char* dst, std::size_t width, const unsigned char* src, std::size_t n) {
-  if (ascii(src, n)) {
-    std::size_t m = n < width ? n : width;
-    std::memcpy(dst, src, m);
-    std::memset(dst + m, ' ', width - m);
-    return;
-  }
-  std::string t = utf8_to_cp437(std::string_view(reinterpret_cast<const char*>(src), n));
-  std::size_t m = t.size() < width ? t.size() : width;
-  std::memcpy(dst, t.data(), m);
-  std::memset(dst + m, ' ', width - m);
-}
-
-std::string utf8_to_text(const unsigned char* src, std::size_t n) {
-  if (ascii(src, n)) return std::string(reinterpret_cast<const char*>(src), n);
-  return utf8_to_cp437(std::string_view(reinterpret_cast<const char*>(src), n));
 }
 
 }  // namespace inv::rt

@@ -1,7 +1,6 @@
 #pragma once
-// Key values and text at the database edge: the normalised form of a string
-// key part, key values taken from a record buffer, their order, and code page
-// 437 <-> UTF-8 with a fast path for plain ASCII.
+// Key values at the database edge: the normalised form of a string key part,
+// key values taken from a record buffer, their order.
 #include <string>
 #include <string_view>
 
@@ -13,6 +12,10 @@ namespace inv::rt {
 // Upper-cased as code page 437, cut to width, trailing blanks removed.
 void normalise_into(std::string& out, std::string_view cp437, std::size_t width);
 std::string normalised(std::string_view cp437, std::size_t width);
+// The normalised form of a string key part's text (UTF-8, as a buffer or a
+// column holds it): what every key column and key value is made from.
+void text_key_into(std::string& out, std::string_view text);
+std::string text_key(std::string_view text);
 
 // A key part as the integer it is compared on (DECIMAL: the scaled value).
 int64_t part_number(const FieldDef& f, const void* record);
@@ -28,11 +31,5 @@ int compare_keys(const FileDef& def, const KeyDef& key, const KeyValue& a, const
 // A complete, normalised value (as a file gives it) as bytes whose order
 // (unsigned, shorter first) is the key's: many values sort by bytes alone.
 void sortable_into(std::string& out, const KeyValue& v);
-
-// Text of a record into the database and back.
-void cp437_into_utf8(std::string& out, std::string_view cp437);
-// Writes at most width bytes at dst and pads with blanks.
-void utf8_into_field(char* dst, std::size_t width, const unsigned char* src, std::size_t n);
-std::string utf8_to_text(const unsigned char* src, std::size_t n);
 
 }  // namespace inv::rt

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/runtime/screen/window.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 
 namespace inv::rt {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/runtime/records/sqlite/catalog.h"
 #include "platform/runtime/records/sqlite/connection.h"
 #include "platform/runtime/records/sqlite/schema.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/utf8.h"
 
 namespace inv::rt::sqlite {
 
@@ -68,8 +68,7 @@ int each_wrong_row(sqlite3* db, const std::string& table, const KeyColumns& k,
       const int c = 2 + 2 * static_cast<int>(i);
       const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
       row.text[i].assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
-      const std::string cp437 = utf8_to_cp437(row.text[i]);
-      row.form[i] = normalised(cp437, cp437.size());
+      text_key_into(row.form[i], row.text[i]);
       const char* blob = static_cast<const char*>(sqlite3_column_blob(s, c + 1));
       row.stored[i].assign(blob ? blob : "", static_cast<std::size_t>(sqlite3_column_bytes(s, c + 1)));
       row.wrong[i] = sqlite3_column_type(s, c + 1) != SQLITE_BLOB || row.stored[i] != row.form[i];
@@ -102,7 +101,7 @@ Failure each_key_column_problem(const std::string& path, const std::function<voi
       if (r.rp_wrong) report(where + "RP is " + std::to_string(r.rp) + ", not its record number");
       for (std::size_t i = 0; i < k.fields.size(); ++i)
         if (r.wrong[i])
-          report(where + "K_" + k.fields[i] + " is " + quoted_text(cp437_to_utf8(r.stored[i])) + " for " + k.fields[i] +
+          report(where + "K_" + k.fields[i] + " is " + quoted_text(text::repaired(r.stored[i])) + " for " + k.fields[i] +
                  " " + quoted_text(r.text[i]));
     });
   }
