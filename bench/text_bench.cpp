@@ -7,6 +7,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,9 +17,8 @@
 #include "platform/runtime/text/cells.h"
 #include "platform/runtime/text/graphemes.h"
 #include "platform/runtime/text/normalization.h"
-#include "platform/runtime/text/sort_key.h"
 #include "platform/runtime/text/cp437.h"
-#include "platform/runtime/values/strings.h"
+#include "platform/runtime/text/sort_key.h"
 #include "support/measure.h"
 #include "support/set_files.h"
 
@@ -145,8 +145,10 @@ int main() {
     out = rt::text::pad(s, 20);
     return out.size();
   };
+  // A byte a column, as code page 437 text was padded.
   auto cp437_column = [](std::string& out, const std::string& s) {
-    out = rt::pad(s, 20);
+    out.assign(s, 0, std::min<std::size_t>(s.size(), 20));
+    out.resize(20, ' ');
     return out.size();
   };
   // Report columns of ASCII text must cost about what they cost today.

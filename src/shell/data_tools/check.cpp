@@ -34,8 +34,10 @@ const std::string_view CHECK_HELP =
     "\n"
     "A data file the program cannot use (a folder or a link to nothing in its\n"
     "place, a file that is not one of its databases) is a problem, and so is\n"
-    "a record that no list shows (its name blank) and a key column (RP, K_...)\n"
-    "that does not match its field, as a row written with sqlite3 may have.\n"
+    "a record that no list shows (its name blank), a key column (RP, K_...)\n"
+    "that does not match its field, as a row written with sqlite3 may have,\n"
+    "and text that is not UTF-8 (the record, the field and the byte where it\n"
+    "goes wrong).\n"
     "\n"
     "  --repair       first writes every key column again from its field, in\n"
     "                 one transaction for each database, then checks\n"
@@ -152,6 +154,8 @@ int run_check(const std::vector<std::string>& args) {
     rt::Failure failure = rt::key_column_problems(f.path.string(), [&](const std::string& p) {
       report(f.name + ": " + p + " (inv check --repair writes it again)");
     });
+    if (failure.code == 0)
+      failure = rt::text_problems(f.path.string(), [&](const std::string& p) { report(f.name + ": " + p); });
     if (failure.code != 0) report(f.name + ": " + without_folder(failure.detail, fs::current_path()));
   }
   std::size_t sets = 0;
