@@ -60,13 +60,27 @@ TEST(StoredData, ReportsRecordPointersNormalisedKeysAndDamage) {
        "INSERT INTO ROOM VALUES (1, 1, 'Kitchen  x', CAST('KITCHEN  X' AS BLOB));"
        "INSERT INTO ROOM VALUES (2, 3, 'Den', CAST('DEN' AS BLOB));"
        "INSERT INTO ROOM VALUES (3, 3, 'Hall', CAST('hall' AS BLOB));"
-       "INSERT INTO ROOM VALUES (4, 4, 'caf\xc3\xa9', CAST('CAF\xc3\x89' AS BLOB));");  // É: byte 144 when right
+       "INSERT INTO ROOM VALUES (4, 4, 'caf\xc3\xa9', CAST('CAF\xc3\x89' AS BLOB));");  // not the key's form of café
   StoredData data(dir.path());
   auto problems = data.check_databases();
   EXPECT_EQ(problems.size(), 3u) << all(problems);
   EXPECT_TRUE(mentions(problems, "ROOM: record 2 has RP 3")) << all(problems);
   EXPECT_TRUE(mentions(problems, "record 3: K_ROOM is 'hall'")) << all(problems);
   EXPECT_TRUE(mentions(problems, "record 4: K_ROOM")) << all(problems);
+}
+
+TEST(StoredData, ReportsTextThatIsNotUtf8InNfc) {
+  TempDir dir;
+  exec("notes.db",
+       "CREATE TABLE NOTES (RECNO INTEGER PRIMARY KEY, NOTES TEXT);"
+       "INSERT INTO NOTES VALUES (1, 'Łódź 東京 Ærø');"
+       "INSERT INTO NOTES VALUES (2, 'Cafe\xcc\x81');"
+       "INSERT INTO NOTES VALUES (3, CAST(x'6361ff' AS TEXT));");
+  StoredData data(dir.path());
+  auto problems = data.check_databases();
+  EXPECT_EQ(problems.size(), 2u) << all(problems);
+  EXPECT_TRUE(mentions(problems, "NOTES: record 2: NOTES is not UTF-8 in NFC")) << all(problems);
+  EXPECT_TRUE(mentions(problems, "NOTES: record 3: NOTES is not UTF-8 in NFC")) << all(problems);
 }
 
 TEST(StoredData, ReportsADamagedPage) {
