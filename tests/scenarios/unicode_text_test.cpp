@@ -12,6 +12,7 @@
 #include "inventory/rooms_types.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/records/record_file.h"
+#include "platform/runtime/screen/screen.h"
 #include "scenarios/rooms_types_fixture.h"
 
 namespace inv::test {
@@ -68,6 +69,34 @@ TEST_P(UnicodeRoundTrip, IsStoredInNfcListedAsTypedAndReadBackUnchanged) {
   s().key(keys::ENTER).key(keys::ENTER).key(keys::ESC);
   ASSERT_TRUE(run());
   EXPECT_EQ(stored_rooms(), std::vector<std::string>{c.stored});
+}
+
+class UnicodeLocator : public ::testing::Test, public RoomsTypes {
+ protected:
+  bool run() { return h.run([] { inventory::RMTU(); }); }
+  Script& s() { return h.script(); }
+};
+
+TEST_F(UnicodeLocator, TypingOrPastingAnyCharacterFindsTheLocationAndBackspaceTakesAGrapheme) {
+  add_rooms({"Attic", "Küche", "Łódź", "東京", "Zimmer"});
+  // "o" and a combining acute typed one after the other are one "ó".
+  s().text("Ło\u0301").pause(600).check([] {
+    EXPECT_EQ(listed(1), "Łódź");
+    EXPECT_EQ(Headless::text(5, 61, 3), "Łó ");
+    EXPECT_EQ(rt::screen().cursor_col(), 63);
+  });
+  s().key(keys::BACKSPACE).pause(600).check([] {
+    EXPECT_EQ(Headless::text(5, 61, 2), "Ł ");
+    EXPECT_EQ(listed(1), "Łódź");
+  });
+  // Another key empties the locator; a paste is typed into it whole.
+  s().key(keys::HOME).paste("東").pause(600).check([] {
+    EXPECT_EQ(listed(1), "東京");
+    EXPECT_EQ(Headless::text(5, 61, 3), "東 ");
+  });
+  s().key(keys::ESC);
+  EXPECT_TRUE(run());
+  EXPECT_EQ(h.display().beeps(), 0);
 }
 
 const std::string FAMILY = "\U0001F468\u200D\U0001F469\u200D\U0001F467";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/runtime/text/utf8.h"
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/strings.h"
 
@@ -51,7 +52,10 @@ std::string csv_field(const ExportCell& c) {
   return out + "\"";
 }
 
-std::string json_string(const std::string& t) {
+// JSON is UTF-8 alone: text that is not (inv check names it) has U+FFFD
+// where it goes wrong; CSV carries its bytes as they are.
+std::string json_string(const std::string& bytes) {
+  const std::string t = rt::text::repaired(bytes);
   std::string out = "\"";
   for (char ch : t) {
     auto u = static_cast<unsigned char>(ch);

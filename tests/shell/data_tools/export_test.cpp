@@ -1,6 +1,7 @@
 // inv export: every field of every file, read back from the CSV and compared
 // with the records it came from.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,13 @@ void set_from_cell(const data::CatalogFile& file, const rt::FieldDef& f, void* r
   }
 }
 
+// The cell of a column (by its header) in a row of a CSV file.
+std::string cell(const Rows& rows, std::size_t row, const std::string& column) {
+  auto at = std::find(rows[0].begin(), rows[0].end(), column);
+  EXPECT_NE(at, rows[0].end()) << column;
+  return at == rows[0].end() ? std::string() : rows[row][static_cast<std::size_t>(at - rows[0].begin())];
+}
+
 class Export : public ::testing::Test {
  protected:
   void SetUp() override { test::write_fixture_inventory(); }
@@ -135,11 +143,6 @@ TEST_F(Export, EveryFieldOfEveryFileReadsBackFromTheCsv) {
 TEST_F(Export, CellsAreWrittenAsPeopleAndSpreadsheetsReadThem) {
   ASSERT_EQ(inv({"export", "out"}), 0);
   Rows items = parse_csv(read("out/INVEN.csv"));
-  auto cell = [&](const Rows& rows, std::size_t row, const std::string& column) {
-    auto at = std::find(rows[0].begin(), rows[0].end(), column);
-    EXPECT_NE(at, rows[0].end()) << column;
-    return at == rows[0].end() ? std::string() : rows[row][static_cast<std::size_t>(at - rows[0].begin())];
-  };
   EXPECT_EQ(cell(items, 1, "DESCRIP"), "Chair, oak \"Windsor\" ½ price");
   EXPECT_EQ(cell(items, 1, "DESCRIP_A"), "Chair, o");
   EXPECT_EQ(cell(items, 1, "DATE"), "2026-12-21");
@@ -183,6 +186,26 @@ TEST_F(Export, JsonIsAnArrayOfObjectsWithTypedValues) {
   EXPECT_FALSE(fs::exists("out/ROOM.csv"));
   ASSERT_EQ(inv({"export", "--set", "2", "--format=json", "two"}), 0);
   EXPECT_NE(read("two/INVEN.json").find("\"DATE\": null"), std::string::npos) << "no date";
+}
+
+TEST_F(Export, TextOfEveryScriptIsWrittenAsStoredAndBytesThatAreNotUtf8AsCheckNamesThem) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open("DATA/SET00001.db", &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE INVEN SET SERIAL = CAST(x'4e6fff37' AS TEXT) WHERE RECNO = 1", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ASSERT_EQ(inv({"export", "out"}), 0);
+  Rows businesses = parse_csv(read("out/COMPANY.csv"));
+  EXPECT_EQ(cell(businesses, 1, "ADDRESS3"), "\"North\" ½ Łódź 東京");
+  Rows items = parse_csv(read("out/INVEN.csv"));
+  EXPECT_EQ(cell(items, 1, "SERIAL"), "No\xff" "7") << "CSV: the bytes as they are";
+  ASSERT_EQ(inv({"export", "--format", "json", "json"}), 0);
+  const std::string json = read("json/INVEN.json");
+  EXPECT_NE(json.find("\"SERIAL\": \"No\uFFFD" "7\""), std::string::npos) << json;
+  EXPECT_NE(read("json/COMPANY.json").find("Łódź 東京"), std::string::npos);
 }
 
 TEST_F(Export, AnotherSetAndItsErrors) {
