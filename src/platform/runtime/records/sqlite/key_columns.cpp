@@ -83,20 +83,10 @@ int each_wrong_row(sqlite3* db, const std::string& table, const KeyColumns& k,
 }  // namespace
 
 Failure each_key_column_problem(const std::string& path, const std::function<void(const std::string&)>& report) {
-  sqlite3* db = nullptr;
-  if (int rc = open_for_reading(path, &db); rc != SQLITE_OK) {
-    Failure f = map_sqlite(rc, db, path);
-    sqlite3_close(db);
-    return f;
-  }
-  std::vector<std::string> tables;
-  int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = program_tables(db, tables);
-  for (const std::string& table : tables) {
-    if (rc != SQLITE_OK) break;
+  return read_each_table(path, [&](sqlite3* db, const std::string& table) {
     KeyColumns k = key_columns(db, table);
-    if (!k.rp && k.fields.empty()) continue;
-    rc = each_wrong_row(db, table, k, [&](const WrongRow& r) {
+    if (!k.rp && k.fields.empty()) return SQLITE_OK;
+    return each_wrong_row(db, table, k, [&](const WrongRow& r) {
       const std::string where = table + " record " + std::to_string(r.recno) + ": ";
       if (r.rp_wrong) report(where + "RP is " + std::to_string(r.rp) + ", not its record number");
       for (std::size_t i = 0; i < k.fields.size(); ++i)
@@ -104,11 +94,7 @@ Failure each_key_column_problem(const std::string& path, const std::function<voi
           report(where + "K_" + k.fields[i] + " is " + quoted_text(text::repaired(r.stored[i])) + " for " + k.fields[i] +
                  " " + quoted_text(r.text[i]));
     });
-  }
-  Failure f = rc == SQLITE_OK ? Failure{} : map_sqlite(rc, db, path);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-  return f;
+  });
 }
 
 Failure repair_key_columns(const std::string& path, int64_t& repaired) {

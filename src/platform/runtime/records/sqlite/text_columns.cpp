@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "platform/runtime/records/sqlite/catalog.h"
-#include "platform/runtime/records/sqlite/connection.h"
-#include "platform/runtime/records/sqlite/errors.h"
 #include "platform/runtime/records/sqlite/schema.h"
 #include "platform/runtime/text/utf8.h"
 
@@ -46,25 +44,12 @@ int each_bad_text(sqlite3* db, const std::string& table, const std::vector<std::
 }  // namespace
 
 Failure each_text_problem(const std::string& path, const std::function<void(const std::string&)>& report) {
-  sqlite3* db = nullptr;
-  if (int rc = open_for_reading(path, &db); rc != SQLITE_OK) {
-    Failure f = map_sqlite(rc, db, path);
-    sqlite3_close(db);
-    return f;
-  }
-  std::vector<std::string> tables;
-  int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = program_tables(db, tables);
-  for (const std::string& table : tables) {
-    if (rc != SQLITE_OK) break;
+  return read_each_table(path, [&](sqlite3* db, const std::string& table) {
     std::vector<std::string> columns;
-    rc = text_columns(db, table, columns);
+    int rc = text_columns(db, table, columns);
     if (rc == SQLITE_OK && !columns.empty()) rc = each_bad_text(db, table, columns, report);
-  }
-  Failure f = rc == SQLITE_OK ? Failure{} : map_sqlite(rc, db, path);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-  return f;
+    return rc;
+  });
 }
 
 }  // namespace inv::rt::sqlite
