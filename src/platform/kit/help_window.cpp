@@ -51,7 +51,7 @@ void open_help_window(const std::string& page) {
     for (int r = 0; r < TEXT_ROWS; ++r) {
       w.blank(2 + r, 2, 1, COLS - 2);
       std::size_t i = static_cast<std::size_t>(top + r);
-      if (i < lines.size()) w.show(2 + r, 3, lines[i].substr(0, TEXT_COLS));
+      if (i < lines.size()) w.show(2 + r, 3, rt::sub(lines[i], 1, TEXT_COLS));
     }
     int key = rt::keyboard().wait_key();
     switch (key) {
