@@ -5,6 +5,7 @@
 #include "platform/runtime/text/case_mapping.h"
 #include "platform/runtime/text/cells.h"
 #include "platform/runtime/text/graphemes.h"
+#include "platform/runtime/text/utf8.h"
 #include "platform/runtime/values/numbers.h"
 
 namespace inv::rt {
@@ -94,6 +95,11 @@ bool equal_nocase(std::string_view a, std::string_view b) {
   a = clip_view(a);
   b = clip_view(b);
   if (a == b) return true;
+  // ASCII, the common case, without making upper-cased copies.
+  if (text::is_ascii(a) && text::is_ascii(b))
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return (x >= 'a' && x <= 'z' ? x - 32 : x) == (y >= 'a' && y <= 'z' ? y - 32 : y);
+           });
   return text::upper(a) == text::upper(b);
 }
 
