@@ -232,10 +232,12 @@ void KeyDecoder::utf8(unsigned char b) {
 }
 
 void KeyDecoder::paste_byte(unsigned char b) {
-  if (paste_.size() < MAX_PASTE + PASTE_END.size())
-    paste_ += static_cast<char>(b);
-  else
+  // Past the most a paste keeps, the last bytes are still kept to see its end by.
+  if (paste_.size() >= MAX_PASTE + PASTE_END.size()) {
+    paste_.erase(MAX_PASTE, 1);
     paste_cut_ = true;
+  }
+  paste_ += static_cast<char>(b);
   if (std::string_view(paste_).ends_with(PASTE_END)) finish_paste();
 }
 

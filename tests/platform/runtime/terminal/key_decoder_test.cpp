@@ -186,6 +186,17 @@ TEST(KeyDecoder, APasteComesWholeHoweverItIsCutAndEndsWhenNothingMoreComes) {
   EXPECT_FALSE(d.pending());
 }
 
+TEST(KeyDecoder, APasteLongerThanItKeepsEndsWhereItEndsAndSaysWhatWasLeftOut) {
+  KeyDecoder d;
+  d.feed("\x1b[200~" + std::string(KeyDecoder::MAX_PASTE + 100, 'a') + "\x1b[201~" + "z");
+  const std::vector<InputEvent> events = drain(d);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].kind, InputEvent::Kind::Paste);
+  EXPECT_EQ(events[0].text, std::string(KeyDecoder::MAX_PASTE, 'a'));
+  EXPECT_EQ(events[1].kind, InputEvent::Kind::Refused);
+  EXPECT_EQ(events[2].key, 'z') << "what follows the paste is typed again";
+}
+
 TEST(KeyDecoder, CtrlHIsBackspaceWhereTheTerminalSendsIt) {
   KeyDecoder::Options o;
   o.ctrl_h_is_backspace = true;
