@@ -128,8 +128,20 @@ void Screen::put_char(int row, int col, uint8_t ch, Attr attr) { put_glyph(row, 
 void Screen::put(int row, int col, std::string_view s, Attr attr, int from, int to) {
   from = std::max(from, 1);
   to = std::min(to, SCREEN_COLS);
-  for (std::string_view g : text::Graphemes(s)) {
+  auto printable_ascii = [](char c) { return c >= ' ' && c <= '~'; };
+  for (std::size_t at = 0; at < s.size();) {
     if (col > to) return;
+    // Printable ASCII, the most of what screens show, a cell a byte; but
+    // the last of a run may begin a grapheme with what follows it.
+    if (printable_ascii(s[at]) && (at + 1 == s.size() || printable_ascii(s[at + 1]))) {
+      if (col >= from) put_glyph(row, col, static_cast<Glyph>(s[at]), attr);
+      ++at;
+      ++col;
+      continue;
+    }
+    const std::size_t end = text::grapheme_end(s, at);
+    const std::string_view g = s.substr(at, end - at);
+    at = end;
     const int cells = text::grapheme_cells(g);
     if (cells == 0) continue;
     const Glyph glyph = glyph_of(g);
