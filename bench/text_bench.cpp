@@ -145,10 +145,12 @@ int main() {
     out = rt::text::pad(s, 20);
     return out.size();
   };
-  // A byte a column, as code page 437 text was padded.
+  // A byte a column, as code page 437 text was padded: a new string cut
+  // or blank-padded.
   auto cp437_column = [](std::string& out, const std::string& s) {
-    out.assign(s, 0, std::min<std::size_t>(s.size(), 20));
-    out.resize(20, ' ');
+    std::string column(s, 0, std::min<std::size_t>(s.size(), 20));
+    column.resize(20, ' ');
+    out = column;
     return out.size();
   };
   // Report columns of ASCII text must cost about what they cost today.
