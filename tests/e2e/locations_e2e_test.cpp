@@ -12,12 +12,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(LocationsE2E, AddRenameLocateDeleteAndARefusedDuplicate) {
-  if (!inv::test::have_tmux()) GTEST_SKIP() << "tmux is not installed";
-  inv::test::PaneOptions o;
-  o.name = "inv-locations-e2e";
-  o.command = "env TERM=xterm-256color " INV_BINARY " .";
-  inv::test::TmuxPane p(o);
+// From a first start's welcome page to Set Up -> Locations.
+void open_locations(inv::test::TmuxPane& p) {
   ASSERT_TRUE(p.wait_for("Help: Welcome")) << p.screen();
   p.keys({"Escape"});
   ASSERT_TRUE(p.wait_for("File: Sample")) << p.screen();
@@ -25,6 +21,16 @@ TEST(LocationsE2E, AddRenameLocateDeleteAndARefusedDuplicate) {
   ASSERT_TRUE(p.wait_for("Locations")) << p.screen();
   p.keys({"l"});
   ASSERT_TRUE(p.wait_for("Locations:")) << p.screen();
+}
+
+TEST(LocationsE2E, AddRenameLocateDeleteAndARefusedDuplicate) {
+  if (!inv::test::have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  inv::test::PaneOptions o;
+  o.name = "inv-locations-e2e";
+  o.command = "env TERM=xterm-256color " INV_BINARY " .";
+  inv::test::TmuxPane p(o);
+  open_locations(p);
+  if (::testing::Test::HasFatalFailure()) return;
 
   // An empty list starts an add at once.
   p.text("Kitchen");
@@ -69,13 +75,8 @@ TEST(LocationsE2E, TypedAndPastedUnicodeIsShownInItsColumnsAndStored) {
   o.name = "inv-unicode-e2e";
   o.command = "env TERM=xterm-256color LANG=C.UTF-8 " INV_BINARY " .";
   inv::test::TmuxPane p(o);
-  ASSERT_TRUE(p.wait_for("Help: Welcome")) << p.screen();
-  p.keys({"Escape"});
-  ASSERT_TRUE(p.wait_for("File: Sample")) << p.screen();
-  p.keys({"s"});
-  ASSERT_TRUE(p.wait_for("Locations")) << p.screen();
-  p.keys({"l"});
-  ASSERT_TRUE(p.wait_for("Locations:")) << p.screen();
+  open_locations(p);
+  if (::testing::Test::HasFatalFailure()) return;
 
   p.text("Küche 東京");
   p.keys({"Enter"});
