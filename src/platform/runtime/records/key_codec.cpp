@@ -9,6 +9,16 @@
 
 namespace inv::rt {
 
+namespace {
+
+bool ascii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
 void normalise_into(std::string& out, std::string_view cp437, std::size_t width) {
   std::size_t n = cp437.size() < width ? cp437.size() : width;
   while (n > 0 && cp437[n - 1] == ' ') --n;
@@ -25,7 +35,20 @@ std::string normalised(std::string_view cp437, std::size_t width) {
   return out;
 }
 
-void text_key_into(std::string& out, std::string_view text) { normalise_into(out, text, text.size()); }
+void text_key_into(std::string& out, std::string_view text) {
+  if (ascii(text)) {
+    normalise_into(out, text, text.size());
+    return;
+  }
+  // Beyond ASCII a byte is no character: the code page's letter case must
+  // not reach into UTF-8 ("ä" would be "å"). The letters of ASCII are
+  // upper-cased, every other character kept as it is.
+  std::size_t n = text.size();
+  while (n > 0 && text[n - 1] == ' ') --n;
+  out.assign(text.substr(0, n));
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
 
 std::string text_key(std::string_view text) {
   std::string out;

@@ -13,7 +13,9 @@ namespace inv::rt {
 void normalise_into(std::string& out, std::string_view cp437, std::size_t width);
 std::string normalised(std::string_view cp437, std::size_t width);
 // The normalised form of a string key part's text (UTF-8, as a buffer or a
-// column holds it): what every key column and key value is made from.
+// column holds it): what every key column and key value is made from. Text
+// beyond ASCII has its ASCII letters upper-cased and every other character
+// as it is.
 void text_key_into(std::string& out, std::string_view text);
 std::string text_key(std::string_view text);
 

@@ -372,6 +372,29 @@ TEST(RecordKeys, LocationsAreUniqueWithoutRegardToCase) {
   EXPECT_EQ(file.records(), 2);
 }
 
+// Letters beyond ASCII are never taken for one another: "ä" is no "å", the
+// flag's bytes are no other character's, and each is found by its own text.
+TEST(RecordKeys, NamesThatDifferBeyondAsciiAreDifferentNames) {
+  TempDir dir;
+  Room room;
+  RecordFile file(room_def(), &room, [] { return std::string("DATA\\LOC00001"); });
+  file.open_or_create();
+  for (const char* name : {"Käse", "Kåse", "Æble", "Ïble", "\U0001F1E9 room", "\U0001F029 room", "東京"}) {
+    room.ROOM = name;
+    file.add();
+    EXPECT_EQ(file.error(), 0) << name;
+  }
+  for (const char* name : {"Käse", "Kåse", "\U0001F1E9 room"}) {
+    room.ROOM = name;
+    file.get(key(room_def(), "BY_ROOM"));
+    EXPECT_EQ(file.error(), 0) << name;
+    EXPECT_EQ(room.ROOM.clip(), name);
+  }
+  room.ROOM = "kÄse";
+  file.get(key(room_def(), "BY_ROOM"));
+  EXPECT_EQ(room.ROOM.clip(), "kÄse") << "nothing found: the key is exact beyond ASCII for now";
+}
+
 TEST(RecordKeys, MemoTextIsKeptBesideTheRecord) {
   TempDir dir;
   Note note;
