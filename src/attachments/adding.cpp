@@ -17,7 +17,7 @@
 #include "platform/runtime/os/regular_files.h"
 #include "platform/runtime/records/contents.h"
 #include "platform/runtime/values/clock.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 #include "reports/routing/disk_target.h"
 
 namespace inv::attachments {

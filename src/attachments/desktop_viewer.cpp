@@ -11,7 +11,7 @@
 #include "platform/runtime/os/detached.h"
 #include "platform/runtime/os/new_files.h"
 #include "platform/runtime/os/dos.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 
 namespace inv::attachments {
 

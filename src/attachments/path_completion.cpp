@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "attachments/typed_path.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 
 namespace inv::attachments {
 

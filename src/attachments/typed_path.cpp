@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 
 namespace inv::attachments {
 

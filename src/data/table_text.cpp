@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
+#include "platform/runtime/text/utf8.h"
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/strings.h"
 
@@ -23,7 +24,7 @@ bool text_group(const rt::FileDef& def, const rt::GroupDef& g) {
   return true;
 }
 
-ExportCell text(std::string cp437) { return {ExportCell::Kind::Text, rt::cp437_to_utf8(cp437)}; }
+ExportCell text(std::string utf8) { return {ExportCell::Kind::Text, std::move(utf8)}; }
 ExportCell number(std::string digits) { return {ExportCell::Kind::Number, std::move(digits)}; }
 
 // The shortest decimal text that reads back as the same double.
@@ -55,7 +56,10 @@ std::string csv_field(const ExportCell& c) {
   return out + "\"";
 }
 
-std::string json_string(const std::string& t) {
+// JSON is UTF-8 alone: text that is not (inv check names it) has U+FFFD
+// where it goes wrong; CSV carries its bytes as they are.
+std::string json_string(const std::string& bytes) {
+  const std::string t = rt::text::repaired(bytes);
   std::string out = "\"";
   for (char ch : t) {
     auto u = static_cast<unsigned char>(ch);
@@ -93,8 +97,8 @@ std::string json_value(const ExportCell& c) {
 
 std::string memo_lines(const std::string& memo, int line_length) {
   std::vector<std::string> lines;
-  auto n = static_cast<std::size_t>(line_length);
-  for (std::size_t at = 0; at < memo.size(); at += n) lines.push_back(rt::clip(memo.substr(at, n)));
+  if (!memo.empty())
+    for (const std::string& l : rt::fixed_lines(memo, line_length)) lines.push_back(rt::clip(l));
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   std::string out;
   for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];

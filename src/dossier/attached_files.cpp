@@ -7,7 +7,7 @@
 #include "platform/media/cairo_surface.h"
 #include "platform/media/decode.h"
 #include "platform/media/scale.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 #include "platform/runtime/values/dates.h"
 #include "dossier/dossier.h"
 

@@ -1,7 +1,7 @@
 #include "dossier/record_text.h"
 
 #include "data/records/notes.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 #include "platform/runtime/values/numbers.h"
 #include "platform/runtime/values/strings.h"
 

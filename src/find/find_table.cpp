@@ -8,7 +8,7 @@
 #include "find/openers.h"
 #include "platform/kit/boxes.h"
 #include "platform/runtime/screen/display.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::find {

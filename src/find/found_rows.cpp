@@ -8,7 +8,7 @@
 #include "platform/runtime/records/find_text.h"
 #include "platform/runtime/text/search_fold.h"
 #include "platform/runtime/text/utf8.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 
 namespace inv::find {
 

@@ -17,7 +17,7 @@
 #include "platform/runtime/os/paths.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/values/clock.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/viewer/viewer.h"
 #include "platform/kit/start_and_end.h"

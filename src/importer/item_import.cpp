@@ -6,7 +6,7 @@
 #include "import/report_text.h"
 #include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/records/record_file.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::importer {
@@ -121,7 +121,7 @@ void ItemImport::say_columns() {
 }
 
 const std::string& ItemImport::name(const Named& kind, const std::string& cp437) {
-  const std::string key = rt::normalised(cp437, static_cast<std::size_t>(kind.width));
+  const std::string key = rt::text_key(rt::fitted_text(cp437, kind.width));
   auto it = kind.names->known.find(key);
   if (it != kind.names->known.end()) return it->second;
   const rt::FieldDef& field = field_named(target_.file(kind.file).def(), kind.field);

@@ -46,8 +46,8 @@ TEST_F(Locations, ShowsTheTableAtTheRightOfTheScreen) {
 
 TEST_F(Locations, AnEmptyListStartsAnAddOnItsFirstRow) {
   s().check([] {
-    EXPECT_EQ(rt::screen().at(list_screen_row(1), 51).ch, 16);
-    EXPECT_EQ(rt::screen().at(list_screen_row(1), 77).ch, 17);
+    EXPECT_EQ(rt::screen().at(list_screen_row(1), 51).ch, rt::cp437_cell(16));
+    EXPECT_EQ(rt::screen().at(list_screen_row(1), 77).ch, rt::cp437_cell(17));
     EXPECT_EQ(kit::message_line(), rt::centre("Adding a new record", 30));
   });
   s().text("Kitchen").key(keys::ENTER);
@@ -63,7 +63,7 @@ TEST_F(Locations, AnAddOnAFullPageScrollsItUpOneLine) {
   s().key(keys::INS);
   s().check([] {
     EXPECT_EQ(listed(11), "B3");
-    EXPECT_EQ(rt::screen().at(list_screen_row(12), 51).ch, 16);
+    EXPECT_EQ(rt::screen().at(list_screen_row(12), 51).ch, rt::cp437_cell(16));
   });
   s().text("C1").key(keys::ENTER);
   s().check([] { EXPECT_EQ(listed(1), "C1"); });

@@ -6,7 +6,6 @@
 
 #include "platform/runtime/os/regular_files.h"
 #include "platform/runtime/text/code_page.h"
-#include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/replacing_file.h"
 
@@ -172,7 +171,7 @@ Ports load_ports() {
     }
   }
   if (!why.empty()) {
-    ports.problem = std::string(PORTS_FILE) + " cannot be read: " + rt::utf8_to_cp437(why) + ".";
+    ports.problem = std::string(PORTS_FILE) + " cannot be read: " + why + ".";
     return ports;
   }
   ports.table = parse_ports(text);

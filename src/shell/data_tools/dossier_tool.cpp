@@ -12,7 +12,7 @@
 #include "data/stored_records.h"
 #include "dossier/dossier.h"
 #include "platform/runtime/records/reading_only.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/disk_target.h"
 #include "shell/command_line.h"

@@ -9,7 +9,7 @@
 #include "platform/runtime/os/dos.h"
 #include "platform/runtime/os/new_files.h"
 #include "platform/runtime/records/contents.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 #include "data/table_text.h"
 
 namespace inv::shell {

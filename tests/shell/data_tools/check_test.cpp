@@ -118,6 +118,21 @@ TEST_F(Check, AnItemAddedWithoutItsKeyColumnsIsFoundAndRepairMendsItInOneGo) {
   data::file::INVEN.close();
 }
 
+TEST_F(Check, TextThatIsNotUtf8IsALineWithTheRecordTheFieldAndTheByte) {
+  // Latin-1 and a cut-off character, as another program might write them;
+  // text of any script that is UTF-8 is no problem.
+  sql("DATA/SET00001.db", "UPDATE INVEN SET DESCRIP_B = CAST(x'4361666520e92031' AS TEXT), "
+                          "SELLOR = 'Łódź 東京 Ærø' WHERE RECNO = 1");
+  sql("DATA/SET00001.db", "UPDATE NOTES SET NOTES = CAST(x'4f4be282' AS TEXT) WHERE RECNO = 1");
+  std::string said;
+  EXPECT_EQ(check_in(dir_.path(), {}, &said), 1) << said;
+  EXPECT_NE(said.find("DATA/SET00001.db: INVEN record 1: DESCRIP_B is not UTF-8 from byte 6\n"), std::string::npos)
+      << said;
+  EXPECT_NE(said.find("DATA/SET00001.db: NOTES record 1: NOTES is not UTF-8 from byte 3\n"), std::string::npos) << said;
+  EXPECT_EQ(said.find("SELLOR"), std::string::npos) << said;
+  EXPECT_TRUE(said.ends_with(": 2 problems\n")) << said;
+}
+
 TEST_F(Check, EveryDataFileTheProgramWouldRefuseIsReported) {
   fs::create_directory("DATA/SET00003.db");
   std::ofstream("foreign.db") << std::string(4096, 'f');
@@ -159,7 +174,7 @@ const std::string RECEIPT_SHA = archive::sha256_hex("Bought 12/21/2026 \xE2\x82\
 std::string key_literal(const std::string& text) {
   static const char* hex = "0123456789ABCDEF";
   std::string out = "x'";
-  for (unsigned char c : rt::normalised(text, text.size())) {
+  for (unsigned char c : rt::text_key(text)) {
     out += hex[c >> 4];
     out += hex[c & 15];
   }

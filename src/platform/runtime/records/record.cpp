@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+
 namespace inv::rt {
 
 namespace {
@@ -75,7 +76,7 @@ int FileDef::key_index(std::string_view name) const {
 std::string field_text(const FieldDef& f, const void* record) {
   switch (f.type) {
     case FieldType::String:
-      return std::string(&at<char>(record, f.offset), static_cast<std::size_t>(f.size));
+      return padded_text(string_text(&at<char>(record, f.offset)), f.size);
     case FieldType::Memo:
       return at<std::string>(record, f.offset);
     case FieldType::Decimal:
@@ -92,15 +93,11 @@ std::string field_text(const FieldDef& f, const void* record) {
 
 void set_field_text(const FieldDef& f, void* record, std::string_view text) {
   switch (f.type) {
-    case FieldType::String: {
-      char* v = &at<char>(record, f.offset);
-      std::size_t n = text.size() < static_cast<std::size_t>(f.size) ? text.size() : static_cast<std::size_t>(f.size);
-      std::memcpy(v, text.data(), n);
-      std::memset(v + n, ' ', static_cast<std::size_t>(f.size) - n);
+    case FieldType::String:
+      set_string_text(&at<char>(record, f.offset), f.size, text);
       return;
-    }
     case FieldType::Memo:
-      at<std::string>(record, f.offset).assign(text.substr(0, static_cast<std::size_t>(f.size)));
+      at<std::string>(record, f.offset) = fitted_memo(text, f.size);
       return;
     default: {
       std::string s(text);
@@ -172,7 +169,11 @@ namespace {
 
 // Bytes a field takes in its record struct (a DECIMAL is a scaled int64).
 std::size_t struct_width(const FieldDef& f) {
-  return f.type == FieldType::Decimal ? sizeof(int64_t) : static_cast<std::size_t>(f.size);
+  switch (f.type) {
+    case FieldType::Decimal: return sizeof(int64_t);
+    case FieldType::String: return string_bytes(f.size);
+    default: return static_cast<std::size_t>(f.size);
+  }
 }
 
 }  // namespace

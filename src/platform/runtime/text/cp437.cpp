@@ -1,4 +1,4 @@
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 
 #include <algorithm>
 #include <array>
@@ -165,6 +165,15 @@ std::optional<uint8_t> cp437_from_unicode(char32_t u) {
   auto it = std::lower_bound(e.begin(), e.end(), std::pair<char32_t, uint8_t>{u, 0});
   if (it != e.end() && it->first == u) return it->second;
   return std::nullopt;
+}
+
+constexpr char32_t SYMBOL_FOR_NULL = U'\u2400';
+
+char32_t cp437_code_glyph(uint8_t b) { return b == 0 ? SYMBOL_FOR_NULL : GLYPHS[b]; }
+
+std::optional<uint8_t> cp437_code_of(char32_t glyph) {
+  if (glyph == SYMBOL_FOR_NULL) return 0;
+  return glyph == 0 ? std::nullopt : cp437_from_unicode(glyph);
 }
 
 std::string cp437_to_utf8(std::string_view cp437) {

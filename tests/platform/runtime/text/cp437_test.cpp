@@ -1,4 +1,4 @@
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
-// Code page 437: the program's text is one byte per character and column.
-// Conversion to Unicode happens only at the edges (terminal, keyboard,
-// database, report copies).
+// Code page 437, where a PC's bytes are meant: the box and graphic
+// characters the screens draw, printer control codes, raw printer ports.
+// The program's text itself is UTF-8.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +15,12 @@ char32_t cp437_glyph(uint8_t b);
 // The byte whose glyph is u; also accepts the control characters 1-31 and 127
 // as themselves. Empty when code page 437 has no such character.
 std::optional<uint8_t> cp437_from_unicode(char32_t u);
+
+// A code 0-255 as it is typed and shown where codes are entered as
+// characters (printer control codes): its PC glyph, NUL as U+2400 (a glyph
+// of its own, never a blank); and back.
+char32_t cp437_code_glyph(uint8_t b);
+std::optional<uint8_t> cp437_code_of(char32_t glyph);
 
 // Text for files and the database: bytes 0-127 stay as they are (printer
 // control codes survive), 128-255 become their UTF-8 glyphs.
