@@ -101,7 +101,8 @@ void check_database(sqlite3* db, const std::string& name, std::vector<std::strin
       }
     }
 
-    // Text as the program writes it: UTF-8 in NFC.
+    // Text as the program writes it into its records: UTF-8 in NFC.
+    if (!have.count("RECNO")) continue;
     std::vector<std::vector<StoredValue>> text_columns;
     rows_of(db, "SELECT name FROM pragma_table_info(" + rt::quoted(table) + ") WHERE upper(type) = 'TEXT'",
             text_columns, error);

@@ -91,6 +91,14 @@ void regional_settings() {
   rt::set_formats(f);
 }
 
+// The same with the euro sign, a character of one column beyond ASCII.
+void euro_settings() {
+  regional_settings();
+  rt::Formats f = rt::formats();
+  f.currency = "€";
+  rt::set_formats(f);
+}
+
 // Items whose texts are of several scripts, a decomposed accent among them,
 // in place of the fixture's, under an owner whose name is not ASCII either.
 void items_in_many_scripts() {
@@ -167,6 +175,7 @@ const std::vector<Golden> CASES = {
     {"insr_summary", reports::INSR, {keys::ESC}, nullptr},
     {"insr_pages", reports::INSR, {keys::ENTER}, add_travel_policies},
     {"insr_regional", reports::INSR, {keys::ENTER}, regional_settings},
+    {"insr_euro", reports::INSR, {keys::ENTER}, euro_settings},
     {"insr_empty", reports::INSR, {keys::ENTER}, [] { ReportFixture::empty(data::file::INS); }},
     {"invtr_empty", reports::INVTR, {keys::ENTER}, [] { rt::tag_queue().clear(); }},
     {"comrt",

@@ -17,7 +17,6 @@
 #include "platform/runtime/os/regular_files.h"
 #include "platform/runtime/text/cells.h"
 #include "platform/runtime/text/utf8.h"
-#include "platform/runtime/text/cp437.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/pdf_font.h"
 #include "reports/routing/pdf_font_subset.h"

@@ -40,7 +40,7 @@ void attach_receipt() {
   const std::filesystem::path receipt = "receipt, \"kept\".txt";
   std::ofstream(receipt, std::ios::binary) << "Bought 12/21/2026 \xE2\x82\xAC 1,500.50\n";
   for (attachments::Owner owner : {attachments::Owner{"INVEN", 1}, attachments::Owner{"INS", 1}}) {
-    const attachments::AddReport r = attachments::add_files({owner, {receipt}, "Receipt \"A\", \x82"});
+    const attachments::AddReport r = attachments::add_files({owner, {receipt}, "Receipt \"A\", é"});
     ASSERT_EQ(r.added, 1) << attachments::report_text(r);
   }
   std::filesystem::remove(receipt);

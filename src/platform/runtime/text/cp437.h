@@ -22,17 +22,10 @@ std::optional<uint8_t> cp437_from_unicode(char32_t u);
 char32_t cp437_code_glyph(uint8_t b);
 std::optional<uint8_t> cp437_code_of(char32_t glyph);
 
-// Text for files and the database: bytes 0-127 stay as they are (printer
-// control codes survive), 128-255 become their UTF-8 glyphs.
+// A PC's bytes as UTF-8: bytes 0-127 stay as they are (printer control
+// codes survive), 128-255 become their glyphs.
 std::string cp437_to_utf8(std::string_view cp437);
-// The reverse; a character outside code page 437 becomes '?'.
-std::string utf8_to_cp437(std::string_view utf8);
 // Adds the UTF-8 bytes of u to out.
 void append_utf8(std::string& out, char32_t u);
-
-// Upper and lower case as code page 437 knows them (a-z and the accented
-// letters that have both forms, such as 0x87 <-> 0x80).
-uint8_t cp437_upper(uint8_t b);
-uint8_t cp437_lower(uint8_t b);
 
 }  // namespace inv::rt

@@ -10,11 +10,14 @@ namespace inv::rt::sqlite {
 
 namespace {
 
-// The columns of a table that hold text (the fields and the memos; the key
-// columns are BLOBs).
+// The columns of a table of records that hold text (the fields and the
+// memos; the key columns are BLOBs). A table without records (file contents
+// by their digest) holds none a user wrote.
 int text_columns(sqlite3* db, const std::string& table, std::vector<std::string>& columns) {
-  return text_rows(db, "SELECT name FROM pragma_table_info(?1) WHERE upper(type) = 'TEXT' ORDER BY cid", columns,
-                   table);
+  return text_rows(db,
+                   "SELECT name FROM pragma_table_info(?1) WHERE upper(type) = 'TEXT' AND "
+                   "EXISTS (SELECT 1 FROM pragma_table_info(?1) WHERE name = 'RECNO') ORDER BY cid",
+                   columns, table);
 }
 
 int each_bad_text(sqlite3* db, const std::string& table, const std::vector<std::string>& columns,
