@@ -85,6 +85,23 @@ TEST_F(Locations, KitchenInCapitalsIsRefusedAfterKitchen) {
   EXPECT_EQ(rooms(), Names{"Kitchen"});
 }
 
+// Names are told apart and ordered as the root collation does at secondary
+// strength: an accent or a stroke makes another name, letter case does not.
+TEST_F(Locations, NamesOfAnyScriptAreOrderedAndUniqueAsTheirCollationSays) {
+  s().text("Küche").key(keys::ENTER);
+  for (const char* name : {"Kuche", "Łódź", "Lodz", "Ærø", "東京", "Attic"})
+    s().key(keys::INS).text(name).key(keys::ENTER);
+  s().key(keys::INS).text("KÜCHE").key(keys::ENTER);
+  s().check([] { EXPECT_EQ(kit::message_line(), rt::centre("This key already exists", 30)); });
+  s().key(keys::CTRL_ESC).key(keys::CTRL_PGUP).check([] {
+    const Names want{"Ærø", "Attic", "Kuche", "Küche", "Lodz", "Łódź", "東京"};
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(listed(static_cast<int>(i) + 1), want[i]) << i;
+  });
+  s().key(keys::ESC);
+  EXPECT_TRUE(run());
+  EXPECT_EQ(rooms(), (Names{"Ærø", "Attic", "Kuche", "Küche", "Lodz", "Łódź", "東京"}));
+}
+
 TEST_F(Locations, ARenameMovesEveryItemOfTheOldName) {
   add_rooms({"Den", "Kitchen"});
   add_item("Toaster", "Kitchen");

@@ -194,12 +194,12 @@ TEST_F(Check, EveryStoredAttachmentIsCheckedAgainstItsSha256AndItsLinks) {
       {"a content without links", "DELETE FROM ATTACH",
        "set 1: CONTENT (content " + RECEIPT_SHA + "): no attachment links it\n"},
       {"a link without its content", "DELETE FROM CONTENT",
-       "set 1: ATTACH record 1 (attachment 1 \"receipt, \"kept\".txt\"): its content " + RECEIPT_SHA + " is not kept\n"
-       "set 1: ATTACH record 2 (attachment 2 \"receipt, \"kept\".txt\"): its content " + RECEIPT_SHA + " is not kept\n"},
+       "set 1: ATTACH record 1 (attachment 1 \"Küche-Beleg, \"kept\".txt\"): its content " + RECEIPT_SHA + " is not kept\n"
+       "set 1: ATTACH record 2 (attachment 2 \"Küche-Beleg, \"kept\".txt\"): its content " + RECEIPT_SHA + " is not kept\n"},
       {"a link whose owner is gone", "UPDATE ATTACH SET OWNERID = 9 WHERE OWNER = 'INS'",
-       "set 1: ATTACH record 2 (attachment 2 \"receipt, \"kept\".txt\"): policy 9 (OWNERID) is not in INS\n"},
+       "set 1: ATTACH record 2 (attachment 2 \"Küche-Beleg, \"kept\".txt\"): policy 9 (OWNERID) is not in INS\n"},
       {"a link of no kind of owner", "UPDATE ATTACH SET OWNER = 'ROOM', K_OWNER = " + key_literal("ROOM") + " WHERE OWNER = 'INS'",
-       "set 1: ATTACH record 2 (attachment 2 \"receipt, \"kept\".txt\"): names no kind of owner: OWNER \"ROOM\"\n"},
+       "set 1: ATTACH record 2 (attachment 2 \"Küche-Beleg, \"kept\".txt\"): names no kind of owner: OWNER \"ROOM\"\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -231,25 +231,25 @@ TEST_F(Export, AttachedFilesAreWrittenAsTheyWereWithTheirIndex) {
     SCOPED_TRACE(format);
     const std::string out = std::string("out-") + format;
     ASSERT_EQ(inv({"export", "--format", format, out}), 0);
-    EXPECT_EQ(read(fs::path(out) / "attachments/INVEN-1/1-receipt, \"kept\".txt"), receipt);
-    EXPECT_EQ(read(fs::path(out) / "attachments/INS-1/2-receipt, \"kept\".txt"), receipt);
-    EXPECT_EQ(fs::status(fs::path(out) / "attachments/INS-1/2-receipt, \"kept\".txt").permissions() & fs::perms::all,
+    EXPECT_EQ(read(fs::path(out) / "attachments/INVEN-1/1-Küche-Beleg, \"kept\".txt"), receipt);
+    EXPECT_EQ(read(fs::path(out) / "attachments/INS-1/2-Küche-Beleg, \"kept\".txt"), receipt);
+    EXPECT_EQ(fs::status(fs::path(out) / "attachments/INS-1/2-Küche-Beleg, \"kept\".txt").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
   }
   Rows index = parse_csv(read("out-csv/attachments/ATTACH.csv"));
   ASSERT_EQ(index.size(), 3u);
   EXPECT_EQ(index[0], (std::vector<std::string>{"FILE", "OWNER", "OWNERID", "ATTID", "NAME", "KIND", "SIZE", "ADDED",
                                                 "CAPTION", "SHA256"}));
-  EXPECT_EQ(index[1][0], "attachments/INVEN-1/1-receipt, \"kept\".txt");
+  EXPECT_EQ(index[1][0], "attachments/INVEN-1/1-Küche-Beleg, \"kept\".txt");
   EXPECT_EQ(index[1][1], "INVEN");
   EXPECT_EQ(index[2][1], "INS");
-  EXPECT_EQ(index[1][4], "receipt, \"kept\".txt");
+  EXPECT_EQ(index[1][4], "Küche-Beleg, \"kept\".txt");
   EXPECT_EQ(index[1][5], "file");
   EXPECT_EQ(index[1][6], std::to_string(receipt.size()));
   EXPECT_EQ(index[1][8], "Receipt \"A\", é");
   EXPECT_EQ(index[1][9], archive::sha256_hex(receipt));
   const std::string json = read("out-json/attachments/ATTACH.json");
-  EXPECT_NE(json.find("{\"FILE\": \"attachments/INVEN-1/1-receipt, \\\"kept\\\".txt\", \"OWNER\": \"INVEN\", \"OWNERID\": 1"),
+  EXPECT_NE(json.find("{\"FILE\": \"attachments/INVEN-1/1-Küche-Beleg, \\\"kept\\\".txt\", \"OWNER\": \"INVEN\", \"OWNERID\": 1"),
             std::string::npos)
       << json;
 }

@@ -37,7 +37,7 @@ void close_set_files() {
 
 // A receipt attached to an item and, the same bytes, to its policy: one content, two links.
 void attach_receipt() {
-  const std::filesystem::path receipt = "receipt, \"kept\".txt";
+  const std::filesystem::path receipt = "Küche-Beleg, \"kept\".txt";
   std::ofstream(receipt, std::ios::binary) << "Bought 12/21/2026 \xE2\x82\xAC 1,500.50\n";
   for (attachments::Owner owner : {attachments::Owner{"INVEN", 1}, attachments::Owner{"INS", 1}}) {
     const attachments::AddReport r = attachments::add_files({owner, {receipt}, "Receipt \"A\", é"});
