@@ -1,7 +1,7 @@
 // The text library on INV_BENCH_ITEMS names (default 1,000,000) as the
 // records layer and the screens will call it: the collation key of a key
-// field against the key before it (code page 437 upper-cased, trailing
-// blanks dropped), NFC and column padding of ASCII against plain copies, and the
+// field against a plain key (ASCII letters upper-cased, trailing blanks
+// dropped, as keys were made before collation keys), NFC and column padding of ASCII against plain copies, and the
 // grapheme rule against ICU's break iterator. Each pair is timed
 // alternately; the medians' ratio is checked against its bound.
 #include <unicode/brkiter.h>
@@ -17,7 +17,6 @@
 #include "platform/runtime/text/cells.h"
 #include "platform/runtime/text/graphemes.h"
 #include "platform/runtime/text/normalization.h"
-#include "platform/runtime/text/cp437.h"
 #include "platform/runtime/text/sort_key.h"
 #include "support/measure.h"
 #include "support/set_files.h"
@@ -97,37 +96,36 @@ int main() {
   bench::Checks checks("text_bench");
   std::printf("text_bench: %d names\n", n);
   const std::vector<std::string> ascii = ascii_names(n), mixed = mixed_names(n);
-  std::vector<std::string> mixed_cp437;  // what today's program stores of them
-  for (const std::string& s : mixed) mixed_cp437.push_back(rt::utf8_to_cp437(s));
   std::size_t sum = 0;
-  const bench::Sides keys{"ICU key", "CP437 key"}, copy{"ours", "copy"};
+  const bench::Sides keys{"ICU key", "plain key"}, copy{"ours", "copy"};
 
   auto icu_key = [](std::string& out, const std::string& s) {
     rt::text::sort_key_into(out, s);
     return out.size();
   };
-  // The key before collation keys: code page 437 upper-cased, trailing blanks dropped.
-  auto cp437_key = [](std::string& out, const std::string& s) {
+  // A key without collation: ASCII letters upper-cased, every other byte as
+  // it is, trailing blanks dropped.
+  auto plain_key = [](std::string& out, const std::string& s) {
     std::size_t n = s.size();
     while (n > 0 && s[n - 1] == ' ') --n;
     out.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
       auto b = static_cast<uint8_t>(s[i]);
-      out[i] = static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b < 0x80 ? b : rt::cp437_upper(b));
+      out[i] = static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b);
     }
     return out.size();
   };
-  auto m = bench::warmed(over(ascii, sum, icu_key), over(ascii, sum, cp437_key), 7);
+  auto m = bench::warmed(over(ascii, sum, icu_key), over(ascii, sum, plain_key), 7);
   report_rate("ASCII names, ICU keys", n, m.first);
-  report_rate("ASCII names, CP437 keys", n, m.second);
+  report_rate("ASCII names, plain keys", n, m.second);
   // An add writes about five key columns and takes some 40 us: at 2.5 times
-  // today's key (~75 ns) the keys stay under 1% of it.
+  // the plain key (~75 ns) the keys stay under 1% of it.
   checks.ratio("key of an ASCII name", keys, m, 2.5);
 
-  m = bench::warmed(over(mixed, sum, icu_key), over(mixed_cp437, sum, cp437_key), 7);
+  m = bench::warmed(over(mixed, sum, icu_key), over(mixed, sum, plain_key), 7);
   report_rate("mixed-script names, ICU keys", n, m.first);
-  report_rate("mixed-script names, CP437 keys (of '?')", n, m.second);
-  // ICU's own path; at 15 times today's key (~0.5 us) five keys are some 5%
+  report_rate("mixed-script names, plain keys", n, m.second);
+  // ICU's own path; at 15 times the plain key (~0.5 us) five keys are some 5%
   // of an add.
   checks.ratio("key of a mixed-script name", keys, m, 15);
 
@@ -152,21 +150,21 @@ int main() {
     out = rt::text::pad(s, 20);
     return out.size();
   };
-  // A byte a column, as code page 437 text was padded: a new string cut
-  // or blank-padded.
-  auto cp437_column = [](std::string& out, const std::string& s) {
+  // A byte a column, as text of one byte a character was padded: a new
+  // string cut or blank-padded.
+  auto byte_column = [](std::string& out, const std::string& s) {
     std::string column(s, 0, std::min<std::size_t>(s.size(), 20));
     column.resize(20, ' ');
     out = column;
     return out.size();
   };
-  // Report columns of ASCII text must cost about what they cost today.
-  m = bench::warmed(over(ascii, sum, column), over(ascii, sum, cp437_column), 7);
-  checks.ratio("an ASCII name padded to a column", {"cells", "CP437"}, m, 2.0);
-  m = bench::warmed(over(mixed, sum, column), over(mixed_cp437, sum, cp437_column), 7);
+  // Report columns of ASCII text must cost about what a byte a column costs.
+  m = bench::warmed(over(ascii, sum, column), over(ascii, sum, byte_column), 7);
+  checks.ratio("an ASCII name padded to a column", {"cells", "bytes"}, m, 2.0);
+  m = bench::warmed(over(mixed, sum, column), over(mixed, sum, byte_column), 7);
   report_rate("mixed-script names padded to a column", n, m.first);
   // About 0.2 us a field, a microsecond for a report line of six columns.
-  checks.ratio("a mixed-script name padded to a column", {"cells", "CP437"}, m, 30);
+  checks.ratio("a mixed-script name padded to a column", {"cells", "bytes"}, m, 30);
 
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
