@@ -47,6 +47,26 @@ TEST(QueryPlans, EveryPositioningStatementSeeksItsKeyIndex) {
   }
 }
 
+// The highest identifier a new record's is decided from is read down its
+// key's index, one entry, however many records the file holds.
+TEST(QueryPlans, TheHighestValueOfAKeyIsReadFromTheEndOfItsIndex) {
+  TempDir dir;
+  for (const rt::FileDef* def : {&item_def(), &room_def(), &fil_def()}) {
+    Item buffer;
+    rt::RecordFile file(*def, &buffer, [def] { return "DATA\\" + def->label; });
+    file.open_or_create();
+    ASSERT_EQ(file.error(), 0);
+    rt::Schema schema(*def);
+    for (int k = 0; k < static_cast<int>(def->keys.size()); ++k) {
+      const std::string sql = schema.highest_sql(k);
+      for (const std::string& d : plan(file.path(), sql)) {
+        EXPECT_NE(d.find("INDEX " + schema.index_name(k)), std::string::npos) << sql << "\n" << d;
+        EXPECT_EQ(d.find("TEMP B-TREE"), std::string::npos) << sql << "\n" << d;
+      }
+    }
+  }
+}
+
 // An index holds its key's compared columns alone (then RP unless the key is
 // unique): a walk reads each record from the table by its pointer.
 TEST(QueryPlans, AnIndexHoldsItsKeysColumnsAlone) {

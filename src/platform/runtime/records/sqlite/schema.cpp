@@ -128,6 +128,12 @@ std::string Schema::first_part_sql(int key, const std::vector<int>& fields) cons
   return "SELECT " + join(cols, ", ") + " FROM " + table_ + " WHERE " + join(terms, " AND ") + order_by(key, true);
 }
 
+std::string Schema::highest_sql(int key) const {
+  const std::string w = where_term(key);
+  return "SELECT " + column(def_.keys[static_cast<std::size_t>(key)].parts.front()) + " FROM " + table_ +
+         (w.empty() ? "" : " WHERE " + w) + order_by(key, false) + " LIMIT 1";
+}
+
 std::string Schema::pointers_sql(int key, bool first_part) const {
   if (first_part) return first_part_sql(key, {});
   const std::string w = where_term(key);

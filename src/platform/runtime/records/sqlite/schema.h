@@ -39,6 +39,10 @@ class Schema {
   // The records whose key's first part equals ?1, in the key's order: RECNO
   // and the fields given.
   std::string first_part_sql(int key, const std::vector<int>& fields) const;
+  // The highest value of a key's first part, read down the key's own index
+  // (a max() over the column could not use a partial index): no row when
+  // the index holds none.
+  std::string highest_sql(int key) const;
   // The record pointers of the key (with first_part, of the records whose
   // first part equals ?1) in its order: its index alone is read.
   std::string pointers_sql(int key, bool first_part) const;

@@ -29,19 +29,15 @@ Failure SqliteTable::next_identifier(int key, int64_t& next) {
     next = known->second;
     return {};
   }
-  const FieldDef& id = def_.fields[static_cast<std::size_t>(def_.keys[static_cast<std::size_t>(key)].parts.front())];
   sqlite3_stmt*& s = highest_[key];
-  if (int rc = prepare_once(s, [&] {
-        return "SELECT coalesce(max(" + quoted(id.name) + "), 0) FROM " + quoted(def_.label);
-      });
-      rc != SQLITE_OK) {
+  if (int rc = prepare_once(s, [&] { return schema_.highest_sql(key); }); rc != SQLITE_OK) {
     db_->next_identifier.erase(known);
     return db_->failure(rc);
   }
   int rc = sqlite3_step(s);
-  next = rc == SQLITE_ROW ? std::max<int64_t>(0, sqlite3_column_int64(s, 0)) + 1 : 0;
+  next = rc == SQLITE_ROW ? std::max<int64_t>(0, sqlite3_column_int64(s, 0)) + 1 : 1;
   sqlite3_reset(s);
-  if (rc != SQLITE_ROW) {
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
     db_->next_identifier.erase(known);
     return db_->failure(rc);
   }
