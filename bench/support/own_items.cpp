@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <vector>
 
 #include "items.h"
+#include "platform/runtime/records/find_text.h"
 
 namespace inv::bench {
 
@@ -39,13 +41,6 @@ const std::string& made(const std::string& path) {
   return path;
 }
 
-template <int N>
-std::string text_of(const rt::Str<N>& v) {
-  int n = N;
-  while (n > 0 && v.v[n - 1] == ' ') --n;
-  return std::string(v.v, static_cast<std::size_t>(n));
-}
-
 }  // namespace
 
 const char* const OwnItems::COLUMNS =
@@ -54,9 +49,13 @@ const char* const OwnItems::COLUMNS =
 
 OwnItems::OwnItems(const std::string& path, IndexShape shape) : RawDatabase(made(path)), path_(path) {
   exec(create_sql(shape));
+  found_ = std::make_unique<RawFindIndex>(*this, RawFindIndex::Made::Here);
 }
 
-OwnItems::~OwnItems() { sqlite3_finalize(insert_); }
+OwnItems::~OwnItems() {
+  found_.reset();
+  sqlite3_finalize(insert_);
+}
 
 void OwnItems::insert(int64_t id, const data::InvenRecord& r) {
   if (!insert_)
@@ -66,23 +65,23 @@ void OwnItems::insert(int64_t id, const data::InvenRecord& r) {
   int n = 1;
   auto text = [&](const std::string& t) { sqlite3_bind_text(s, n++, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT); };
   sqlite3_bind_int64(s, n++, id);
-  const std::string type = text_of(r.TYPE), descrip = text_of(r.DESCRIP_A), room = text_of(r.ROOM),
-                    insur = text_of(r.INSUR);
+  const std::string type = r.TYPE.clip(), descrip = r.DESCRIP_A.clip(), room = r.ROOM.clip(),
+                    insur = r.INSUR.clip();
   text(type);
   for (int32_t v : {r.INVID, r.SOUID, r.MAKID, r.INS_SYSID, r.QTY}) sqlite3_bind_int(s, n++, v);
   sqlite3_bind_double(s, n++, r.COST.value());
   sqlite3_bind_double(s, n++, r.VALUE.value());
-  text(text_of(r.BANK));
+  text(r.BANK.clip());
   sqlite3_bind_int(s, n++, r.CHECK);
-  text(text_of(r.INVOICE));
+  text(r.INVOICE.clip());
   sqlite3_bind_double(s, n++, r.INSVALUE.value());
   text(descrip);
-  text(text_of(r.DESCRIP_B));
-  text(text_of(r.MAKER));
-  text(text_of(r.SERIAL));
-  text(text_of(r.MODEL));
-  text(text_of(r.SELLOR));
-  text(text_of(r.DATEDESC));
+  text(r.DESCRIP_B.clip());
+  text(r.MAKER.clip());
+  text(r.SERIAL.clip());
+  text(r.MODEL.clip());
+  text(r.SELLOR.clip());
+  text(r.DATEDESC.clip());
   sqlite3_bind_int(s, n++, r.DATE);
   text(room);
   text(insur);
@@ -92,6 +91,9 @@ void OwnItems::insert(int64_t id, const data::InvenRecord& r) {
   }
   if (sqlite3_step(s) != SQLITE_DONE) stop(db(), "insert");
   sqlite3_reset(s);
+  found_->replace(rt::find_order(data::InvenRecord::layout.find.number, id), "",
+                  RawFindIndex::text({r.DESCRIP(), r.MAKER.clip(), r.SERIAL.clip(), r.MODEL.clip(),
+                                      r.SELLOR.clip(), r.BANK.clip(), r.INVOICE.clip(), room, type, insur}));
 }
 
 void OwnItems::fill(int count) {

@@ -6,12 +6,16 @@
 // policy type, policy, identifier). Narrow, each index holds its key columns
 // alone (SQLite adds the row id); wide, each index of an order that allows
 // duplicates also carries every column, so that a page is read from the
-// index alone: the other shape measured beside it.
+// index alone: the other shape measured beside it. Either keeps a find index
+// of the items it adds, as the program keeps one beside its writes.
 #include <cstdint>
 #include <string>
 
 #include "data/records/inven.h"
+#include <memory>
+
 #include "support/raw_database.h"
+#include "support/raw_find.h"
 
 namespace inv::bench {
 
@@ -27,7 +31,7 @@ class OwnItems : public RawDatabase {
   // the collation keys.
   static const char* const COLUMNS;
 
-  // Adds rec as row id, with its collation keys.
+  // Adds rec as row id, with its collation keys and its text in the find index.
   void insert(int64_t id, const data::InvenRecord& rec);
   // Adds count items made by make_item(i, count), out of key order as the
   // program's files are filled, committed every 10,000.
@@ -40,6 +44,7 @@ class OwnItems : public RawDatabase {
  private:
   std::string path_;
   sqlite3_stmt* insert_ = nullptr;
+  std::unique_ptr<RawFindIndex> found_;
 };
 
 }  // namespace inv::bench
