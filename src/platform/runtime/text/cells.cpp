@@ -96,7 +96,7 @@ Clipped clip(std::string_view s, std::size_t limit) {
 std::string pad(std::string_view s, std::size_t width) {
   const Clipped c = clip(s, width);
   std::string out(c.bytes + (width - c.cells), ' ');
-  std::memcpy(out.data(), s.data(), c.bytes);
+  s.copy(out.data(), c.bytes);  // unlike memcpy, takes an empty view without a pointer
   return out;
 }
 

@@ -32,7 +32,8 @@ bool plain(std::string_view s) {
 void store(void* p, std::string_view text) {
   const auto n = static_cast<uint16_t>(text.size());
   std::memcpy(p, &n, sizeof n);
-  std::memcpy(static_cast<char*>(p) + sizeof n, text.data(), text.size());
+  // An empty view may hold no pointer at all, which memcpy must not be given.
+  if (!text.empty()) std::memcpy(static_cast<char*>(p) + sizeof n, text.data(), text.size());
 }
 
 }  // namespace

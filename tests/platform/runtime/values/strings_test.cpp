@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/runtime/text/cells.h"
+#include "platform/runtime/values/stored_text.h"
+
 namespace inv::rt {
 namespace {
 
@@ -42,6 +47,16 @@ TEST(Strings, PositionsAndLengthsCountScreenCells) {
   EXPECT_EQ(all("─", 3), "───");
   EXPECT_EQ(all("東", 3), "東 ");
   EXPECT_EQ(limit(std::string(300, 'a') + "é").size(), MAX_STRING);
+}
+
+// An empty view need not point anywhere (a default one holds no pointer):
+// storing or padding it must not hand that pointer on (the sanitized build
+// stops on it).
+TEST(Strings, AnEmptyViewWithoutAPointerIsBlankText) {
+  std::vector<char> stored(rt::string_bytes(5), 'x');
+  rt::set_string_text(stored.data(), 5, std::string_view{});
+  EXPECT_EQ(rt::string_text(stored.data()), "");
+  EXPECT_EQ(rt::text::pad(std::string_view{}, 3), "   ");
 }
 
 TEST(Strings, Justification) {
