@@ -46,8 +46,9 @@ logs="$(mktemp -d "${TMPDIR:-/tmp}/inv-soak.XXXXXX")"
 if [ "$sanitize" -eq 1 ]; then
   # Reports of the program in tmux go to files, since its terminal is gone.
   export ASAN_OPTIONS="log_path=$logs/asan:detect_leaks=1"
-  # The font libraries' caches that Pango fills once a process are no leaks.
-  export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp"
+  # The font libraries' caches that Pango fills once a process are no leaks;
+  # a process whose only leaks are those writes no report.
+  export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="log_path=$logs/ubsan:print_stacktrace=1:halt_on_error=1"
 fi
 tests="$build/tests"
