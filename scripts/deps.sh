@@ -13,10 +13,13 @@ set -euo pipefail
 # make HEIC samples with heif-enc (x265) and count a PDF's embedded photos with
 # pdfimages. libssl-dev gives SHA-256 for the backups' checksums (with the
 # processor's SHA instructions); libzstd-dev compresses the safety copies.
+# libpq-dev reaches a PostgreSQL server (inv --server); the tests start a
+# throw-away one of postgresql-15 (tests/server).
 run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev libfontconfig-dev libfreetype-dev zlib1g-dev
           fonts-dejavu-core libcairo2-dev libicu-dev libturbojpeg0-dev libheif-dev libde265-0 libexif-dev libchafa-dev
-          libpoppler-glib-dev libssl-dev libzstd-dev)
-test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3 poppler-utils libheif-examples libx265-199 zstd)
+          libpoppler-glib-dev libssl-dev libzstd-dev libpq-dev)
+test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3 poppler-utils libheif-examples libx265-199 zstd
+           postgresql-15)
 
 want=("${run_pkgs[@]}")
 case "${1:-run}" in

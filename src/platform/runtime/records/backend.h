@@ -10,7 +10,8 @@
 //
 // The tables, their key columns and their indexes follow table_shape.h; a
 // backend decides how to say it in its own language. sqlite/ is the SQLite
-// backend, over database files in the working directory.
+// backend, over database files in the working directory; postgres/ the
+// PostgreSQL backend, over schemas on a server.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -165,8 +166,10 @@ class Backend {
   virtual Failure repair_key_columns(const std::string& database, int64_t& repaired) = 0;
 };
 
-// The backend that keeps a database: SQLite for every database named by a
-// disk name.
+// The backend that keeps a database: the chosen server for the inventory's
+// databases when one is chosen (server_choice.h), else SQLite.
 Backend& backend_for(const std::string& database);
+// Every backend, for settings that hold for all of them.
+std::vector<Backend*> every_backend();
 
 }  // namespace inv::rt

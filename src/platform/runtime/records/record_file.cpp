@@ -172,6 +172,8 @@ void RecordFile::release_all_reads() {
   for (RecordFile* f : registry()) f->impl_->end_walk();
 }
 
-void RecordFile::set_busy_timeout(int milliseconds) { backend_for("").set_busy_timeout(milliseconds); }
+void RecordFile::set_busy_timeout(int milliseconds) {
+  for (Backend* b : every_backend()) b->set_busy_timeout(milliseconds);
+}
 
 }  // namespace inv::rt

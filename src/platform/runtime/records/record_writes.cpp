@@ -24,20 +24,29 @@ void scope_failure(const Failure& f, bool lost) {
 
 void RecordFile::write(const std::function<Failure()>& run) {
   if (!check_open()) return;
+  Failure f = write_once(run);
+  // A connection to a server that broke before the write was committed, and
+  // was made again: nothing was written, and a write on its own runs again.
+  // Inside a Transaction the writes before it are gone too: the rule fails.
+  if (f.code == error_code::RECONNECTED && !transaction_scope::open()) f = write_once(run);
+  if (f.code) return fail(f);
+  succeed();
+}
+
+Failure RecordFile::write_once(const std::function<Failure()>& run) {
   Connection& c = *impl_->connection;
   Failure f = c.begin_write();
   if (f.code) {
     scope_failure(f, false);
-    return fail(f);
+    return f;
   }
   f = run();
   Failure end = c.end_write(f.code == 0);
   if (f.code) {
     scope_failure(f, !c.scope_intact());
-    return fail(f);
+    return f;
   }
-  if (end.code) return fail(end);
-  succeed();
+  return end;
 }
 
 void RecordFile::add() {

@@ -10,6 +10,7 @@
 #include "platform/runtime/records/sqlite/catalog.h"
 #include "platform/runtime/records/sqlite/connection.h"
 #include "platform/runtime/records/sqlite/key_columns.h"
+#include "platform/runtime/records/sqlite/sqlite_backend.h"
 #include "platform/runtime/records/sqlite/sqlite_table.h"
 #include "platform/runtime/records/sqlite/whole_database.h"
 
@@ -181,9 +182,13 @@ class SqliteBackend final : public Backend {
 
 }  // namespace
 
-Backend& backend_for(const std::string&) {
-  static auto* sqlite = new SqliteBackend;
-  return *sqlite;
+namespace sqlite {
+
+Backend& sqlite_backend() {
+  static auto* b = new SqliteBackend;
+  return *b;
 }
+
+}  // namespace sqlite
 
 }  // namespace inv::rt

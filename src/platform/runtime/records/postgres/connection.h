@@ -1,0 +1,113 @@
+#pragma once
+// One libpq connection per database (a schema on the chosen server), shared
+// by every file that opens it. Statements are prepared once per connection
+// and run with their parameters apart from the text (bytea in binary, the
+// rest as text; results as text). A write takes the database's write lock,
+// a transaction-scoped advisory lock keyed by the schema, so that writers of
+// one database follow one another as they do on SQLite, and waits for it at
+// most the busy timeout (lock_timeout) before it gives 43. A lost connection
+// is made again: a statement on its own runs again; one inside a
+// transaction gives RECONNECTED, as the transaction is gone.
+#include <libpq-fe.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/runtime/records/backend.h"
+
+namespace inv::rt::pg {
+
+// A result, cleared when it goes.
+using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+inline Result no_result() { return Result(nullptr, PQclear); }
+
+// A statement's parameters: text, or bytes sent as binary (bytea).
+class Params {
+ public:
+  void text(std::string v) { add(std::move(v), 0); }
+  void bytes(std::string v) { add(std::move(v), 1); }
+  void number(int64_t v) { add(std::to_string(v), 0); }
+  void clear() { n_ = 0; }
+  int size() const { return n_; }
+  const char* const* values() const;
+  const int* lengths() const { return lengths_.data(); }
+  const int* formats() const { return formats_.data(); }
+
+ private:
+  void add(std::string v, int format);
+  int n_ = 0;
+  std::vector<std::string> values_;
+  std::vector<int> lengths_, formats_;
+  mutable std::vector<const char*> pointers_;
+};
+
+class Server final : public Connection, public std::enable_shared_from_this<Server> {
+ public:
+  // The shared connection to the schema on the chosen server; create makes
+  // the schema when it is missing (2 otherwise).
+  static std::shared_ptr<Server> open(const std::string& schema, bool create, Failure& failure);
+  ~Server() override;
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  const std::string& name() const override { return name_; }
+  const std::string& schema() const { return schema_; }
+  // "schema"."table", for the statements.
+  std::string table(const std::string& label) const;
+
+  // Runs sql, prepared on this connection the first time; its rows, or null
+  // with f set.
+  Result run(const std::string& sql, const Params& params, Failure& f);
+  // A statement without parameters, not prepared (set-up, transactions).
+  Failure exec(const std::string& sql);
+  Result query(const std::string& sql, Failure& f);
+  bool in_transaction() const;
+
+  Failure begin_write() override;
+  Failure end_write(bool ok) override;
+  Failure finish(bool commit) override;
+  bool scope_intact() const override;
+  bool begin_reading() override;
+  void end_reading() override;
+  void flush() override;
+  int add_reader(std::function<void()> end_read) override;
+  void remove_reader(int id) override;
+  void drop_reads() override;
+  // Inside the open Transaction: a failed statement there would end it, so
+  // a write that may be refused runs under a savepoint.
+  bool in_scope() const { return in_scope_; }
+  // Many reads as one are open (begin_reading): what is read stays true.
+  bool reading() const { return reading_; }
+
+  // The tables found with every key's index through this connection.
+  std::set<std::string> keys_checked;
+  // The next value of each table's record pointers: "schema"."T_RECNO_seq".
+  std::unordered_map<std::string, std::string> sequences;
+
+ private:
+  Server(PGconn* c, std::string schema);
+  // The connection broke: made again (RECONNECTED) or not (SERVER_LOST).
+  Failure reconnect(const std::string& why);
+  Failure settings();
+
+  PGconn* conn_;
+  std::string schema_;
+  std::string name_;
+  bool in_write_ = false;  // a write transaction of ours is open
+  bool in_scope_ = false;
+  bool reading_ = false;
+  std::unordered_map<std::string, std::string> prepared_;  // sql -> statement name
+  int next_reader_ = 0;
+  std::vector<std::pair<int, std::function<void()>>> readers_;
+};
+
+// Connects to the chosen server: the connection, or null with f set.
+PGconn* connect_server(Failure& f);
+// The busy wait as the server's lock_timeout, in milliseconds.
+void set_lock_timeout_ms(int ms);
+
+}  // namespace inv::rt::pg

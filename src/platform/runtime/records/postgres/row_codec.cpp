@@ -1,0 +1,194 @@
+#include "platform/runtime/records/postgres/row_codec.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "platform/runtime/records/key_codec.h"
+
+namespace inv::rt::pg {
+
+namespace {
+
+template <typename T>
+T clamp_int(int64_t v) {
+  return static_cast<T>(std::clamp<int64_t>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
+std::string_view clipped(const char* p, const FieldDef& f) {
+  std::size_t len = static_cast<std::size_t>(f.size);
+  while (len > 0 && p[len - 1] == ' ') --len;
+  return std::string_view(p, len);
+}
+
+int hex(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+const unsigned char* bytes(const PGresult* r, int row, int c) {
+  return reinterpret_cast<const unsigned char*>(PQgetvalue(r, row, c));
+}
+std::size_t size(const PGresult* r, int row, int c) { return static_cast<std::size_t>(PQgetlength(r, row, c)); }
+
+}  // namespace
+
+int64_t integer_value(const char* text) {
+  int64_t v = 0;
+  std::from_chars(text, text + std::strlen(text), v);
+  return v;
+}
+
+std::string decimal_text(int64_t scaled, int decimals) {
+  bool negative = scaled < 0;
+  // The magnitude as unsigned: the lowest int64 has no positive twin.
+  uint64_t m = negative ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+  std::string digits = std::to_string(m);
+  if (decimals > 0) {
+    if (digits.size() <= static_cast<std::size_t>(decimals))
+      digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
+  }
+  return negative ? "-" + digits : digits;
+}
+
+int64_t decimal_value(const char* text, int decimals) {
+  // numeric's text: [-]digits[.digits], as many decimals as the value was given.
+  bool negative = *text == '-';
+  if (negative || *text == '+') ++text;
+  uint64_t v = 0;
+  int after = -1;
+  for (; *text; ++text) {
+    if (*text == '.') {
+      after = 0;
+      continue;
+    }
+    if (*text < '0' || *text > '9') break;
+    if (after >= 0) {
+      if (after == decimals) {
+        if (*text >= '5') ++v;  // rounded half away from zero, as llround does
+        break;
+      }
+      ++after;
+    }
+    v = v * 10 + static_cast<uint64_t>(*text - '0');
+  }
+  for (int a = after < 0 ? 0 : after; a < decimals; ++a) v *= 10;
+  return negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+}
+
+void bytea_into(std::string& out, const char* text, int length) {
+  out.clear();
+  if (length < 2 || text[0] != '\\' || text[1] != 'x') return;
+  out.resize(static_cast<std::size_t>(length - 2) / 2);
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<char>(hex(text[2 + 2 * i]) << 4 | hex(text[3 + 2 * i]));
+}
+
+int64_t read_row(const PGresult* r, int row, const FileDef& def, void* record, const std::vector<int>* fields) {
+  char* base = static_cast<char*>(record);
+  const std::size_t n = fields ? fields->size() : def.fields.size();
+  for (std::size_t at = 0; at < n; ++at) {
+    const FieldDef& f = def.fields[fields ? static_cast<std::size_t>((*fields)[at]) : at];
+    const int c = static_cast<int>(at) + 1;
+    char* p = base + f.offset;
+    const char* v = PQgetvalue(r, row, c);
+    switch (f.type) {
+      case FieldType::String:
+        utf8_into_field(p, static_cast<std::size_t>(f.size), bytes(r, row, c), size(r, row, c));
+        break;
+      case FieldType::Byte: *reinterpret_cast<uint8_t*>(p) = clamp_int<uint8_t>(integer_value(v)); break;
+      case FieldType::Short: *reinterpret_cast<int16_t*>(p) = clamp_int<int16_t>(integer_value(v)); break;
+      case FieldType::Long: *reinterpret_cast<int32_t*>(p) = clamp_int<int32_t>(integer_value(v)); break;
+      case FieldType::Real: *reinterpret_cast<double*>(p) = std::strtod(v, nullptr); break;
+      case FieldType::Decimal: *reinterpret_cast<int64_t*>(p) = decimal_value(v, f.decimals); break;
+      case FieldType::Memo: {
+        std::string text = utf8_to_text(bytes(r, row, c), size(r, row, c));
+        if (text.size() > static_cast<std::size_t>(f.size)) text.resize(static_cast<std::size_t>(f.size));
+        *reinterpret_cast<std::string*>(p) = std::move(text);
+        break;
+      }
+    }
+  }
+  return integer_value(PQgetvalue(r, row, 0));
+}
+
+void bind_part(Params& p, const FieldDef& f, const KeyPart& part) {
+  if (const auto* t = std::get_if<std::string>(&part)) return p.bytes(*t);
+  int64_t v = std::get<int64_t>(part);
+  if (f.type == FieldType::Decimal) return p.text(decimal_text(v, f.decimals));
+  p.number(v);
+}
+
+void bind_key(Params& p, const FileDef& def, const KeyDef& k, const KeyValue& v) {
+  for (std::size_t j = 0; j < k.parts.size(); ++j)
+    bind_part(p, def.fields[static_cast<std::size_t>(k.parts[j])], v.parts[j]);
+}
+
+void column_part(const PGresult* r, int row, int c, const FieldDef& f, KeyPart& part) {
+  const char* v = PQgetvalue(r, row, c);
+  if (f.type == FieldType::String) {
+    if (!std::holds_alternative<std::string>(part)) part = std::string();
+    bytea_into(std::get<std::string>(part), v, PQgetlength(r, row, c));
+  } else if (f.type == FieldType::Decimal) {
+    part = decimal_value(v, f.decimals);
+  } else {
+    part = integer_value(v);
+  }
+}
+
+void bind_field(Params& p, const FieldDef& f, const void* record, std::string& scratch) {
+  const char* at = static_cast<const char*>(record) + f.offset;
+  switch (f.type) {
+    case FieldType::String:
+      cp437_into_utf8(scratch, clipped(at, f));
+      return p.text(scratch);
+    case FieldType::Memo:
+      cp437_into_utf8(scratch, *reinterpret_cast<const std::string*>(at));
+      return p.text(scratch);
+    case FieldType::Real: {
+      char buf[32];
+      auto end = std::to_chars(buf, buf + sizeof buf, *reinterpret_cast<const double*>(at)).ptr;
+      return p.text(std::string(buf, end));
+    }
+    case FieldType::Decimal: return p.text(decimal_text(part_number(f, record), f.decimals));
+    default: return p.number(part_number(f, record));
+  }
+}
+
+void bind_normalised(Params& p, const FieldDef& f, const void* record, std::string& scratch) {
+  normalise_into(scratch, std::string_view(static_cast<const char*>(record) + f.offset, static_cast<std::size_t>(f.size)),
+                 static_cast<std::size_t>(f.size));
+  p.bytes(scratch);
+}
+
+bool stored_as(const PGresult* r, int row, int c, const FieldDef& f, const void* record, std::string& scratch) {
+  const char* at = static_cast<const char*>(record) + f.offset;
+  const char* v = PQgetvalue(r, row, c);
+  auto same_text = [&](std::string_view cp437) {
+    cp437_into_utf8(scratch, cp437);
+    std::size_t n = size(r, row, c);
+    return n == scratch.size() && (n == 0 || std::memcmp(v, scratch.data(), n) == 0);
+  };
+  // Stored text that the buffer cannot hold as it is reads into it altered;
+  // a buffer that still holds what the read gave was not edited.
+  switch (f.type) {
+    case FieldType::String: {
+      if (same_text(clipped(at, f))) return true;
+      std::string as_read(static_cast<std::size_t>(f.size), ' ');
+      utf8_into_field(as_read.data(), as_read.size(), bytes(r, row, c), size(r, row, c));
+      return std::memcmp(as_read.data(), at, as_read.size()) == 0;
+    }
+    case FieldType::Memo: {
+      const std::string& text = *reinterpret_cast<const std::string*>(at);
+      if (same_text(text)) return true;
+      std::string as_read = utf8_to_text(bytes(r, row, c), size(r, row, c));
+      if (as_read.size() > static_cast<std::size_t>(f.size)) as_read.resize(static_cast<std::size_t>(f.size));
+      return as_read == text;
+    }
+    case FieldType::Real: return std::strtod(v, nullptr) == *reinterpret_cast<const double*>(at);
+    case FieldType::Decimal: return decimal_value(v, f.decimals) == part_number(f, record);
+    default: return integer_value(v) == part_number(f, record);
+  }
+}
+
+}  // namespace inv::rt::pg

@@ -1,0 +1,193 @@
+#include "platform/runtime/records/postgres/whole_schema.h"
+
+#include "platform/runtime/records/key_codec.h"
+#include "platform/runtime/records/postgres/catalog.h"
+#include "platform/runtime/records/postgres/connection.h"
+#include "platform/runtime/records/postgres/errors.h"
+#include "platform/runtime/records/postgres/row_codec.h"
+#include "platform/runtime/values/cp437.h"
+
+namespace inv::rt::pg {
+
+namespace {
+
+constexpr int64_t BLOCK = 4096;
+
+std::shared_ptr<Server> existing(const std::string& schema, Failure& f) { return Server::open(schema, false, f); }
+
+// A table's key columns: RP (when it has one) and each K_<field> beside its field.
+struct KeyColumns {
+  bool rp = false;
+  std::vector<std::string> fields;
+};
+
+KeyColumns key_columns(Server& s, const std::string& table, Failure& f) {
+  Params p;
+  p.text(s.schema());
+  p.text(table);
+  Result r = s.run("SELECT column_name FROM information_schema.columns WHERE table_schema = $1 AND table_name = $2", p, f);
+  KeyColumns out;
+  if (!r) return out;
+  std::vector<std::string> columns;
+  for (int i = 0; i < PQntuples(r.get()); ++i) columns.emplace_back(PQgetvalue(r.get(), i, 0));
+  auto has = [&](const std::string& c) { return std::find(columns.begin(), columns.end(), c) != columns.end(); };
+  out.rp = has("RP") && has("RECNO");
+  for (const std::string& c : columns)
+    if (c.starts_with("K_") && has(c.substr(2))) out.fields.push_back(c.substr(2));
+  return out;
+}
+
+struct WrongRow {
+  int64_t recno = 0, rp = 0;
+  bool rp_wrong = false;
+  std::vector<std::string> text, stored, form;
+  std::vector<bool> wrong;
+};
+
+// Every row of a table whose key columns are wrong, a block at a time.
+Failure each_wrong_row(Server& s, const std::string& table, const KeyColumns& k,
+                       const std::function<void(const WrongRow&)>& visit) {
+  std::string sql = "SELECT \"RECNO\", " + std::string(k.rp ? "\"RP\"" : "\"RECNO\"");
+  for (const std::string& f : k.fields) sql += ", " + quoted_name(f) + "::text, " + quoted_name("K_" + f) + "::bytea";
+  sql += " FROM " + s.table(table) + " WHERE \"RECNO\" > $1::bigint ORDER BY \"RECNO\" LIMIT " + std::to_string(BLOCK);
+  const std::size_t n = k.fields.size();
+  WrongRow row;
+  row.text.resize(n);
+  row.stored.resize(n);
+  row.form.resize(n);
+  row.wrong.resize(n);
+  for (int64_t after = 0;;) {
+    Params p;
+    p.number(after);
+    Failure f;
+    Result r = s.run(sql, p, f);
+    if (!r) return f;
+    const int rows = PQntuples(r.get());
+    for (int i = 0; i < rows; ++i) {
+      row.recno = integer_value(PQgetvalue(r.get(), i, 0));
+      row.rp = integer_value(PQgetvalue(r.get(), i, 1));
+      row.rp_wrong = row.rp != row.recno;
+      bool any = row.rp_wrong;
+      for (std::size_t j = 0; j < n; ++j) {
+        const int c = 2 + 2 * static_cast<int>(j);
+        row.text[j].assign(PQgetvalue(r.get(), i, c), static_cast<std::size_t>(PQgetlength(r.get(), i, c)));
+        const std::string cp437 = utf8_to_cp437(row.text[j]);
+        row.form[j] = normalised(cp437, cp437.size());
+        bytea_into(row.stored[j], PQgetvalue(r.get(), i, c + 1), PQgetlength(r.get(), i, c + 1));
+        row.wrong[j] = row.stored[j] != row.form[j];
+        any = any || row.wrong[j];
+      }
+      if (any) visit(row);
+      after = row.recno;
+    }
+    if (rows < BLOCK) return {};
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> schema_problems(const std::string& schema) {
+  Failure f;
+  auto s = existing(schema, f);
+  if (!s) return {f.detail.empty() ? error_text(f.code) : f.detail};
+  std::vector<std::string> tables, problems;
+  if (Failure g = program_tables(*s, tables); g.code) return {g.detail};
+  for (const std::string& t : tables)
+    if (Failure g = s->exec("SELECT count(*) FROM " + s->table(t)); g.code) problems.push_back(g.detail);
+  return problems;
+}
+
+std::map<std::string, int64_t> schema_table_rows(const std::string& schema, Failure& failure) {
+  std::map<std::string, int64_t> out;
+  auto s = existing(schema, failure);
+  if (!s) return out;
+  std::vector<std::string> tables;
+  if ((failure = program_tables(*s, tables)).code) return out;
+  for (const std::string& t : tables) {
+    Result r = s->query("SELECT count(*) FROM " + s->table(t), failure);
+    if (!r) return out;
+    out[t] = integer_value(PQgetvalue(r.get(), 0, 0));
+  }
+  return out;
+}
+
+Failure each_key_column_problem(const std::string& schema, const std::function<void(const std::string&)>& report) {
+  Failure f;
+  auto s = existing(schema, f);
+  if (!s) return f;
+  std::vector<std::string> tables;
+  // One snapshot for the whole check.
+  bool together = s->begin_reading();
+  if (!(f = program_tables(*s, tables)).code)
+    for (const std::string& table : tables) {
+      KeyColumns k = key_columns(*s, table, f);
+      if (f.code) break;
+      if (!k.rp && k.fields.empty()) continue;
+      f = each_wrong_row(*s, table, k, [&](const WrongRow& r) {
+        const std::string where = table + " record " + std::to_string(r.recno) + ": ";
+        if (r.rp_wrong) report(where + "RP is " + std::to_string(r.rp) + ", not its record number");
+        for (std::size_t i = 0; i < k.fields.size(); ++i)
+          if (r.wrong[i])
+            report(where + "K_" + k.fields[i] + " is \"" + cp437_to_utf8(r.stored[i]) + "\" for " + k.fields[i] + " \"" +
+                   r.text[i] + "\"");
+      });
+      if (f.code) break;
+    }
+  if (together) s->end_reading();
+  return f;
+}
+
+Failure repair_key_columns(const std::string& schema, int64_t& repaired) {
+  repaired = 0;
+  Failure f;
+  auto s = existing(schema, f);
+  if (!s) return f;
+  if ((f = s->begin_write()).code) return f;
+  std::vector<std::string> tables;
+  f = program_tables(*s, tables);
+  for (const std::string& table : tables) {
+    if (f.code) break;
+    KeyColumns k = key_columns(*s, table, f);
+    if (f.code || (!k.rp && k.fields.empty())) continue;
+    std::vector<WrongRow> rows;
+    f = each_wrong_row(*s, table, k, [&](const WrongRow& r) { rows.push_back(r); });
+    for (const WrongRow& r : rows) {
+      if (f.code) break;
+      std::string sql = "UPDATE " + s->table(table) + " SET " + (k.rp ? "\"RP\" = \"RECNO\"" : "\"RECNO\" = \"RECNO\"");
+      Params p;
+      p.number(r.recno);
+      for (std::size_t i = 0; i < k.fields.size(); ++i)
+        if (r.wrong[i]) {
+          p.bytes(r.form[i]);
+          sql += ", " + quoted_name("K_" + k.fields[i]) + " = $" + std::to_string(p.size()) + "::bytea";
+        }
+      s->run(sql + " WHERE \"RECNO\" = $1::bigint", p, f);
+      ++repaired;
+    }
+  }
+  if (f.code == error_code::DUPLICATE_KEY) f = {error_code::DUPLICATE_KEY, s->name() + ": two records would hold the same value of a unique key"};
+  Failure end = s->end_write(f.code == 0);
+  if (!f.code) f = end;
+  if (f.code) repaired = 0;
+  return f;
+}
+
+std::vector<std::string> server_schemas(Failure& failure) {
+  std::vector<std::string> names;
+  failure = {};
+  PGconn* c = connect_server(failure);
+  if (!c) return names;
+  const char* mark = SCHEMA_MARK;
+  Result r(PQexecParams(c,
+                        "SELECT nspname FROM pg_namespace WHERE obj_description(oid, 'pg_namespace') = $1 "
+                        "ORDER BY nspname COLLATE \"C\"",
+                        1, nullptr, &mark, nullptr, nullptr, 0),
+           PQclear);
+  failure = map_result(r.get(), c, "the server");
+  if (!failure.code)
+    for (int i = 0; i < PQntuples(r.get()); ++i) names.emplace_back(PQgetvalue(r.get(), i, 0));
+  PQfinish(c);
+  return names;
+}
+
+}  // namespace inv::rt::pg
