@@ -40,10 +40,14 @@ Failure schema_ready(Server& s, bool create) {
   if (Failure f = text_rows(s, probe, rows, s.schema()); f.code) return f;
   if (rows.empty()) {
     if (!create) return {error_code::FILE_NOT_FOUND, s.name()};
-    // Another copy of the program may make it at the same moment.
-    Failure f = s.exec("CREATE SCHEMA IF NOT EXISTS " + quoted_name(s.schema()));
+    // Another copy of the program may make it at the same moment: the
+    // write lock lets one make it.
+    Failure f = s.exec("BEGIN");
+    if (!f.code) f = s.take_write_lock();
+    if (!f.code) f = s.exec("CREATE SCHEMA IF NOT EXISTS " + quoted_name(s.schema()));
     if (!f.code) f = s.exec("COMMENT ON SCHEMA " + quoted_name(s.schema()) + " IS " + quoted_literal(SCHEMA_MARK));
-    return f;
+    Failure end = s.exec(f.code ? "ROLLBACK" : "COMMIT");
+    return f.code ? f : end;
   }
   const std::string& row = rows.front();
   std::string mark = row.substr(0, row.rfind('|'));

@@ -179,10 +179,7 @@ Failure Server::begin_write() {
   // Many reads as one end where a write begins, as on SQLite.
   if (reading_) end_reading();
   if (Failure f = exec("BEGIN"); f.code) return f;
-  Params p;
-  p.number(lock_key(schema_));
-  Failure f;
-  run("SELECT pg_advisory_xact_lock(" + std::to_string(WRITE_LOCK_CLASS) + ", $1::integer)", p, f);
+  Failure f = take_write_lock();
   if (f.code) {
     if (f.code != error_code::RECONNECTED && f.code != error_code::SERVER_LOST) exec("ROLLBACK");
     return f;
@@ -193,6 +190,14 @@ Failure Server::begin_write() {
     transaction_scope::join(shared_from_this());
   }
   return {};
+}
+
+Failure Server::take_write_lock() {
+  Params p;
+  p.number(lock_key(schema_));
+  Failure f;
+  run("SELECT pg_advisory_xact_lock(" + std::to_string(WRITE_LOCK_CLASS) + ", $1::integer)", p, f);
+  return f;
 }
 
 Failure Server::end_write(bool ok) {

@@ -66,6 +66,9 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
   Failure exec(const std::string& sql);
   Result query(const std::string& sql, Failure& f);
   bool in_transaction() const;
+  // Inside a transaction: waits for the database's write lock, at most the
+  // busy timeout (43 then).
+  Failure take_write_lock();
 
   Failure begin_write() override;
   Failure end_write(bool ok) override;

@@ -22,8 +22,10 @@ std::string message(const PGresult* r, const PGconn* c) {
 }  // namespace
 
 bool connection_broken(const PGresult* r, const PGconn* c) {
-  if (!c || PQstatus(c) == CONNECTION_BAD) return true;
+  if (!c || !r || PQstatus(c) == CONNECTION_BAD) return true;
   std::string state = sqlstate(r);
+  // libpq's own failures carry no state: the connection went.
+  if (state.empty() && PQresultStatus(r) == PGRES_FATAL_ERROR) return true;
   // Class 08: connection exceptions; 57P01-03: the server shut down or is starting.
   return state.starts_with("08") || state == "57P01" || state == "57P02" || state == "57P03";
 }
