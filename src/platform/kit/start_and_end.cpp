@@ -16,6 +16,7 @@
 #include "platform/runtime/os/paths.h"
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/procedures/procedures.h"
+#include "platform/runtime/records/reconnect_question.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/screen/window.h"
 #include "platform/runtime/values/strings.h"
@@ -100,6 +101,11 @@ void INIT_ZUV() {
   rt::keyboard().map_key(keys::f(10), keys::CTRL_END);
   if (break_procedure) rt::set_end_procedure(break_procedure);
   rt::keyboard().set_before_wait([] { rt::RecordFile::release_all_reads(); });
+  // A lost server connection waits in a box for the server, over whatever
+  // form the user is in, and its edit stays there.
+  rt::set_reconnect_question([](const std::string& why) {
+    return CONFIRM(why + ". Enter: connect again. Esc: give up") == 1;
+  });
   make_data_folder();
   const std::vector<std::string> set_aside = set_aside_damaged_kit_files();
   write_missing_colour_file();

@@ -121,6 +121,9 @@ class Table {
   // above every pointer the file ever used. rewrite stores the buffer as the
   // record of the pointer; erase deletes it; both give 33 when it is gone.
   virtual Failure insert(int32_t& pointer) = 0;
+  // Stores the buffer as a new record of the pointer given, for a copy of a
+  // whole file; later inserts decide pointers above it.
+  virtual Failure insert_as(int32_t pointer) = 0;
   virtual Failure rewrite(int32_t pointer) = 0;
   virtual Failure erase(int32_t pointer) = 0;
 

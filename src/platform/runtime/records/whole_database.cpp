@@ -1,8 +1,61 @@
 #include "platform/runtime/records/whole_database.h"
 
 #include "platform/runtime/records/backend.h"
+#include "platform/runtime/records/postgres/whole_schema.h"
+#include "platform/runtime/records/server_choice.h"
+
+#include <memory>
+#include <utility>
 
 namespace inv::rt {
+
+Failure copy_records(const std::string& from, const std::string& to, const std::vector<FileToCopy>& files) {
+  Backend& source = backend_for(from);
+  Backend& target = backend_for(to);
+  Failure f;
+  std::shared_ptr<Connection> in = source.connect(from, false, f);
+  if (!in) return f;
+  std::shared_ptr<Connection> out = target.connect(to, true, f);
+  if (!out) return f;
+  const bool together = in->begin_reading();
+  std::vector<std::pair<std::unique_ptr<Table>, std::unique_ptr<Table>>> tables;
+  for (const FileToCopy& file : files) {
+    std::unique_ptr<Table> read = source.open_table(in, *file.def, file.buffer, f);
+    if (f.code == error_code::FILE_NOT_FOUND) {
+      f = {};
+      continue;
+    }
+    if (!read) break;
+    if ((f = target.create_table(*out, *file.def)).code) break;
+    std::unique_ptr<Table> written = target.open_table(out, *file.def, file.buffer, f);
+    if (!written) break;
+    tables.emplace_back(std::move(read), std::move(written));
+  }
+  if (!f.code) f = out->begin_write();
+  if (!f.code) {
+    for (auto& [read, written] : tables) {
+      int32_t at = 0;
+      Failure step;
+      while (!(step = read->get_after(at, at)).code)
+        if ((f = written->insert_as(at)).code) break;
+      if (!f.code && step.code != error_code::NOT_FOUND) f = step;
+      if (f.code) break;
+    }
+    Failure end = out->end_write(f.code == 0);
+    if (!f.code) f = end;
+  }
+  tables.clear();
+  if (together) in->end_reading();
+  return f;
+}
+
+std::vector<std::string> server_databases(Failure& failure) {
+  failure = {};
+  std::vector<std::string> out;
+  if (!server_chosen()) return out;
+  for (const std::string& schema : pg::server_schemas(failure)) out.push_back(server_database_path(schema));
+  return out;
+}
 
 Failure copy_database(const std::string& from, const std::string& to) {
   return backend_for(from).copy_database(from, to);

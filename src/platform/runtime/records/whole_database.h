@@ -10,8 +10,26 @@
 #include <vector>
 
 #include "platform/runtime/records/failure.h"
+#include "platform/runtime/records/record.h"
 
 namespace inv::rt {
+
+// A file to copy record by record: its layout and a buffer of its record type.
+struct FileToCopy {
+  const FileDef* def;
+  void* buffer;
+};
+// Copies the files' records from the database `from` into the new database
+// `to`, whichever backends keep them (a server's inventory into an SQLite
+// file of a backup, or back), record pointers kept: one snapshot of `from`
+// (REPEATABLE READ on a server), one transaction of `to`. A file `from`
+// lacks is left out.
+Failure copy_records(const std::string& from, const std::string& to, const std::vector<FileToCopy>& files);
+
+// The inventory's databases on the chosen server, as the paths they stand
+// for in the working directory ("DATA/SET00001.db"), in order; none when no
+// server is chosen.
+std::vector<std::string> server_databases(Failure& failure);
 
 // Copies the database at `from` into the new file `to` (made 0600; an
 // existing one is refused) as one snapshot of committed data; writers

@@ -42,6 +42,7 @@ class ServerTable final : public Table {
   Failure duplicates(int32_t except, bool& found) override;
 
   Failure insert(int32_t& pointer) override;
+  Failure insert_as(int32_t pointer) override;
   Failure rewrite(int32_t pointer) override;
   Failure erase(int32_t pointer) override;
 
@@ -73,7 +74,7 @@ class ServerTable final : public Table {
   std::map<std::pair<int, std::vector<int>>, WalkSql> walks_;
   std::vector<std::string> get_sql_, duplicate_sql_, stored_keys_sql_;  // by key
   std::map<std::string, std::string> updates_;  // by the fields changed ("0110...")
-  std::string by_pointer_sql_, after_pointer_sql_, insert_sql_, delete_sql_, count_sql_;
+  std::string by_pointer_sql_, after_pointer_sql_, insert_sql_, insert_as_sql_, delete_sql_, count_sql_;
   std::string scratch_;
   Params params_;
 

@@ -209,6 +209,24 @@ std::string Statements::insert_sql(const std::string& sequence) const {
          quoted_name(TableShape::POINTER);
 }
 
+std::string Statements::insert_as_sql(const std::string& sequence) const {
+  std::vector<std::string> cols{quoted_name(TableShape::POINTER), quoted_name(TableShape::ORDER)},
+      values{"$1::bigint", "$1::bigint"};
+  int n = 1;
+  for (const FieldDef& f : def_.fields) {
+    cols.push_back(quoted_name(f.name));
+    values.push_back(param(++n, column_type(f.type)));
+  }
+  for (int f : shape_.normalised()) {
+    cols.push_back(quoted_name(shape_.normalised_column(f)));
+    values.push_back(param(++n, "bytea"));
+  }
+  const std::string seq = quoted_literal(sequence) + "::regclass";
+  return "INSERT INTO " + table_ + " (" + join(cols, ", ") + ") SELECT " + join(values, ", ") + " FROM (SELECT setval(" +
+         seq + ", greatest($1::bigint, (SELECT last_value FROM " + sequence + ")))) AS n(v) ON CONFLICT DO NOTHING RETURNING " +
+         quoted_name(TableShape::POINTER);
+}
+
 std::string Statements::update_sql(const std::vector<int>& fields) const {
   std::vector<std::string> sets;
   int n = 0;

@@ -50,6 +50,8 @@ class Statements {
   // every field and normalised column; a row a unique key refuses is left
   // out (no row returned).
   std::string insert_sql(const std::string& sequence) const;
+  // The same with RECNO given ($1), the sequence moved past it.
+  std::string insert_as_sql(const std::string& sequence) const;
   std::string update_sql(const std::vector<int>& fields) const;  // fields, their normalised columns, RECNO
   std::string delete_sql() const;
   std::string count_sql() const;

@@ -43,6 +43,21 @@ Failure ServerTable::insert(int32_t& pointer) {
   return {};
 }
 
+Failure ServerTable::insert_as(int32_t pointer) {
+  ahead_.reset();
+  Failure f;
+  const std::string& seq = sequence(f);
+  if (f.code) return f;
+  if (insert_as_sql_.empty()) insert_as_sql_ = sql_.insert_as_sql(seq);
+  params_.clear();
+  params_.number(pointer);
+  for (const FieldDef& field : def_.fields) bind_field(params_, field, buffer_, scratch_);
+  for (int fi : sql_.shape().normalised()) bind_normalised(params_, def_.fields[static_cast<std::size_t>(fi)], buffer_, scratch_);
+  Result r = server_->run(insert_as_sql_, params_, f);
+  if (r && PQntuples(r.get()) == 0) return {error_code::DUPLICATE_KEY, ""};
+  return f;
+}
+
 Failure ServerTable::rewrite(int32_t pointer) {
   // Only the columns whose stored value differs from the buffer's are
   // written; a rewrite that changes nothing writes nothing.
