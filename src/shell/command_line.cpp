@@ -299,7 +299,8 @@ int run_command_line(const std::vector<std::string>& args, const std::vector<Sub
     return EXIT_SET_UP;
   }
   // The server's text is kept in memory only: never written, never shown whole.
-  rt::choose_server(c.server.empty() ? environment("INV_SERVER") : c.server);
+  if (std::string server = c.server.empty() ? environment("INV_SERVER") : c.server; !server.empty())
+    rt::choose_server(server);
   if (!c.subcommand) return interactive();
   CommandStreams streams(out, err);
   int status = c.subcommand->run(c.arguments);
