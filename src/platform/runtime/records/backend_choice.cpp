@@ -1,9 +1,8 @@
 // Which backend keeps a database: the chosen server for the inventory's
 // databases once one is chosen (server_choice.h), SQLite for every other.
 #include "platform/runtime/records/backend.h"
-#include "platform/runtime/records/postgres/server_backend.h"
+#include "platform/runtime/records/backends.h"
 #include "platform/runtime/records/server_choice.h"
-#include "platform/runtime/records/sqlite/sqlite_backend.h"
 
 namespace inv::rt {
 

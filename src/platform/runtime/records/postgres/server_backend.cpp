@@ -1,6 +1,6 @@
 // The PostgreSQL backend: a schema on the chosen server per database name,
 // its tables made, opened with their keys checked, and removed.
-#include "platform/runtime/records/postgres/server_backend.h"
+#include "platform/runtime/records/backends.h"
 
 #include <algorithm>
 

@@ -142,29 +142,27 @@ std::string Statements::first_part_sql(int key, const std::vector<int>& fields) 
          join(terms, " AND ") + order_by(key, true);
 }
 
-std::string Statements::get_sql(int key) const {
-  const KeyDef& k = def_.keys[static_cast<std::size_t>(key)];
+std::vector<std::string> Statements::equal_terms(int key) const {
   std::vector<std::string> terms;
   if (std::string w = where_term(key); !w.empty()) terms.push_back(w);
   int n = 0;
-  for (int f : k.parts) {
+  for (int f : def_.keys[static_cast<std::size_t>(key)].parts) {
     const FieldDef& fd = def_.fields[static_cast<std::size_t>(f)];
     terms.push_back(column(f) + " = " + param(++n, fd.type == FieldType::String ? "bytea" : column_type(fd.type)));
   }
+  return terms;
+}
+
+std::string Statements::get_sql(int key) const {
+  std::vector<std::string> terms = equal_terms(key);
   return "SELECT " + quoted_name(TableShape::POINTER) + field_list(all_fields_) + " FROM " + table_ + " WHERE " +
          join(terms, " AND ") + order_by(key, true) + " LIMIT 1";
 }
 
 std::string Statements::duplicate_sql(int key) const {
-  const KeyDef& k = def_.keys[static_cast<std::size_t>(key)];
-  std::vector<std::string> terms;
-  if (std::string w = where_term(key); !w.empty()) terms.push_back(w);
-  int n = 0;
-  for (int f : k.parts) {
-    const FieldDef& fd = def_.fields[static_cast<std::size_t>(f)];
-    terms.push_back(column(f) + " = " + param(++n, fd.type == FieldType::String ? "bytea" : column_type(fd.type)));
-  }
-  terms.push_back(quoted_name(TableShape::POINTER) + " <> " + param(++n, "bigint"));
+  std::vector<std::string> terms = equal_terms(key);
+  const int n = static_cast<int>(def_.keys[static_cast<std::size_t>(key)].parts.size());
+  terms.push_back(quoted_name(TableShape::POINTER) + " <> " + param(n + 1, "bigint"));
   return "SELECT 1 FROM " + table_ + " WHERE " + join(terms, " AND ") + " LIMIT 1";
 }
 

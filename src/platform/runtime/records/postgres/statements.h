@@ -65,6 +65,8 @@ class Statements {
  private:
   std::string column(int field) const;  // the compared column, quoted
   std::string where_term(int key) const;
+  // The partial term and each part equal to its parameter ($1...).
+  std::vector<std::string> equal_terms(int key) const;
   std::string order_by(int key, bool forward) const;
   std::string field_list(const std::vector<int>& fields) const;
 

@@ -10,7 +10,7 @@
 #include "platform/runtime/records/sqlite/catalog.h"
 #include "platform/runtime/records/sqlite/connection.h"
 #include "platform/runtime/records/sqlite/key_columns.h"
-#include "platform/runtime/records/sqlite/sqlite_backend.h"
+#include "platform/runtime/records/backends.h"
 #include "platform/runtime/records/sqlite/sqlite_table.h"
 #include "platform/runtime/records/sqlite/whole_database.h"
 
