@@ -32,6 +32,11 @@ using data::INV;
 using data::InvenRecord;
 
 constexpr double BOUND = 1.5;
+// Paging through more records than the page cache holds is bound by random
+// reads of the table's pages.
+constexpr double ONWARD_BOUND = 3.0;
+// Tag all holds every tagged item's pointer: 4 bytes an item.
+constexpr double MEMORY_BOUND = 2.0;
 constexpr int LARGE_SET = 1, SMALL_SET = 2;
 
 rt::RecordFile& items_of(int size) {
@@ -79,15 +84,17 @@ engine::BrowseConfig item_table(int size) {
 }
 
 // The location of the item at `fraction` of the file, as the raw side's
-// key column holds it (upper case).
+// key column holds it (its collation key).
 std::string location_at(double fraction, int size) {
   int i = std::clamp(static_cast<int>(fraction * size), 0, size - 1);
   bench::make_item(i, size);
-  return bench::upper(INV.ROOM.clip());
+  return bench::collation_key(INV.ROOM.clip());
 }
 
 // Before the first item of that location.
-rt::KeyValue place_at(double fraction, int size) { return rt::KeyValue{{location_at(fraction, size), std::string()}}; }
+rt::KeyValue place_at(double fraction, int size) {
+  return rt::KeyValue{{location_at(fraction, size), std::string()}, true};
+}
 
 // One table per size, open side by side, each in the middle of its file.
 struct Tables {
@@ -142,8 +149,23 @@ class RawWalk {
                          bench::RawItems::BY_LOCATION_WHERE + " AND (K_ROOM, K_DESCRIP_A, RP) >= (?, ?, ?)" +
                          bench::RawItems::BY_LOCATION_UP);
   }
-  ~RawWalk() { sqlite3_finalize(walk_); }
+  ~RawWalk() {
+    sqlite3_finalize(walk_);
+    sqlite3_finalize(pointers_);
+  }
   bench::RawItems& raw() { return raw_; }
+
+  // What tagging needs: every record pointer in BY_LOCATION order, which its
+  // index holds. The number read.
+  int walk_pointers() {
+    if (!pointers_)
+      pointers_ = raw_.prepare(std::string("SELECT RECNO FROM INVEN") + bench::RawItems::BY_LOCATION_WHERE +
+                               bench::RawItems::BY_LOCATION_UP);
+    found_.clear();
+    while (sqlite3_step(pointers_) == SQLITE_ROW) found_.push_back(sqlite3_column_int(pointers_, 0));
+    sqlite3_reset(pointers_);
+    return static_cast<int>(found_.size());
+  }
 
   // count rows (every row when 0) from the first of the location; the number read.
   int walk(const std::string& room, int count) {
@@ -162,11 +184,13 @@ class RawWalk {
  private:
   bench::RawItems raw_;
   sqlite3_stmt* walk_ = nullptr;
+  sqlite3_stmt* pointers_ = nullptr;
+  std::vector<int32_t> found_;
   InvenRecord row_;
   bench::RawKeys keys_;
 };
 
-// Alt+T on the large table against a raw walk of every row.
+// Alt+T on the large table against a raw walk of every record pointer in the key's order.
 void tag_all(bench::Checks& checks, bench::OpenTable& large, int n) {
   RawWalk raw(*large.table().config().file);
   const std::string tag_file = large.table().config().file->tag_file();
@@ -178,7 +202,7 @@ void tag_all(bench::Checks& checks, bench::OpenTable& large, int n) {
         large.key(keys::alt('U'));
         return t;
       },
-      bench::timed([&] { walked = raw.walk("", 0); }), 5);
+      bench::timed([&] { walked = raw.walk_pointers(); }), 5);
   checks.ratio("Tag all over " + std::to_string(n), bench::ours_raw(), m, 2.0);
   checks.require("  every item tagged and walked", tagged == n && walked == n);
 }
@@ -213,7 +237,7 @@ void tags_in_key_order(bench::Checks& checks, rt::RecordFile& file, int n) {
   const int count = std::min(100'000, n / 10);
   const std::string from = location_at(0.5, n);
   std::vector<int32_t> in_order;
-  file.reset(InvenRecord::BY_LOCATION, rt::KeyValue{{from, std::string()}}, 0);
+  file.reset(InvenRecord::BY_LOCATION, rt::KeyValue{{from, std::string()}, true}, 0);
   for (file.next(); file.error() == 0 && static_cast<int>(in_order.size()) < count; file.next())
     in_order.push_back(file.pointer());
   rt::RecordFile::release_all_reads();
@@ -235,7 +259,8 @@ void tags_in_key_order(bench::Checks& checks, rt::RecordFile& file, int n) {
   rt::tag_queue().clear(tag_file);
 }
 
-// A browse run for its peak memory: open in the middle, every kind of key.
+// A browse run for its peak memory: open in the middle, every kind of key,
+// then every item tagged and the tags taken off.
 void browse_workload(int size) {
   bench::headless();
   bench::OpenTable t(item_table(size));
@@ -248,6 +273,8 @@ void browse_workload(int size) {
     change(t);
     del(t);
   }
+  t.key(keys::alt('T'));
+  t.key(keys::alt('U'));
 }
 
 }  // namespace
@@ -274,10 +301,10 @@ int main(int argc, char** argv) {
   checks.ratio("open and close", bench::sizes(n), bench::alternate(open_close(n), open_close(bench::SMALL)), BOUND);
 
   Tables tables(n);
-  auto both = [&](const std::string& what, const Step& step, int runs = 9) {
+  auto both = [&](const std::string& what, const Step& step, double bound = BOUND) {
     auto m = bench::alternate([&] { return step(tables.large, n); },
-                              [&] { return step(tables.small, bench::SMALL); }, runs);
-    checks.ratio(what, bench::sizes(n), m, BOUND);
+                              [&] { return step(tables.small, bench::SMALL); }, 9);
+    checks.ratio(what, bench::sizes(n), m, bound);
   };
   auto repeat = [](int times, std::function<void(bench::OpenTable&)> keys) {
     return [times, keys](bench::OpenTable& t, int) {
@@ -295,7 +322,9 @@ int main(int argc, char** argv) {
        }));
   both("PgDn and PgUp", repeat(50, [](bench::OpenTable& t) { t.keys({keys::PGDN, keys::PGUP}); }));
   // Onward through items not read before: each run starts at another place
-  // (the small file is read whole, as small files are).
+  // (the small file is read whole, as small files are). Each row of such a
+  // page is a read of a table page not read before, wherever its record
+  // lies: bound by those reads, hence a looser bound.
   int place = 0;
   both("50 x PgDn onward from the middle", [&place](bench::OpenTable& t, int size) {
     double at = size == bench::SMALL ? 0.2 : 0.45 + 0.005 * place++;
@@ -303,13 +332,15 @@ int main(int argc, char** argv) {
     return bench::seconds([&] {
       for (int i = 0; i < 50; ++i) t.key(keys::PGDN);
     });
-  });
+  }, ONWARD_BOUND);
+  // The same stretch again: its 600 records lie on more table pages than
+  // SQLite's page cache (2 MB) holds, so a run reads most of them again.
   both("50 x PgDn from the middle, the same each run", [](bench::OpenTable& t, int size) {
     t.table().fill_at(place_at(size == bench::SMALL ? 0.2 : 0.5, size), 0);
     return bench::seconds([&] {
       for (int i = 0; i < 50; ++i) t.key(keys::PGDN);
     });
-  });
+  }, ONWARD_BOUND);
   both("Ctrl+PgDn and Ctrl+PgUp", repeat(20, [](bench::OpenTable& t) {
          t.keys({keys::CTRL_PGDN, keys::CTRL_PGUP});
        }));
@@ -342,7 +373,7 @@ int main(int argc, char** argv) {
 
   long peak_large = bench::peak_memory_kb("browse", n);
   long peak_small = bench::peak_memory_kb("browse", bench::SMALL);
-  checks.ratio("peak memory of a browse run", bench::sizes(n), static_cast<double>(peak_large),
-               static_cast<double>(peak_small), "kB", BOUND);
+  checks.ratio("peak memory of a browse run with Tag all", bench::sizes(n), static_cast<double>(peak_large),
+               static_cast<double>(peak_small), "kB", MEMORY_BOUND);
   return checks.finish();
 }

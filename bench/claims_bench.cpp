@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "data/fil_stp.h"
+#include "data/records/attach.h"
 #include "data/records/claims.h"
 #include "data/records/ins.h"
 #include "data/records/inven.h"
@@ -112,9 +113,10 @@ void raw_add_items(const RawDatabase& raw, int32_t claim, const std::string& typ
   raw.exec("COMMIT");
 }
 
-// The tagged lines deleted with their notes, as a program on the SQLite C
-// API would: each line read by its pointer for its identifier, deleted, and
-// its notes deleted, in one transaction.
+// The tagged lines deleted with their notes and attached files, as a
+// program on the SQLite C API would: each line read by its pointer for its
+// identifier, deleted, its notes and its attachments' links deleted, in one
+// transaction.
 void raw_remove_lines(const RawDatabase& raw, const std::vector<int32_t>& pointers) {
   raw.exec("BEGIN IMMEDIATE");
   sqlite3_stmt* read = raw.prepare("SELECT ITEID FROM ITEMLIST WHERE RECNO = ?1");
@@ -122,6 +124,9 @@ void raw_remove_lines(const RawDatabase& raw, const std::vector<int32_t>& pointe
   sqlite3_stmt* notes = raw.prepare(
       "DELETE FROM NOTES WHERE (\"K_FILE\" <> x'' OR \"SYSID\" <> 0) AND \"K_FILE\" = x'4954454D4C495354' AND "
       "\"SYSID\" = ?1");
+  sqlite3_stmt* attached = raw.prepare(
+      "DELETE FROM ATTACH WHERE (\"K_OWNER\" <> x'' OR \"OWNERID\" <> 0 OR \"K_NAME\" <> x'') AND "
+      "\"K_OWNER\" = x'4954454D4C495354' AND \"OWNERID\" = ?1");
   for (int32_t p : pointers) {
     sqlite3_bind_int64(read, 1, p);
     if (sqlite3_step(read) == SQLITE_ROW) {
@@ -133,6 +138,9 @@ void raw_remove_lines(const RawDatabase& raw, const std::vector<int32_t>& pointe
       sqlite3_bind_int64(notes, 1, line);
       sqlite3_step(notes);
       sqlite3_reset(notes);
+      sqlite3_bind_int64(attached, 1, line);
+      sqlite3_step(attached);
+      sqlite3_reset(attached);
     } else {
       sqlite3_reset(read);
     }
@@ -140,6 +148,7 @@ void raw_remove_lines(const RawDatabase& raw, const std::vector<int32_t>& pointe
   sqlite3_finalize(read);
   sqlite3_finalize(del);
   sqlite3_finalize(notes);
+  sqlite3_finalize(attached);
   raw.exec("COMMIT");
 }
 
@@ -230,6 +239,9 @@ int main() {
   // The large files are set 2, the program's current set; the small ones,
   // set 1, are a claim file and a line file of their own beside them.
   data::form_set_names(2);
+  // The set keeps attached files, as a set does once one is attached.
+  data::file::ATTACH.open_or_create();
+  data::file::ATTACH.close();
   const auto small_claims = bench::set_file(data::file::CLAIMS, 1);
   const auto small_lines = bench::set_file(data::file::ITEMLIST, 1);
   std::vector<rt::RecordFile*> files{&data::file::INVEN, &data::file::INS,   &data::file::CLAIMS, &data::file::ITEMLIST,
@@ -245,12 +257,15 @@ int main() {
     raw.exec("DELETE FROM ITEMLIST");
   };
 
-  // Add items, the claim in memory against the batch policy.
+  // Add items, the claim in memory against the batch policy (and stored:
+  // the batch adds lines only for a claim that is there).
+  data::file::CLAIMS.clear();
   data::CLA.CLAID = 1;
   data::CLA.INSID = BATCH_POLICY;
+  data::file::CLAIMS.add();
   std::printf("Add items: %d items of %s\n", batch, policy_type(BATCH_POLICY).c_str());
   compare("ITEA_P adding the lines", 2.0, [] { insurance::ITEA_P(); },
-          [&] { raw_add_items(raw, 1, bench::upper(policy_type(BATCH_POLICY))); }, empty_lines);
+          [&] { raw_add_items(raw, 1, bench::collation_key(policy_type(BATCH_POLICY))); }, empty_lines);
   const int64_t added = raw.number("SELECT count(*) FROM ITEMLIST");
   checks.require("a line for each of the " + std::to_string(batch) + " items (" + std::to_string(added) + ")",
                  added == batch);
@@ -259,7 +274,7 @@ int main() {
   std::vector<int32_t> pointers;
   auto tag_lines = [&] {
     empty_lines();
-    raw_add_items(raw, 1, bench::upper(policy_type(BATCH_POLICY)));
+    raw_add_items(raw, 1, bench::collation_key(policy_type(BATCH_POLICY)));
     rt::RecordFile::release_all_reads();
     pointers.clear();
     sqlite3_stmt* s = raw.prepare("SELECT RECNO FROM ITEMLIST");
@@ -275,6 +290,7 @@ int main() {
   compare("ITER_PT removing the lines with their notes", 2.0, [] { insurance::ITER_PT(); },
           [&] { raw_remove_lines(raw, pointers); }, tag_lines);
   empty_lines();
+  raw.exec("DELETE FROM CLAIMS");
 
   fill = bench::seconds([&] {
     fill_claims(data::file::CLAIMS, claims, rng);

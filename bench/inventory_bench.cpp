@@ -1,9 +1,11 @@
 // The inventory at full size: the item tables' keys on INV_BENCH_ITEMS
 // (default 1,000,000) items against the same keys on 1,000; opening "Value
 // by Type" on a type of a tenth of them (at most 100,000), with its totals,
-// against raw SQLite summing the same rows by the same index; and renaming a
+// against raw SQLite summing the same rows by its own index; and renaming a
 // location, renaming a business and changing a policy type against the raw
-// UPDATE over the same rows. Both sides of a ratio run alternately in the
+// UPDATE of the same rows, the raw side in a plain program's own tables with
+// narrow indexes (own_items.h) and a find index of its own kept beside them,
+// as the program keeps one. Both sides of a ratio run alternately in the
 // same process on the same data with the same connection settings; each
 // ratio is of the medians and is printed against its bound. The files are
 // filled out of key order and opened through the kit's file manager. Exits 1
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "data/fil_stp.h"
+#include "data/find_index.h"
 #include "data/records/company.h"
 #include "data/records/ins.h"
 #include "data/records/inven.h"
@@ -36,7 +39,9 @@
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/records/record_file.h"
 #include "support/measure.h"
-#include "support/raw_database.h"
+#include "platform/runtime/records/find_text.h"
+#include "support/own_items.h"
+#include "support/raw_find.h"
 #include "support/set_files.h"
 #include "support/tables.h"
 
@@ -170,14 +175,28 @@ int main() {
   table_keys("INTYTU", inventory::by_type_table, *small, data::file::INVEN, 'T');
   long rss_after = rss_kb();
 
-  bench::RawDatabase raw(data::file::INVEN.path());
+  // The raw side: the same items (and the policies' carriers) in a plain
+  // program's own tables with narrow indexes (own_items.h).
+  bench::OwnItems raw("raw-items.db", bench::IndexShape::Narrow);
+  raw.copy_from(data::file::INVEN.path());
+  raw.exec("CREATE TABLE policies (id INTEGER PRIMARY KEY, comid INTEGER, type TEXT, policy TEXT, company TEXT);"
+           "CREATE INDEX policies_by_comid ON policies (comid)");
+  sqlite3_stmt* attach = raw.prepare("ATTACH DATABASE ?1 AS program");
+  raw.run(attach, {data::file::INS.path()}, {}, {});
+  sqlite3_finalize(attach);
+  raw.exec("INSERT INTO policies SELECT RECNO, COMID, TYPE, POLICY, COMPANY FROM program.INS; DETACH DATABASE program");
+  // The raw side's find index holds its items' and policies' text as the
+  // program's holds theirs.
+  bench::RawFindIndex found(raw, bench::RawFindIndex::Made::Here);
+  found.fill("SELECT id, substr(descrip_a || '        ', 1, 8) || descrip_b, maker, serial, model, sellor, bank, "
+             "invoice, room, type, insur FROM items",
+             data::InvenRecord::layout.find.number);
+  found.fill("SELECT id, type, policy, company FROM policies", data::InsRecord::layout.find.number);
   const std::string type = group_name("Type", 3);
   std::printf("Value by Type: opening on %s (%d items), its totals against raw SQLite\n", type.c_str(), group);
   int64_t ours_cents = 0, raw_cents = 0;
-  sqlite3_stmt* sum = raw.prepare(
-      "SELECT VALUE, QTY FROM INVEN WHERE (\"K_TYPE\" <> x'' OR \"K_DESCRIP_A\" <> x'') AND \"K_TYPE\" = ?1 "
-      "ORDER BY \"K_TYPE\", \"K_DESCRIP_A\", \"RP\"");
-  const std::string type_key = bench::upper(type);
+  sqlite3_stmt* sum = raw.prepare("SELECT value, qty FROM items WHERE k_type = ?1");
+  const std::string type_key = bench::collation_key(type);
   compare("INVALTU opening with its totals", 2.0, READ_ROUNDS,
           [&] {
             engine::BrowseTable t(inventory::value_by_type_table());
@@ -203,8 +222,8 @@ int main() {
 
   std::printf("Write rules over %d items (and the business's %d of %d): against the raw UPDATE\n", group,
               2 * n / BUSINESSES, n);
-  // Each run turns the name the other way, whichever side runs it, so both
-  // sides always do the same work in either order.
+  // Each run turns the name the other way; each side keeps its own data, so
+  // each keeps its own turn and every run renames the same rows.
   struct Toggle {
     std::string a, b;
     bool at_b = false;
@@ -218,8 +237,7 @@ int main() {
                                       data::RoomRecord::BY_ROOM, &data::ROO.ROOM, &data::XME.LASTROOM,
                                       data::InvenRecord::BY_LOCATION, &data::INV.ROOM, nullptr};
   const std::string room = group_name("Room", 4), renamed_room = room + "b";
-  sqlite3_stmt* rename_room = raw.prepare(
-      "UPDATE INVEN SET ROOM = ?1, K_ROOM = ?2 WHERE (\"K_ROOM\" <> x'' OR \"K_DESCRIP_A\" <> x'') AND K_ROOM = ?3");
+  sqlite3_stmt* rename_room = raw.prepare("UPDATE items SET room = ?1, k_room = ?2 WHERE k_room = ?3");
   auto ours_in_transaction = [](const std::function<int()>& rule) {
     rt::Transaction t;
     if (rule() == 0) t.commit();
@@ -230,15 +248,51 @@ int main() {
     update();
     raw.exec("COMMIT");
   };
-  Toggle room_name{room, renamed_room};
-  compare("renaming a location", 2.0, WRITE_ROUNDS,
+  // The find index holds the items' text, the copies of names among it: the
+  // raw side keeps its own as the write rules keep the program's, so that both
+  // sides do the same work. Each item's text before and after a change.
+  sqlite3_stmt* texts_of = raw.prepare(
+      "SELECT id, substr(descrip_a || '        ', 1, 8) || descrip_b, maker, serial, model, sellor, bank, invoice, "
+      "room, type, insur, makid, souid FROM items WHERE id = ?1");
+  enum Part { MAKER = 1, SELLOR = 4, ROOM = 7, INSUR = 9 };
+  auto keep_found = [&](const std::string& rows_sql, const std::string& key,
+                        const std::function<void(std::vector<std::string>&, sqlite3_stmt*)>& change,
+                        const std::function<void()>& update) {
+    std::vector<int64_t> ids;
+    sqlite3_stmt* which = raw.prepare(rows_sql);
+    if (!key.empty()) sqlite3_bind_blob(which, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    while (sqlite3_step(which) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(which, 0));
+    sqlite3_finalize(which);
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (int64_t id : ids) {
+      sqlite3_bind_int64(texts_of, 1, id);
+      sqlite3_step(texts_of);
+      std::vector<std::string> parts;
+      for (int c = 1; c <= 10; ++c) parts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(texts_of, c)));
+      const std::string before = bench::RawFindIndex::text(parts);
+      change(parts, texts_of);
+      texts.emplace_back(before, bench::RawFindIndex::text(parts));
+      sqlite3_reset(texts_of);
+    }
+    update();
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      found.replace(rt::find_order(data::InvenRecord::layout.find.number, ids[i]), texts[i].first, texts[i].second);
+  };
+  Toggle ours_room_name{room, renamed_room};
+  Toggle raw_room_name{room, renamed_room};
+  compare("renaming a location", 1.5, WRITE_ROUNDS,
           [&] {
-            auto [from, to] = room_name.next();
+            auto [from, to] = ours_room_name.next();
             ours_in_transaction([&] { return inventory::rename_items(locations, from, to); });
           },
           [&] {
-            auto [from, to] = room_name.next();
-            raw_in_transaction([&] { raw.run(rename_room, {to}, {bench::upper(to), bench::upper(from)}, {}); });
+            auto [from, to] = raw_room_name.next();
+            raw_in_transaction([&] {
+              keep_found(
+                  "SELECT id FROM items WHERE k_room = ?1", bench::collation_key(from),
+                  [&](std::vector<std::string>& parts, sqlite3_stmt*) { parts[ROOM] = to; },
+                  [&] { raw.run(rename_room, {to}, {bench::collation_key(to), bench::collation_key(from)}, {}); });
+            });
           },
           "raw");
   sqlite3_finalize(rename_room);
@@ -246,20 +300,44 @@ int main() {
   const int32_t business = 7;
   const std::string business_name = group_name("Business", business), renamed_business = business_name + " Ltd";
   sqlite3_stmt* rename_makers = raw.prepare(
-      "UPDATE INVEN SET MAKER = CASE WHEN MAKID = ?2 THEN ?1 ELSE MAKER END, SELLOR = CASE WHEN SOUID = ?2 THEN ?1 "
-      "ELSE SELLOR END WHERE MAKID = ?2 OR SOUID = ?2");
-  sqlite3_stmt* rename_carrier = raw.prepare("UPDATE INS SET COMPANY = ?1 WHERE COMID = ?2");
-  Toggle firm_name{business_name, renamed_business};
+      "UPDATE items SET maker = CASE WHEN makid = ?2 THEN ?1 ELSE maker END, sellor = CASE WHEN souid = ?2 THEN ?1 "
+      "ELSE sellor END WHERE makid = ?2 OR souid = ?2");
+  sqlite3_stmt* rename_carrier = raw.prepare("UPDATE policies SET company = ?1 WHERE comid = ?2");
+  Toggle ours_firm_name{business_name, renamed_business};
+  Toggle raw_firm_name{business_name, renamed_business};
   compare("renaming a business (a pass over all items)", 2.0, WRITE_ROUNDS,
           [&] {
-            const std::string to = firm_name.next().second;
+            const std::string to = ours_firm_name.next().second;
             ours_in_transaction([&] { return insurance::rename_business_copies(business, to); });
           },
           [&] {
-            const std::string to = firm_name.next().second;
+            const std::string to = raw_firm_name.next().second;
             raw_in_transaction([&] {
-              raw.run(rename_makers, {to}, {}, {business});
+              keep_found(
+                  "SELECT id FROM items WHERE makid = " + std::to_string(business) + " OR souid = " +
+                      std::to_string(business),
+                  {}, [&](std::vector<std::string>& parts, sqlite3_stmt* row) {
+                    if (sqlite3_column_int(row, 11) == business) parts[MAKER] = to;
+                    if (sqlite3_column_int(row, 12) == business) parts[SELLOR] = to;
+                  },
+                  [&] { raw.run(rename_makers, {to}, {}, {business}); });
+              // The carrier's name in its policies' text.
+              std::vector<std::pair<int64_t, std::vector<std::string>>> carried;
+              sqlite3_stmt* policies = raw.prepare("SELECT id, type, policy, company FROM policies WHERE comid = " +
+                                                   std::to_string(business));
+              while (sqlite3_step(policies) == SQLITE_ROW) {
+                std::vector<std::string> parts;
+                for (int c = 1; c <= 3; ++c) parts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(policies, c)));
+                carried.emplace_back(sqlite3_column_int64(policies, 0), parts);
+              }
+              sqlite3_finalize(policies);
               raw.run(rename_carrier, {to}, {}, {business});
+              for (auto& [recno, parts] : carried) {
+                const std::string before = bench::RawFindIndex::text(parts);
+                parts[2] = to;
+                found.replace(rt::find_order(data::InsRecord::layout.find.number, recno), before,
+                              bench::RawFindIndex::text(parts));
+              }
             });
           },
           "raw");
@@ -268,21 +346,31 @@ int main() {
 
   const int32_t policy = 5;
   const std::string policy_type = group_name("Policy", policy), retyped = policy_type + " plus";
-  sqlite3_stmt* retype = raw.prepare(
-      "UPDATE INVEN SET INSUR = ?1, K_INSUR = ?2 WHERE \"INS_SYSID\" <> 0 AND INS_SYSID = ?3");
-  Toggle policy_name{policy_type, retyped};
-  compare("changing a policy type", 2.0, WRITE_ROUNDS,
+  sqlite3_stmt* retype = raw.prepare("UPDATE items SET insur = ?1, k_insur = ?2 WHERE ins_sysid = ?3");
+  Toggle ours_policy_name{policy_type, retyped};
+  Toggle raw_policy_name{policy_type, retyped};
+  compare("changing a policy type", 1.5, WRITE_ROUNDS,
           [&] {
-            const std::string to = policy_name.next().second;
+            const std::string to = ours_policy_name.next().second;
             ours_in_transaction([&] { return insurance::retype_policy_items(policy, to); });
           },
           [&] {
-            const std::string to = policy_name.next().second;
-            raw_in_transaction([&] { raw.run(retype, {to}, {bench::upper(to)}, {policy}); });
+            const std::string to = raw_policy_name.next().second;
+            raw_in_transaction([&] {
+              keep_found("SELECT id FROM items WHERE ins_sysid = " + std::to_string(policy), {},
+                         [&](std::vector<std::string>& parts, sqlite3_stmt*) { parts[INSUR] = to; },
+                         [&] { raw.run(retype, {to}, {bench::collation_key(to)}, {policy}); });
+            });
           },
           "raw");
   sqlite3_finalize(retype);
 
+  sqlite3_finalize(texts_of);
+  std::vector<std::string> index_problems;
+  data::find_index_problems(data::file::INVEN.path(), [&](const std::string& p) { index_problems.push_back(p); });
+  checks.require("the program's find index holds every item as it stands after its changes" +
+                     (index_problems.empty() ? std::string() : ": " + index_problems[0]),
+                 index_problems.empty());
   checks.require("the page buffer holds at most N rows", pages_held);
   checks.require("memory over the table keys on " + std::to_string(n) + " items: " +
                      std::to_string(rss_after - rss_before) + " kB (under 4 MB)",

@@ -13,6 +13,7 @@
 #include "engine/procedure_scope.h"
 #include "platform/runtime/records/record_file.h"
 #include "support/items.h"
+#include "support/own_items.h"
 #include "support/measure.h"
 #include "support/peak_memory.h"
 #include "support/set_files.h"
@@ -23,7 +24,7 @@ using namespace inv;
 using data::INV;
 using data::InvenRecord;
 
-constexpr int LARGE_SET = 1, SMALL_SET = 2, SAME_SET = 3, DISTINCT_SET = 4;
+constexpr int LARGE_SET = 1, SMALL_SET = 2, SAME_SET = 3, DISTINCT_SET = 4, FILL_SET = 5;
 
 // The large file is set 1, the small one set 2.
 std::unique_ptr<rt::RecordFile> items_of(int size) {
@@ -46,6 +47,75 @@ void read_workload(int size) {
   read_all(*file);
 }
 
+// A page of 12 rows at a place spread over the file, the raw side's way:
+// the rows from a key value on, in BY_LOCATION order.
+double random_pages(bench::OwnItems& raw, int count, int places) {
+  sqlite3_stmt* page = raw.prepare(std::string("SELECT ") + bench::OwnItems::COLUMNS +
+                                   " FROM items WHERE (k_room, k_descrip) >= (?, ?) ORDER BY k_room, k_descrip LIMIT 12");
+  InvenRecord row;
+  bench::RawKeys keys;
+  double s = bench::seconds([&] {
+    for (int i = 0; i < places; ++i) {
+      bench::make_item(static_cast<int>(bench::scatter(static_cast<uint64_t>(i), 11) % static_cast<uint64_t>(count)), count);
+      const std::string room = bench::collation_key(INV.ROOM.clip()), descrip = bench::collation_key(INV.DESCRIP_A.clip());
+      sqlite3_bind_blob(page, 1, room.data(), static_cast<int>(room.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_blob(page, 2, descrip.data(), static_cast<int>(descrip.size()), SQLITE_TRANSIENT);
+      while (sqlite3_step(page) == SQLITE_ROW) bench::RawItems::read(page, row, keys);
+      sqlite3_reset(page);
+    }
+  });
+  sqlite3_finalize(page);
+  return s / places;
+}
+
+// The shape of the indexes: the program's file against the same items in a
+// plain program's own table with narrow indexes, filled alike (out of key
+// order, committed every 10,000): the fill's time and the size per item.
+// The same table with wide indexes (each carrying every column) is measured
+// beside them, for what that shape would buy and cost.
+void index_shapes(bench::Checks& checks, int n) {
+  const int count = std::min(n, 200'000);
+  auto ours = bench::set_file(data::file::INVEN, FILL_SET);
+  const std::string narrow_path = "narrow-items.db", wide_path = "wide-items.db";
+  auto gone = [](const std::string& path) {
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(path + end);
+  };
+  int64_t ours_bytes = 0, narrow_bytes = 0;
+  auto m = bench::alternate(
+      [&] {
+        gone(ours->path());
+        double t = bench::seconds([&] { bench::add_out_of_key_order(*ours, count, [count](int i) { bench::make_item(i, count); }); });
+        bench::RawDatabase settled(ours->path());
+        settled.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        ours_bytes = static_cast<int64_t>(std::filesystem::file_size(ours->path()));
+        return t;
+      },
+      [&] {
+        gone(narrow_path);
+        bench::OwnItems narrow(narrow_path, bench::IndexShape::Narrow);
+        double t = bench::seconds([&] { narrow.fill(count); });
+        narrow_bytes = narrow.bytes();
+        return t;
+      },
+      3);
+  checks.ratio("filling " + std::to_string(count) + " items", bench::ours_raw(), m, 1.5);
+  checks.ratio("database size", bench::ours_raw(), static_cast<double>(ours_bytes) / count,
+               static_cast<double>(narrow_bytes) / count, "bytes per item", 1.5);
+
+  gone(wide_path);
+  bench::OwnItems wide(wide_path, bench::IndexShape::Wide);
+  const double wide_fill = bench::seconds([&] { wide.fill(count); });
+  const int64_t wide_bytes = wide.bytes();
+  bench::OwnItems narrow(narrow_path, bench::IndexShape::Narrow);
+  auto pages = bench::alternate(bench::timed([&] { random_pages(narrow, count, 2000); }),
+                                bench::timed([&] { random_pages(wide, count, 2000); }), 5);
+  std::printf("  index shapes over %d items, raw:  narrow %.0f bytes per item, filled in %.2f s, a 12-row page at a "
+              "random place %.1f us;  wide %.0f bytes per item, filled in %.2f s, a page %.1f us\n",
+              count, static_cast<double>(narrow_bytes) / count, m.second, pages.first / 2000 * 1e6,
+              static_cast<double>(wide_bytes) / count, wide_fill, pages.second / 2000 * 1e6);
+  gone(ours->path());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,25 +132,24 @@ int main(int argc, char** argv) {
     bench::fill_out_of_key_order(*file, n, [n](int i) { bench::make_item(i, n); });
     bench::fill_out_of_key_order(*small, bench::SMALL, [](int i) { bench::make_item(i, bench::SMALL); });
   });
-  std::printf("  the item files added in %.1f s; %d items take %.0f MB\n", built, n,
-              static_cast<double>(std::filesystem::file_size(file->path())) / 1e6);
+  std::printf("  the item files added in %.1f s; %d items take %.0f MB (%.0f bytes per item)\n", built, n,
+              static_cast<double>(std::filesystem::file_size(file->path())) / 1e6,
+              static_cast<double>(std::filesystem::file_size(file->path())) / n);
   engine::ProcedureScope scope("RecBench", "DididReport", {file.get()});
-  bench::RawItems raw(file->path());
+  // The raw side: the same rows in a plain program's own table with narrow
+  // indexes (own_items.h), read and written by its own statements.
+  bench::OwnItems raw("raw-items.db", bench::IndexShape::Narrow);
+  raw.copy_from(file->path());
   bench::RawKeys keys;
   InvenRecord row;
-  const std::string select = std::string("SELECT ") + bench::RawItems::COLUMNS + " FROM INVEN";
-  const std::string where = bench::RawItems::BY_LOCATION_WHERE;
+  const std::string select = std::string("SELECT ") + bench::OwnItems::COLUMNS + " FROM items";
 
   // The whole file in BY_LOCATION order.
-  sqlite3_stmt* scan = raw.prepare(select + where + " AND (K_ROOM, K_DESCRIP_A, RP) >= (?, ?, ?)" +
-                                   bench::RawItems::BY_LOCATION_UP);
+  sqlite3_stmt* scan = raw.prepare(select + " ORDER BY k_room, k_descrip, id");
   int read_ours = 0, read_raw = 0;
   auto m = bench::alternate([&] { return bench::seconds([&] { read_ours = read_all(*file); }); },
                             bench::timed([&] {
                               read_raw = 0;
-                              sqlite3_bind_blob(scan, 1, "", 0, SQLITE_STATIC);
-                              sqlite3_bind_blob(scan, 2, "", 0, SQLITE_STATIC);
-                              sqlite3_bind_int64(scan, 3, 0);
                               while (sqlite3_step(scan) == SQLITE_ROW) {
                                 bench::RawItems::read(scan, row, keys);
                                 ++read_raw;
@@ -94,7 +163,7 @@ int main(int argc, char** argv) {
   // Gets by identifier, spread over the file.
   std::vector<int32_t> ids(static_cast<std::size_t>(ops));
   for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<int32_t>(1 + bench::scatter(i, 7) % n);
-  sqlite3_stmt* get = raw.prepare(select + " WHERE (INVID <> 0) AND INVID = ?");
+  sqlite3_stmt* get = raw.prepare(select + " WHERE invid = ?");
   m = bench::alternate(bench::timed([&] {
                          for (int32_t id : ids) {
                            INV.INVID = id;
@@ -123,10 +192,10 @@ int main(int argc, char** argv) {
     file->get(InvenRecord::KINVID);
     places.push_back({file->key_value(InvenRecord::BY_LOCATION), file->pointer()});
   }
-  sqlite3_stmt* up = raw.prepare(select + where + " AND (K_ROOM, K_DESCRIP_A, RP) >= (?, ?, ?)" +
-                                 bench::RawItems::BY_LOCATION_UP);
-  sqlite3_stmt* down = raw.prepare(select + where + " AND (K_ROOM, K_DESCRIP_A, RP) <= (?, ?, ?)" +
-                                   bench::RawItems::BY_LOCATION_DOWN);
+  sqlite3_stmt* up = raw.prepare(select + " WHERE (k_room, k_descrip, id) >= (?, ?, ?) ORDER BY k_room, k_descrip, id");
+  sqlite3_stmt* down = raw.prepare(select +
+                                   " WHERE (k_room, k_descrip, id) <= (?, ?, ?) "
+                                   "ORDER BY k_room DESC, k_descrip DESC, id DESC");
   m = bench::alternate(bench::timed([&] {
                          for (const Place& p : places) {
                            file->reset(InvenRecord::BY_LOCATION, p.value, p.pointer);
@@ -169,9 +238,11 @@ int main(int argc, char** argv) {
     bench::make_item(n + i, n + adds);
     batch[static_cast<std::size_t>(i)] = INV;
   }
+  bench::RawDatabase program(file->path());
   auto take_back = [&] {
     rt::RecordFile::release_all_reads();
-    raw.exec("DELETE FROM INVEN WHERE RECNO > " + std::to_string(n));
+    program.exec("DELETE FROM INVEN WHERE RECNO > " + std::to_string(n));
+    raw.exec("DELETE FROM items WHERE id > " + std::to_string(n));
   };
   int added_ours = 0;
   m = bench::alternate(
@@ -189,7 +260,7 @@ int main(int argc, char** argv) {
         return t;
       },
       [&] {
-        int64_t recno = raw.number("SELECT max(seq) + 1 FROM sqlite_sequence WHERE name = 'INVEN'");
+        int64_t recno = raw.number("SELECT max(id) + 1 FROM items");
         double t = bench::seconds([&] {
           raw.exec("BEGIN IMMEDIATE");
           for (const InvenRecord& b : batch) raw.insert(recno++, b);
@@ -199,7 +270,7 @@ int main(int argc, char** argv) {
         return t;
       },
       5);
-  checks.ratio(std::to_string(adds) + " adds in one transaction into " + std::to_string(n), bench::ours_raw(), m, 2.0);
+  checks.ratio(std::to_string(adds) + " adds in one transaction into " + std::to_string(n), bench::ours_raw(), m, 1.5);
   checks.require("  every add written", added_ours == 5 * adds);
 
   // next() through items that all share one key value, against items whose
@@ -215,6 +286,8 @@ int main(int argc, char** argv) {
   engine::ProcedureScope scope_same("RecBench", "DididReport", {same.get(), distinct.get()});
   m = bench::alternate(bench::timed([&] { read_all(*same); }), bench::timed([&] { read_all(*distinct); }));
   checks.ratio("next(): one shared key value against distinct", {"same", "distinct"}, m, 1.5);
+
+  index_shapes(checks, n);
 
   // Memory: a whole-file read holds one record at a time; the large file
   // fills SQLite's page cache (2 MB), which the small one cannot.

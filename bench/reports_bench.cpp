@@ -260,7 +260,9 @@ class Baseline {
     // The key's index leaves blank keys out: the query repeats its condition to use it.
     note_ = raw_.prepare(
         "SELECT \"NOTES\" FROM \"NOTES\" WHERE (\"K_FILE\" <> x'' OR \"SYSID\" <> 0) AND "
-        "\"K_FILE\" = x'494E56454E' AND \"SYSID\" = ?");
+        "\"K_FILE\" = ?2 AND \"SYSID\" = ?1");
+    // The notes of items name their file: its collation key as the key column holds it.
+    sqlite3_bind_blob(note_, 2, item_file_.data(), static_cast<int>(item_file_.size()), SQLITE_STATIC);
   }
   ~Baseline() { sqlite3_finalize(note_); }
   Baseline(const Baseline&) = delete;
@@ -304,6 +306,7 @@ class Baseline {
 
  private:
   bench::RawDatabase raw_;
+  const std::string item_file_ = bench::collation_key("INVEN");
   sqlite3_stmt* note_ = nullptr;
 };
 

@@ -1,7 +1,7 @@
 // The text library on INV_BENCH_ITEMS names (default 1,000,000) as the
 // records layer and the screens will call it: the collation key of a key
-// field against today's key (code page 437 upper-cased, trailing blanks
-// dropped), NFC and column padding of ASCII against plain copies, and the
+// field against the key before it (code page 437 upper-cased, trailing
+// blanks dropped), NFC and column padding of ASCII against plain copies, and the
 // grapheme rule against ICU's break iterator. Each pair is timed
 // alternately; the medians' ratio is checked against its bound.
 #include <unicode/brkiter.h>
@@ -106,8 +106,15 @@ int main() {
     rt::text::sort_key_into(out, s);
     return out.size();
   };
+  // The key before collation keys: code page 437 upper-cased, trailing blanks dropped.
   auto cp437_key = [](std::string& out, const std::string& s) {
-    rt::normalise_into(out, s, s.size());
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    out.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      auto b = static_cast<uint8_t>(s[i]);
+      out[i] = static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b < 0x80 ? b : rt::cp437_upper(b));
+    }
     return out.size();
   };
   auto m = bench::warmed(over(ascii, sum, icu_key), over(ascii, sum, cp437_key), 7);

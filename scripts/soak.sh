@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The long runs for before a release: the random-key monkey over the whole
-# program, the crash soak (the real program killed at random moments) and the
-# key decoder fed random bytes. Each prints its seed; a failure prints what
-# repeats it.
+# program, two monkeys on one folder at once, the crash soak (the real
+# program killed at random moments) and the key decoder fed random bytes.
+# Each prints its seed; a failure prints what repeats it.
 #
-# Usage: scripts/soak.sh [--keys N] [--kills N] [--first-starts N] [--strings N] [--seed S] [--sanitize]
+# Usage: scripts/soak.sh [--keys N] [--pair-seconds N] [--kills N] [--first-starts N] [--strings N] [--seed S] [--sanitize]
 #   --keys N          random keys for the monkey, shared by its three walks (default 1200000)
+#   --pair-seconds N  how long two walks go on at once on one folder (default 300)
 #   --kills N         kills among adds, renames and deletes (default 100)
 #   --first-starts N  kills during a first start in a new folder (default 50)
 #   --strings N       random byte strings into the key decoder (default 2000000)
@@ -14,16 +15,17 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 
-keys=1200000 kills=100 first_starts=50 strings=2000000 seed="" sanitize=0
+keys=1200000 pair_seconds=300 kills=100 first_starts=50 strings=2000000 seed="" sanitize=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --keys) keys="$2"; shift 2 ;;
+    --pair-seconds) pair_seconds="$2"; shift 2 ;;
     --kills) kills="$2"; shift 2 ;;
     --first-starts) first_starts="$2"; shift 2 ;;
     --strings) strings="$2"; shift 2 ;;
     --seed) seed="$2"; shift 2 ;;
     --sanitize) sanitize=1; shift ;;
-    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "soak.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -44,6 +46,8 @@ logs="$(mktemp -d "${TMPDIR:-/tmp}/inv-soak.XXXXXX")"
 if [ "$sanitize" -eq 1 ]; then
   # Reports of the program in tmux go to files, since its terminal is gone.
   export ASAN_OPTIONS="log_path=$logs/asan:detect_leaks=1"
+  # The font libraries' caches that Pango fills once a process are no leaks.
+  export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp"
   export UBSAN_OPTIONS="log_path=$logs/ubsan:print_stacktrace=1:halt_on_error=1"
 fi
 tests="$build/tests"
@@ -65,6 +69,15 @@ for walk in 0 1 2; do
     cat "$logs/monkey-$walk.log"
   fi
 done
+
+echo "soak: two monkeys on one folder for $pair_seconds seconds"
+if ! INV_MONKEY_SEED="$seed" INV_TWO_MONKEYS_SECONDS="$pair_seconds" INV_MONKEY_HANG_SECONDS=$(( sanitize ? 120 : 30 )) \
+    "$tests/test_monkey" --gtest_filter='TwoMonkeys.*' >"$logs/two-monkeys.log" 2>&1; then
+  failed=1
+  cat "$logs/two-monkeys.log"
+else
+  grep -h "^two monkeys:" "$logs/two-monkeys.log"
+fi
 
 echo "soak: the crash soak, $kills kills and $first_starts first starts"
 if ! INV_SOAK_SEED="$seed" INV_SOAK_KILLS="$kills" INV_SOAK_FIRST_STARTS="$first_starts" \

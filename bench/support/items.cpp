@@ -28,15 +28,12 @@ void blob_column(sqlite3_stmt* s, int c, std::string& out) {
 
 int64_t cents(sqlite3_stmt* s, int c) { return std::llround(sqlite3_column_double(s, c) * 100); }
 
-// Upper-cased, trailing blanks removed: the items are plain ASCII.
+// The collation key of the text without its trailing blanks: the items are plain ASCII.
 template <int N>
 std::string normalised(const rt::Str<N>& v) {
   int n = N;
   while (n > 0 && v.v[n - 1] == ' ') --n;
-  std::string out(v.v, static_cast<std::size_t>(n));
-  for (char& ch : out)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-  return out;
+  return collation_key(std::string(v.v, static_cast<std::size_t>(n)));
 }
 
 template <int N>

@@ -1,5 +1,7 @@
 #include "raw_database.h"
 
+#include "platform/runtime/text/sort_key.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -51,10 +53,6 @@ void RawDatabase::run(sqlite3_stmt* s, const std::vector<std::string>& texts, co
   sqlite3_reset(s);
 }
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
+std::string collation_key(const std::string& text) { return rt::text::sort_key(text); }
 
 }  // namespace inv::bench

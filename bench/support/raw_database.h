@@ -35,7 +35,8 @@ class RawDatabase {
   sqlite3* db_ = nullptr;
 };
 
-// The stored form of a key part as the raw side binds it: ASCII upper case.
-std::string upper(std::string s);
+// The stored form of a key part as the raw side binds it: the text's ICU
+// collation key, as any program keeping a case-insensitive order computes it.
+std::string collation_key(const std::string& text);
 
 }  // namespace inv::bench

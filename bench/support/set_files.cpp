@@ -57,7 +57,6 @@ std::string cached_copy(rt::RecordFile& file, int count, const std::function<voi
 }  // namespace
 
 void fill_out_of_key_order(rt::RecordFile& file, int count, const std::function<void(int)>& make, unsigned seed) {
-  constexpr int BATCH = 10'000;
   // A database made here holds this file alone: the copy of one made
   // earlier in the run serves as well.
   bool fresh = !std::filesystem::exists(file.path());
@@ -67,6 +66,16 @@ void fill_out_of_key_order(rt::RecordFile& file, int count, const std::function<
     std::filesystem::copy_file(cached, file.path());
     return;
   }
+  add_out_of_key_order(file, count, make, seed);
+  if (!cached.empty()) {
+    std::filesystem::create_directories(std::filesystem::path(cached).parent_path());
+    std::filesystem::copy_file(file.path(), cached + ".part", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(cached + ".part", cached);
+  }
+}
+
+void add_out_of_key_order(rt::RecordFile& file, int count, const std::function<void(int)>& make, unsigned seed) {
+  constexpr int BATCH = 10'000;
   file.open_or_create();
   if (file.error()) stop(file, "cannot open");
   std::vector<int> order(static_cast<std::size_t>(count));
@@ -84,11 +93,6 @@ void fill_out_of_key_order(rt::RecordFile& file, int count, const std::function<
     if (t.error()) stop(file, "cannot commit");
   }
   file.close();
-  if (!cached.empty()) {
-    std::filesystem::create_directories(std::filesystem::path(cached).parent_path());
-    std::filesystem::copy_file(file.path(), cached + ".part", std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::rename(cached + ".part", cached);
-  }
 }
 
 uint64_t scatter(uint64_t i, uint64_t salt) {

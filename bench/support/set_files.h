@@ -25,6 +25,8 @@ std::unique_ptr<rt::RecordFile> set_file(const rt::RecordFile& global, int32_t s
 // benchmark or another, copies it instead of adding the records again.
 void fill_out_of_key_order(rt::RecordFile& file, int count, const std::function<void(int)>& make,
                            unsigned seed = 1);
+// The same without the kept copies: every record added, as a fill that is timed needs.
+void add_out_of_key_order(rt::RecordFile& file, int count, const std::function<void(int)>& make, unsigned seed = 1);
 
 // A number from 0 to 2^64-1 that depends on i and salt only (for the fields
 // of record i, the same in every run).

@@ -59,7 +59,6 @@ std::vector<KeyRun> every_table_key() {
       {"down and up across the page edges", 50, {keys::END, keys::DOWN, keys::HOME, keys::UP}},
       {"PgDn, PgUp", 50, {keys::PGDN, keys::PGUP}},
       {"Ctrl+PgDn, Ctrl+PgUp", 20, {keys::CTRL_PGDN, keys::CTRL_PGUP}},
-      {"End, Home", 200, {keys::END, keys::HOME}},
       {"grey * (a tag flipped where tags are), Up", 50, {keys::GREY_STAR, keys::UP}},
   };
 }

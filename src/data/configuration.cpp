@@ -41,6 +41,36 @@ const StoredRecord* configuration_record(const StoredFile& invcfg) {
   return &invcfg.records.back();
 }
 
+rt::Formats configured_formats() {
+  const InvcfgRecord& c = INC;
+  rt::Formats f;
+  if (c.REGIONAL == 0) return f;
+  f.currency = c.CURRENCY.clip();
+  f.currency_after = c.CURAFTER != 0;
+  f.currency_space = c.CURSPACE != 0;
+  f.decimal = static_cast<char>(c.DECIMAL);
+  f.group = static_cast<char>(c.THOUSANDS);
+  f.date_order = static_cast<rt::DateOrder>(c.DATEORDER);
+  f.date_separator = static_cast<char>(c.DATESEP);
+  f.four_digit_year = c.YEARDIGITS == 4;
+  return rt::invalid(f).empty() ? f : rt::Formats{};
+}
+
+void store_formats(const rt::Formats& f) {
+  InvcfgRecord& c = INC;
+  c.REGIONAL = 1;
+  c.CURRENCY = f.currency;
+  c.CURAFTER = f.currency_after ? 1 : 0;
+  c.CURSPACE = f.currency_space ? 1 : 0;
+  c.DECIMAL = static_cast<uint8_t>(f.decimal);
+  c.THOUSANDS = static_cast<uint8_t>(f.group);
+  c.DATEORDER = static_cast<uint8_t>(f.date_order);
+  c.DATESEP = static_cast<uint8_t>(f.date_separator);
+  c.YEARDIGITS = f.four_digit_year ? 4 : 2;
+}
+
+void apply_configured_formats() { rt::set_formats(configured_formats()); }
+
 int keep_one_configuration() {
   rt::RecordFile& file = file::invcfg;
   std::vector<int32_t> pointers = configuration_pointers(file);
@@ -64,6 +94,36 @@ int keep_one_configuration() {
   }
   get_configuration();
   return error != 0 ? error : file.error();
+}
+
+int update_configuration(const std::function<void()>& change) {
+  rt::RecordFile& file = file::invcfg;
+  int error = 0;
+  {
+    rt::Transaction t;
+    file.begin_writing();
+    if ((error = file.error()) == 0) {
+      get_configuration();
+      const bool stored = file.error() == 0;
+      if (!stored && file.error() != rt::error_code::NOT_FOUND) error = file.error();
+    }
+    if (error == 0) {
+      const bool stored = file.pointer() != 0;
+      if (!stored) file.clear();
+      change();
+      if (stored)
+        file.put();
+      else
+        file.add();
+      error = file.error();
+    }
+    if (error == 0) {
+      t.commit();
+      error = t.error();
+    }
+  }
+  if (error != 0) get_configuration();
+  return error;
 }
 
 }  // namespace inv::data

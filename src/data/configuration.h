@@ -4,7 +4,10 @@
 // record 1 (the first was deleted, or the file was written by hand) is still
 // the one the program reads and writes, and a new one is added only to a
 // file that holds none.
+#include <functional>
+
 #include "data/stored_records.h"
+#include "platform/runtime/values/formats.h"
 
 namespace inv::data {
 
@@ -21,5 +24,19 @@ const StoredRecord* configuration_record(const StoredFile& invcfg);
 // get_configuration() reads and loses the others, in one transaction, and
 // leaves it in INC. 0, or the error code why they could not be removed.
 int keep_one_configuration();
+
+// The regional settings INC holds: the defaults while it holds none (a file
+// written before there were any) or settings that cannot be used.
+rt::Formats configured_formats();
+// Puts the settings into INC (not written).
+void store_formats(const rt::Formats& formats);
+// Puts the settings INC holds in force.
+void apply_configured_formats();
+// Changes the stored configuration record under the write lock: it is read
+// into INC, change alters INC, and it is written back (added to a file that
+// holds none, from a blank record), so that what another copy of the
+// program stored meanwhile is kept. 0, or the error code why it could not
+// be written; INC then holds what the file holds.
+int update_configuration(const std::function<void()>& change);
 
 }  // namespace inv::data

@@ -1,5 +1,5 @@
 #pragma once
-// Which database holds each record file. The nine files of an inventory file
+// Which database holds each record file. The files of an inventory file
 // set share the set's database, so a write rule over several of them (an
 // item with its dated tasks and notes, a claim with its lines) is one
 // transaction; the shared files (file sets, printers, configuration) share

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/records/invcfg.h"
+#include "data/current_set.h"
 #include "data/working_storage.h"
 
 namespace inv::data {
@@ -21,6 +21,6 @@ void form_set_names(int32_t set_number) {
   XME.NAME_ITE = "DATA\\ITM" + digits;
 }
 
-void FIL_STP() { form_set_names(INC.FILID); }
+void FIL_STP() { form_set_names(current_set()); }
 
 }  // namespace inv::data

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "data/checked_file.h"
+#include "data/content_checks.h"
 #include "data/databases.h"
+#include "data/records/attach.h"
 #include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/values/strings.h"
 
@@ -148,17 +150,27 @@ void check_reference(const Reference& ref, Files& files, const Report& report) {
   });
 }
 
-// A note's owner: one reference for each kind of owner, and nothing else.
-void check_note_owner_kinds(Files& files, const std::vector<Reference>& references, const Report& report) {
-  auto notes = files.find("NOTES");
-  if (notes == files.end()) return;
-  const FieldDef& kind = field_of(*notes->second->file().layout, "FILE");
-  notes->second->each([&](int32_t pointer, const void* r) {
-    bool known = false;
-    for (const Reference& ref : references)
-      known = known || (ref.from == "NOTES" && rt::equal_nocase(rt::field_text(kind, r), ref.when_value));
-    if (!known) report(violation(notes->second->file(), pointer, r, "names no kind of owner: FILE " + shown(kind, r)));
-  });
+// The files whose records belong to an owner that a field names by its file
+// label: one reference for each kind of owner, and nothing else.
+struct OwnedBy {
+  std::string_view file, kind;
+};
+const OwnedBy OWNED[] = {{"NOTES", "FILE"}, {"ATTACH", "OWNER"}};
+
+void check_owner_kinds(Files& files, const std::vector<Reference>& references, const Report& report) {
+  for (const OwnedBy& o : OWNED) {
+    auto owned = files.find(std::string(o.file));
+    if (owned == files.end()) continue;
+    const FieldDef& kind = field_of(*owned->second->file().layout, o.kind);
+    owned->second->each([&](int32_t pointer, const void* r) {
+      bool known = false;
+      for (const Reference& ref : references)
+        known = known || (ref.from == o.file && rt::equal_nocase(rt::field_text(kind, r), ref.when_value));
+      if (!known)
+        report(violation(owned->second->file(), pointer, r,
+                         "names no kind of owner: " + kind.name + " " + shown(kind, r)));
+    });
+  }
 }
 
 // The configuration is one record; the program reads record 1, else the
@@ -186,7 +198,7 @@ void check_files(Files& files, const std::vector<Reference>& references, const C
     if (checks.unlisted) check_listed(*file, report);
   }
   for (const Reference& ref : references) check_reference(ref, files, report);
-  check_note_owner_kinds(files, references, report);
+  check_owner_kinds(files, references, report);
   // A file that could not be read, or failed while it was.
   for (const auto& [label, file] : files)
     if (file->error() != 0) report({"", label, 0, "", "cannot be read: " + file->error_text()});
@@ -203,10 +215,13 @@ void check_place(const std::filesystem::path& root, Place place, int32_t set, co
   Files files;
   for (const CatalogFile& f : record_catalog())
     if (f.place == place) files.emplace(f.label(), checked_on_disk(f, database_file(f, root, set)));
-  check_files(files, references, checks, [&](Violation v) {
+  auto in_place = [&](Violation v) {
     v.where = where;
     report(std::move(v));
-  });
+  };
+  check_files(files, references, checks, in_place);
+  if (auto attachments = files.find(AttachRecord::layout.label); attachments != files.end())
+    check_contents(*attachments->second, database, in_place);
 }
 
 }  // namespace
@@ -232,6 +247,11 @@ const std::vector<Reference>& set_references() {
       {"NOTES", "SYSID", "CLAIMS", "CLAID", Need::Always, {}, {}, "FILE", "CLAIMS"},
       {"NOTES", "SYSID", "ITEMLIST", "ITEID", Need::Always, {}, {}, "FILE", "ITEMLIST"},
       {"NOTES", "SYSID", "COMPANY", "COMID", Need::Always, {}, {}, "FILE", "COMPANY"},
+      {"ATTACH", "OWNERID", "INVEN", "INVID", Need::Always, {}, {}, "OWNER", "INVEN"},
+      {"ATTACH", "OWNERID", "INS", "SYSID", Need::Always, {}, {}, "OWNER", "INS"},
+      {"ATTACH", "OWNERID", "COMPANY", "COMID", Need::Always, {}, {}, "OWNER", "COMPANY"},
+      {"ATTACH", "OWNERID", "CLAIMS", "CLAID", Need::Always, {}, {}, "OWNER", "CLAIMS"},
+      {"ATTACH", "OWNERID", "ITEMLIST", "ITEID", Need::Always, {}, {}, "OWNER", "ITEMLIST"},
   };
   return refs;
 }

@@ -6,7 +6,9 @@
 // Every location and type an item names exists; every claim line's claim and
 // item exist; every note and dated task has its owner; a policy an item or a
 // claim names exists; identifiers are 1 or more and no unique key holds a
-// value twice; the kept copies of names match the records they copy.
+// value twice; the kept copies of names match the records they copy; every
+// attachment has its owner and its content, every content its link and the
+// SHA-256 that names it.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

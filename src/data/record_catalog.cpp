@@ -39,6 +39,7 @@ std::vector<CatalogFile> build() {
   c.push_back(entry<CompanyRecord>(Place::Set, "business", "COMID", "COMPANY"));
   c.push_back(entry<ClaimsRecord>(Place::Set, "claim", "CLAID", "DESCRIPTION", {"DATE"}));
   c.push_back(entry<ItemlistRecord>(Place::Set, "claim item", "ITEID", "DESCRIPA"));
+  c.push_back(entry<AttachRecord>(Place::Set, "attachment", "ATTID", "NAME", {"ADDED"}));
   c.push_back(entry<FilRecord>(Place::Shared, "file set", "FILID", "NAME"));
   c.push_back(entry<PrncfgRecord>(Place::Shared, "printer", "PRNID", "PRINTER"));
   c.push_back(entry<InvcfgRecord>(Place::Shared, "configuration", "", ""));

@@ -63,9 +63,9 @@ struct CatalogFile {
   bool is_date(std::string_view field) const;
 };
 
-// The nine files of a set first (INVEN, ROOM, TYPES, INS, DATES, NOTES,
-// COMPANY, CLAIMS, ITEMLIST), then FIL, PRNCFG, invcfg, then the kit's
-// DAD_Help and LDycm.
+// The files of a set first (INVEN, ROOM, TYPES, INS, DATES, NOTES,
+// COMPANY, CLAIMS, ITEMLIST, ATTACH), then FIL, PRNCFG, invcfg, then the
+// kit's DAD_Help and LDycm.
 const std::vector<CatalogFile>& record_catalog();
 // The entry of a label; throws std::out_of_range for a label it lacks.
 const CatalogFile& catalog_file(std::string_view label);

@@ -58,7 +58,7 @@ class ReadTogether {
   bool begun_ = false;
 };
 
-// The nine files of a set in the working directory root, by label.
+// The files of a set in the working directory root, by label.
 std::map<std::string, StoredFile> read_set(const std::filesystem::path& root, int32_t set);
 // The shared files (FIL, PRNCFG, invcfg), by label.
 std::map<std::string, StoredFile> read_shared(const std::filesystem::path& root);

@@ -12,7 +12,10 @@ bool ended(const rt::RecordFile& file) {
 }
 
 void stop_on_error(const rt::RecordFile& file) {
-  if (file.error()) kit::WARNFS(file);
+  if (file.error() == rt::error_code::RECORD_HELD)
+    kit::MESSAGE("Not stored: another copy of inv is writing.");
+  else if (file.error())
+    kit::WARNFS(file);
 }
 
 }  // namespace inv::engine

@@ -11,7 +11,9 @@ namespace inv::engine {
 // return: it shows the stop box with the error and ends the program.
 bool ended(const rt::RecordFile& file);
 // After a write that nothing else may refuse: any error stops the program
-// the same way.
+// the same way, but for another copy of the program writing when the user
+// did not wait for it: a message says nothing was stored, and the program
+// goes on.
 void stop_on_error(const rt::RecordFile& file);
 
 }  // namespace inv::engine

@@ -231,6 +231,7 @@ CsvReader::After CsvReader::read_quoted(std::string* field, std::size_t column) 
 
 bool CsvReader::read_record(CsvRecord& record) {
   refused_.clear();
+  any_quoted_ = false;
   record_bytes_ = 0;
   record_full_ = false;
   columns_ = 0;
@@ -239,7 +240,9 @@ bool CsvReader::read_record(CsvRecord& record) {
     stored_ = field != nullptr;
     field_high_ = false;
     const long opened = line_;
-    const After after = peek() == '"' ? read_quoted(field, column) : read_plain(field, column);
+    const bool quoted = peek() == '"';
+    any_quoted_ = any_quoted_ || quoted;
+    const After after = quoted ? read_quoted(field, column) : read_plain(field, column);
     if (after == After::OpenQuote) {
       fatal("the quote that opens " + column_name(column) + " on line " + std::to_string(opened) + " never closes",
             record.line);
@@ -286,7 +289,7 @@ CsvRead CsvReader::next(CsvRecord& record) {
     record.line = line_;
     if (!read_record(record)) return sticky_;
     if (!source_->error().empty()) return fatal(source_->error(), record.line);
-    if (refused_.empty() && all_empty(record.fields)) continue;
+    if (refused_.empty() && !any_quoted_ && all_empty(record.fields)) continue;
     return settle(record);
   }
 }

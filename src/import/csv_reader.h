@@ -9,7 +9,8 @@
 // written). A quote inside an unquoted field is taken as it stands. The first
 // record is the header; a later record with fewer fields is filled with empty
 // ones, and its surplus fields are dropped when they are empty. Records whose
-// fields are all empty (blank lines) are skipped.
+// fields are all empty and unquoted (blank lines) are skipped; "" is a
+// record of one empty field.
 //
 // What it refuses, naming the physical line where the record starts:
 // - a record that breaks a rule (a field or record over its limit, more
@@ -110,6 +111,7 @@ class CsvReader {
   bool field_high_ = false;
   bool stored_ = true;        // the current field's bytes are being kept
   bool record_full_ = false;  // the record is over its limit: nothing more is kept
+  bool any_quoted_ = false;   // a field of it was quoted
 };
 
 }  // namespace inv::importing

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "attachments/attachment_list.h"
+#include "attachments/removing.h"
 #include "data/records/company.h"
 #include "data/records/ins.h"
 #include "data/records/inven.h"
@@ -39,11 +41,7 @@ int rewrite_links(rt::RecordFile& file, const std::vector<rt::RecordFile::Match>
   file.visit_in_file_order(
       links,
       [&](int32_t p) {
-        file.get(p);
-        if (!file.error()) {
-          change();
-          file.put();
-        }
+        file.change(p, change);
         error = file.error();
         return error == 0 && progress.step(passed, total);
       },
@@ -114,7 +112,7 @@ engine::FormResult COMF(const engine::FormRequest& request) {
               text(9, 32, rt::VarRef(data::COM.ADDRESS2), 35), text(11, 32, rt::VarRef(data::COM.ADDRESS3), 35),
               text(13, 32, rt::VarRef(data::COM.PHONEA), 10),  text(13, 43, rt::VarRef(data::COM.PHONE1), 14),
               text(15, 32, rt::VarRef(data::COM.PHONEB), 10),  text(15, 43, rt::VarRef(data::COM.PHONE2), 14)};
-  c.buttons = {{engine::FORM_ROWS, 16, "Notes", keys::alt('N')}};
+  c.buttons = {{engine::FORM_ROWS, 16, "Notes", keys::alt('N')}, {engine::FORM_ROWS, 24, "Attach", keys::alt('A')}};
   c.prime = [&opened_name](engine::RecordForm& f) {
     engine::draw_form_box(f.window());
     opened_name = data::COM.COMPANY.clip();
@@ -124,6 +122,11 @@ engine::FormResult COMF(const engine::FormRequest& request) {
                if (links::stored_for_attachments(f, !data::COM.COMPANY.blank(),
                                                  "Complete Company Name before adding notes."))
                  links::open_note(f, "COMPANY", data::COM.COMID);
+             }},
+            {keys::alt('A'), [](engine::RecordForm& f) {
+               attachments::open_attachments(f, !data::COM.COMPANY.blank(),
+                                             "Complete Company Name before adding attachments.",
+                                             [] { return attachments::Owner{"COMPANY", data::COM.COMID}; });
              }}};
   c.rules.apply = [&opened_name](engine::RecordForm&, uint8_t action) {
     int32_t id = data::COM.COMID;
@@ -131,7 +134,8 @@ engine::FormResult COMF(const engine::FormRequest& request) {
       // Nothing may inherit the identifier of a business that is gone: items
       // and policies keep the name and lose the link.
       if (int e = unlink_business(id)) return e;
-      return links::delete_note("COMPANY", id);
+      if (int e = links::delete_note("COMPANY", id)) return e;
+      return attachments::delete_owner_links({"COMPANY", id});
     }
     std::string name = data::COM.COMPANY.clip();
     if (action == data::action::CHANGE && name != opened_name) return rename_business_copies(id, name);

@@ -29,14 +29,6 @@ std::optional<std::string> policy_type(int32_t policy) {
   return data::INS.TYPE.clip();
 }
 
-// The highest line identifier; 0 when there are no lines.
-int32_t highest_line_id() {
-  rt::RecordFile& lines = data::file::ITEMLIST;
-  lines.set_end(data::ItemlistRecord::KITEID);
-  lines.previous();
-  return engine::ended(lines) ? 0 : data::ITE.ITEID;
-}
-
 }  // namespace
 
 void ITEA_P() {
@@ -48,39 +40,37 @@ void ITEA_P() {
   }
   const std::string type_key = rt::upper(*type);
   const int32_t claim = data::CLA.CLAID;
-  int32_t next = highest_line_id() + 1;
 
   reports::Batch b;
   b.procedure = "ITEA_P";
-  b.files = {&data::file::ITEMLIST};
+  b.files = {&data::file::ITEMLIST, &data::file::CLAIMS};
   b.records.file = &data::file::INVEN;
   b.records.order = reports::Order::Range;
   b.records.key = data::InvenRecord::KINSUR;
   b.records.range = {[&type] { data::INV.INSUR = *type; },
                      [&type_key] { return rt::upper(data::INV.INSUR.clip()) == type_key; }};
-  b.each = [claim, &next] {
+  // Lines only for a claim that is still there.
+  b.check = [claim] {
+    rt::RecordFile& claims = data::file::CLAIMS;
+    rt::RecordFile::Snapshot keep(claims);
+    claims.clear();
+    data::CLA.CLAID = claim;
+    claims.get(data::ClaimsRecord::KCLAID);
+    return engine::ended(claims) ? std::string("This claim was deleted by another copy of inv.") : std::string();
+  };
+  b.each = [claim] {
     rt::RecordFile& lines = data::file::ITEMLIST;
-    for (;;) {
-      lines.clear();
-      data::ITE.ITEID = next;
-      data::ITE.CLAID = claim;
-      data::ITE.INVID = data::INV.INVID;
-      data::ITE.DESCRIPA = data::INV.DESCRIP_A.view();
-      // The extended value to the cent: the product of whole cents is exact.
-      data::ITE.AMOUNT = static_cast<double>(data::INV.VALUE.scaled) * data::INV.QTY / 100;
-      data::ITE.TASK = "Replace";
-      lines.add();
-      if (lines.error() == 0) {
-        ++next;
-        return 0;
-      }
-      if (!rt::is_duplicate_key(lines.error())) return lines.error();
-      // Refused: the item is on a claim already (it is passed over), or
-      // another copy of the program took the number meanwhile.
-      const int32_t highest = highest_line_id();
-      if (highest < next) return 0;
-      next = highest + 1;
-    }
+    lines.clear();
+    data::ITE.CLAID = claim;
+    data::ITE.INVID = data::INV.INVID;
+    data::ITE.DESCRIPA = data::INV.DESCRIP_A.view();
+    // The extended value to the cent: the product of whole cents is exact.
+    data::ITE.AMOUNT = static_cast<double>(data::INV.VALUE.scaled) * data::INV.QTY / 100;
+    data::ITE.TASK = "Replace";
+    // Numbered inside the batch's write, after every line any copy has added.
+    lines.add_numbered(data::ItemlistRecord::KITEID);
+    // Refused: the item is on a claim already, and is passed over.
+    return rt::is_duplicate_key(lines.error()) ? 0 : lines.error();
   };
   reports::run_batch(b);
 }
@@ -93,7 +83,8 @@ void ITER_PT() {
   b.records.order = reports::Order::Tags;
   // The tags are the line table's, of the claim in memory.
   b.records.select = [] { return data::ITE.CLAID == data::CLA.CLAID; };
-  b.each = delete_line_with_notes;
+  attachments::OwnerLinks attached;
+  b.each = [&attached] { return delete_line_with_notes(attached); };
   reports::run_batch(b);
 }
 

@@ -2,6 +2,8 @@
 // it claims, the purpose and the amount.
 #include <string>
 
+#include "attachments/attachment_list.h"
+#include "attachments/removing.h"
 #include "data/records/claims.h"
 #include "data/records/ins.h"
 #include "data/records/inven.h"
@@ -84,7 +86,7 @@ engine::FormResult ITEF(const engine::FormRequest& request) {
   c.fields = {{4, 37, rt::Picture::option({"Replace", "Repair", "Clean", "Finish", "Other"}, 1),
                rt::VarRef(data::ITE.TASK), nullptr, nullptr, ""},
               {6, 28, rt::Picture::numeric("#12.2"), rt::VarRef(data::ITE.AMOUNT), nullptr, nullptr, ""}};
-  c.buttons = {{14, 13, "Notes", keys::alt('N')}};
+  c.buttons = {{14, 13, "Notes", keys::alt('N')}, {14, 21, "Attach", keys::alt('A')}};
   c.prime = [](engine::RecordForm& f) {
     const rt::Window& w = f.window();
     w.frame(1, 11, 13, 61, rt::Frame::Double);
@@ -117,9 +119,15 @@ engine::FormResult ITEF(const engine::FormRequest& request) {
   c.keys = {{keys::alt('N'), [](engine::RecordForm& f) {
                if (links::stored_for_attachments(f, !data::ITE.TASK.blank(), "Select Task before adding notes."))
                  links::open_note(f, "ITEMLIST", data::ITE.ITEID);
+             }},
+            {keys::alt('A'), [](engine::RecordForm& f) {
+               attachments::open_attachments(f, !data::ITE.TASK.blank(), "Select Task before adding attachments.",
+                                             [] { return attachments::Owner{"ITEMLIST", data::ITE.ITEID}; });
              }}};
   c.rules.apply = [](engine::RecordForm&, uint8_t action) {
-    return action == data::action::DELETE ? links::delete_note("ITEMLIST", data::ITE.ITEID) : 0;
+    if (action != data::action::DELETE) return 0;
+    if (int e = links::delete_note("ITEMLIST", data::ITE.ITEID)) return e;
+    return attachments::delete_owner_links({"ITEMLIST", data::ITE.ITEID});
   };
   return engine::RecordForm(std::move(c)).run(request);
 }

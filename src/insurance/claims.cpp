@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "attachments/attachment_list.h"
+#include "attachments/removing.h"
 #include "data/records/claims.h"
 #include "data/records/ins.h"
 #include "data/records/inven.h"
@@ -52,11 +54,13 @@ void show_policy(const rt::Window& w) {
 }
 
 // The write rule of a deleted claim, in its transaction: every line of the
-// claim with its notes, with the progress shown, then the claim's notes; 0,
+// claim with its notes and attachments, with the progress shown, then the
+// claim's notes and attachments; 0,
 // a file error code, or kit::STOPPED when Esc stopped it.
 int delete_claim_lines(int32_t claim) {
   rt::RecordFile& lines = data::file::ITEMLIST;
   kit::WorkProgress progress("Deleted");
+  attachments::OwnerLinks attached;
   int e = engine::delete_in_key_order(
       lines,
       [claim, &lines] {
@@ -64,8 +68,11 @@ int delete_claim_lines(int32_t claim) {
         data::ITE.CLAID = claim;
         lines.set(data::ItemlistRecord::KCLAID);
       },
-      [claim] { return data::ITE.CLAID == claim; }, delete_line_with_notes, &progress);
-  return e ? e : links::delete_note("CLAIMS", claim);
+      [claim] { return data::ITE.CLAID == claim; }, [&attached] { return delete_line_with_notes(attached); },
+      &progress);
+  if (e) return e;
+  if (int n = links::delete_note("CLAIMS", claim)) return n;
+  return attached.remove({"CLAIMS", claim});
 }
 
 }  // namespace
@@ -117,7 +124,8 @@ engine::FormResult CLAF(const engine::FormRequest& request) {
               {5, 13, percentage, rt::VarRef(data::CLA.TAXES), nullptr, nullptr, ""},
               {5, 49, percentage, rt::VarRef(data::CLA.PROFIT), nullptr, nullptr, ""}};
   c.buttons = {{engine::FORM_ROWS, 3, "Notes", keys::alt('N')},
-               {engine::FORM_ROWS, 11, "Calendar", keys::alt('C')}};
+               {engine::FORM_ROWS, 11, "Calendar", keys::alt('C')},
+               {engine::FORM_ROWS, 22, "Attach", keys::alt('A')}};
   c.prime = [](engine::RecordForm& f) {
     engine::draw_form_box(f.window(), LINES_ROW);
     if (f.action() == data::action::ADD) {
@@ -140,7 +148,12 @@ engine::FormResult CLAF(const engine::FormRequest& request) {
                                                  "Complete Description and Date first."))
                  links::open_note(f, "CLAIMS", data::CLA.CLAID);
              }},
-            {keys::alt('C'), [](engine::RecordForm& f) { f.calendar(DATE); }}};
+            {keys::alt('C'), [](engine::RecordForm& f) { f.calendar(DATE); }},
+            {keys::alt('A'), [](engine::RecordForm& f) {
+               attachments::open_attachments(f, !data::XME.LASTDESCRIP.blank() && data::CLA.DATE != 0,
+                                             "Complete Description and Date first.",
+                                             [] { return attachments::Owner{"CLAIMS", data::CLA.CLAID}; });
+             }}};
   c.rules.apply = [](engine::RecordForm&, uint8_t action) {
     return action == data::action::DELETE ? delete_claim_lines(data::CLA.CLAID) : 0;
   };
@@ -164,7 +177,7 @@ engine::BrowseConfig claim_table() {
   c.list_row = 5;
   c.title = {2, 36, "Claim List", std::nullopt};
   c.labels = {{4, 2, "Date", std::nullopt}, {4, 11, "Policy", std::nullopt}, {4, 37, "Description", std::nullopt}};
-  c.columns = {engine::Column::field(2, rt::VarRef(data::CLA.DATE), rt::Picture::short_date()),
+  c.columns = {engine::Column::field(2, rt::VarRef(data::CLA.DATE), rt::Picture::short_date(8)),
                engine::Column::computed(11, 25, claim_policy_type),
                engine::Column::computed(37, 43, [] { return data::CLA.DESCRIPTION(); })};
   c.form = CLAF;

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "attachments/attachment_list.h"
+#include "attachments/removing.h"
 #include "data/records/claims.h"
 #include "data/records/company.h"
 #include "data/records/ins.h"
@@ -91,15 +93,8 @@ int retype_policy_items(int32_t policy, const std::string& type) {
   if (policy == 0) return 0;
   kit::WorkProgress progress("Changed");
   rt::RecordFile& items = data::file::INVEN;
-  return engine::rewrite_in_key_order(
-      items, data::InvenRecord::KINS_SYSID,
-      [policy] {
-        data::file::INVEN.clear(rt::ClearMode::Lowest);
-        data::INV.INS_SYSID = policy;
-        data::file::INVEN.set(data::InvenRecord::KINS_SYSID);
-      },
-      [policy] { return data::INV.INS_SYSID == policy; }, [&type] { data::INV.INSUR = type; }, &progress,
-      engine::count_with_first_part(items, data::InvenRecord::KINS_SYSID, int64_t{policy}));
+  return engine::rewrite_with_first_part(items, data::InvenRecord::KINS_SYSID, int64_t{policy},
+                                         [&type] { data::INV.INSUR = type; }, &progress);
 }
 
 double monthly_cost() {
@@ -145,7 +140,8 @@ engine::FormResult INSF(const engine::FormRequest& request) {
   c.buttons = {{engine::FORM_ROWS, 4, "Notes", keys::alt('N')},
                {engine::FORM_ROWS, 12, "Start date", keys::alt('S')},
                {engine::FORM_ROWS, 25, "End date", keys::alt('E')},
-               {engine::FORM_ROWS, 36, "Carrier", keys::alt('C')}};
+               {engine::FORM_ROWS, 36, "Carrier", keys::alt('C')},
+               {engine::FORM_ROWS, 47, "Attach", keys::alt('A')}};
   c.prime = [&insured](engine::RecordForm& f) {
     engine::draw_form_box(f.window());
     if (f.action() == data::action::ADD) {
@@ -169,6 +165,12 @@ engine::FormResult INSF(const engine::FormRequest& request) {
                                                  "Complete \"Type\" field before adding notes."))
                  links::open_note(f, "INS", data::INS.SYSID);
              }},
+            {keys::alt('A'),
+             [](engine::RecordForm& f) {
+               attachments::open_attachments(f, !data::XME.LASTINSTYPE.blank(),
+                                             "Complete \"Type\" field before adding attachments.",
+                                             [] { return attachments::Owner{"INS", data::INS.SYSID}; });
+             }},
             {keys::alt('S'), [](engine::RecordForm& f) { f.calendar(START_POS); }},
             {keys::alt('E'), [](engine::RecordForm& f) { f.calendar(EXPIRATION_POS); }},
             {keys::alt('C'), [](engine::RecordForm& f) {
@@ -184,7 +186,10 @@ engine::FormResult INSF(const engine::FormRequest& request) {
   };
   c.rules.apply = [](engine::RecordForm&, uint8_t action) {
     if (action == data::action::CHANGE) return retype_policy_items(data::INS.SYSID, data::INS.TYPE.clip());
-    if (action == data::action::DELETE) return links::delete_note("INS", data::INS.SYSID);
+    if (action == data::action::DELETE) {
+      if (int e = links::delete_note("INS", data::INS.SYSID)) return e;
+      return attachments::delete_owner_links({"INS", data::INS.SYSID});
+    }
     return 0;
   };
   return engine::RecordForm(std::move(c)).run(request);

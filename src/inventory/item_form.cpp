@@ -15,6 +15,7 @@
 #include "engine/form/form_frame.h"
 #include "engine/form/lookup_field.h"
 #include "engine/form/record_form.h"
+#include "attachments/attachment_list.h"
 #include "inventory/dates.h"
 #include "inventory/item_links.h"
 #include "inventory/items.h"
@@ -179,7 +180,7 @@ engine::FormResult INVFF(const engine::FormRequest& request) {
   }
   int col = 3;
   for (auto [caption, letter] : {std::pair{"Notes", 'N'}, {"Dates", 'D'}, {"Calendar", 'C'}, {"Source", 'S'},
-                                 {"Maker", 'M'}, {"Policy", 'P'}}) {
+                                 {"Maker", 'M'}, {"Policy", 'P'}, {"Attach", 'A'}}) {
     c.buttons.push_back({engine::FORM_ROWS, col, caption, keys::alt(letter)});
     col += static_cast<int>(std::string(caption).size()) + 3;
   }
@@ -212,7 +213,8 @@ engine::FormResult INVFF(const engine::FormRequest& request) {
       state.shown_policy = data::INV.INS_SYSID;
       state.expires = policy_expiration(state.shown_policy);
     }
-    w.show(EXPIRES_ROW, EXPIRES_DATE_COL, state.expires ? rt::format_short_date(state.expires) : std::string(8, ' '));
+    w.show(EXPIRES_ROW, EXPIRES_DATE_COL, state.expires ? rt::format_short_date(state.expires)
+                                                           : std::string(static_cast<std::size_t>(rt::short_date_columns()), ' '));
   };
 
   for (auto [digit, position] : {std::pair{1, ITEM}, {2, DATE_TEXT}, {3, QUANTITY}, {4, MAKER}, {5, SOURCE}, {6, POLICY}})
@@ -228,6 +230,10 @@ engine::FormResult INVFF(const engine::FormRequest& request) {
                       f.redraw_frame();
                     }});
   c.keys.push_back({keys::alt('C'), [](engine::RecordForm& f) { f.calendar(DATE); }});
+  c.keys.push_back({keys::alt('A'), [](engine::RecordForm& f) {
+                      attachments::open_attachments(f, item_complete(), "Complete required fields before adding attachments.",
+                                                    [] { return attachments::Owner{"INVEN", data::INV.INVID}; });
+                    }});
   c.keys.push_back({keys::alt('S'), [](engine::RecordForm& f) { pick_business(f, SOURCE_LINK, MAKER_LINK, SOURCE); }});
   c.keys.push_back({keys::alt('M'), [](engine::RecordForm& f) { pick_business(f, MAKER_LINK, SOURCE_LINK, MAKER); }});
   c.keys.push_back({keys::alt('P'), [](engine::RecordForm& f) {

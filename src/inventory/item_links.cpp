@@ -3,6 +3,7 @@
 #include "data/records/ins.h"
 #include "data/records/inven.h"
 #include "data/records/itemlist.h"
+#include "attachments/removing.h"
 #include "data/working_storage.h"
 #include "engine/file_errors.h"
 #include "engine/form/lookup_field.h"
@@ -83,7 +84,8 @@ bool item_claimed(int32_t item) {
 
 int delete_item_attachments(int32_t item) {
   if (int e = delete_item_tasks(item)) return e;
-  return links::delete_note("INVEN", item);
+  if (int e = links::delete_note("INVEN", item)) return e;
+  return attachments::delete_owner_links({"INVEN", item});
 }
 
 }  // namespace inv::inventory

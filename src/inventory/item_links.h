@@ -24,8 +24,8 @@ int32_t policy_expiration(int32_t policy);
 
 // A claim item refers to the item.
 bool item_claimed(int32_t item);
-// The item's dated tasks, their shared note and the item's own note deleted;
-// 0 or a file error code.
+// The item's dated tasks, their shared note, the item's own note and its
+// attached files deleted; 0 or a file error code.
 int delete_item_attachments(int32_t item);
 
 }  // namespace inv::inventory

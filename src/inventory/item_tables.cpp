@@ -9,6 +9,7 @@
 #include "engine/browse/browse_table.h"
 #include "engine/file_errors.h"
 #include "engine/form/lookup_field.h"
+#include "find/find_table.h"
 #include "inventory/item_tables.h"
 #include "inventory/items.h"
 #include "inventory/rooms_types.h"
@@ -40,6 +41,11 @@ engine::BrowseConfig item_table(const std::string& procedure, rt::Key key, int p
   c.tag_buttons = true;
   // The bottom line holds the print label alone, whatever screen is below.
   c.labels = {{19, 1, std::string(80, ' '), std::nullopt}};
+  c.keys.push_back({find::FIND_KEY, [](engine::BrowseTable& t) {
+                      find::FINDTU();
+                      t.redraw_frame();
+                      t.recompute_totals();
+                    }});
   return c;
 }
 
@@ -164,7 +170,7 @@ engine::BrowseConfig by_policy_table() {
                engine::Column::field(42, rt::VarRef(data::INV.QTY), rt::Picture::numeric("#6")),
                engine::Column::field(49, rt::VarRef(data::INV.VALUE), rt::Picture::numeric("$13.2")),
                engine::Column::computed(63, 8, value_column),
-               engine::Column::field(72, rt::VarRef(data::INV.DATE), rt::Picture::short_date())};
+               engine::Column::field(72, rt::VarRef(data::INV.DATE), rt::Picture::short_date(8))};
   c.tag_col = 2;
   c.tagging = engine::Tagging::Keep;
   c.totals = engine::Totals{item_value, {"QTY", "VALUE"}, [](const rt::Window& canvas, int64_t count, double sum) {

@@ -33,10 +33,8 @@ bool name_in_use(const NameList& list, const std::string& name) {
 int rename_items(const NameList& list, const std::string& old_name, const std::string& new_name) {
   kit::WorkProgress progress("Changed");
   rt::RecordFile& items = data::file::INVEN;
-  return engine::rewrite_in_key_order(
-      items, list.item_key, [&] { seek_items(list, old_name); },
-      [&] { return rt::equal_nocase(list.item_name->clip(), old_name); }, [&] { *list.item_name = new_name; },
-      &progress, engine::count_with_first_part(items, list.item_key, old_name));
+  return engine::rewrite_with_first_part(items, list.item_key, old_name, [&] { *list.item_name = new_name; },
+                                         &progress);
 }
 
 engine::FormResult run_name_form(const NameList& list, const engine::FormRequest& request) {

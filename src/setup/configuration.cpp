@@ -19,11 +19,6 @@ void read_configuration() {
   engine::stop_on_error(file);
 }
 
-void write_configuration() {
-  data::file::invcfg.put();
-  engine::stop_on_error(data::file::invcfg);
-}
-
 engine::FormResult run_configuration_form(engine::FormConfig config) {
   config.file = &data::file::invcfg;
   data::InvcfgRecord as_read = data::INC;

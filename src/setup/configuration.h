@@ -12,8 +12,6 @@ namespace inv::setup {
 // gone since start-up is added again with the settings the program holds, so
 // none is lost; any other file error stops the program.
 void read_configuration();
-// Writes INC back as the record read last; a failure stops the program.
-void write_configuration();
 // Runs a record form over the configuration, changing its record: it is
 // read before the instance's priming, and a form left without storing puts
 // INC back as it was read.

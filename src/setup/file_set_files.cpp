@@ -26,7 +26,8 @@ bool FIL_DEL() {
   data::form_set_names(data::FIL.FILID);
   rt::RecordFile* const files[] = {&data::file::INS,    &data::file::INVEN,    &data::file::ROOM,
                                    &data::file::TYPES,  &data::file::DATES,    &data::file::NOTES,
-                                   &data::file::CLAIMS, &data::file::ITEMLIST, &data::file::COMPANY};
+                                   &data::file::CLAIMS, &data::file::ITEMLIST, &data::file::COMPANY,
+                                   &data::file::ATTACH};
   for (rt::RecordFile* f : files) f->close();
   bool all_gone = true;
   for (rt::RecordFile* f : files) {

@@ -1,5 +1,5 @@
 #pragma once
-// Inventory file sets: several inventories side by side, each in nine record
+// Inventory file sets: several inventories side by side, each in record
 // files of its own. The list of sets picks the current one, adds, renames and
 // deletes sets; a deleted set takes its files with it.
 #include "engine/form/form_request.h"
@@ -15,7 +15,7 @@ void FILTU();
 // The one-line form of a set in the list: its name; deleting a set removes
 // its files first.
 engine::FormResult FILF(const engine::FormRequest& request);
-// Removes the nine files of the set in the FIL buffer and forms the current
+// Removes the files of the set in the FIL buffer and forms the current
 // set's disk names again. A file that never existed counts as removed; each
 // real failure shows the stop box (Esc there ends the program). True when
 // every file is gone.

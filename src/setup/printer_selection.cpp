@@ -26,20 +26,14 @@ void PRNTUN() {
 
   if (!engine::pick_with(PRNTU)) return;
 
-  // Only the printer changes in the stored record.
-  data::get_configuration();
-  const bool stored = !engine::ended(config);
-  const int32_t before = data::INC.PRNID;
-  data::INC.PRNID = data::PRN.PRNID;
-  if (stored)
-    config.put();
-  else
-    config.add();
-  if (config.error() == 0) return;
+  // Only the printer changes in the stored record, whatever another copy of
+  // the program stored meanwhile.
+  const int32_t chosen = data::PRN.PRNID;
+  const int e = data::update_configuration([chosen] { data::INC.PRNID = chosen; });
+  // Another copy was writing and the user did not wait: nothing changed.
+  if (e == 0 || e == rt::error_code::RECORD_HELD) return;
   // What the program goes on with is what the file holds.
-  const std::string reason = std::to_string(config.error()) + " " + config.error_text();
-  data::INC.PRNID = before;
-  rt::stop_box(reason);
+  rt::stop_box(std::to_string(e) + " " + rt::error_text(e));
 }
 
 }  // namespace inv::setup

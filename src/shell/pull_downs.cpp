@@ -1,4 +1,7 @@
+#include "dossier/dossier_form.h"
 #include "engine/menu/menu.h"
+#include "find/find_table.h"
+#include "importer/import_form.h"
 #include "insurance/businesses.h"
 #include "insurance/claims.h"
 #include "insurance/policies.h"
@@ -9,6 +12,7 @@
 #include "setup/colour_sets.h"
 #include "setup/file_sets.h"
 #include "setup/owner_name.h"
+#include "setup/regional_settings.h"
 #include "setup/printers.h"
 #include "shell/documents.h"
 #include "shell/main_status.h"
@@ -46,7 +50,7 @@ Item row_item(int row, int col, int width, std::string text, char hot, std::func
 }  // namespace
 
 void LISTM() {
-  Menu m = pull_down("LISTM", 7, 17, 4, 4);
+  Menu m = pull_down("LISTM", 9, 17, 4, 4);
   m.items = {
       row_item(2, 2, 15, " Inventory...", 'I', INVM),
       row_item(3, 2, 15, " Policies", 'P', insurance::INSTU),
@@ -56,6 +60,8 @@ void LISTM() {
         setup::FILTU();
         show_main_status();
       }),
+      row_item(7, 2, 15, " Find", 'F', find::FINDTU),
+      row_item(8, 2, 15, " Import", 'm', importer::IMPORTF),
   };
   engine::menu::run(std::move(m));
 }
@@ -72,29 +78,31 @@ void INVM() {
 }
 
 void RPTM() {
-  Menu m = pull_down("rptm", 7, 22, 4, 13);
+  Menu m = pull_down("rptm", 8, 22, 4, 13);
   m.items = {
       row_item(2, 2, 20, " Location Report", 'L', reports::INRMR),
       row_item(3, 2, 20, " Type Report", 'T', reports::INTYR),
       row_item(4, 2, 20, " Insured Items List", 'I', reports::ININSR),
       row_item(5, 2, 20, " Policies", 'P', reports::INSR),
-      row_item(6, 2, 20, " Select Printer", 'S', setup::PRNTUN),
+      row_item(6, 2, 20, " Insurance Dossier", 'D', dossier::DOSSF),
+      row_item(7, 2, 20, " Select Printer", 'S', setup::PRNTUN),
   };
   engine::menu::run(std::move(m));
 }
 
 void SETUPM() {
-  Menu m = pull_down("SETUPM", 8, 17, 4, 28);
+  Menu m = pull_down("SETUPM", 9, 20, 4, 28);
   m.items = {
-      row_item(2, 2, 15, " Locations", 'L', inventory::RMTU),
-      row_item(3, 2, 15, " Types", 'T', inventory::TYTU),
-      row_item(4, 2, 15, " Edit Printers", 'E', setup::PRNTU),
-      row_item(5, 2, 15, " Edit Color", 'C', setup::YCMFEN),
-      row_item(6, 2, 15, " Select Color", 'S', [] {
+      row_item(2, 2, 18, " Locations", 'L', inventory::RMTU),
+      row_item(3, 2, 18, " Types", 'T', inventory::TYTU),
+      row_item(4, 2, 18, " Edit Printers", 'E', setup::PRNTU),
+      row_item(5, 2, 18, " Edit Color", 'C', setup::YCMFEN),
+      row_item(6, 2, 18, " Select Color", 'S', [] {
         setup::COLORLU();
         show_main_status();
       }),
-      row_item(7, 2, 15, " Owner Name", 'O', setup::OWNERF),
+      row_item(7, 2, 18, " Owner Name", 'O', setup::OWNERF),
+      row_item(8, 2, 18, " Regional Settings", 'R', setup::REGIONF),
   };
   engine::menu::run(std::move(m));
 }

@@ -14,6 +14,11 @@ const std::vector<Subcommand>& subcommands() {
       {"restore", "FILE", "the working directory as a backup holds it, the replaced files kept", run_restore,
        RESTORE_HELP},
       {"check", "[--repair]", "the databases' structure and the data's invariants", run_check, CHECK_HELP, "check"},
+      {"dossier", "[--set N] [--location NAME | --policy TYPE | --claim N] [--full-size] FILE.pdf",
+       "the insurance dossier: the items with their photos and receipts as one PDF", run_dossier, DOSSIER_HELP,
+       "write a dossier of"},
+      {"import", "[--set N] [--dry-run] [--skip-bad] [--map COLUMN=FIELD]... DIRECTORY|FILE.csv",
+       "a folder inv export wrote, or a spreadsheet of items, into an inventory", run_import, IMPORT_HELP},
   };
   return table;
 }

@@ -72,7 +72,8 @@ TEST(DataModel, EachKeyOfAFileIsNamedByOneMemberOfItsRecordType) {
       INV_KEY(ClaimsRecord, KDATE),       INV_KEY(ItemlistRecord, KCLAID),  INV_KEY(ItemlistRecord, KINVID),
       INV_KEY(ItemlistRecord, KITEID),    INV_KEY(FilRecord, KFILID),       INV_KEY(FilRecord, KNAME),
       INV_KEY(PrncfgRecord, KPRINTER),    INV_KEY(PrncfgRecord, KPRNID),    INV_KEY(kit::HelpPageRecord, K_HELP),
-      INV_KEY(kit::ColourSetRecord, K_SET)};
+      INV_KEY(kit::ColourSetRecord, K_SET), INV_KEY(AttachRecord, KOWNER),       INV_KEY(AttachRecord, KCONTENT),
+      INV_KEY(AttachRecord, KSHA256),         INV_KEY(AttachRecord, KATTID)};
   std::map<const rt::FileDef*, std::set<int>> named;
   for (const KeyMember& m : members) {
     SCOPED_TRACE(m.file->label + "::" + m.name);

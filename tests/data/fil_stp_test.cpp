@@ -1,4 +1,5 @@
 // The disk names of a file set.
+#include "data/current_set.h"
 #include "data/fil_stp.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@ struct Names {
 class FilStp : public ::testing::TestWithParam<Names> {};
 
 TEST_P(FilStp, FormsTheNineNamesFromTheCurrentSet) {
+  make_current(GetParam().set);
   XME = XmemRecord{};
-  INC.FILID = GetParam().set;
   FIL_STP();
   const std::string& d = GetParam().digits;
   EXPECT_EQ(XME.NAME_INV.clip(), "DATA\\INV" + d);
@@ -41,8 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Sets, FilStp,
                                            Names{0, "00000"}, Names{32767, "32767"}));
 
 TEST(FilStpNames, SetFilesTakeTheirDiskNamesFromWorkingStorageAndShareTheSetsDatabase) {
-  INC.FILID = 7;
-  FIL_STP();
+  make_current(7);
   EXPECT_EQ(file::INVEN.disk_name(), "DATA\\INV00007");
   EXPECT_EQ(file::ITEMLIST.disk_name(), "DATA\\ITM00007");
   form_set_names(12);

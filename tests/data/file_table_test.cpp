@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/fil_stp.h"
+#include "data/current_set.h"
 #include "data/records/records.h"
 #include "platform/kit/file_manager.h"
 #include "platform/kit/help.h"
@@ -60,8 +60,7 @@ TEST(FileTable, HelpContextIsTheCallersAfterwards) {
 
 TEST(FileTable, SaveCloseReopenOfEveryFileLeavesWorkingStorageUnopened) {
   test::TempDir dir;
-  INC.FILID = 1;
-  FIL_STP();
+  make_current(1);
   C_FILMGR(0, 0);
   file::ROOM.open_or_create();
   ASSERT_EQ(file::ROOM.error(), 0) << file::ROOM.error_text();

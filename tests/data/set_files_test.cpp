@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "data/fil_stp.h"
+#include "data/current_set.h"
 #include "data/records/records.h"
 #include "platform/kit/file_manager.h"
 #include "platform/runtime/records/record_file.h"
@@ -19,8 +19,7 @@ class SetFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     INC = InvcfgRecord{};
-    INC.FILID = 1;
-    FIL_STP();
+    make_current(1);
   }
   void TearDown() override {
     for (rt::RecordFile* f : {&file::INVEN, &file::invcfg, &file::ROOM, &file::FIL, &file::NOTES})
@@ -73,16 +72,14 @@ TEST_F(SetFiles, EachSetHasItsOwnFiles) {
   file::ROOM.add();
   file::ROOM.close();
 
-  INC.FILID = 7;
-  FIL_STP();
+  make_current(7);
   file::ROOM.open_or_create();
   ASSERT_EQ(file::ROOM.error(), 0) << file::ROOM.error_text();
   EXPECT_EQ(file::ROOM.records(), 0);
   file::ROOM.close();
   EXPECT_TRUE(std::filesystem::exists("DATA/SET00007.db"));
 
-  INC.FILID = 1;
-  FIL_STP();
+  make_current(1);
   file::ROOM.open();
   EXPECT_EQ(file::ROOM.records(), 1);
 }

@@ -12,7 +12,7 @@
 #include <random>
 #include <thread>
 
-#include "data/fil_stp.h"
+#include "data/current_set.h"
 #include "data/records/records.h"
 #include "platform/runtime/records/record_file.h"
 #include "support/harness.h"
@@ -87,8 +87,7 @@ std::string one(sqlite3* db, const char* sql) {
 
 TEST(WriteRulesKilled, EveryRuleIsWholeOrAbsentAfterAKillAtAnyMoment) {
   test::TempDir dir;
-  INC.FILID = 1;
-  FIL_STP();
+  make_current(1);
   open_all();  // the tables are there before the first kill
   close_all();
   std::mt19937 random(20261222);

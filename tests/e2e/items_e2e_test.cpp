@@ -4,68 +4,31 @@
 // (the item's copies follow) and the item deleted (its tasks and notes go).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
-#include "support/tmux.h"
+#include "e2e/program_steps.h"
 
 namespace {
 
-using namespace std::chrono_literals;
 
-class ItemsE2E : public ::testing::Test {
+class ItemsE2E : public inv::test::ProgramSteps {
  protected:
   void SetUp() override {
     if (!inv::test::have_tmux()) GTEST_SKIP() << "tmux is not installed";
-    inv::test::PaneOptions o;
-    o.name = "inv-items-e2e";
-    o.command = "env TERM=xterm-256color " INV_BINARY " .";
-    pane_ = std::make_unique<inv::test::TmuxPane>(o);
+    start("inv-items-e2e", "env TERM=xterm-256color " INV_BINARY " .");
   }
-  inv::test::TmuxPane& p() { return *pane_; }
-  // Keys, then the text that says they were taken.
-  void step(const std::vector<std::string>& keys, const std::string& then) {
-    p().keys(keys);
-    ASSERT_TRUE(p().wait_for(then)) << then << "\n" << p().screen();
-  }
-  // Esc alone: a key right after it would make an Alt key of it.
-  void esc(int times = 1) {
-    for (int i = 0; i < times; ++i) {
-      p().keys({"Escape"});
-      std::this_thread::sleep_for(300ms);
-    }
-  }
-  void type(const std::string& text, const std::vector<std::string>& keys, const std::string& then) {
-    p().text(text);
-    step(keys, then);
-  }
-  std::string db(const std::string& sql) { return inv::test::stored_text(p().dir() / "DATA" / "SET00001.db", sql); }
-  std::unique_ptr<inv::test::TmuxPane> pane_;
 };
 
 TEST_F(ItemsE2E, AnItemWithItsLocationNotesTasksPolicyAndMakerFollowsRenamesAndGoesWithItsAttachments) {
-  ASSERT_TRUE(p().wait_for("Help: Welcome")) << p().screen();
-  esc();
-  ASSERT_TRUE(p().wait_for("File: Sample")) << p().screen();
+  welcomed();
   // A type and a policy to choose from; each empty list starts an add.
-  step({"s", "t"}, "Types");
-  p().text("Lighting");
-  p().keys({"Enter"});
-  std::this_thread::sleep_for(500ms);
-  esc(2);
+  add_type("Lighting");
   step({"f", "p"}, "Items Insured");
   type("Home", {"F2"}, "Total Monthly Premiums");
   esc(2);
 
-  // Files, Inventory, Items By Location: the empty list starts an item.
-  step({"f", "i", "l"}, "Inventory Item");
-  type("Lamp", {"Enter"}, "Location");
-  // A new location through the location lookup.
-  type("Kitchen", {"Enter"}, "Locations:");
-  type("Kitchen", {"Enter", "Enter"}, "Inventory Item");
-  ASSERT_TRUE(p().wait_gone("Locations:")) << p().screen();
-  type("Lighting", {"Enter"}, "Inventory Item");
+  // The item, a new location through the location lookup.
+  start_item("Lamp", "Kitchen", "Lighting");
   // The maker: a new business through the business lookup.
   step({"M-m"}, "Business Information");
   type("Acme", {"F2"}, "Tag all");

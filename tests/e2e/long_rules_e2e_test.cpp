@@ -12,6 +12,7 @@
 #include "data/records/inven.h"
 #include "data/records/room.h"
 #include "data/records/types.h"
+#include "platform/runtime/text/sort_key.h"
 #include "support/tmux.h"
 
 namespace {
@@ -29,6 +30,17 @@ PaneOptions program_in(const fs::path& dir) {
   o.dir = dir;
   o.command = "env TERM=xterm-256color INV_SAFETY_COPY=off " INV_BINARY " .";
   return o;
+}
+
+// key_of(text) in SQL: the collation key the program keeps beside a field.
+void key_function(sqlite3* db) {
+  sqlite3_create_function(
+      db, "key_of", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+      [](sqlite3_context* c, int, sqlite3_value** v) {
+        const std::string key = inv::rt::text::sort_key(reinterpret_cast<const char*>(sqlite3_value_text(v[0])));
+        sqlite3_result_blob(c, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      },
+      nullptr, nullptr);
 }
 
 // The location Attic and the type Misc through the program's own record
@@ -54,11 +66,12 @@ void fill(const fs::path& dir) {
 
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((dir / "DATA" / "SET00001.db").c_str(), &db), SQLITE_OK);
+  key_function(db);
   const std::string sql =
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(ITEMS) +
       ") INSERT INTO INVEN (RECNO, RP, INVID, QTY, DESCRIP_A, K_DESCRIP_A, ROOM, K_ROOM, TYPE, K_TYPE) "
-      "SELECT i, i, i, 1, printf('B%06d', i), CAST(printf('B%06d', i) AS BLOB), 'Attic', CAST('ATTIC' AS BLOB), "
-      "'Misc', CAST('MISC' AS BLOB) FROM n";
+      "SELECT i, i, i, 1, printf('B%06d', i), key_of(printf('B%06d', i)), 'Attic', key_of('Attic'), "
+      "'Misc', key_of('Misc') FROM n";
   char* error = nullptr;
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
   sqlite3_free(error);
@@ -71,7 +84,9 @@ TEST(LongRulesE2E, ALocationRenameOf100000ItemsShowsItsProgressAndEscUndoesIt) {
   ASSERT_TRUE(inv::test::first_start(program_in(folder.path())));
   fill(folder.path());
   const fs::path set = folder.path() / "DATA" / "SET00001.db";
-  const std::string attic = "SELECT count(*) FROM INVEN WHERE ROOM = 'Attic' AND K_ROOM = CAST('ATTIC' AS BLOB)";
+  // The item's key column as the program made the location's own.
+  const std::string attic =
+      "SELECT count(*) FROM INVEN WHERE ROOM = 'Attic' AND K_ROOM = (SELECT K_ROOM FROM ROOM WHERE ROOM = 'Attic')";
   ASSERT_EQ(inv::test::stored_text(set, attic), std::to_string(ITEMS));
 
   TmuxPane p(program_in(folder.path()));

@@ -260,3 +260,22 @@ TEST(CsvReader, ReadsFilesAndRefusesWhatIsNoFile) {
 
 }  // namespace
 }  // namespace inv::importing
+
+namespace inv::importing {
+namespace {
+
+TEST(CsvReaderQuotes, AQuotedEmptyFieldIsARecordABlankLineIsNot) {
+  CsvReader r = CsvReader::from_text("NAME\r\n\"\"\r\n\r\nHall\r\n");
+  CsvRecord rec;
+  ASSERT_EQ(r.next(rec), CsvRead::Record);  // the header
+  ASSERT_EQ(r.next(rec), CsvRead::Record);
+  EXPECT_EQ(rec.line, 2);
+  EXPECT_EQ(rec.fields, std::vector<std::string>{""});
+  ASSERT_EQ(r.next(rec), CsvRead::Record);
+  EXPECT_EQ(rec.line, 4);
+  EXPECT_EQ(rec.fields, std::vector<std::string>{"Hall"});
+  EXPECT_EQ(r.next(rec), CsvRead::End);
+}
+
+}  // namespace
+}  // namespace inv::importing

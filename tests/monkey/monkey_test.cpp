@@ -16,17 +16,23 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "checks/data_model_references.h"
+#include "checks/find_index_check.h"
 #include "checks/stored_data.h"
 #include "monkey/monkey_keys.h"
+#include "monkey/monkey_run.h"
 #include "monkey/watchdog.h"
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/procedures/procedures.h"
 #include "platform/runtime/screen/window.h"
+#include "samples/media_samples.h"
 #include "shell/shell.h"
 #include "support/harness.h"
 
@@ -121,6 +127,33 @@ std::string lines(const std::vector<std::string>& items) {
   return out;
 }
 
+// The walk's home folder is its working folder ("~/" typed in a path names
+// nothing of the machine's), with a few small photos and a receipt to attach.
+class HomeWithSamples {
+ public:
+  explicit HomeWithSamples(const std::filesystem::path& folder) {
+    if (const char* home = std::getenv("HOME")) old_ = home;
+    ::setenv("HOME", folder.c_str(), 1);
+    namespace samples = media::test;
+    const std::filesystem::path photos = folder / "photos";
+    std::filesystem::create_directories(photos);
+    write(photos / "kitchen.jpg", samples::jpeg_of(samples::quarters(64, 48)));
+    write(photos / "hall.png", samples::png_of(samples::quarters(32, 32)));
+    write(photos / "receipt.pdf", samples::pdf_of(1, 200, 100));
+  }
+  ~HomeWithSamples() {
+    if (old_) ::setenv("HOME", old_->c_str(), 1); else ::unsetenv("HOME");
+  }
+  HomeWithSamples(const HomeWithSamples&) = delete;
+  HomeWithSamples& operator=(const HomeWithSamples&) = delete;
+
+ private:
+  static void write(const std::filesystem::path& p, const media::test::Bytes& b) {
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+  std::optional<std::string> old_;
+};
+
 class Monkey : public ::testing::TestWithParam<int> {};
 
 TEST_P(Monkey, RandomKeysLeaveTheProgramAndItsDataSound) {
@@ -132,28 +165,17 @@ TEST_P(Monkey, RandomKeysLeaveTheProgramAndItsDataSound) {
   std::fprintf(stderr, "monkey walk %d: seed %llu\n", walk, static_cast<unsigned long long>(seed));
 
   TempDir dir;
+  HomeWithSamples home(dir.path());
   MonkeyKeys keys(seed, budget, MonkeyKeys::Clock::now() + seconds);
   CrashReport crash(keys);
   Watchdog dog(keys, hang, [&] { return full_report(keys); });
 
   while (!keys.spent()) {
-    std::vector<std::string> faults;
-    {
-      Headless h;
-      rt::keyboard().set_source(&keys);
-      keys.start_run(&h.clock());
-      const auto stop_boxes_before = keys.stop_boxes().size();
-      int status = rt::run_program(rt::Procedure{"INV", shell::INV});
-      if (status != 0) faults.push_back("the run ended with status " + std::to_string(status));
-      if (!rt::window_stack().empty())
-        faults.push_back(std::to_string(rt::window_stack().size()) + " windows were left open");
-      for (auto i = stop_boxes_before; i < keys.stop_boxes().size(); ++i)
-        faults.push_back("a stop box " + keys.stop_boxes()[i]);
-      if (!faults.empty()) faults.push_back("the screen at the end:\n" + Headless::dump());
-    }
+    std::vector<std::string> faults = run_program_once(keys);
     StoredData data(dir.path());
     for (const auto& p : data.check_databases()) faults.push_back(p);
     for (const auto& p : check_references(data)) faults.push_back(p);
+    for (const auto& p : check_find_index(dir.path())) faults.push_back(p);
     if (!faults.empty()) {
       ADD_FAILURE() << lines(faults) << replay(keys) << "the last " << MonkeyKeys::KEPT << " keys:\n"
                     << keys.last_keys();

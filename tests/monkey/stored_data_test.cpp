@@ -11,8 +11,9 @@
 
 #include "checks/data_model_references.h"
 #include "data/file_table.h"
-#include "data/fil_stp.h"
+#include "data/current_set.h"
 #include "data/records/records.h"
+#include "platform/runtime/text/sort_key.h"
 #include "support/harness.h"
 
 namespace inv::test {
@@ -55,12 +56,21 @@ TEST(StoredData, FindsDatabasesByTheirHeaderAndLeavesThemAsTheyAre) {
 
 TEST(StoredData, ReportsRecordPointersNormalisedKeysAndDamage) {
   TempDir dir;
+  // A key column holds the collation key of its field's text.
+  auto key_of = [](const std::string& text) {
+    std::string out = "x'";
+    for (unsigned char c : rt::text::sort_key(text)) {
+      out += "0123456789ABCDEF"[c >> 4];
+      out += "0123456789ABCDEF"[c & 15];
+    }
+    return out + "'";
+  };
   exec("rooms.db",
        "CREATE TABLE ROOM (RECNO INTEGER PRIMARY KEY, RP INTEGER, ROOM TEXT, K_ROOM BLOB);"
-       "INSERT INTO ROOM VALUES (1, 1, 'Kitchen  x', CAST('KITCHEN  X' AS BLOB));"
-       "INSERT INTO ROOM VALUES (2, 3, 'Den', CAST('DEN' AS BLOB));"
+       "INSERT INTO ROOM VALUES (1, 1, 'Kitchen  x', " + key_of("KITCHEN  X") + ");"
+       "INSERT INTO ROOM VALUES (2, 3, 'Den', " + key_of("den") + ");"
        "INSERT INTO ROOM VALUES (3, 3, 'Hall', CAST('hall' AS BLOB));"
-       "INSERT INTO ROOM VALUES (4, 4, 'caf\xc3\xa9', CAST('CAF\xc3\x89' AS BLOB));");  // É: byte 144 when right
+       "INSERT INTO ROOM VALUES (4, 4, 'caf\xc3\xa9', " + key_of("cafe") + ");");  // the accent counts
   StoredData data(dir.path());
   auto problems = data.check_databases();
   EXPECT_EQ(problems.size(), 3u) << all(problems);
@@ -88,8 +98,7 @@ TEST(StoredData, ReportsADamagedPage) {
 class References : public ::testing::Test {
  protected:
   void SetUp() override {
-    data::INC.FILID = 1;
-    data::FIL_STP();
+    data::make_current(1);
     for (rt::RecordFile* f :
          {&data::file::invcfg, &data::file::FIL, &data::file::INVEN, &data::file::ROOM, &data::file::TYPES,
           &data::file::COMPANY}) {

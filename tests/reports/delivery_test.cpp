@@ -139,6 +139,26 @@ TEST_F(DeliveryTest, ADeviceGetsTheBytesUnchangedAndAFileStandingInForItEveryCop
   EXPECT_EQ(unread.message, "COM1: the device fifo cannot be opened: No such device or address.");
 }
 
+TEST_F(DeliveryTest, ADeviceGetsTheTextInItsCodePageAndThePrinterCodesAsTheyAre) {
+  // Esc @, "Küche ½ ╔" in code page 437, a form feed.
+  write_file(WORK_FILE, "\x1b@K\x81" "che \xab \xc9\r\n\f");
+  Destination d = device("lp0");
+  d.encoding = "cp850";
+  write_file("lp0", "");
+  EXPECT_TRUE(send("LPT1", d).ok);
+  // Code page 850 has ü and ½ where 437 has them, ╔ at 0xC9 too.
+  EXPECT_EQ(read_file("lp0"), "\x1b@K\x81" "che \xab \xc9\r\n\f");
+  d.encoding = "iso-8859-1";
+  write_file("lp0", "");
+  EXPECT_TRUE(send("LPT1", d).ok);
+  // Latin-1 has ü and ½ elsewhere and no box line: a ? in its place.
+  EXPECT_EQ(read_file("lp0"), "\x1b@K\xfc" "che \xbd ?\r\n\f");
+  d.encoding = "utf-8";
+  write_file("lp0", "");
+  EXPECT_TRUE(send("LPT1", d).ok);
+  EXPECT_EQ(read_file("lp0"), "\x1b@K\xc3\xbc" "che \xc2\xbd \xe2\x95\x94\r\n\f");
+}
+
 TEST_F(DeliveryTest, ADiskFileGetsUtf8ForItsOwnerAloneAndReplacesAnOldFileKeepingItsPermissions) {
   EXPECT_TRUE(copy("a b$(x).txt").ok);
   EXPECT_EQ(read_file("a b$(x).txt"), utf8(report_));

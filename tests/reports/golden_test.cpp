@@ -10,6 +10,7 @@
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/records/tag_queue.h"
 #include "platform/runtime/values/dates.h"
+#include "platform/runtime/values/formats.h"
 #include "reports/golden_notation.h"
 #include "reports/report_fixture.h"
 #include "reports/reports.h"
@@ -77,6 +78,19 @@ void add_travel_policies() {
   }
 }
 
+// Crowns after the amount, a decimal comma, dates day first in four digits.
+void regional_settings() {
+  rt::Formats f;
+  f.currency = "kr";
+  f.currency_after = f.currency_space = true;
+  f.decimal = ',';
+  f.group = '.';
+  f.date_order = rt::DateOrder::DayMonthYear;
+  f.date_separator = '.';
+  f.four_digit_year = true;
+  rt::set_formats(f);
+}
+
 class GoldenReport : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(GoldenReport, WritesTheExpectedBytes) {
@@ -107,6 +121,7 @@ const std::vector<Golden> CASES = {
     {"insr_detail", reports::INSR, {keys::ENTER}, nullptr},
     {"insr_summary", reports::INSR, {keys::ESC}, nullptr},
     {"insr_pages", reports::INSR, {keys::ENTER}, add_travel_policies},
+    {"insr_regional", reports::INSR, {keys::ENTER}, regional_settings},
     {"insr_empty", reports::INSR, {keys::ENTER}, [] { ReportFixture::empty(data::file::INS); }},
     {"invtr_empty", reports::INVTR, {keys::ENTER}, [] { rt::tag_queue().clear(); }},
     {"comrt",

@@ -86,6 +86,26 @@ TEST(PortsFile, LinesGiveEachPortItsDestination) {
   EXPECT_EQ(destination_summary(full), "myprint");
 }
 
+TEST(PortsFile, AnEncodingLineGivesADevicePortItsCodePage) {
+  const PortTable t = parse_ports(
+      "LPT1 encoding cp850\n"
+      "LPT1 device /dev/usb/lp0\n"
+      "LPT2 device /dev/usb/lp1\n"
+      "LPT3 device /dev/ttyS0\n"
+      "LPT3 encoding UTF-8\n"
+      "COM1 device /dev/ttyS1\n"
+      "COM1 encoding klingon\n"
+      "COM2 command lp\n"
+      "COM2 encoding cp850\n");
+  EXPECT_EQ(t[0].encoding, "cp850");
+  EXPECT_EQ(t[0].path, "/dev/usb/lp0");
+  EXPECT_EQ(t[1].encoding, "cp437") << "the default";
+  EXPECT_EQ(t[2].encoding, "UTF-8");
+  EXPECT_EQ(t[3].kind, Destination::Kind::None);
+  EXPECT_EQ(t[3].problem, "the code page \"klingon\" is not known");
+  EXPECT_EQ(t[4].kind, Destination::Kind::Command) << "a command gets UTF-8 whatever the line says";
+}
+
 TEST(PortsFile, ALaterLineForThePortWins) {
   const PortTable t = parse_ports("LPT1 command lp\nLPT1 device /dev/lp0\n");
   EXPECT_EQ(t[0].kind, Destination::Kind::Device);

@@ -93,7 +93,7 @@ TEST_F(Businesses, TheFormShowsItsFieldsAtTheirRows) {
         {12, "        Line 3 :Springfield"},
         {14, "Phone 1        :Office     555-0100"},
         {16, "Phone 2        :Fax        555-0101"},
-        {20, "Notes"}};
+        {20, "Notes   Attach"}};
     for (const auto& [row, text] : rows) EXPECT_EQ(shown(row, 16, 40), text) << row;
   });
   s().key(keys::CTRL_ESC);

@@ -11,9 +11,13 @@
 #include "data/records/inven.h"
 #include "data/records/itemlist.h"
 #include "insurance/claims.h"
+#include "platform/kit/boxes.h"
 #include "platform/runtime/keyboard/keys.h"
+#include "platform/runtime/records/record_file.h"
 #include "platform/runtime/values/strings.h"
 #include "scenarios/inventory_fixture.h"
+#include "support/plain_sql.h"
+#include "support/tmux.h"
 
 namespace inv::test {
 namespace {
@@ -27,6 +31,17 @@ class ClaimBatches : public InventorySet {
   bool run_lines(int32_t claim) {
     load_claim(claim);
     return h.run([] { insurance::ITETU(); });
+  }
+  // A claim of a Home policy with one line, and an item of the policy on no
+  // claim that Add items would add.
+  int32_t claim_with_an_item_to_add() {
+    int32_t home = add_policy("Home");
+    add_item({.description = "Sofa", .value = 200, .policy = "Home", .policy_id = home});
+    int32_t vase = add_item({.description = "Vase", .value = 50});
+    int32_t claim = add_claim_record({.policy = home, .description = "Flood"});
+    // A line already, so that the table does not start an add.
+    add_line(claim, vase, 50);
+    return claim;
   }
   // The item, amount and purpose of each of the claim's lines, in the table's order.
   std::vector<std::string> claim_lines(int32_t claim) {
@@ -126,6 +141,39 @@ TEST_F(ClaimBatches, RemoveTaggedTakesTheTaggedLinesWithTheirNotes) {
   ASSERT_TRUE(line(3));
   EXPECT_EQ(data::ITE.INVID, a) << "the armchair came back under the number the cabinet had";
   EXPECT_EQ(note("ITEMLIST", 3), "<none>");
+}
+
+TEST_F(ClaimBatches, AddItemsForAClaimAnotherCopyDeletedAddsNothingAndSaysSo) {
+  const int32_t claim = claim_with_an_item_to_add();
+  // Another copy deletes the claim while its lines are on this screen.
+  s().check([claim] {
+    EXPECT_EQ(run_sql("DATA/SET00001.db", "DELETE FROM \"CLAIMS\" WHERE \"CLAID\" = " + std::to_string(claim)), "");
+  });
+  s().key(keys::alt('A')).pause(1);
+  s().check([] { EXPECT_TRUE(Headless::screen_has("This claim was deleted by another copy of inv.")) << Headless::dump(); });
+  s().keys({keys::ENTER, keys::ESC});
+  EXPECT_TRUE(run_lines(claim));
+  EXPECT_EQ(count("ITEMLIST"), 1);
+}
+
+TEST_F(ClaimBatches, AddItemsWhileAnotherCopyWritesAndTheUserGivesUpDoesNothing) {
+  const int32_t claim = claim_with_an_item_to_add();
+  OtherWriter other("DATA/SET00001.db");
+  s().check([&other] {
+    rt::RecordFile::set_busy_timeout(100);
+    rt::RecordFile::set_busy_prompt(kit::BUSY);
+    ASSERT_TRUE(other.begin());
+  });
+  s().key(keys::alt('A'));
+  s().check([] { EXPECT_TRUE(Headless::screen_has("Another copy of inv is writing")) << Headless::dump(); });
+  s().key(keys::ESC);
+  s().check([] { EXPECT_TRUE(Headless::screen_has("Nothing was done: another copy of inv is writing.")) << Headless::dump(); });
+  s().keys({keys::ENTER, keys::ESC});
+  EXPECT_TRUE(run_lines(claim));
+  other.end();
+  rt::RecordFile::set_busy_prompt({});
+  rt::RecordFile::set_busy_timeout(5000);
+  EXPECT_EQ(count("ITEMLIST"), 1);
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(ClaimLines, TheLineFormShowsTheItemsFiguresAndNotesAPolicyOtherThanTheCla
                      {14, 13, "Quantity :        3                 Cost   :       $10.00"},
                      {15, 13, "Value    :       $36.75     Insured Amount :       $40.00"},
                      {16, 24, "Purchase                  :  /  /"},
-                     {20, 13, "Notes"}};
+                     {20, 13, "Notes   Attach"}};
     // Inside the box, which ends at column 71.
     for (const At& a : at) EXPECT_EQ(shown(a.row, a.col, 71 - a.col), a.text) << a.text;
   });

@@ -1,5 +1,6 @@
 #include "scenarios/inventory_fixture.h"
 
+#include "data/records/attach.h"
 #include "data/records/claims.h"
 #include "data/records/company.h"
 #include "data/records/dates.h"
@@ -21,7 +22,8 @@ namespace {
 
 rt::RecordFile* const SET_FILES[] = {&data::file::INVEN, &data::file::ROOM,     &data::file::TYPES,
                                      &data::file::INS,   &data::file::DATES,    &data::file::NOTES,
-                                     &data::file::COMPANY, &data::file::CLAIMS, &data::file::ITEMLIST};
+                                     &data::file::COMPANY, &data::file::CLAIMS, &data::file::ITEMLIST,
+                                     &data::file::ATTACH};
 
 rt::RecordFile& opened(rt::RecordFile& f) {
   if (!f.is_open()) f.open_or_create();

@@ -118,7 +118,7 @@ TEST_F(ItemForm, EveryFieldStandsAtItsRowAndColumnInFieldOrder) {
     EXPECT_EQ(rt::screen().at(16, 1).ch, 199);
     EXPECT_EQ(rt::screen().at(16, 40).ch, 196);
     EXPECT_EQ(rt::screen().at(16, 80).ch, 182);
-    EXPECT_EQ(shown(20, 3, 60), "Notes   Dates   Calendar   Source   Maker   Policy   (Num");
+    EXPECT_EQ(shown(20, 3, 70), "Notes   Dates   Calendar   Source   Maker   Policy   Attach   (Num");
     EXPECT_EQ(kit::message_line(), rt::centre("Editing an existing record", 30));
   });
   // Tab goes through the fields in their order; Tab on the last one saves.
@@ -279,17 +279,17 @@ TEST_F(ItemForm, DatesAndAmountsAreStoredAsTypedOrRefusedWithWhy) {
 TEST_F(ItemForm, ALookupLeavesTheFormsCommandWordsInPlace) {
   int32_t id = add_item({.description = "Lamp", .room = "Den", .maker = "Acme"});
   add_business("Acme");
-  const std::string words = "Notes   Dates   Calendar   Source   Maker   Policy   (Num";
+  const std::string words = "Notes   Dates   Calendar   Source   Maker   Policy   Attach   (Num";
   s().key(keys::TAB).text("Garage").key(keys::ENTER);
   s().check([&words] {
     EXPECT_TRUE(screen_has("Locations:")) << "the location lookup";
-    EXPECT_EQ(shown(20, 3, 60), words) << Headless::dump();
+    EXPECT_EQ(shown(20, 3, 70), words) << Headless::dump();
   });
   s().click(20, 2).pause(1).check([] { EXPECT_TRUE(screen_has("Locations:")) << "no report: the lookup is still open"; });
   s().key(keys::ESC).key(keys::alt('M'));
   s().check([&words] {
     EXPECT_TRUE(screen_has("Businesses")) << "the business lookup";
-    EXPECT_EQ(shown(20, 3, 60), words) << Headless::dump();
+    EXPECT_EQ(shown(20, 3, 70), words) << Headless::dump();
   });
   s().key(keys::ESC).key(keys::CTRL_ESC);
   EXPECT_FALSE(run_change(id).written());

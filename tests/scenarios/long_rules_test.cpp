@@ -24,29 +24,12 @@
 #include "platform/runtime/records/tag_queue.h"
 #include "platform/runtime/values/strings.h"
 #include "scenarios/inventory_fixture.h"
+#include "scenarios/passing_time.h"
 
 namespace inv::test {
 namespace {
 
 constexpr int ITEMS = 300;  // more than one block of the rewrite walks
-
-// Time passes while a rule runs: every refresh moves the fake clock on, so
-// that the progress is drawn again and looks at the keys. What the top line
-// showed from column 41 is kept.
-class PassingTime : public rt::Display {
- public:
-  explicit PassingTime(rt::FakeClock& clock) : clock_(clock) {}
-  void refresh(const rt::Screen&) override {
-    clock_.advance_ms(50);
-    const std::string t = rt::clip(Headless::text(1, 41, 40));
-    if (t.find(" Records ") != std::string::npos && (seen.empty() || seen.back() != t)) seen.push_back(t);
-  }
-  void beep() override {}
-  std::vector<std::string> seen;
-
- private:
-  rt::FakeClock& clock_;
-};
 
 // Every row of every table of the set's database, in record order.
 std::string set_database() {

@@ -55,7 +55,7 @@ std::string first_line_of(const std::string& path) {
   return line;
 }
 
-const Box FILES{4, 4, 7, 17}, REPORTS{4, 15, 7, 22}, SET_UP{4, 28, 8, 17}, DOCUMENTS{4, 40, 7, 22},
+const Box FILES{4, 4, 9, 17}, REPORTS{4, 15, 8, 22}, SET_UP{4, 28, 9, 20}, DOCUMENTS{4, 40, 7, 22},
     EXIT{4, 55, 3, 22};
 
 class ShellMenu : public ::testing::Test {
@@ -198,13 +198,13 @@ TEST_F(ShellMenu, UpOnTheFirstPullDownItemMakesTheLastCurrentAndDownWraps) {
   p_.script()
       .keys({keys::ESC, 'F', keys::UP})
       .check([] {
-        EXPECT_EQ(Headless::fg(9, 7), 1) << Headless::dump();  // " Select File" current
+        EXPECT_EQ(Headless::fg(11, 8), 1) << Headless::dump();  // " Import" current
         EXPECT_EQ(Headless::fg(5, 7), 6);
       })
       .key(keys::DOWN)
       .check([] {
         EXPECT_EQ(Headless::fg(5, 7), 1);  // back on " Inventory..."
-        EXPECT_EQ(Headless::fg(9, 7), 6);
+        EXPECT_EQ(Headless::fg(11, 8), 6);
       });
   finish();
 }
@@ -212,11 +212,11 @@ TEST_F(ShellMenu, UpOnTheFirstPullDownItemMakesTheLastCurrentAndDownWraps) {
 TEST_F(ShellMenu, HomeAndEndInAPullDown) {
   p_.script()
       .keys({keys::ESC, 'R', keys::END})
-      .check([] { EXPECT_EQ(Headless::fg(9, 18), 1) << Headless::dump(); })
+      .check([] { EXPECT_EQ(Headless::fg(10, 18), 1) << Headless::dump(); })
       .key(keys::HOME)
       .check([] {
         EXPECT_EQ(Headless::fg(5, 18), 1);
-        EXPECT_EQ(Headless::fg(9, 18), 6);
+        EXPECT_EQ(Headless::fg(10, 18), 6);
       });
   finish();
 }

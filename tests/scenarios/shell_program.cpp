@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/configuration.h"
 #include "data/records/fil.h"
 #include "data/records/invcfg.h"
 #include "platform/runtime/procedures/procedures.h"
@@ -86,6 +87,7 @@ StoredConfiguration read_configuration() {
         out.filid = data::INC.FILID;
         out.colour_set = data::INC.COLRNAME.clip();
         out.owner = data::INC.NAME.clip();
+        out.formats = data::configured_formats();
       }
     }
   }

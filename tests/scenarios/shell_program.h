@@ -2,6 +2,7 @@
 // Runs the whole program from INV headlessly in a fresh working directory.
 #include <string>
 
+#include "platform/runtime/values/formats.h"
 #include "support/harness.h"
 
 namespace inv::test {
@@ -35,6 +36,7 @@ struct StoredConfiguration {
   std::string colour_set;
   std::string owner;     // INC:NAME
   std::string set_name;  // FIL:NAME of the current set, empty when missing
+  rt::Formats formats;   // the regional settings it holds
 };
 StoredConfiguration read_configuration();
 // Writes configuration record 1 before a run.

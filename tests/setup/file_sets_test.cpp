@@ -68,11 +68,14 @@ TEST_F(FileSets, TheListMarksTheCurrentSetAndShowsEachNumberInFourDigits) {
 
 TEST_F(FileSets, AnAddedSetIsNumberedAfterTheHighestAndItsFilesWaitForItsFirstUse) {
   s().key(keys::INS).check([] {
-    // The one-line form below the last set, with the new number.
+    // The one-line form below the last set; its number comes when it is stored.
     EXPECT_EQ(rt::screen().at(list_row(4), 25).ch, 16) << Headless::dump();
-    EXPECT_EQ(Headless::text(list_row(4), 52, 4), "0013");
+    EXPECT_EQ(Headless::text(list_row(4), 52, 4), "    ");
   });
-  s().text("Cabin").key(keys::ENTER).check([] { EXPECT_EQ(name_on(1), "Cabin"); });
+  s().text("Cabin").key(keys::ENTER).check([] {
+    EXPECT_EQ(name_on(1), "Cabin");
+    EXPECT_EQ(number_on(1), "0013");
+  });
   s().key(keys::ESC);
   EXPECT_TRUE(run_list());
   EXPECT_EQ(stored_sets(), (Names{"0013 Cabin", "0001 Home", "0007 Office", "0012 Shed"}));
@@ -249,8 +252,8 @@ TEST_F(FileSets, ASetWhoseFilesCannotBeRemovedKeepsItsRecordAfterTheStopBoxes) {
     EXPECT_TRUE(Headless::screen_has("Program Stop")) << Headless::dump();
     EXPECT_TRUE(Headless::screen_has("46 Key File Must Be Rebuilt"));
   });
-  // One box for each of the nine files; Enter goes on with the next.
-  for (int i = 0; i < 9; ++i) s().key(keys::ENTER);
+  // One box for each of the set's ten files; Enter goes on with the next.
+  for (int i = 0; i < 10; ++i) s().key(keys::ENTER);
   s().check(
       [] { EXPECT_TRUE(Headless::screen_has("Not every file of this set could be removed")) << Headless::dump(); });
   s().key(keys::ENTER).key(keys::ESC);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/current_set.h"
 #include "data/fil_stp.h"
 #include "data/file_table.h"
 #include "data/records/fil.h"
@@ -57,7 +58,7 @@ SetupScreens::SetupScreens() {
   data::INC = data::InvcfgRecord{};
   data::INC.FILID = 1;
   data::INC.COLRNAME = "STANDARD";
-  data::FIL_STP();
+  data::make_current(1);
   add_set(1, "Home");
   data::FIL = data::FilRecord{};
   data::FIL.FILID = 1;

@@ -24,7 +24,8 @@ TEST(HelpPages, EveryProcedureBuiltSoFarHasItsPage) {
                            "FilTu", "FilF", "ColorLu", "YcmFe", "OwnerF",
                            "PRNTU", "PRNF", "InRmTu", "InTyTu", "INValTu", "InvInsTu", "InTyLu", "INVFF",
                            "PURCHASE", "DatTu", "DatF", "NTEF", "InsTu", "InsF", "InsLu", "ComTu", "ComF",
-                           "ClaTu", "ClaF", "IteTu", "IteF", "ITEA_P", "ITER_PT"}) {
+                           "ClaTu", "ClaF", "IteTu", "IteF", "ITEA_P", "ITER_PT", "AttTu", "AttAdd", "AttF",
+                           "AttSave", "AttView", "DossF"}) {
     auto lines = kit::help_page_text(text, page);
     ASSERT_TRUE(lines.has_value()) << page;
     EXPECT_FALSE(lines->empty()) << page;

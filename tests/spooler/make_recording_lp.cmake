@@ -10,3 +10,13 @@ file(WRITE "${DIR}/bin/lp"
   "# Stands in for the system's lp while the tests run: it records, never prints.\n"
   "exec '${STAND_IN}' \"\${INV_TEST_LP_RECORD:-${DIR}/lp-calls}\" \"$@\"\n")
 file(CHMOD "${DIR}/bin/lp" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+# The desktop's opener likewise: an xdg-open that records what it got and
+# opens nothing, so that no test (the random-key monkey's Alt+O among them)
+# ever reaches a real viewer. A test that means to look names its own record
+# in INV_TEST_XDG_OPEN_RECORD.
+file(REMOVE "${DIR}/xdg-open-calls")
+file(WRITE "${DIR}/bin/xdg-open"
+  "#!/bin/sh\n"
+  "# Stands in for the desktop's xdg-open while the tests run: it records, never opens.\n"
+  "printf '%s\\n' \"$*\" >> \"\${INV_TEST_XDG_OPEN_RECORD:-${DIR}/xdg-open-calls}\"\n")
+file(CHMOD "${DIR}/bin/xdg-open" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)

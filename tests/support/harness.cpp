@@ -10,6 +10,7 @@
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/procedures/procedures.h"
 #include "platform/runtime/values/dates.h"
+#include "platform/runtime/values/formats.h"
 
 namespace inv::test {
 
@@ -108,6 +109,7 @@ Headless::Headless(int32_t today) : clock_(today ? today : rt::day_number(2026, 
   rt::keyboard().reset();
   rt::keyboard().set_source(&script_);
   rt::clear_end_procedure();
+  rt::set_formats({});
 }
 
 Headless::~Headless() {
@@ -116,6 +118,7 @@ Headless::~Headless() {
   rt::set_display(nullptr);
   rt::set_clock(nullptr);
   rt::clear_end_procedure();
+  rt::set_formats({});
 }
 
 bool Headless::run(const std::function<void()>& proc) {

@@ -46,11 +46,18 @@ ServerDatabase::ServerDatabase() {
   conninfo_ = test_server() + " dbname=" + name_;
   previous_ = rt::chosen_server();
   rt::choose_server(conninfo_);
+  // The program started by the test (inv check, a copy in tmux) works on it too.
+  if (const char* env = std::getenv("INV_SERVER")) previous_env_ = env;
+  setenv("INV_SERVER", conninfo_.c_str(), 1);
 }
 
 ServerDatabase::~ServerDatabase() {
   if (name_.empty()) return;
   rt::choose_server(previous_);
+  if (previous_env_)
+    setenv("INV_SERVER", previous_env_->c_str(), 1);
+  else
+    unsetenv("INV_SERVER");
   server_command(test_server(), "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
 }
 

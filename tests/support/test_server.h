@@ -3,7 +3,8 @@
 // test runs against it (INV_TEST_SERVER_FILE names the file that holds its
 // connection string), each working directory a test makes gets a database
 // of its own there, chosen as the inventory's server while it lasts and
-// dropped after.
+// dropped after; the programs the test starts get it as INV_SERVER.
+#include <optional>
 #include <string>
 
 namespace inv::test {
@@ -25,6 +26,7 @@ class ServerDatabase {
   std::string name_;
   std::string conninfo_;
   std::string previous_;
+  std::optional<std::string> previous_env_;
 };
 
 // Runs one statement on the run's server (its maintenance database): "" or the error.

@@ -1,7 +1,6 @@
 #include "support/tmux.h"
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "support/harness.h"
+#include "support/plain_sql.h"
 
 extern char** environ;
 
@@ -212,19 +212,11 @@ bool first_start(const PaneOptions& program) {
 
 pid_t TmuxPane::pane_pid() { return static_cast<pid_t>(std::atoi(tmux({"display", "-p", "-t", "t", "#{pane_pid}"}).c_str())); }
 
+std::string run_sql(const std::filesystem::path& db, const std::string& sql) { return plain_sql(db.string(), sql); }
+
 std::string stored_text(const std::filesystem::path& db, const std::string& sql) {
-  sqlite3* h = nullptr;
-  std::string out;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
-      const unsigned char* t = sqlite3_column_text(s, 0);
-      out = t ? reinterpret_cast<const char*>(t) : "";
-    }
-    sqlite3_finalize(s);
-  }
-  sqlite3_close(h);
-  return out;
+  const auto rows = plain_rows(db.string(), sql);
+  return rows.empty() || rows[0].empty() || rows[0][0] == "ERROR" ? "" : rows[0][0];
 }
 
 }  // namespace inv::test

@@ -85,6 +85,9 @@ bool first_start(const PaneOptions& program);
 // One value a program left in the database at `db` (the first column of the
 // first row of `sql`), read without changing it; "" when there is none.
 std::string stored_text(const std::filesystem::path& db, const std::string& sql);
+// Runs sql on the database at `db` as another program would, on a connection
+// of its own: "" when it went well, else SQLite's words.
+std::string run_sql(const std::filesystem::path& db, const std::string& sql);
 
 // A plain shell (bash with job control, prompt "e2e$ ") in a pane of its own,
 // in a fresh folder; `env` (NAME=value ...) is set for it.

@@ -6,11 +6,12 @@
 
 namespace inv::data {
 
-const rt::FileDef DatesRecord::layout = layout::make(
+const rt::FileDef DatesRecord::layout = layout::found(layout::make(
     "DATES", "DAT",
     {INV_FIELD(DatesRecord, INVID), INV_FIELD(DatesRecord, DATID), INV_FIELD(DatesRecord, FLAG),
      INV_FIELD(DatesRecord, ITEMDATE), INV_FIELD(DatesRecord, TASK), INV_FIELD(DatesRecord, DESCRIPTION)},
-    {}, {{"KITEMDATE", {"INVID", "ITEMDATE"}}, {"KDATID", {"DATID"}, true}});
+    {}, {{"KITEMDATE", {"INVID", "ITEMDATE"}}, {"KDATID", {"DATID"}, true}}),
+    layout::FIND_DATES, {"DESCRIPTION", "TASK"});
 
 const rt::Key DatesRecord::KITEMDATE{&DatesRecord::layout, 0};
 const rt::Key DatesRecord::KDATID{&DatesRecord::layout, 1};

@@ -8,7 +8,11 @@ namespace inv::data {
 const rt::FileDef InvcfgRecord::layout =
     layout::make("invcfg", "INC",
                  {INV_FIELD(InvcfgRecord, NAME), INV_FIELD(InvcfgRecord, PRNID),
-                  INV_FIELD(InvcfgRecord, COLRNAME), INV_FIELD(InvcfgRecord, FILID)},
+                  INV_FIELD(InvcfgRecord, COLRNAME), INV_FIELD(InvcfgRecord, FILID), INV_FIELD(InvcfgRecord, REGIONAL),
+                  INV_FIELD(InvcfgRecord, CURRENCY), INV_FIELD(InvcfgRecord, CURAFTER),
+                  INV_FIELD(InvcfgRecord, CURSPACE), INV_FIELD(InvcfgRecord, DECIMAL),
+                  INV_FIELD(InvcfgRecord, THOUSANDS), INV_FIELD(InvcfgRecord, DATEORDER),
+                  INV_FIELD(InvcfgRecord, DATESEP), INV_FIELD(InvcfgRecord, YEARDIGITS)},
                  {}, {});
 
 namespace file {

@@ -7,7 +7,7 @@
 
 namespace inv::data {
 
-const rt::FileDef InvenRecord::layout = layout::make(
+const rt::FileDef InvenRecord::layout = layout::found(layout::make(
     "INVEN", "INV",
     {INV_FIELD(InvenRecord, TYPE),      INV_FIELD(InvenRecord, INVID),     INV_FIELD(InvenRecord, SOUID),
      INV_FIELD(InvenRecord, MAKID),     INV_FIELD(InvenRecord, INS_SYSID), INV_FIELD(InvenRecord, QTY),
@@ -22,7 +22,8 @@ const rt::FileDef InvenRecord::layout = layout::make(
      {"BY_TYPE", {"TYPE", "DESCRIP_A"}},
      {"KINSUR", {"INSUR", "DESCRIP_A"}},
      {"KINS_SYSID", {"INS_SYSID"}},
-     {"KINVID", {"INVID"}, true}});
+     {"KINVID", {"INVID"}, true}}),
+    layout::FIND_ITEMS, {"DESCRIP", "MAKER", "SERIAL", "MODEL", "SELLOR", "BANK", "INVOICE", "ROOM", "TYPE", "INSUR"});
 
 const rt::Key InvenRecord::BY_LOCATION{&InvenRecord::layout, 0};
 const rt::Key InvenRecord::BY_TYPE{&InvenRecord::layout, 1};

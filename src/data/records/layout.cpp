@@ -38,4 +38,16 @@ rt::FileDef make(std::string label, std::string prefix, std::vector<rt::FieldDef
   return def;
 }
 
+rt::FileDef found(rt::FileDef def, int number, const std::vector<std::string>& parts) {
+  def.find.number = number;
+  for (const std::string& name : parts) {
+    rt::FindPart part;
+    for (std::size_t g = 0; g < def.groups.size(); ++g)
+      if (def.groups[g].name == name) part.group = static_cast<int>(g);
+    if (part.group < 0) part.field = index_of(def.fields, name, def.label);
+    def.find.parts.push_back(part);
+  }
+  return def;
+}
+
 }  // namespace inv::data::layout

@@ -7,9 +7,10 @@
 namespace inv::data {
 
 const rt::FileDef NotesRecord::layout =
-    layout::make("NOTES", "NTE",
+    layout::found(layout::make("NOTES", "NTE",
                  {INV_FIELD(NotesRecord, FILE), INV_FIELD(NotesRecord, SYSID), INV_FIELD(NotesRecord, NOTES)},
-                 {}, {{"KNOTES", {"FILE", "SYSID"}, true}});
+                 {}, {{"KNOTES", {"FILE", "SYSID"}, true}}),
+    layout::FIND_NOTES, {"NOTES"});
 
 const rt::Key NotesRecord::KNOTES{&NotesRecord::layout, 0};
 

@@ -1,5 +1,6 @@
 #pragma once
 // Every record file of the data model, its buffer and its file object.
+#include "data/records/attach.h"
 #include "data/records/claims.h"
 #include "data/records/company.h"
 #include "data/records/dates.h"

@@ -11,8 +11,7 @@ namespace inv::engine {
 bool BrowseTable::load_current() {
   const PageRow* r = page_.row(bar_);
   if (!r) return false;
-  config_.file->get(r->pointer);
-  if (!ended(*config_.file)) return true;
+  if (rows_->reread(r->key, r->pointer)) return true;
   // Gone since the page was read (another copy of the program deleted it).
   refresh();
   return false;
@@ -21,7 +20,11 @@ bool BrowseTable::load_current() {
 FormResult BrowseTable::call_form(uint8_t action, int list_row) {
   // The request code stays at the edge for the procedures that read it.
   data::G.ACTION = action;
-  FormResult result = config_.form(FormRequest{action, canvas_->screen_row(config_.list_row + list_row - 1)});
+  // A new record gets its number when it is stored, never before: another
+  // copy may add one meanwhile.
+  rt::Key number_by = action == data::action::ADD && !config_.id_field.empty() ? config_.id_key : rt::Key{};
+  FormResult result =
+      config_.form(FormRequest{action, canvas_->screen_row(config_.list_row + list_row - 1), number_by});
   data::G.ACTION = mode_action_;
   redraw_frame();
   return result;
@@ -56,16 +59,11 @@ void BrowseTable::enter(bool edit_in_lookup) {
 }
 
 void BrowseTable::prime_add(const rt::RecordCopy* copy) {
-  int32_t next_id = 0;
-  if (!config_.id_field.empty()) {
-    config_.file->set_end(config_.id_key);
-    config_.file->previous();
-    next_id = ended(*config_.file) ? 1 : static_cast<int32_t>(config_.id_field.number()) + 1;
-  }
   config_.file->clear();
   if (copy) copy->restore(config_.file->buffer());
   reader_.prime_range_field();
-  if (!config_.id_field.empty()) config_.id_field.set_number(next_id);
+  // No number yet: the form's write decides it (a copy's is not its own).
+  if (!config_.id_field.empty()) config_.id_field.set_number(0);
 }
 
 void BrowseTable::insert(bool batch, bool copy) {
@@ -159,6 +157,8 @@ bool BrowseTable::empty_rule() {
       rt::keyboard().wait_key();
       state_ = State::Leaving;
       return false;
+    case EmptyRule::Stay:
+      return true;
     case EmptyRule::Leave:
       break;
   }

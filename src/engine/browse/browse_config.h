@@ -7,10 +7,12 @@
 // screen rows 2 to 20 over the whole width): row 1, column 1 is its top left.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/browse/row_source.h"
 #include "engine/form/form_request.h"
 #include "platform/runtime/fields/fields.h"
 #include "platform/runtime/keyboard/keys.h"
@@ -31,7 +33,8 @@ enum class Tagging : uint8_t { None, Keep, EmptyOnOpenClose };
 // when it is cancelled, start an add and stay open empty when it is
 // cancelled (a table whose own keys work on an empty range), leave, or show
 // the help line "Empty", wait for a key and leave.
-enum class EmptyRule : uint8_t { Add, AddThenStay, Leave, HelpThenLeave };
+// Stay: the table stays open empty (a list filled by what the user types).
+enum class EmptyRule : uint8_t { Add, AddThenStay, Leave, HelpThenLeave, Stay };
 
 struct Label {
   int row = 1, col = 1;
@@ -59,6 +62,15 @@ struct Locator {
   int row = 1, col = 1;  // the text
   int width = 16;        // W
   rt::VarRef field;
+  // A search line instead: once typing pauses for delay_ms (0: the kit's
+  // locator delay) the text is handed to search, which makes the rows what
+  // it finds, and the table is filled again from its first row. The text
+  // stays when other keys are pressed.
+  std::function<void(const std::string& text)> search = {};
+  int delay_ms = 0;
+  // After a search's fill: the canvas and the rows on the page, for what the
+  // instance says about it.
+  std::function<void(const rt::Window& canvas, int rows)> searched = {};
 };
 
 // Totals over the whole range: a count and one sum (kept to the cent), shown
@@ -113,10 +125,16 @@ struct BrowseConfig {
   std::string model = "DididTable";
   rt::RecordFile* file = nullptr;
   rt::Key key;
+  // Rows from elsewhere than the file's key order (what a search found);
+  // such a table has no range, totals, tagging or adds. nullptr: the file's.
+  std::shared_ptr<RowSource> rows;
   std::vector<rt::RecordFile*> other_files;  // opened too (read by columns or steps)
 
   Access access = Access::WholeFile;
   rt::VarRef range_field;  // access mode 2
+  // A range over the key's next parts as well: their fields hold the range's
+  // values when the range is set up (the owner's identifier after its file).
+  std::vector<rt::VarRef> more_range_fields;
 
   int page_rows = 12;  // N
   rt::Rect area{2, 1, 19, 80};  // the canvas, screen coordinates
@@ -141,7 +159,9 @@ struct BrowseConfig {
   int print_key = keys::alt('P');     // runs the report
   std::vector<ClickLabel> click_labels;  // the print label and other command words
 
-  rt::VarRef id_field;  // numbering of new records
+  // Numbering of new records: the identifier field, and the key whose
+  // highest value + 1 a new record gets when its form stores it.
+  rt::VarRef id_field;
   rt::Key id_key;
 
   std::optional<Totals> totals;
@@ -161,6 +181,9 @@ struct BrowseConfig {
 
   // Runs at start-up before the first fill (sets the range field, for example).
   std::function<void()> on_open;
+
+  // The status line in place of the standard one of the mode.
+  std::string status;
 
   // 0: the table's standard colours.
   rt::Attr box_attr = 0, list_attr = 0, title_attr = 0, status_attr = 0;

@@ -80,7 +80,8 @@ void BrowseTable::draw_buttons() {
 }
 
 void BrowseTable::draw_status() {
-  std::string text = config_.tagging != Tagging::None ? tag_status()
+  std::string text = !config_.status.empty()           ? config_.status
+                     : config_.tagging != Tagging::None ? tag_status()
                      : lookup_mode()                  ? lookup_status()
                                                       : update_status();
   status_window_->show(1, 1, rt::pad(text, rt::SCREEN_COLS), config_.status_attr);

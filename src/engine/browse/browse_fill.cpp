@@ -14,8 +14,8 @@ PageRow BrowseTable::build_row() const {
   PageRow r;
   r.cells.reserve(config_.columns.size());
   for (const Column& c : config_.columns) r.cells.push_back(c.value());
-  r.pointer = config_.file->pointer();
-  r.key = config_.file->key_value(config_.key);
+  r.pointer = rows_->pointer();
+  r.key = rows_->key();
   r.tagged = config_.tagging != Tagging::None && tagged(r.pointer);
   return r;
 }
@@ -24,7 +24,7 @@ PageRow BrowseTable::build_row() const {
 void BrowseTable::fill_forward_from_buffer() {
   page_.clear();
   page_.append(build_row());
-  while (!page_.full() && reader_.next()) page_.append(build_row());
+  while (!page_.full() && rows_->next()) page_.append(build_row());
   last_page_ = !page_.full();
   first_page_ = false;
   top_reached_ = bottom_reached_ = false;
@@ -32,7 +32,7 @@ void BrowseTable::fill_forward_from_buffer() {
 
 void BrowseTable::fill_first() {
   page_.clear();
-  if (reader_.first()) fill_forward_from_buffer();
+  if (rows_->first()) fill_forward_from_buffer();
   first_page_ = true;
   last_page_ = !page_.full();
   top_reached_ = bottom_reached_ = false;
@@ -42,9 +42,9 @@ void BrowseTable::fill_first() {
 
 void BrowseTable::fill_last() {
   page_.clear();
-  if (reader_.last()) {
+  if (rows_->last()) {
     page_.prepend(build_row());
-    while (!page_.full() && reader_.previous()) page_.prepend(build_row());
+    while (!page_.full() && rows_->previous()) page_.prepend(build_row());
   }
   last_page_ = true;
   first_page_ = !page_.full();
@@ -59,7 +59,7 @@ void BrowseTable::place_bar_on(int32_t pointer, int fallback) {
 }
 
 void BrowseTable::fill_at(const rt::KeyValue& value, int32_t pointer) {
-  if (reader_.at_or_after(value, pointer)) {
+  if (rows_->at_or_after(value, pointer)) {
     fill_forward_from_buffer();
     bar_ = 1;
     draw_page();
@@ -78,7 +78,7 @@ void BrowseTable::refresh() {
   // The bar follows its record when the record moved on the page (renamed).
   int32_t current = page_.row(bar_) ? page_.row(bar_)->pointer : 0;
   PageRow top = *page_.row(1);
-  if (reader_.at_or_after(top.key, top.pointer)) {
+  if (rows_->at_or_after(top.key, top.pointer)) {
     fill_forward_from_buffer();
     draw_page();
   } else {
@@ -104,7 +104,7 @@ void BrowseTable::compute_totals() {
   }
   std::optional<rt::RecordFile::FieldsRead> narrow;
   if (narrow_fields) narrow.emplace(*config_.file, walk_fields(config_.totals->fields));
-  for (bool ok = reader_.first(); ok; ok = reader_.next()) {
+  for (bool ok = rows_->first(); ok; ok = rows_->next()) {
     ++count_;
     cents_ += part();
   }
@@ -130,11 +130,23 @@ void BrowseTable::recompute_totals() {
   draw_totals();
 }
 
+bool BrowseTable::follow_other_copies() {
+  if (state_ != State::List) return false;
+  const int64_t now = config_.file->changes_elsewhere();
+  if (now == seen_changes_) return false;
+  seen_changes_ = now;
+  recompute_totals();
+  return true;
+}
+
 void BrowseTable::establish_range() {
+  seen_changes_ = config_.file->changes_elsewhere();
   if (config_.access == Access::Range) {
-    rt::VarRef f = config_.range_field;
-    std::string value = f.is_text() ? rt::clip(f.text()) : std::to_string(static_cast<long long>(f.number()));
-    reader_.set_range(f, value);
+    auto value = [](const rt::VarRef& f) {
+      return f.is_text() ? rt::clip(f.text()) : std::to_string(static_cast<long long>(f.number()));
+    };
+    reader_.set_range(config_.range_field, value(config_.range_field));
+    for (const rt::VarRef& f : config_.more_range_fields) reader_.add_range_part(f, value(f));
   }
   compute_totals();
   if (lookup_start_) {

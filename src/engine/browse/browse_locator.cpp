@@ -22,10 +22,12 @@ bool BrowseTable::locator_key(int key) {
   const Locator& l = *config_.locator;
   edit_text(locator_, key, l.width);
   draw_locator();
-  // Keys typed within the delay are taken first, so the table moves once.
+  // Keys typed within the delay are taken first, so the table moves once
+  // (and a held key never queues one search after another).
+  const int delay = l.delay_ms > 0 ? l.delay_ms : kit::locator_delay_ms();
   while (!locator_.empty()) {
     canvas_->place_cursor(l.row, l.col + static_cast<int>(locator_.size()));
-    if (!rt::keyboard().wait_for_key_ms(kit::locator_delay_ms())) break;
+    if (!rt::keyboard().wait_for_key_ms(delay)) break;
     int k = rt::keyboard().read_key_if_any();
     if (keys::is_printable(k) || k == keys::BACKSPACE) {
       edit_text(locator_, k, l.width);
@@ -35,7 +37,14 @@ bool BrowseTable::locator_key(int key) {
     if (k) rt::keyboard().press(k);
     break;
   }
-  locate();
+  if (l.search) {
+    l.search(locator_);
+    fill_first();
+    if (l.searched) l.searched(*canvas_, page_.count());
+    if (page_.empty()) empty_rule();
+  } else {
+    locate();
+  }
   return true;
 }
 

@@ -18,7 +18,7 @@ void BrowseTable::key_down() {
     return;
   }
   const PageRow last = *page_.last();
-  if (!reader_.after(last.key, last.pointer)) {
+  if (!rows_->after(last.key, last.pointer)) {
     bottom_reached_ = true;
     last_page_ = true;
     return;
@@ -38,7 +38,7 @@ void BrowseTable::key_up() {
     return;
   }
   const PageRow first = *page_.row(1);
-  if (!reader_.before(first.key, first.pointer)) {
+  if (!rows_->before(first.key, first.pointer)) {
     top_reached_ = true;
     first_page_ = true;
     if (config_.header) state_ = State::Header;
@@ -78,7 +78,7 @@ void BrowseTable::page_down() {
   }
   const PageRow last = *page_.last();
   int read = 0;
-  for (bool ok = reader_.after(last.key, last.pointer); ok; ok = reader_.next()) {
+  for (bool ok = rows_->after(last.key, last.pointer); ok; ok = rows_->next()) {
     page_.append(build_row());
     if (++read == config_.page_rows) break;
   }
@@ -100,7 +100,7 @@ void BrowseTable::page_up() {
   }
   const PageRow first = *page_.row(1);
   int read = 0;
-  for (bool ok = reader_.before(first.key, first.pointer); ok; ok = reader_.previous()) {
+  for (bool ok = rows_->before(first.key, first.pointer); ok; ok = rows_->previous()) {
     if (page_.prepend(build_row())) last_page_ = false;
     if (++read == config_.page_rows) break;
   }

@@ -4,6 +4,7 @@
 #include "platform/runtime/records/tag_queue.h"
 #include "platform/kit/colours.h"
 #include "platform/kit/help.h"
+#include "platform/kit/idle.h"
 #include "platform/kit/key_aliases.h"
 #include "platform/kit/mouse.h"
 #include "platform/runtime/keyboard/keyboard.h"
@@ -11,7 +12,10 @@
 namespace inv::engine {
 
 BrowseTable::BrowseTable(BrowseConfig config)
-    : config_(std::move(config)), reader_(*config_.file, config_.key), page_(config_.page_rows) {
+    : config_(std::move(config)),
+      reader_(*config_.file, config_.key),
+      rows_(config_.rows ? config_.rows.get() : &reader_),
+      page_(config_.page_rows) {
   if (!config_.box_attr) config_.box_attr = kit::colour(15, 1);
   if (!config_.list_attr) config_.list_attr = kit::colour(15, 1);
   if (!config_.title_attr) config_.title_attr = kit::colour(14, 1);
@@ -88,11 +92,22 @@ int BrowseTable::next_key() {
     kit::LOGIXHELP(lookup_mode() ? "Lookup" : "Update");
     help_shown_ = true;
   }
-  draw_bar();
-  if (config_.locator)
-    canvas_->place_cursor(config_.locator->row, config_.locator->col + static_cast<int>(locator_.size()));
-  else
-    rt::screen().hide_cursor();
+  auto show_bar = [this] {
+    draw_bar();
+    if (config_.locator)
+      canvas_->place_cursor(config_.locator->row, config_.locator->col + static_cast<int>(locator_.size()));
+    else
+      rt::screen().hide_cursor();
+  };
+  show_bar();
+  // While the user looks, the page follows what other copies store; a key
+  // acts on the page the user saw. Nothing of it costs a key.
+  kit::WhileWaiting watch([this, show_bar] {
+    if (!follow_other_copies()) return;
+    show_bar();
+    // No read stays open while the program waits.
+    rt::RecordFile::release_all_reads();
+  });
   return rt::keyboard().wait_key();
 }
 
@@ -100,7 +115,7 @@ bool BrowseTable::handle(int key) {
   if (kit::AFTENT(key)) return true;
   if (keys::is_mouse(key)) {
     // A click is another key to the locator: it empties the typed text.
-    if (keys::is_mouse_press(key) && config_.locator && !locator_.empty()) {
+    if (keys::is_mouse_press(key) && config_.locator && !config_.locator->search && !locator_.empty()) {
       locator_.clear();
       draw_locator();
     }
@@ -112,8 +127,9 @@ bool BrowseTable::handle(int key) {
     locator_key(key);
     return true;
   }
-  // Any other key empties the locator text, the instance's own keys too.
-  if (config_.locator && !locator_.empty()) {
+  // Any other key empties the locator text, the instance's own keys too
+  // (a search line keeps it).
+  if (config_.locator && !config_.locator->search && !locator_.empty()) {
     locator_.clear();
     draw_locator();
   }

@@ -63,6 +63,9 @@ class BrowseTable {
   // Totals again over the whole range, the page refreshed where it stands
   // (after a batch process changed many records).
   void recompute_totals();
+  // When another copy of the program has written the file's database since
+  // the table last looked: the page and the totals read again (true).
+  bool follow_other_copies();
   // Buttons, status line and help line again after a called procedure.
   void redraw_frame();
 
@@ -116,7 +119,7 @@ class BrowseTable {
   // Forms.
   // The form for the action, opened on list row list_row.
   FormResult call_form(uint8_t action, int list_row);
-  // The buffer cleared (or the copy put in), the range field and a new identifier.
+  // The buffer cleared (or the copy put in) and the range field; no identifier yet.
   void prime_add(const rt::RecordCopy* copy);
   std::vector<Button> left_buttons() const;
   bool tagged(int32_t pointer) const;
@@ -126,6 +129,7 @@ class BrowseTable {
 
   BrowseConfig config_;
   RangeReader reader_;
+  RowSource* rows_;  // the configured rows, else reader_
   PageBuffer page_;
   std::optional<ProcedureScope> scope_;
   std::unique_ptr<rt::Window> button_window_, status_window_, canvas_;
@@ -150,6 +154,7 @@ class BrowseTable {
   int64_t part() const;  // the record in the buffer's part of the sum, in cents
   int last_click_row_ = 0;
   int64_t last_click_ms_ = 0;
+  int64_t seen_changes_ = 0;  // the database's change counter when the table last looked
 };
 
 }  // namespace inv::engine

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/browse/browse_table.h"
+#include "engine/file_errors.h"
 #include "platform/kit/work_progress.h"
 #include "platform/runtime/records/tag_queue.h"
 
@@ -38,12 +39,14 @@ void BrowseTable::tag_all(int key) {
   {
     kit::WorkProgress progress(key == keys::alt('T') ? "Tagged" : "Flipped");
     const int64_t total = config_.totals ? count_ : -1;
-    // Only the record pointers are wanted: the walk reads the key's parts alone.
-    rt::RecordFile::FieldsRead narrow(*config_.file, {});
-    for (bool ok = progress.step(0, total) && reader_.first(); ok; ok = reader_.next()) {
-      range.push_back(config_.file->pointer());
-      if (!progress.step(static_cast<int64_t>(range.size()), total)) break;
-    }
+    // Only the record pointers are wanted: the key's index alone gives them.
+    // The progress looks at the clock: once every few hundred records is often enough.
+    if (progress.step(0, total) && !reader_.each_pointer([&](int32_t p) {
+          range.push_back(p);
+          return range.size() % 256 != 0 || progress.step(static_cast<int64_t>(range.size()), total);
+        }))
+      ended(*config_.file);
+    if (!progress.stopped()) progress.step(static_cast<int64_t>(range.size()), total);
     stopped = progress.stopped();
   }
   if (stopped) {

@@ -54,23 +54,33 @@ struct FormButton {
 struct FormKey {
   int key = 0;
   std::function<void(RecordForm&)> run;
+  // The field goes on being typed in where its text ends (a completion
+  // written into it), instead of being entered afresh with its text selected.
+  bool types_on = false;
 };
 
 // What a check before writing decides: go on, refuse with a message box
-// (the form closes without writing), or close without a word (the user said
-// no to a question of the check's own).
+// (the form closes without writing), close without a word (the user said
+// no to a question of the check's own), or keep the form open with what was
+// typed after a message box.
 struct Verdict {
-  enum class Kind : uint8_t { Proceed, Refuse, Cancel };
+  enum class Kind : uint8_t { Proceed, Refuse, Cancel, Stay };
   Kind kind = Kind::Proceed;
   std::string message;
 
   static Verdict proceed() { return {}; }
   static Verdict refuse(std::string text) { return {Kind::Refuse, std::move(text)}; }
   static Verdict cancel() { return {Kind::Cancel, {}}; }
+  static Verdict stay(std::string text) { return {Kind::Stay, std::move(text)}; }
 };
 
 struct WriteRules {
-  // Runs before anything is written.
+  // Runs first, before the write lock is taken: questions to the user, and
+  // work that cannot be part of the record's transaction.
+  std::function<Verdict(RecordForm&, uint8_t action)> ask;
+  // Runs under the write lock of the record's database, before anything is
+  // written: what it reads holds until the commit, whatever other copies of
+  // the program do. It asks nothing.
   std::function<Verdict(RecordForm&, uint8_t action)> check;
   // Writes in other files, in the record's transaction, before the record.
   // Returns a file error code (0: none), or kit::STOPPED when the user

@@ -4,6 +4,8 @@
 // reading the request code and the buffer afterwards.
 #include <cstdint>
 
+#include "platform/runtime/records/record.h"
+
 namespace inv::engine {
 
 struct FormRequest {
@@ -11,6 +13,9 @@ struct FormRequest {
   // The screen row of the caller's bar, where a one-line form is edited in
   // place; 0 when the form has a place of its own.
   int anchor_row = 0;
+  // An add numbers the new record by this key (its one LONG part) when it is
+  // stored, inside the write; none (no file): the record keeps its own.
+  rt::Key number_by = {};
 
   // The row a one-line form goes to: the anchor, or its own when there is none.
   int row_or(int fallback) const { return anchor_row ? anchor_row : fallback; }

@@ -45,6 +45,7 @@ FormResult RecordForm::run(const FormRequest& request) {
   bool primed = !config_.prime || config_.prime(*this);
   bool done = false;
   if (primed) {
+    shown_ = field_values();
     display();
     done = config_.model == FormModel::Record && action_ == data::action::DELETE ? delete_prompt() : field_loop();
   }
@@ -70,6 +71,7 @@ void RecordForm::open(const FormRequest& request) {
   scope_.emplace(config_.procedure, record ? "DididForm" : "MemForm", files);
   opened_ = true;
   action_ = record ? request.action : 0;
+  number_by_ = request.number_by;
   saved_message_ = kit::message_line();
 
   button_window_ = std::make_unique<rt::Window>(1, 1, 1, rt::SCREEN_COLS, config_.status_attr);
@@ -185,6 +187,12 @@ RecordForm::Saved RecordForm::save(int n) const {
   return v.is_text() ? Saved{v.text(), 0} : Saved{"", v.number()};
 }
 
+std::vector<RecordForm::Saved> RecordForm::field_values() const {
+  std::vector<Saved> values;
+  for (int n = 1; n <= static_cast<int>(config_.fields.size()); ++n) values.push_back(save(n));
+  return values;
+}
+
 void RecordForm::restore(int n, const Saved& s) {
   const rt::VarRef& v = config_.fields[static_cast<std::size_t>(n - 1)].var;
   if (v.is_text())
@@ -213,13 +221,22 @@ bool RecordForm::pass_fields() {
 }
 
 RecordForm::Pass RecordForm::complete() {
+  // A record another copy changed meanwhile is shown as it is now before the
+  // pass checks the fields against it: a location it renamed is no typing
+  // error of this user's.
+  if (config_.model == FormModel::Record && action_ == data::action::CHANGE) {
+    config_.file->verify();
+    if (config_.file->error() == rt::error_code::CHANGED)
+      return changed_elsewhere() == Outcome::Refused ? Pass::Closed : Pass::Stay;
+  }
   if (!pass_fields()) return Pass::Stay;
   if (config_.model == FormModel::Memory) return !config_.done || config_.done(*this) ? Pass::Done : Pass::Stay;
   switch (write()) {
     case Outcome::Written: return Pass::Done;
     case Outcome::Refused: return Pass::Closed;
     case Outcome::Duplicate:
-    case Outcome::Stopped: break;
+    case Outcome::Stopped:
+    case Outcome::Kept: break;
   }
   return Pass::Stay;
 }
@@ -362,7 +379,12 @@ bool RecordForm::delete_prompt() {
     switch (key) {
       case 0: break;
       case keys::ENTER:
-      case keys::CTRL_ENTER: return write() == Outcome::Written;
+      case keys::CTRL_ENTER: {
+        // Kept: the record as stored now is shown, to be deleted or kept.
+        Outcome o = write();
+        if (o == Outcome::Kept) break;
+        return o == Outcome::Written;
+      }
       case keys::ESC:
       case keys::CTRL_ESC: return false;
       default: rt::beep(); break;
@@ -382,6 +404,7 @@ bool RecordForm::instance_key(int key, int field) {
     k.run(*this);
     if (config_.model == FormModel::Record) data::G.ACTION = action_;
     display();
+    if (k.types_on) fields_->go_on_typing(field);
     return true;
   }
   return false;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/form/form_config.h"
 #include "engine/form/form_request.h"
@@ -60,13 +61,17 @@ class RecordForm {
 
  private:
   // Stopped: Esc stopped a write rule's progress and nothing was written.
-  enum class Outcome : uint8_t { Written, Refused, Duplicate, Stopped };
+  // Kept: nothing was written and the form stays open with what it shows
+  // (another copy was writing and the user cancelled, another changed the
+  // record, or a record it refers to is gone).
+  enum class Outcome : uint8_t { Written, Refused, Duplicate, Stopped, Kept };
   // After a completion pass: stay in the form, or it wrote (or a memory form
   // is done), or a write rule refused and the form closes.
   enum class Pass : uint8_t { Stay, Done, Closed };
   struct Saved {
     std::string text;
     double number = 0;
+    bool operator==(const Saved&) const = default;
   };
 
   void open(const FormRequest& request);
@@ -83,12 +88,24 @@ class RecordForm {
   void refused(int n);
   Pass complete();
   Outcome write();
+  // The record written in one transaction with the instance's checks and
+  // rules, under the write lock of its database from the start.
+  struct Attempt;
+  Attempt write_under_lock(uint8_t action);
+  // Another copy changed or deleted the record since the form read it.
+  Outcome changed_elsewhere();
+  // What every field's variable holds now.
+  std::vector<Saved> field_values() const;
   int mouse_key();
   Saved save(int n) const;
   void restore(int n, const Saved& s);
   std::string mode_text() const;
 
   FormConfig config_;
+  rt::Key number_by_;   // an add numbers the record by it (FormRequest::number_by)
+  // The fields' variables as the form showed the record it opened: what
+  // differs from them the user changed.
+  std::vector<Saved> shown_;
   bool added_ = false;  // add_now() stored the record on the way
   std::optional<ProcedureScope> scope_;
   std::unique_ptr<rt::Window> button_window_, status_window_, window_;

@@ -32,4 +32,17 @@ int ASK(const std::string& question) {
                   });
 }
 
+bool BUSY(const std::string&, bool may_give_up) {
+  const std::string text = may_give_up ? "Another copy of inv is writing to this inventory. Try again when it is "
+                                         "done, or cancel: nothing is stored then, and what you typed stays."
+                                       : "Another copy of inv is writing to this inventory. Its files open when "
+                                         "it is done: try again then.";
+  return text_box(text, may_give_up ? "Enter=Retry  Esc=Cancel" : "Enter=Retry", colour(0, 7), colour(4, 7),
+                  [may_give_up](int key) -> std::optional<int> {
+                    if (key == keys::ENTER || key == keys::CTRL_ENTER) return 1;
+                    if (may_give_up && (key == keys::ESC || key == keys::CTRL_ESC)) return 0;
+                    return std::nullopt;
+                  }) == 1;
+}
+
 }  // namespace inv::kit

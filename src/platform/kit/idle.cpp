@@ -43,6 +43,19 @@ std::string& message_line() {
   return m;
 }
 
+namespace {
+std::function<void()>& watching() {
+  static std::function<void()> w;
+  return w;
+}
+}  // namespace
+
+WhileWaiting::WhileWaiting(std::function<void()> watch) : before_(std::move(watching())) {
+  watching() = std::move(watch);
+}
+
+WhileWaiting::~WhileWaiting() { watching() = std::move(before_); }
+
 void ZUV_IDLE() {
   if (help_context().label == "DididForm")
     put_keeping_colours(MESSAGE_ROW, MESSAGE_COL, rt::pad(message_line(), MESSAGE_WIDTH));
@@ -56,8 +69,9 @@ void ZUV_IDLE() {
   std::string text = date + "  " + time + " " + memory;
   if (end - start + 1 < static_cast<int>(text.size())) text = date + "  " + time;
   if (end - start + 1 < static_cast<int>(text.size())) text = date;
-  if (end - start + 1 < static_cast<int>(text.size())) return;
-  put_keeping_colours(1, std::min(DATE_COL, end - static_cast<int>(text.size()) + 1), text);
+  if (end - start + 1 >= static_cast<int>(text.size()))
+    put_keeping_colours(1, std::min(DATE_COL, end - static_cast<int>(text.size()) + 1), text);
+  if (watching()) watching()();
 }
 
 }  // namespace inv::kit

@@ -10,6 +10,7 @@
 #include "platform/kit/help_lines.h"
 #include "platform/kit/kit_files.h"
 #include "platform/kit/programs.h"
+#include "platform/kit/rebuild_progress_line.h"
 #include "platform/kit/start_and_end.h"
 #include "platform/kit/work_file.h"
 #include "platform/runtime/os/new_files.h"
@@ -25,6 +26,10 @@
 namespace inv::kit {
 
 namespace {
+
+// How long a write waits for another copy of the program before the box
+// that offers to wait on.
+constexpr int BUSY_WAIT_MS = 2000;
 std::function<void()> exit_screen;
 rt::Procedure break_procedure;
 std::function<void(int, int)> file_table;
@@ -93,6 +98,8 @@ std::string& report_work_file() {
 }
 
 void INIT_ZUV() {
+  // The first file opened may have its keys made again: a large one shows how far.
+  show_rebuilds_on_screen();
   set_monochrome(rt::upper(rt::clip(ENVIRONMENT("LPMVID"))) == "MONO");
   rt::keyboard().set_mouse_present(true);
   rt::keyboard().map_key(keys::f(2), keys::CTRL_ENTER);
@@ -101,6 +108,10 @@ void INIT_ZUV() {
   rt::keyboard().map_key(keys::f(10), keys::CTRL_END);
   if (break_procedure) rt::set_end_procedure(break_procedure);
   rt::keyboard().set_before_wait([] { rt::RecordFile::release_all_reads(); });
+  // Another copy writing for longer than a moment never ends the program:
+  // the user is asked whether to wait on.
+  rt::RecordFile::set_busy_timeout(BUSY_WAIT_MS);
+  rt::RecordFile::set_busy_prompt(BUSY);
   // A lost server connection waits in a box for the server, over whatever
   // form the user is in, and its edit stays there.
   rt::set_reconnect_question([](const std::string& why) {

@@ -16,12 +16,13 @@ constexpr int ROW = 1, COL = 41, WIDTH = 40;
 constexpr int64_t EVERY_MS = 40;
 }  // namespace
 
-WorkProgress::WorkProgress(std::string verb) : window_(ROW, COL, 1, WIDTH, colour(0, 3)), verb_(std::move(verb)) {}
+WorkProgress::WorkProgress(std::string verb, std::string noun)
+    : window_(ROW, COL, 1, WIDTH, colour(0, 3)), verb_(std::move(verb)), noun_(std::move(noun)) {}
 
 void WorkProgress::draw(int64_t n, int64_t m) {
   total_ = m;
   const std::string of = m >= 0 ? " of " + std::to_string(m) : "";
-  window_.show(1, 1, rt::pad(std::to_string(n) + " Records" + of + " " + verb_, WIDTH));
+  window_.show(1, 1, rt::pad(std::to_string(n) + " " + noun_ + of + " " + verb_, WIDTH));
   rt::refresh();
 }
 

@@ -18,8 +18,9 @@ constexpr int STOPPED = -1;
 
 class WorkProgress {
  public:
-  // verb: what happens to each record ("Checked", "Changed", "Tagged").
-  explicit WorkProgress(std::string verb);
+  // verb: what happens to each record ("Checked", "Changed", "Tagged");
+  // noun: what is counted, when not records ("Files", "Items").
+  explicit WorkProgress(std::string verb, std::string noun = "Records");
   WorkProgress(const WorkProgress&) = delete;
   WorkProgress& operator=(const WorkProgress&) = delete;
 
@@ -37,7 +38,7 @@ class WorkProgress {
   void draw(int64_t n, int64_t m);
 
   rt::Window window_;
-  std::string verb_;
+  std::string verb_, noun_;
   int64_t since_ms_ = 0;  // the last look at the keys
   int64_t total_ = -1;    // as last drawn
   bool started_ = false;

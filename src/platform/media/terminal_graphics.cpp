@@ -65,4 +65,9 @@ Graphics graphics_from_answer(std::string_view answer) {
   return Graphics::Symbols;
 }
 
+std::string remove_pictures(Graphics graphics) {
+  // Every placement on the screen deleted, with its picture's data.
+  return graphics == Graphics::Kitty ? "\x1b_Ga=d,d=A\x1b\\" : std::string();
+}
+
 }  // namespace inv::media

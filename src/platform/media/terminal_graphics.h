@@ -21,4 +21,9 @@ bool graphics_answer_complete(std::string_view answer);
 // (keys typed meanwhile) are passed over.
 Graphics graphics_from_answer(std::string_view answer);
 
+// The bytes that take pictures drawn with graphics off the terminal again:
+// kitty keeps its pictures until they are deleted; sixel pictures and
+// character art go when the cells under them are painted (empty).
+std::string remove_pictures(Graphics graphics);
+
 }  // namespace inv::media

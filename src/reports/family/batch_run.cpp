@@ -57,16 +57,22 @@ bool run_batch(const Batch& batch) {
   RecordLoop loop(batch.records, run, true, [&] { progress.step(++passed, total); });
   bool stopped = false;
   int error = 0;
-  std::string failure;
+  std::string failure, refused;
   {
     rt::Transaction t;
     // The batch holds the write lock from its first read.
     for (rt::RecordFile* f : files) {
       f->begin_writing();
+      // Another copy was writing and the user did not wait for it.
+      if (f->error() == rt::error_code::RECORD_HELD) {
+        refused = "Nothing was done: another copy of inv is writing.";
+        break;
+      }
       if (f->error() && failure.empty()) failure = f->error_text();
     }
+    if (refused.empty() && failure.empty() && batch.check) refused = batch.check();
     try {
-      while (failure.empty() && !progress.stopped() && loop.next())
+      while (refused.empty() && failure.empty() && !progress.stopped() && loop.next())
         if ((error = batch.each()) != 0) break;
     } catch (const Interrupted&) {
       stopped = true;
@@ -75,7 +81,7 @@ bool run_batch(const Batch& batch) {
     }
     stopped = stopped || progress.stopped();
     if (error) failure = rt::error_text(error);
-    if (failure.empty() && !stopped) {
+    if (failure.empty() && !stopped && refused.empty()) {
       t.commit();
       if (t.error()) failure = rt::error_text(t.error());
     }
@@ -87,7 +93,8 @@ bool run_batch(const Batch& batch) {
     for (const KeptTags& t : tags) t.put_back();
     kit::WorkProgress::tell_stopped();
   }
-  return !stopped;
+  if (!refused.empty()) kit::MESSAGE(refused);
+  return !stopped && refused.empty();
 }
 
 }  // namespace inv::reports

@@ -21,9 +21,15 @@ struct Batch {
   // key, range and selection count.
   ReportDef records;
   std::function<int()> each;  // acts on the record read: 0, or the file error code that stops the batch
+  // Runs under the batch's write lock before the first record: why the batch
+  // cannot go on now (another copy of the program deleted what it works
+  // for), empty when it can. Nothing is done then, and the reason is shown.
+  std::function<std::string()> check;
 };
 
-// True when every record was passed; false when a key stopped the batch and nothing was kept.
+// True when every record was passed; false when a key stopped the batch, its
+// check refused it or another copy of the program was writing and the user
+// did not wait: nothing was kept then.
 bool run_batch(const Batch& batch);
 
 }  // namespace inv::reports

@@ -8,31 +8,13 @@
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/family/record_loop.h"
+#include "reports/layouts/claim_totals.h"
 #include "reports/layouts/item_parts.h"
 #include "reports/layouts/layouts.h"
 
 namespace inv::reports::layouts {
 
 namespace {
-
-// Overhead on the bare sum, profit on the sum with overhead, tax on the sum
-// with overhead and profit, in real arithmetic.
-struct ClaimTotals {
-  double sum, overhead, with_overhead, profit, with_profit, tax, total;
-};
-
-ClaimTotals claim_totals(double s) {
-  const data::ClaimsRecord& c = data::CLA;
-  ClaimTotals t{};
-  t.sum = s;
-  t.overhead = c.OVERHEAD.value() / 100 * s;
-  t.with_overhead = s + t.overhead;
-  t.profit = c.PROFIT.value() / 100 * t.with_overhead;
-  t.with_profit = t.with_overhead + t.profit;
-  t.tax = c.TAXES.value() / 100 * t.with_profit;
-  t.total = t.with_profit + t.tax;
-  return t;
-}
 
 // The item a claim line names; blank when it is gone.
 void read_item() {

@@ -8,12 +8,15 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "platform/runtime/os/dos.h"
 #include "platform/runtime/os/child_programs.h"
 #include "platform/runtime/values/cp437.h"
 #include "reports/routing/pdf.h"
+#include "platform/runtime/text/code_page_stream.h"
 #include "reports/routing/replacing_file.h"
+#include "reports/routing/report_encoding.h"
 #include "reports/routing/report_text.h"
 #include "reports/routing/route_progress.h"
 
@@ -81,7 +84,7 @@ Delivery to_command(const std::string& port, const Destination& d, OutputBlocks&
   feed.next_block = [&]() -> std::string_view {
     const std::string_view block = file.next();
     if (!file.problem().empty()) throw ReadFailed{};
-    utf8 = rt::cp437_to_utf8(block);
+    utf8 = report_utf8(block);
     progress.show(file.done(), file.size());
     return utf8;
   };
@@ -113,7 +116,14 @@ Delivery to_device(const std::string& port, const Destination& d, OutputBlocks& 
   const int fd = ::open(d.path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return failed(port + ": the device " + device + " cannot be opened: " + reason(errno) + ".");
   std::string failure;
-  const Pass pass = each_block(file, progress, [&](std::string_view bytes) {
+  // A page other than the file's own gets the text converted, the printer
+  // codes (control bytes) as they are.
+  std::optional<rt::text::CodePage> page;
+  if (!takes_file_bytes(d.encoding)) page = rt::text::CodePage::open(d.encoding);
+  std::optional<rt::text::CodePageStream> stream;
+  if (page) stream.emplace(*page);
+  std::string converted;
+  auto write_all = [&](std::string_view bytes) {
     int64_t taken = now_ms();
     while (!bytes.empty()) {
       const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -137,7 +147,16 @@ Delivery to_device(const std::string& port, const Destination& d, OutputBlocks& 
       }
     }
     return Pass::Done;
+  };
+  Pass pass = each_block(file, progress, [&](std::string_view bytes) {
+    if (!stream) return write_all(bytes);
+    converted = stream->feed(report_utf8(bytes));
+    return write_all(converted);
   });
+  if (pass == Pass::Done && stream) {
+    converted = stream->finish();
+    pass = write_all(converted);
+  }
   const int closed = ::close(fd) == 0 ? 0 : errno;
   if (pass == Pass::Stopped) return failed(port + ": printing was stopped.");
   if (pass == Pass::Failed) return failed(failure.empty() ? file.problem() : failure);
@@ -179,7 +198,7 @@ Delivery write_disk_copy(const DiskTarget& target, OutputBlocks& file) {
     PdfWriter pdf(out.fd(), target.name);
     ReportTextReader text({[&pdf](const std::string& line) { pdf.line(line); }, [&pdf] { pdf.page(); }});
     pass = each_block(file, progress, [&](std::string_view block) {
-      text.feed(block);
+      text.feed(report_utf8(block));
       return pdf.failed() ? Pass::Failed : Pass::Done;
     });
     if (pass == Pass::Done) {
@@ -190,7 +209,7 @@ Delivery write_disk_copy(const DiskTarget& target, OutputBlocks& file) {
     }
   } else {
     pass = each_block(file, progress, [&](std::string_view block) {
-      return out.write(rt::cp437_to_utf8(block)) ? Pass::Done : Pass::Failed;
+      return out.write(report_utf8(block)) ? Pass::Done : Pass::Failed;
     });
   }
   if (pass == Pass::Stopped) return failed("The copy was stopped; nothing was written to " + target.name + ".");

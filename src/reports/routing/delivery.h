@@ -2,7 +2,8 @@
 // Sending one copy of a work file or document where the user asked: to a
 // port's command or device, or into a disk file. The bytes are the file's own
 // (code page 437 with printer codes): a command and a disk file get UTF-8 text
-// (bytes 128-255 converted, control bytes kept), a device the bytes unchanged,
+// (bytes 128-255 converted, control bytes kept), a device its code page's
+// bytes (the file's own in code page 437, ports.txt's default),
 // a disk file named ".pdf" a PDF. The file goes block by block, with its
 // progress shown; Esc or Ctrl+C stops it (a command is then ended, a disk
 // file left as it was).

@@ -1,4 +1,5 @@
 #include "reports/routing/pdf.h"
+#include "reports/routing/paper.h"
 
 #include <unistd.h>
 #include <zlib.h>
@@ -8,46 +9,34 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
 #include "platform/runtime/os/regular_files.h"
+#include "platform/runtime/text/cells.h"
+#include "platform/runtime/text/utf8.h"
 #include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/pdf_font.h"
+#include "reports/routing/pdf_font_subset.h"
 
 namespace inv::reports {
 
 namespace {
 
-struct Paper {
-  double width, height;  // points
-};
-constexpr Paper A4{595.28, 841.89}, LETTER{612, 792};
 constexpr double MARGIN = 36;
 // The text block fits the narrower and the shorter of the two papers.
 constexpr double BLOCK_WIDTH = std::min(A4.width, LETTER.width) - 2 * MARGIN;
 constexpr double BLOCK_HEIGHT = std::min(A4.height, LETTER.height) - 2 * MARGIN;
 constexpr double CELL_WIDTH = BLOCK_WIDTH / PDF_COLUMNS, LINE_PITCH = BLOCK_HEIGHT / PDF_LINES;
 constexpr std::size_t OUT_BUFFER = 256 * 1024;
-// The fixed objects; each sheet's page and contents follow from FIRST_PAGE on.
-enum Object { CATALOG = 1, PAGES, INFO, FONT, CID_FONT, DESCRIPTOR, FONT_FILE, TO_UNICODE, FIRST_PAGE };
+// The fixed objects; each sheet's page and contents follow from FIRST_PAGE on,
+// then the objects of each font, written when the glyphs used are known.
+enum Object { CATALOG = 1, PAGES, INFO, RESOURCES, FIRST_PAGE };
+enum FontObject { TYPE0, CID_FONT, DESCRIPTOR, FONT_FILE, TO_UNICODE, FONT_OBJECTS };
 constexpr int XREF_ENTRY = 20;  // bytes, as the format has it
-
-// As libpaper finds it: PAPERSIZE, else the first word of /etc/papersize
-// that is no comment.
-Paper paper() {
-  std::string name;
-  if (const char* env = std::getenv("PAPERSIZE")) name = env;
-  std::string conf;
-  if (name.empty()) rt::read_regular("/etc/papersize", conf);
-  std::istringstream lines(conf);
-  for (std::string line; name.empty() && std::getline(lines, line);) {
-    std::istringstream words(line);
-    if (words >> name && name.front() == '#') name.clear();
-  }
-  return rt::equal_nocase(name, "letter") ? LETTER : A4;
-}
 
 std::string format(const char* fmt, auto... values) {
   char buf[256];
@@ -77,25 +66,33 @@ std::string text_string(const std::string& cp437) {
 
 // The map from glyphs back to characters that lets a reader copy the text.
 std::string to_unicode(const PdfFont& font) {
-  std::set<std::pair<uint16_t, char32_t>> pairs;
-  std::set<uint16_t> seen;
-  for (int b = ' '; b < 256; ++b) {
-    const uint16_t g = font.glyph[static_cast<std::size_t>(b)];
-    if (b != 127 && g != 0 && seen.insert(g).second) pairs.insert({g, font.unicode[static_cast<std::size_t>(b)]});
-  }
   std::string cmap =
       "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-  auto it = pairs.begin();
-  while (it != pairs.end()) {
-    const std::size_t n = std::min<std::size_t>(100, static_cast<std::size_t>(std::distance(it, pairs.end())));
+  auto it = font.used.begin();
+  while (it != font.used.end()) {
+    const std::size_t n = std::min<std::size_t>(100, static_cast<std::size_t>(std::distance(it, font.used.end())));
     cmap += std::to_string(n) + " beginbfchar\n";
-    for (std::size_t i = 0; i < n; ++i, ++it) cmap += "<" + hex4(it->first) + "> <" + hex4(it->second) + ">\n";
+    for (std::size_t i = 0; i < n; ++i, ++it) {
+      std::string utf16;
+      const char32_t u = it->second.character;
+      if (u >= 0x10000) {
+        utf16 = hex4(0xD800 + ((u - 0x10000) >> 10)) + hex4(0xDC00 + ((u - 0x10000) & 0x3FF));
+      } else {
+        utf16 = hex4(u);
+      }
+      cmap += "<" + hex4(it->first) + "> <" + utf16 + ">\n";
+    }
     cmap += "endbfchar\n";
   }
   return cmap + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
+// The name a subset goes by: a tag of six capitals, "+", the font's name.
+std::string subset_name(const PdfFont& font, std::size_t i) {
+  return std::string("INVAA") + static_cast<char>('A' + i % 26) + "+" + font.name;
 }
 
 }  // namespace
@@ -109,7 +106,10 @@ struct PdfWriter::Document {
   FILE* xref = nullptr;        // the entries of FIRST_PAGE and after
   uint64_t fixed[FIRST_PAGE] = {};
   Paper sheet{};
-  PdfFont font;
+  std::unique_ptr<PdfFonts> fonts;
+  // The width the PDF gives each glyph a font other than the monospaced one
+  // draws, so that it fills its cells (by font, then glyph).
+  std::map<std::pair<int, uint16_t>, int> widths;
   double sx = 0, sy = 0, left = 0, first_baseline = 0;
   std::string content;         // the sheet being drawn
   int lines = 0;               // on it
@@ -160,9 +160,9 @@ struct PdfWriter::Document {
   }
 
   void start(const std::string& title) {
-    font = load_pdf_font();
-    if (!font.error.empty()) {
-      problem = font.error;
+    fonts = std::make_unique<PdfFonts>();
+    if (!fonts->error().empty()) {
+      problem = fonts->error();
       return;
     }
     xref = std::tmpfile();
@@ -173,74 +173,131 @@ struct PdfWriter::Document {
     sheet = paper();
     // A character is one cell wide and the box line "│" one line high:
     // box lines join across cells and lines.
-    sx = CELL_WIDTH * 1000.0 / font.advance;
-    sy = LINE_PITCH / font.bar_height;
+    sx = CELL_WIDTH * 1000.0 / fonts->advance();
+    sy = LINE_PITCH / fonts->bar_height();
     left = (sheet.width - BLOCK_WIDTH) / 2;
-    first_baseline = sheet.height - MARGIN - font.bar_top * sy;
+    first_baseline = sheet.height - MARGIN - fonts->bar_top() * sy;
 
     put("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
     object(CATALOG, "<< /Type /Catalog /Pages 2 0 R >>");
     object(INFO, "<< /Title " + text_string(title) + " /Creator (inv) /Producer (inv) >>");
-    object(FONT, "<< /Type /Font /Subtype /Type0 /BaseFont /" + font.name +
-                     " /Encoding /Identity-H /DescendantFonts [5 0 R] /ToUnicode 8 0 R >>");
-    object(CID_FONT, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + font.name +
-                         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-                         " /FontDescriptor 6 0 R /DW " + std::to_string(font.advance) + " /CIDToGIDMap /Identity >>");
-    object(DESCRIPTOR, "<< /Type /FontDescriptor /FontName /" + font.name + " /Flags 33 /FontBBox [" +
-                           format("%d %d %d %d", font.bbox[0], font.bbox[1], font.bbox[2], font.bbox[3]) +
-                           "] /ItalicAngle 0 /Ascent " + std::to_string(font.ascent) + " /Descent " +
-                           std::to_string(font.descent) + " /CapHeight " + std::to_string(font.cap_height) +
-                           " /StemV 80 /FontFile2 7 0 R >>");
-    stream(FONT_FILE, "/Filter /FlateDecode /Length1 " + std::to_string(font.file.size()), deflated(font.file));
-    font.file = std::string();  // written: its memory goes
-    stream(TO_UNICODE, "", to_unicode(font));
-    content = "BT\n/F1 1 Tf\n";
+    content = "BT\n";
   }
 
-  void draw(const std::string& cp437) {
-    const std::string text = rt::clip(cp437);
-    if (!text.empty()) {
-      content += format("%.4f 0 0 %.4f %.3f %.3f Tm (", sx, sy, left, first_baseline - lines * LINE_PITCH);
-      for (char c : text) {
-        const uint16_t g = font.glyph[static_cast<uint8_t>(c)];
-        for (const auto byte : {static_cast<char>(g >> 8), static_cast<char>(g & 0xFF)}) {
-          if (byte == '(' || byte == ')' || byte == '\\') {
-            content += '\\';
-            content += byte;
-          } else if (byte == '\r') {
-            content += "\\r";
-          } else if (byte == '\n') {
-            content += "\\n";
-          } else {
-            content += byte;
-          }
+  void show(int font, double scale, int col, const std::string& glyphs) {
+    content += format("/F%d 1 Tf %.4f 0 0 %.4f %.3f %.3f Tm <", font + 1, scale, sy, left + col * CELL_WIDTH,
+                      first_baseline - lines * LINE_PITCH) +
+               glyphs + "> Tj\n";
+  }
+
+  // One line of UTF-8: runs of the monospaced font as they come, every
+  // other glyph in its own cells (two for a wide character), scaled down
+  // where it is wider than they are; a combining mark over the character
+  // before it; a character no font has as a "?" in each of its cells.
+  void draw(const std::string& utf8) {
+    const std::string text = rt::clip(utf8);
+    std::string run;
+    int col = 0, run_col = 0, last_col = 0;
+    auto flush = [&] {
+      if (!run.empty()) show(0, sx, run_col, run);
+      run.clear();
+    };
+    for (std::size_t i = 0; i < text.size();) {
+      const rt::text::Decoded d = rt::text::decode(text, i);
+      i += d.length;
+      const char32_t u = d.valid ? d.code_point : U'?';
+      if (rt::text::is_control(u)) continue;
+      const int cells = rt::text::code_point_cells(u);
+      const PdfFonts::Glyph g = fonts->glyph(u);
+      if (g.font == 0 && (cells == 1 || (g.missing && cells > 1))) {
+        // A character no font has is one "?" a cell, as on a printer.
+        if (run.empty()) run_col = col;
+        for (int k = 0; k < std::max(cells, 1); ++k) run += hex4(g.id);
+      } else {
+        flush();
+        double scale = sx;
+        if (g.font != 0) {
+          const double room = std::max(cells, 1) * CELL_WIDTH * 1000.0;
+          if (g.advance > 0) scale = std::min(sx, room / g.advance);
+          widths[{g.font, g.id}] = static_cast<int>(room / scale + 0.5);
         }
+        show(g.font, scale, cells == 0 ? last_col : col, hex4(g.id));
       }
-      content += ") Tj\n";
+      if (cells > 0) {
+        last_col = col;
+        col += cells;
+      }
     }
+    flush();
     ++lines;
   }
 
   void end_sheet() {
     content += "ET\n";
     const int page = FIRST_PAGE + 2 * sheets;
-    object(page, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 4 0 R >> >> /Contents " +
-                     std::to_string(page + 1) + " 0 R >>");
+    object(page, "<< /Type /Page /Parent 2 0 R /Resources 4 0 R /Contents " + std::to_string(page + 1) + " 0 R >>");
     stream(page + 1, "/Filter /FlateDecode", deflated(content));
     ++sheets;
-    content = "BT\n/F1 1 Tf\n";
+    content = "BT\n";
     lines = 0;
+  }
+
+  // Each font the pages drew from, cut to the glyphs they used, and the
+  // resources that name them.
+  void end_fonts(int first) {
+    std::string names;
+    const auto& all = fonts->fonts();
+    for (std::size_t i = 0; i < all.size() && !failed(); ++i) {
+      const PdfFont& font = all[i];
+      const int n = first + static_cast<int>(i) * FONT_OBJECTS;
+      auto ref = [n](int k) { return std::to_string(n + k) + " 0 R"; };
+      std::string why;
+      const std::string file = font_subset(font, why);
+      if (file.empty()) {
+        problem = why;
+        return;
+      }
+      const std::string name = subset_name(font, i);
+      std::string metrics;
+      if (i == 0) {
+        metrics = "/DW " + std::to_string(fonts->advance());
+      } else {
+        metrics = "/DW 1000 /W [";
+        for (const auto& [key, width] : widths)
+          if (key.first == static_cast<int>(i)) metrics += std::to_string(key.second) + " [" + std::to_string(width) + "] ";
+        metrics += "]";
+      }
+      object(n + TYPE0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
+                            " /Encoding /Identity-H /DescendantFonts [" + ref(CID_FONT) + "] /ToUnicode " +
+                            ref(TO_UNICODE) + " >>");
+      object(n + CID_FONT, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+                               " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                               " /FontDescriptor " + ref(DESCRIPTOR) + " " + metrics + " /CIDToGIDMap /Identity >>");
+      object(n + DESCRIPTOR, "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + (i == 0 ? "33" : "32") +
+                                 " /FontBBox [" +
+                                 format("%d %d %d %d", font.bbox[0], font.bbox[1], font.bbox[2], font.bbox[3]) +
+                                 "] /ItalicAngle 0 /Ascent " + std::to_string(font.ascent) + " /Descent " +
+                                 std::to_string(font.descent) + " /CapHeight " + std::to_string(font.cap_height) +
+                                 " /StemV 80 /FontFile2 " + ref(FONT_FILE) + " >>");
+      stream(n + FONT_FILE, "/Filter /FlateDecode /Length1 " + std::to_string(file.size()), deflated(file));
+      stream(n + TO_UNICODE, "", to_unicode(font));
+      names += "/F" + std::to_string(i + 1) + " " + ref(TYPE0) + " ";
+    }
+    object(RESOURCES, "<< /Font << " + names + ">> >>");
   }
 
   void end_document() {
     end_sheet();
+    const int first_font = FIRST_PAGE + 2 * sheets;
+    end_fonts(first_font);
+    if (failed()) return;
     // The page tree last: its pages are numbered, not remembered.
     begin(PAGES);
     put(format("<< /Type /Pages /MediaBox [0 0 %.2f %.2f] /Count %d /Kids [", sheet.width, sheet.height, sheets));
     for (int i = 0; i < sheets; ++i) put(std::to_string(FIRST_PAGE + 2 * i) + " 0 R ");
     put("] >>\nendobj\n");
     const uint64_t start = offset;
-    const int objects = FIRST_PAGE + 2 * sheets;
+    const int objects = first_font + static_cast<int>(fonts->fonts().size()) * FONT_OBJECTS;
     put("xref\n0 " + std::to_string(objects) + "\n0000000000 65535 f\r\n");
     for (int n = 1; n < FIRST_PAGE; ++n)
       put(format("%010llu 00000 n\r\n", static_cast<unsigned long long>(fixed[n])));
@@ -263,11 +320,11 @@ PdfWriter::~PdfWriter() {
   if (d_->xref) std::fclose(d_->xref);
 }
 
-void PdfWriter::line(const std::string& cp437) {
+void PdfWriter::line(const std::string& utf8) {
   if (d_->failed()) return;
   // A printed page longer than a sheet goes on over the next.
   if (d_->lines == PDF_LINES) page();
-  d_->draw(cp437);
+  d_->draw(utf8);
 }
 
 void PdfWriter::page() {

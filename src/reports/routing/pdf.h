@@ -1,9 +1,11 @@
 #pragma once
 // A PDF of a report, as the insurer is handed it: one PDF page a printed page,
-// each line in a condensed monospaced font (DejaVu Sans Mono, embedded) so
-// that 133 columns and 66 lines fit A4 and Letter alike, code page 437
-// characters (box lines, accents, ½) drawn as they show on the screen, and
-// the text readable back (copied, searched). A printed page longer than 66
+// each line in a condensed monospaced font (DejaVu Sans Mono) so that 133
+// columns and 66 lines fit A4 and Letter alike, box lines, accents, Greek and
+// Cyrillic drawn from it, any other script from a font fontconfig finds for
+// it (a wide character in two columns, so the columns stay), each font
+// embedded with only the glyphs used, and the text readable back (copied,
+// searched). A printed page longer than 66
 // lines goes on over the next PDF page, as on a printer.
 // Written as it is read, in little memory whatever its length: each sheet
 // goes out compressed when it is full, and where each object starts is kept
@@ -24,7 +26,7 @@ class PdfWriter {
   PdfWriter(const PdfWriter&) = delete;
   PdfWriter& operator=(const PdfWriter&) = delete;
 
-  void line(const std::string& cp437);
+  void line(const std::string& utf8);  // its text, without the line end
   void page();
   // Writing has failed: nothing more will be written (finish says why).
   bool failed() const;

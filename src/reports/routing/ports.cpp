@@ -1,9 +1,11 @@
 #include "reports/routing/ports.h"
 
+#include <array>
 #include <cerrno>
 #include <sstream>
 
 #include "platform/runtime/os/regular_files.h"
+#include "platform/runtime/text/code_page.h"
 #include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/replacing_file.h"
@@ -97,13 +99,29 @@ std::vector<std::string> split_words(std::string_view line, std::string& problem
 
 PortTable parse_ports(std::string_view text) {
   PortTable table;
+  std::array<std::string, PORT_COUNT> encodings;
   std::istringstream in{std::string(text)};
   std::string raw;
   while (std::getline(in, raw)) {
     std::string_view line = trim(raw);
     if (line.empty() || line.front() == '#') continue;
     const int port = port_index(take_word(line));
-    if (port >= 0) table[static_cast<std::size_t>(port)] = read_destination(line);
+    if (port < 0) continue;
+    if (std::string_view rest = line; rt::equal_nocase(take_word(rest), "encoding")) {
+      encodings[static_cast<std::size_t>(port)] = std::string(take_word(rest));
+      continue;
+    }
+    table[static_cast<std::size_t>(port)] = read_destination(line);
+  }
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    Destination& d = table[i];
+    if (encodings[i].empty() || d.kind != Destination::Kind::Device) continue;
+    if (!rt::text::CodePage::open(encodings[i])) {
+      d = Destination{};
+      d.problem = "the code page \"" + encodings[i] + "\" is not known";
+      continue;
+    }
+    d.encoding = encodings[i];
   }
   return table;
 }
@@ -116,8 +134,11 @@ std::string default_ports_text() {
          "#       it is started directly, never through a shell: '...' and \"...\"\n"
          "#       keep blanks in an argument, \\ keeps the next character\n"
          "#   device PATH\n"
-         "#       the report's bytes are written to the device unchanged, printer\n"
-         "#       codes included (a USB or serial printer)\n"
+         "#       the report is written to the device raw, printer codes included\n"
+         "#       (a USB or serial printer), its text in code page 437\n"
+         "# A line NAME encoding PAGE gives a device port another code page:\n"
+         "#   cp850, iso-8859-15, utf-8 or any other that ICU knows; a character\n"
+         "#   the page lacks prints as ?\n"
          "# A port with nothing after its name is not set up.\n"
          "# lp's options cpi=18 and lpi=7 fit 133 columns and 66 lines a page on\n"
          "# A4 and Letter paper alike.\n"
@@ -131,7 +152,8 @@ std::string default_ports_text() {
          "# For example:\n"
          "#   LPT2 command lp -d office -o cpi=18 -o lpi=7\n"
          "#   LPT3 device /dev/usb/lp0\n"
-         "#   COM1 device /dev/ttyS0\n";
+         "#   COM1 device /dev/ttyS0\n"
+         "#   COM1 encoding cp850\n";
 }
 
 Ports load_ports() {

@@ -21,6 +21,9 @@ struct Destination {
   Kind kind = Kind::None;
   std::vector<std::string> argv;  // Command: the program and its arguments
   std::string path;               // Device
+  // Device: the code page it prints in, an ICU name ("cp437", "cp850",
+  // "utf-8"); set by a line "NAME encoding PAGE".
+  std::string encoding = "cp437";
   std::string problem;            // why the port's line could not be read (Kind::None)
 };
 using PortTable = std::array<Destination, PORT_COUNT>;
@@ -32,8 +35,10 @@ using PortTable = std::array<Destination, PORT_COUNT>;
 std::vector<std::string> split_words(std::string_view line, std::string& problem);
 
 // The ports file's text: one line a port, "NAME command PROGRAM ARGS..." or
-// "NAME device PATH"; a port with nothing after its name is not set up;
-// blank lines and lines starting with # are skipped.
+// "NAME device PATH"; a port with nothing after its name is not set up; a
+// line "NAME encoding PAGE" gives a device port its code page (before or
+// after its device line), a page ICU does not know leaving the port not set
+// up; blank lines and lines starting with # are skipped.
 PortTable parse_ports(std::string_view text);
 // The file a new working directory gets: LPT1 prints through lp.
 std::string default_ports_text();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "data/databases.h"
+#include "data/find_index.h"
 #include "data/invariants.h"
 #include "platform/runtime/records/reading_only.h"
 #include "platform/runtime/os/paths.h"
@@ -30,17 +31,22 @@ const std::string_view CHECK_HELP =
     "exist; every note and dated task has its owner; a policy that an item or\n"
     "a claim names exists; identifiers are 1 or more and unique; the copies of\n"
     "names (an item's maker, source and policy type, a policy's carrier) match\n"
-    "the records they copy. Each problem is one line naming the record. Each\n"
+    "the records they copy; every attached file's stored bytes give the\n"
+    "SHA-256 its link names, every link has its owner and its content, every\n"
+    "content a link. Each problem is one line naming the record. Each\n"
     "database is read as of one moment, so the check may run while inv is in\n"
     "use, and it only reads: it works on read-only media too.\n"
     "\n"
     "A data file the program cannot use (a folder or a link to nothing in its\n"
     "place, a file that is not one of its databases) is a problem, and so is\n"
     "a record that no list shows (its name blank) and a key column (RP, K_...)\n"
-    "that does not match its field, as a row written with sqlite3 may have.\n"
+    "that does not match its field, as a row written with sqlite3 may have,\n"
+    "and a find index (Files > Find) that does not hold every record as it\n"
+    "stands.\n"
     "\n"
     "  --repair       first writes every key column again from its field, in\n"
-    "                 one transaction for each database, then checks\n"
+    "                 one transaction for each database, and makes each\n"
+    "                 inventory's find index again; then checks\n"
     "\n"
     "Exit status: 0 no problems, 1 problems found (or the data cannot be read),\n"
     "2 a wrong command line.\n";
@@ -80,6 +86,9 @@ std::vector<DataFile> data_files(std::vector<std::string>& problems) {
   return out;
 }
 
+// The database of an inventory set, which holds its find index.
+bool is_set_database(const DataFile& f) { return rt::lower(f.path.filename().string()).starts_with("set"); }
+
 // What stops the program from using a data file, before its contents: it is
 // a folder, a link to nothing, or no regular file.
 std::string kind_problem(const fs::path& path) {
@@ -105,6 +114,13 @@ bool repair(const std::vector<DataFile>& files) {
     if (repaired > 0)
       command_out() << f.name << ": the key columns of " << repaired << (repaired == 1 ? " record" : " records")
                     << " written again from their fields\n";
+    if (!is_set_database(f)) continue;
+    failure = data::make_find_index_again(f.path);
+    if (failure.code != 0) {
+      command_err() << "inv check: " << f.name << ": the find index cannot be made again: " << failure.detail << "\n";
+      return false;
+    }
+    command_out() << f.name << ": the find index made again from every record\n";
   }
   return true;
 }
@@ -160,6 +176,12 @@ int run_check(const std::vector<std::string>& args) {
   if (found == 0) {
     sets = data::sets_on_disk(".").size();
     data::each_violation(".", [&](const data::Violation& v) { report(rt::cp437_to_utf8(data::violation_line(v))); });
+    // The find index last: it is made from the records, whatever they hold.
+    for (const DataFile& f : files) {
+      if (!is_set_database(f)) continue;
+      rt::Failure failure = data::find_index_problems(f.path, [&](const std::string& p) { report(f.name + ": " + p); });
+      if (failure.code != 0) report(f.name + ": " + without_folder(failure.detail, fs::current_path()));
+    }
   }
   command_out() << "inv check: " << databases << (databases == 1 ? " database" : " databases");
   if (found == 0)

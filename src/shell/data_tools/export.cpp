@@ -8,12 +8,13 @@
 #include "data/records/fil.h"
 #include "data/records/invcfg.h"
 #include "data/stored_records.h"
+#include "data/table_text.h"
 #include "platform/runtime/os/dos.h"
 #include "platform/runtime/os/new_files.h"
 #include "platform/runtime/records/reading_only.h"
 #include "shell/command_line.h"
 #include "shell/data_tools/data_tools.h"
-#include "shell/data_tools/export_table.h"
+#include "shell/data_tools/export_attachments.h"
 #include "shell/data_tools/folder_lock.h"
 #include "shell/data_tools/tool_args.h"
 
@@ -26,7 +27,8 @@ const std::string_view EXPORT_HELP =
     "\n"
     "Writes every record of one inventory into DIRECTORY, one file per kind of\n"
     "record: INVEN (items), ROOM (locations), TYPES, INS (policies), DATES\n"
-    "(dated tasks), NOTES, COMPANY (businesses), CLAIMS, ITEMLIST (claim items);\n"
+    "(dated tasks), NOTES, COMPANY (businesses), CLAIMS, ITEMLIST (claim items),\n"
+    "ATTACH (attached files);\n"
     "and the files all inventories share: FIL (the inventories), PRNCFG\n"
     "(printers), invcfg (configuration), DAD_Help (help pages), LDycm (colour\n"
     "sets). Nothing is left out: every field of every record, notes in full.\n"
@@ -39,6 +41,10 @@ const std::string_view EXPORT_HELP =
     "Dates are ISO 8601 (2026-12-21; empty or null for none), amounts exact\n"
     "decimal text, a note its lines joined by line breaks. A text group such as\n"
     "an item's description (DESCRIP) has a column of its own before its parts.\n"
+    "The attached files themselves (photos, receipts, documents) are written\n"
+    "under DIRECTORY/attachments/, a folder for each record they belong to\n"
+    "(INVEN-12/3-front.jpg), each checked against its SHA-256, with their index\n"
+    "attachments/ATTACH.csv (or .json): the file, then the fields of ATTACH.\n"
     "DIRECTORY is made when missing; files of the same names are replaced. A\n"
     "relative DIRECTORY is taken from the folder you are in.\n"
     "\n"
@@ -108,7 +114,7 @@ int run_export(const std::vector<std::string>& args) {
     }
     fs::path path = target / (f.label() + "." + format);
     rt::PrivateFile out(path);
-    TableText table(f, format == "json");
+    data::TableText table(f, format == "json");
     out.write(table.head());
     data::StoredFile read = data::each_stored_record(f, database, [&](int32_t, const data::RecordBuffer& r) {
       out.write(table.row(r.data()));
@@ -118,8 +124,13 @@ int run_export(const std::vector<std::string>& args) {
     out.write(table.tail());
     if (int e = out.commit(); e != 0) return data_error(name, path.string() + ": " + rt::dos_error_text(e));
   }
+  together.reset();
+  const ExportedAttachments attached =
+      export_attachments(data::set_database_file(".", set), target, format == "json");
+  if (!attached.error.empty()) return data_error(name, attached.error);
   command_out() << "inv export: inventory " << set << " and the shared files: " << data::record_catalog().size()
-            << " files, " << records << " records in " << target.string() << "\n";
+            << " files, " << records << " records, " << attached.files << " attached files in " << target.string()
+            << "\n";
   return 0;
 }
 

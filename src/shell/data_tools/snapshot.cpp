@@ -14,7 +14,7 @@
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/records/server_choice.h"
 #include "platform/runtime/records/whole_database.h"
-#include "data/record_catalog.h"
+#include "data/database_copy.h"
 #include "platform/archive/sha256.h"
 
 namespace inv::shell {
@@ -26,20 +26,6 @@ namespace {
 fs::path temporary_folder() {
   std::error_code ec;
   return fs::temp_directory_path(ec);
-}
-
-// A database on the server as the SQLite file a backup holds: every file of
-// its place, record for record, one snapshot of the server.
-rt::Failure copy_from_server(const KeptFile& kept, const fs::path& target) {
-  const bool set = kept.name.starts_with("DATA/SET");
-  std::vector<std::unique_ptr<data::RecordBuffer>> buffers;
-  std::vector<rt::FileToCopy> files;
-  for (const data::CatalogFile& f : data::record_catalog()) {
-    if (f.place != (set ? data::Place::Set : data::Place::Shared)) continue;
-    buffers.push_back(f.make_buffer());
-    files.push_back({f.layout, buffers.back()->data()});
-  }
-  return rt::copy_records(kept.path.string(), target.string(), files);
 }
 
 }  // namespace
@@ -100,7 +86,7 @@ Snapshot take_snapshot(const fs::path& from, const fs::path& to) {
       return snap;
     }
     if (kept.database) {
-      rt::Failure f = rt::on_server(kept.path.string()) ? copy_from_server(kept, target)
+      rt::Failure f = rt::on_server(kept.path.string()) ? data::copy_database_records(kept.path.string(), target.string())
                                                         : rt::copy_database(kept.path.string(), target.string());
       if (f.code != 0) {
         snap.error = kept.name + ": " + without_folder(f.detail.empty() ? rt::error_text(f.code) : f.detail, to);

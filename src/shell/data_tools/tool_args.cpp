@@ -23,7 +23,11 @@ std::string format_time(const char* format, bool utc) {
 
 }  // namespace
 
-ToolArgs parse_tool_args(const std::vector<std::string>& args, std::initializer_list<std::string_view> value_options) {
+bool ToolArgs::has(std::string_view flag) const { return std::find(flags.begin(), flags.end(), flag) != flags.end(); }
+
+ToolArgs parse_tool_args(const std::vector<std::string>& args, std::initializer_list<std::string_view> value_options,
+                         std::initializer_list<std::string_view> repeatable,
+                         std::initializer_list<std::string_view> flags) {
   ToolArgs out;
   bool ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -36,8 +40,13 @@ ToolArgs parse_tool_args(const std::vector<std::string>& args, std::initializer_
       ended = true;
       continue;
     }
+    if (std::find(flags.begin(), flags.end(), a) != flags.end()) {
+      if (!out.has(a)) out.flags.push_back(a);
+      continue;
+    }
     std::string name = a.substr(0, a.find('='));
-    if (std::find(value_options.begin(), value_options.end(), name) == value_options.end()) {
+    const bool repeats = std::find(repeatable.begin(), repeatable.end(), name) != repeatable.end();
+    if (!repeats && std::find(value_options.begin(), value_options.end(), name) == value_options.end()) {
       out.error = "unknown option " + a;
       return out;
     }
@@ -49,6 +58,10 @@ ToolArgs parse_tool_args(const std::vector<std::string>& args, std::initializer_
     } else {
       out.error = name + " needs a value";
       return out;
+    }
+    if (repeats) {
+      out.repeated[name].push_back(value);
+      continue;
     }
     if (out.options.count(name)) {
       out.error = name + " is given twice";

@@ -15,13 +15,19 @@ constexpr int EXIT_DATA = 1;
 
 struct ToolArgs {
   std::map<std::string, std::string> options;  // "--set" -> "2"
+  std::map<std::string, std::vector<std::string>> repeated;  // "--map" -> each value in order
+  std::vector<std::string> flags;  // the flags given ("--dry-run")
   std::vector<std::string> plain;
   std::string error;  // what is wrong with the command line
+  bool has(std::string_view flag) const;
 };
 
-// Options that take a value (--set N or --set=N), given once each, and the
-// other arguments in order; after "--" everything is plain.
-ToolArgs parse_tool_args(const std::vector<std::string>& args, std::initializer_list<std::string_view> value_options);
+// Options that take a value (--set N or --set=N), given once each; options
+// that take one each time they are given; flags without a value; and the
+// other arguments in order. After "--" everything is plain.
+ToolArgs parse_tool_args(const std::vector<std::string>& args, std::initializer_list<std::string_view> value_options,
+                         std::initializer_list<std::string_view> repeatable = {},
+                         std::initializer_list<std::string_view> flags = {});
 
 // "inv NAME: text" on standard error; a usage error adds where help is.
 int usage_error(std::string_view name, const std::string& text);

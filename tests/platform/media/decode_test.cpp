@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/media/decode.h"
-#include "samples.h"
+#include "samples/media_samples.h"
 
 namespace inv::media {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/media/decode.h"
-#include "samples.h"
+#include "samples/media_samples.h"
 #include "support/harness.h"
 
 namespace inv::media {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/media/heif_decoder.h"
-#include "samples.h"
+#include "samples/media_samples.h"
 
 namespace inv::media {
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/media/isolated.h"
-#include "samples.h"
+#include "samples/media_samples.h"
 
 namespace inv::media {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/media/jpeg_decoder.h"
 #include "platform/media/jpeg_layout.h"
-#include "samples.h"
+#include "samples/media_samples.h"
 
 namespace inv::media {
 namespace {

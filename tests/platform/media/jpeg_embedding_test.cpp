@@ -11,7 +11,7 @@
 #include "platform/media/jpeg_decoder.h"
 #include "platform/media/jpeg_encoder.h"
 #include "platform/runtime/os/child_programs.h"
-#include "samples.h"
+#include "samples/media_samples.h"
 #include "support/harness.h"
 
 namespace inv::media {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/media/kind.h"
-#include "samples.h"
+#include "samples/media_samples.h"
 
 namespace inv::media {
 namespace {

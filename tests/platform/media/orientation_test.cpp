@@ -5,7 +5,7 @@
 #include "platform/media/jpeg_layout.h"
 #include "platform/media/orientation.h"
 #include "platform/media/png_decoder.h"
-#include "samples.h"
+#include "samples/media_samples.h"
 
 namespace inv::media {
 namespace {

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "platform/media/pdf_renderer.h"
-#include "samples.h"
+#include "samples/media_samples.h"
 
 namespace inv::media {
 namespace {

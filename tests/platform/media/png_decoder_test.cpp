@@ -4,7 +4,7 @@
 
 #include "platform/media/png_decoder.h"
 #include "platform/media/png_layout.h"
-#include "samples.h"
+#include "samples/media_samples.h"
 
 namespace inv::media {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/media/runnable.h"
-#include "samples.h"
+#include "samples/media_samples.h"
 
 namespace inv::media {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/media/screen_cells.h"
 #include "platform/media/terminal_picture.h"
 #include "platform/runtime/values/cp437.h"
-#include "samples.h"
+#include "samples/media_samples.h"
 #include "support/harness.h"
 
 namespace inv::media {

@@ -2,6 +2,9 @@
 // that tar reads, damage found before anything is touched, the lock, and the
 // replaced files kept aside.
 #include <gtest/gtest.h>
+
+#include "platform/archive/sha256.h"
+#include "platform/runtime/records/contents.h"
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -274,6 +277,43 @@ TEST_F(BackupRestore, EachSubcommandHasItsHelpAndUsageErrorsEndWithTwo) {
     EXPECT_TRUE(out.str().starts_with(std::string("Usage: inv [--dir DIRECTORY] ") + name)) << out.str();
     EXPECT_FALSE(fs::exists("never-made"));
   }
+}
+
+}  // namespace
+}  // namespace inv::shell
+
+namespace inv::shell {
+namespace {
+
+// Every content of a set's database: its digest, and the SHA-256 of its
+// bytes as read back part by part.
+std::map<std::string, std::string> contents_read_back(const fs::path& database) {
+  std::map<std::string, std::string> out;
+  rt::Contents contents(database.string());
+  contents.each([&](const std::string& digest, const rt::ContentSize& size) {
+    archive::Sha256 hash;
+    std::vector<uint8_t> part;
+    for (int32_t p = 0; p < size.parts && contents.get(digest, p, part); ++p)
+      hash.add(std::string_view(reinterpret_cast<const char*>(part.data()), part.size()));
+    out[digest] = hash.hex();
+    return true;
+  });
+  EXPECT_EQ(contents.error(), 0) << contents.error_text();
+  return out;
+}
+
+TEST_F(BackupRestore, ARestoreIntoANewFolderKeepsEveryAttachedFileWithItsSha256) {
+  const std::map<std::string, std::string> before = contents_read_back("home/DATA/SET00001.db");
+  ASSERT_EQ(before.size(), 1u) << "the fixture's receipt, linked twice";
+  ASSERT_EQ(inv("home", {"backup", "home.tar"}), 0);
+  ASSERT_EQ(inv("copy", {"restore", "home.tar"}), 0);
+  const std::map<std::string, std::string> after = contents_read_back("copy/DATA/SET00001.db");
+  EXPECT_EQ(after, before);
+  for (const auto& [digest, read_back] : after) EXPECT_EQ(read_back, digest) << "the bytes give their SHA-256";
+  std::string listing;
+  ASSERT_EQ(test::run_command({"tar", "-xOf", "home.tar", "MANIFEST"}, &listing), 0);
+  EXPECT_NE(listing.find("rows DATA/SET00001.db ATTACH 2\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("rows DATA/SET00001.db CONTENT 1\n"), std::string::npos) << listing;
 }
 
 }  // namespace

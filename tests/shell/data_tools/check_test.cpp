@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "data/fil_stp.h"
+#include "platform/archive/sha256.h"
+#include "platform/runtime/records/key_codec.h"
 #include "data/records/records.h"
 #include "shell/data_tools/fixture_inventory.h"
 #include "shell/subcommands.h"
@@ -96,7 +98,7 @@ TEST_F(Check, AnItemAddedWithoutItsKeyColumnsIsFoundAndRepairMendsItInOneGo) {
   std::string said;
   EXPECT_EQ(check_in(dir_.path(), {}, &said), 1) << said;
   EXPECT_NE(said.find("DATA/SET00001.db: INVEN record 900: RP is 0, not its record number"), std::string::npos) << said;
-  EXPECT_NE(said.find("DATA/SET00001.db: INVEN record 900: K_ROOM is \"\" for ROOM \"Kitchen\""), std::string::npos)
+  EXPECT_NE(said.find("DATA/SET00001.db: INVEN record 900: K_ROOM is x'' for ROOM \"Kitchen\", not its collation key"), std::string::npos)
       << said;
 
   EXPECT_EQ(check_in(dir_.path(), {"--repair"}, &said), 0) << said;
@@ -133,6 +135,88 @@ TEST_F(Check, ARecordNoListShowsIsReported) {
   std::string said;
   EXPECT_EQ(check_in(dir_.path(), {}, &said), 1) << said;
   EXPECT_NE(said.find("no list shows it: its COMPANY is blank"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace inv::shell
+
+namespace inv::shell {
+namespace {
+
+// One statement on a set's database, as a person with sqlite3 might run it.
+void sql(const std::string& statement) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open("DATA/SET00001.db", &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+const std::string RECEIPT_SHA = archive::sha256_hex("Bought 12/21/2026 \xE2\x82\xAC 1,500.50\n");
+
+// The key column's bytes for a text, as an SQL blob literal.
+std::string key_literal(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out = "x'";
+  for (unsigned char c : rt::normalised(text, text.size())) {
+    out += hex[c >> 4];
+    out += hex[c & 15];
+  }
+  return out + "'";
+}
+
+TEST_F(Check, EveryStoredAttachmentIsCheckedAgainstItsSha256AndItsLinks) {
+  struct Case {
+    const char* what;
+    std::string statement;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a part's bytes changed", "UPDATE CONTENT SET BYTES = zeroblob(31) WHERE SHA256 = '" + RECEIPT_SHA + "'",
+       "set 1: CONTENT (content " + RECEIPT_SHA + "): its bytes give the SHA-256 " + archive::sha256_hex(std::string(31, '\0')) +
+           ": the content is damaged\n"},
+      {"a content without links", "DELETE FROM ATTACH",
+       "set 1: CONTENT (content " + RECEIPT_SHA + "): no attachment links it\n"},
+      {"a link without its content", "DELETE FROM CONTENT",
+       "set 1: ATTACH record 1 (attachment 1 \"receipt, \"kept\".txt\"): its content " + RECEIPT_SHA + " is not kept\n"
+       "set 1: ATTACH record 2 (attachment 2 \"receipt, \"kept\".txt\"): its content " + RECEIPT_SHA + " is not kept\n"},
+      {"a link whose owner is gone", "UPDATE ATTACH SET OWNERID = 9 WHERE OWNER = 'INS'",
+       "set 1: ATTACH record 2 (attachment 2 \"receipt, \"kept\".txt\"): policy 9 (OWNERID) is not in INS\n"},
+      {"a link of no kind of owner", "UPDATE ATTACH SET OWNER = 'ROOM', K_OWNER = " + key_literal("ROOM") + " WHERE OWNER = 'INS'",
+       "set 1: ATTACH record 2 (attachment 2 \"receipt, \"kept\".txt\"): names no kind of owner: OWNER \"ROOM\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::current_path(dir_.path());
+    for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    test::write_stand_in_ports(dir_.path());
+    test::write_fixture_inventory();
+    sql(c.statement);
+    std::string said;
+    EXPECT_EQ(check(&said), 1);
+    EXPECT_EQ(said.substr(0, said.rfind("inv check:")), c.said);
+  }
+}
+
+TEST_F(Check, AFindIndexOutOfStepIsReportedAndRepairMakesItAgain) {
+  // Changed behind the index's back, as with sqlite3.
+  sql("DATA/SET00001.db", "UPDATE INVEN SET SERIAL = 'SN-77' WHERE RECNO = 1");
+  sql("DATA/SET00002.db", "DELETE FROM FIND_FILES WHERE LABEL = 'INVEN'");
+  std::string said;
+  EXPECT_EQ(check_in(dir_.path(), {}, &said), 1) << said;
+  EXPECT_NE(said.find("DATA/SET00001.db: INVEN: 1 record not in the find index as they stand (the first: record 1; "
+                      "inv check --repair makes the index again)\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("DATA/SET00002.db: INVEN: the find index does not hold this file (inv check --repair makes it)\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find(": 2 problems\n"), std::string::npos) << said;
+
+  EXPECT_EQ(check_in(dir_.path(), {"--repair"}, &said), 0) << said;
+  EXPECT_NE(said.find("DATA/SET00001.db: the find index made again from every record\n"), std::string::npos) << said;
+  EXPECT_EQ(check_in(dir_.path(), {}, &said), 0) << said;
 }
 
 }  // namespace

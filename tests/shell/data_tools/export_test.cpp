@@ -2,6 +2,9 @@
 // with the records it came from.
 #include <gtest/gtest.h>
 
+#include "platform/archive/sha256.h"
+#include "platform/runtime/records/contents.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -192,6 +195,47 @@ TEST_F(Export, AnotherSetAndItsErrors) {
   EXPECT_EQ(parse_csv(read("two/CLAIMS.csv")).size(), 1u) << "a file the set lacks: its header alone";
   EXPECT_EQ(inv({"export", "--set", "7", "seven"}), 1);
   EXPECT_FALSE(fs::exists("seven"));
+}
+
+}  // namespace
+}  // namespace inv::shell
+
+namespace inv::shell {
+namespace {
+
+TEST_F(Export, AttachedFilesAreWrittenAsTheyWereWithTheirIndex) {
+  const std::string receipt = "Bought 12/21/2026 \xE2\x82\xAC 1,500.50\n";
+  for (const char* format : {"csv", "json"}) {
+    SCOPED_TRACE(format);
+    const std::string out = std::string("out-") + format;
+    ASSERT_EQ(inv({"export", "--format", format, out}), 0);
+    EXPECT_EQ(read(fs::path(out) / "attachments/INVEN-1/1-receipt, \"kept\".txt"), receipt);
+    EXPECT_EQ(read(fs::path(out) / "attachments/INS-1/2-receipt, \"kept\".txt"), receipt);
+    EXPECT_EQ(fs::status(fs::path(out) / "attachments/INS-1/2-receipt, \"kept\".txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+  }
+  Rows index = parse_csv(read("out-csv/attachments/ATTACH.csv"));
+  ASSERT_EQ(index.size(), 3u);
+  EXPECT_EQ(index[0], (std::vector<std::string>{"FILE", "OWNER", "OWNERID", "ATTID", "NAME", "KIND", "SIZE", "ADDED",
+                                                "CAPTION", "SHA256"}));
+  EXPECT_EQ(index[1][0], "attachments/INVEN-1/1-receipt, \"kept\".txt");
+  EXPECT_EQ(index[1][1], "INVEN");
+  EXPECT_EQ(index[2][1], "INS");
+  EXPECT_EQ(index[1][4], "receipt, \"kept\".txt");
+  EXPECT_EQ(index[1][5], "file");
+  EXPECT_EQ(index[1][6], std::to_string(receipt.size()));
+  EXPECT_EQ(index[1][8], "Receipt \"A\", é");
+  EXPECT_EQ(index[1][9], archive::sha256_hex(receipt));
+  const std::string json = read("out-json/attachments/ATTACH.json");
+  EXPECT_NE(json.find("{\"FILE\": \"attachments/INVEN-1/1-receipt, \\\"kept\\\".txt\", \"OWNER\": \"INVEN\", \"OWNERID\": 1"),
+            std::string::npos)
+      << json;
+}
+
+TEST_F(Export, AnAttachedFileWhoseStoredCopyIsDamagedFailsTheExport) {
+  rt::Contents("DATA/SET00001.db").put(archive::sha256_hex("Bought 12/21/2026 \xE2\x82\xAC 1,500.50\n"), 0,
+                                       std::vector<uint8_t>{'x'});
+  EXPECT_EQ(inv({"export", "out"}), 1);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "attachments/adding.h"
 #include "data/fil_stp.h"
 #include "data/records/records.h"
 #include "platform/kit/help.h"
@@ -26,8 +30,19 @@ void open(rt::RecordFile& f) {
 
 void close_set_files() {
   for (rt::RecordFile* f : {&file::INVEN, &file::ROOM, &file::TYPES, &file::INS, &file::DATES, &file::NOTES,
-                            &file::COMPANY, &file::CLAIMS, &file::ITEMLIST})
+                            &file::COMPANY, &file::CLAIMS, &file::ITEMLIST, &file::ATTACH})
     f->close();
+}
+
+// A receipt attached to an item and, the same bytes, to its policy: one content, two links.
+void attach_receipt() {
+  const std::filesystem::path receipt = "receipt, \"kept\".txt";
+  std::ofstream(receipt, std::ios::binary) << "Bought 12/21/2026 \xE2\x82\xAC 1,500.50\n";
+  for (attachments::Owner owner : {attachments::Owner{"INVEN", 1}, attachments::Owner{"INS", 1}}) {
+    const attachments::AddReport r = attachments::add_files({owner, {receipt}, "Receipt \"A\", \x82"});
+    ASSERT_EQ(r.added, 1) << attachments::report_text(r);
+  }
+  std::filesystem::remove(receipt);
 }
 
 void note(std::string_view owner, int32_t id, const std::string& text) {
@@ -41,7 +56,7 @@ void note(std::string_view owner, int32_t id, const std::string& text) {
 void first_set() {
   form_set_names(1);
   for (rt::RecordFile* f : {&file::INVEN, &file::ROOM, &file::TYPES, &file::INS, &file::DATES, &file::NOTES,
-                            &file::COMPANY, &file::CLAIMS, &file::ITEMLIST})
+                            &file::COMPANY, &file::CLAIMS, &file::ITEMLIST, &file::ATTACH})
     open(*f);
   for (const char* room : {"Kitchen", " Den, upstairs"}) {
     file::ROOM.clear();
@@ -148,6 +163,7 @@ void first_set() {
   note("CLAIMS", 1, "Claim note \"urgent\"");
   note("ITEMLIST", 1, "Line note");
   note("COMPANY", 2, "Shop note");
+  attach_receipt();
   close_set_files();
 }
 

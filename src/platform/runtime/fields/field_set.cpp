@@ -6,6 +6,7 @@
 #include "platform/runtime/fields/number_text.h"
 #include "platform/runtime/values/clock.h"
 #include "platform/runtime/values/dates.h"
+#include "platform/runtime/values/formats.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::rt {
@@ -38,7 +39,7 @@ int chosen_option(const Field& f) {
 
 }  // namespace
 
-FieldSet::FieldSet(const Window& window) : window_(window) {}
+FieldSet::FieldSet(const Window& window) : window_(window), number_format_(formats().number_format()) {}
 
 int FieldSet::add(Field f) {
   Entry e;
@@ -203,6 +204,13 @@ bool FieldSet::update(int n) {
 
 void FieldSet::select(int n) {
   if (n >= 1 && n <= count()) selected_ = n;
+}
+
+void FieldSet::go_on_typing(int n) {
+  Entry& e = entry(n);
+  if (e.f.picture.kind != Picture::Kind::Text) return;
+  e.touched = true;
+  e.cursor = used_length(e.text);
 }
 
 std::string FieldSet::field_text(int n) const {

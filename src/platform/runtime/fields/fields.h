@@ -95,8 +95,10 @@ struct Picture {
   // A number field that takes only values from low to high (scaled by
   // 10^decimals of the picture).
   Picture within(int64_t low, int64_t high) const;
-  // Shown as m/dd/yy in 8 columns; as a field it has room for m/d/yyyy.
-  static Picture short_date();
+  // Shown as the settings' short date (8 columns, 10 with four-digit years;
+  // two-digit years where `room` is narrower); as a field it has room for
+  // the longest date typed.
+  static Picture short_date(int room = 10);
   // The columns of the picture as a field on screen.
   int columns() const;
   // Options side by side, `gap` blanks apart. A text variable receives the
@@ -170,6 +172,9 @@ class FieldSet {
   bool update(int n);
   void select(int n);      // the field accept() edits next
   int selected() const { return selected_; }
+  // Field n's text as it stands is not selected, the cursor after it: the
+  // next accept() of it types on (a path completed in the field).
+  void go_on_typing(int n);
 
   AcceptResult accept();
 

@@ -52,7 +52,7 @@ std::string typed_number(int64_t scaled, int scale, const NumberFormat& format, 
   std::string text = plain_number(scaled, scale);
   const auto point = text.find('.');
   if (point != std::string::npos) text[point] = format.decimal;
-  if (!grouped) return text;
+  if (!grouped || format.group == '\0') return text;
   const std::size_t digits_end = point == std::string::npos ? text.size() : point;
   const std::size_t digits_start = text[0] == '-' ? 1 : 0;
   for (std::size_t at = digits_end; at > digits_start + 3; at -= 3) text.insert(at - 3, 1, format.group);
@@ -66,7 +66,7 @@ std::string number_expected(const NumberPicture& picture, const NumberFormat& fo
   const int64_t example = whole * power_of_ten(d) + (d > 0 ? 5 * power_of_ten(d - 1) : 0);
   std::string text = std::string("Type ") + (picture.dollar ? "an amount" : d > 0 ? "a number" : "a whole number") +
                      " such as " + typed_number(example, d, format);
-  if (whole >= 1000) text += " or " + typed_number(example, d, format, true);
+  if (whole >= 1000 && format.group != '\0') text += " or " + typed_number(example, d, format, true);
   return text + ".";
 }
 

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/runtime/fields/fields.h"
 #include "platform/runtime/values/dates.h"
+#include "platform/runtime/values/formats.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::rt {
@@ -35,10 +37,10 @@ Picture Picture::within(int64_t low, int64_t high) const {
   return p;
 }
 
-Picture Picture::short_date() {
+Picture Picture::short_date(int room) {
   Picture p;
   p.kind = Kind::ShortDate;
-  p.width = 8;
+  p.width = std::min(room, short_date_columns());
   return p;
 }
 
@@ -94,8 +96,12 @@ std::string picture_text(const Picture& p, const VarRef& v) {
       return pad(v.text(), p.width);
     case Picture::Kind::Number:
       return format_scaled(v.scaled(p.number.decimals), p.number.decimals, p.number);
-    case Picture::Kind::ShortDate:
-      return format_short_date(static_cast<int32_t>(v.scaled(0)));
+    case Picture::Kind::ShortDate: {
+      // Where there is no room for four-digit years, two show.
+      Formats f = formats();
+      if (p.width < short_date_columns(f)) f.four_digit_year = false;
+      return format_short_date(static_cast<int32_t>(v.scaled(0)), f);
+    }
     case Picture::Kind::Option: {
       if (v.is_text()) return clip(v.text());
       const int64_t n = v.scaled(0);

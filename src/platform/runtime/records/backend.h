@@ -16,11 +16,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/runtime/records/failure.h"
+#include "platform/runtime/records/find_index.h"
 #include "platform/runtime/records/key_value.h"
 #include "platform/runtime/records/record.h"
 
@@ -78,6 +80,26 @@ class Connection {
   virtual int add_reader(std::function<void()> end_read) = 0;
   virtual void remove_reader(int id) = 0;
   virtual void drop_reads() = 0;
+
+  // A number that moves whenever another connection (another copy of the
+  // program) commits a change to the database, and stands still for this
+  // connection's own.
+  virtual int64_t change_counter() = 0;
+  // While this connection holds the database's write lock: a number of its
+  // own for this hold (no other program writes while it lasts); 0 otherwise.
+  virtual int64_t write_lock_held() const = 0;
+};
+
+// A database in use: every copy of the program holds the database of its
+// current inventory shared, and a copy that removes one holds it alone, so
+// that no copy removes what another works in. The kernel (or the server)
+// lets go of it when the process ends, however it ends.
+class UseLock {
+ public:
+  enum class Kind : uint8_t { Shared, Alone };
+  virtual ~UseLock() = default;
+  // The database is gone: a lock held alone takes what marks it with it.
+  virtual void forget() = 0;
 };
 
 // One file's table in its database, bound to the file's record buffer: reads
@@ -120,11 +142,18 @@ class Table {
   // buffer as a new record; the table decides its pointer, inside the write,
   // above every pointer the file ever used. rewrite stores the buffer as the
   // record of the pointer; erase deletes it; both give 33 when it is gone.
+  // read_and_rewrite reads the record of the pointer into the buffer, runs
+  // edit (which changes the buffer alone) and stores it, reading it once.
   virtual Failure insert(int32_t& pointer) = 0;
   // Stores the buffer as a new record of the pointer given, for a copy of a
   // whole file; later inserts decide pointers above it.
   virtual Failure insert_as(int32_t pointer) = 0;
+  // Inside a write: one more than the highest value of the key (a key of
+  // one number part) stored, 1 in an empty file. No other program adds
+  // before the write ends.
+  virtual Failure next_identifier(int key, int64_t& next) = 0;
   virtual Failure rewrite(int32_t pointer) = 0;
+  virtual Failure read_and_rewrite(int32_t pointer, const std::function<void()>& edit) = 0;
   virtual Failure erase(int32_t pointer) = 0;
 
   // Every record in record-pointer order in which one of the fields matches,
@@ -137,6 +166,32 @@ class Table {
   // each record's pointer. The open walk goes on as it was.
   virtual Failure each_with_first_part(int key, const KeyPart& value, const std::vector<int>& fields,
                                        const std::function<void(int32_t)>& visit) = 0;
+  // Every record pointer in the key's order (with first, only those whose
+  // key's first part equals it), from the key's index alone; visit returns
+  // false to stop. The open walk goes on as it was.
+  virtual Failure each_pointer(int key, const KeyPart* first, const std::function<bool(int32_t)>& visit) = 0;
+};
+
+// File contents kept in a database beside its records, each named by the
+// SHA-256 digest of its bytes (64 lower-case hexadecimal digits) and stored
+// as a run of parts (chunks) numbered from 0, so that no one row holds a
+// large file whole. Writes run inside a write the connection has begun (the
+// open Transaction joins them); reads see what that write has done so far.
+class ContentStore {
+ public:
+  virtual ~ContentStore() = default;
+
+  // Stores one part of a content (replacing a part of that number).
+  virtual Failure put(const std::string& digest, int32_t part, std::span<const uint8_t> bytes) = 0;
+  // One part into bytes: 0, or 35 when the content has no such part.
+  virtual Failure get(const std::string& digest, int32_t part, std::vector<uint8_t>& bytes) = 0;
+  // How many parts a content has (0: none stored) and their bytes together.
+  virtual Failure size(const std::string& digest, int32_t& parts, int64_t& bytes) = 0;
+  // Removes every part of a content; none stored is no failure.
+  virtual Failure erase(const std::string& digest) = 0;
+  // Every content stored, in digest order, with its parts and bytes; visit
+  // returns false to end the pass.
+  virtual Failure each(const std::function<bool(const std::string& digest, int32_t parts, int64_t bytes)>& visit) = 0;
 };
 
 class Backend {
@@ -154,11 +209,20 @@ class Backend {
   virtual Failure create_table(Connection& c, const FileDef& def) = 0;
   // Removes the table and its keys: 0, or 2 when there is none.
   virtual Failure drop_table(Connection& c, const FileDef& def) = 0;
-  // Removes the database when it holds no table and nothing but `c` has it
-  // open.
+  // Removes the database when it holds no file's table (its contents go
+  // with the last) and nothing but `c` has it open.
   virtual Failure remove_if_empty(std::shared_ptr<Connection> c) = 0;
+  // The contents kept in the database. The place for them is made by the
+  // first put (inside its write); until then the database holds none.
+  virtual std::unique_ptr<ContentStore> content_store(const std::shared_ptr<Connection>& c) = 0;
   // How long a write waits for another program's write before it gives 43.
   virtual void set_busy_timeout(int milliseconds) = 0;
+  // The find index of the database (find_index.h).
+  virtual std::unique_ptr<FindIndex> find_index(const std::shared_ptr<Connection>& c) = 0;
+  // The database's use lock (UseLock), waiting up to wait_ms while another
+  // holds it the other way: nullptr then, with 43, or with why it cannot be had.
+  virtual std::unique_ptr<UseLock> lock_use(const std::string& database, UseLock::Kind kind, int wait_ms,
+                                            Failure& f) = 0;
 
   // Whole databases, for the tools that keep and check them (whole_database.h).
   virtual Failure copy_database(const std::string& from, const std::string& to) = 0;

@@ -14,6 +14,7 @@ std::string error_text(int code) {
     case error_code::DUPLICATE_KEY_ALT: return "CREATES DUPLICATE KEY";
     case error_code::RECORD_HELD: return "Record Is Already Held";
     case error_code::BAD_FILE: return "Key File Must Be Rebuilt";
+    case error_code::CHANGED: return "Record Changed By Another User";
     case error_code::DISK_FULL: return "Disk Full";
     case error_code::SERVER_LOST: return "Server Not Reached";
     case error_code::RECONNECTED: return "Connection Made Again";

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/runtime/text/sort_key.h"
 #include "platform/runtime/values/cp437.h"
 
 namespace inv::rt {
@@ -19,20 +20,36 @@ bool ascii(const unsigned char* s, std::size_t n) {
 
 }  // namespace
 
-void normalise_into(std::string& out, std::string_view cp437, std::size_t width) {
-  std::size_t n = cp437.size() < width ? cp437.size() : width;
-  while (n > 0 && cp437[n - 1] == ' ') --n;
-  out.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    auto b = static_cast<uint8_t>(cp437[i]);
-    out[i] = static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b < 0x80 ? b : cp437_upper(b));
+void normalise_into(std::string& out, std::string_view text, std::size_t width) {
+  std::size_t n = text.size() < width ? text.size() : width;
+  // A buffer cleared to its highest value stands above every key.
+  if (n > 0 && n == width && text.substr(0, n).find_first_not_of('\xFF') == std::string_view::npos) {
+    out = above_every_key(width);
+    return;
   }
+  while (n > 0 && text[n - 1] == ' ') --n;
+  // Called for every key part written or sought: the UTF-8 keeps its buffer.
+  thread_local std::string utf8;
+  buffer_text_into_utf8(utf8, text.substr(0, n));
+  text::sort_key_into(out, utf8);
 }
 
-std::string normalised(std::string_view cp437, std::size_t width) {
+std::string normalised(std::string_view text, std::size_t width) {
   std::string out;
-  normalise_into(out, cp437, width);
+  normalise_into(out, text, width);
   return out;
+}
+
+void stored_text_key(std::string& out, const unsigned char* utf8, std::size_t n) {
+  const std::string text = utf8 ? utf8_to_text(utf8, n) : std::string();
+  normalise_into(out, text, text.size());
+}
+
+std::string above_every_key(std::size_t width) {
+  // A collation key holds 0x01 after its first level, and that level weighs
+  // a byte of text at a few dozen bytes at most: 0xFF for 64 bytes a byte of
+  // the field lies above every key.
+  return std::string(64 * (width + 1), '\xFF');
 }
 
 int64_t part_number(const FieldDef& f, const void* record) {
@@ -66,6 +83,7 @@ KeyPart lowest_part(const FieldDef& f) {
 
 KeyValue buffer_key(const FileDef& def, const KeyDef& key, const void* record) {
   KeyValue v;
+  v.normalised = true;
   for (int i : key.parts) {
     const FieldDef& f = def.fields[static_cast<std::size_t>(i)];
     if (f.type == FieldType::String)
@@ -80,9 +98,15 @@ KeyValue buffer_key(const FileDef& def, const KeyDef& key, const void* record) {
 
 KeyValue complete_key(const FileDef& def, const KeyDef& key, const KeyValue& given) {
   KeyValue v;
+  v.normalised = true;
   for (std::size_t j = 0; j < key.parts.size(); ++j) {
     const FieldDef& f = def.fields[static_cast<std::size_t>(key.parts[j])];
-    v.parts.push_back(j < given.parts.size() ? part_for(f, given.parts[j]) : lowest_part(f));
+    if (j >= given.parts.size())
+      v.parts.push_back(lowest_part(f));
+    else if (given.normalised && f.type == FieldType::String && std::holds_alternative<std::string>(given.parts[j]))
+      v.parts.push_back(given.parts[j]);
+    else
+      v.parts.push_back(part_for(f, given.parts[j]));
   }
   return v;
 }
@@ -129,6 +153,8 @@ void cp437_into_utf8(std::string& out, std::string_view cp437) {
   else
     out = cp437_to_utf8(cp437);
 }
+
+void buffer_text_into_utf8(std::string& out, std::string_view text) { cp437_into_utf8(out, text); }
 
 void utf8_into_field(char* dst, std::size_t width, const unsigned char* src, std::size_t n) {
   if (ascii(src, n)) {

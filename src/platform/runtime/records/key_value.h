@@ -7,10 +7,14 @@
 
 namespace inv::rt {
 
-// One value per key part: text (upper-cased and clipped by the service) or number.
+// One value per key part: text or number. Text given by a caller is made
+// into the form the file compares (its collation key) by the service; a
+// value the file gave (a buffer's key value, a key read with a record) is in
+// that form already and says so, as that form cannot be made again from itself.
 using KeyPart = std::variant<std::string, int64_t>;
 struct KeyValue {
   std::vector<KeyPart> parts;
+  bool normalised = false;
 };
 
 }  // namespace inv::rt

@@ -1,5 +1,6 @@
 #include "platform/runtime/records/record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -177,26 +178,81 @@ std::size_t struct_width(const FieldDef& f) {
 }  // namespace
 
 RecordCopy::RecordCopy(const FileDef& def, const void* record) : def_(&def) {
-  const char* base = static_cast<const char*>(record);
-  for (const FieldDef& f : def.fields) {
-    if (f.type == FieldType::Memo)
-      memos_.push_back(at<std::string>(record, f.offset));
+  for (const FieldDef& f : def.fields)
+    size_ = std::max(size_, f.offset + (f.type == FieldType::Memo ? sizeof(std::string) : struct_width(f)));
+  take(record);
+}
+
+void RecordCopy::take(const void* record) {
+  // One copy of the whole record: a read of every record of a walk keeps one.
+  bytes_.assign(static_cast<const char*>(record), size_);
+  std::size_t memo = 0;
+  for (const FieldDef& f : def_->fields) {
+    if (f.type != FieldType::Memo) continue;
+    if (memo < memos_.size())
+      memos_[memo] = at<std::string>(record, f.offset);
     else
-      bytes_.append(base + f.offset, struct_width(f));
+      memos_.push_back(at<std::string>(record, f.offset));
+    ++memo;
   }
 }
 
 void RecordCopy::restore(void* record) const {
-  char* base = static_cast<char*>(record);
+  for (int i = 0; i < static_cast<int>(def_->fields.size()); ++i) restore_field(i, record);
+}
+
+std::size_t RecordCopy::memo_index(int field) const {
+  std::size_t memo = 0;
+  for (int i = 0; i < field; ++i)
+    if (def_->fields[static_cast<std::size_t>(i)].type == FieldType::Memo) ++memo;
+  return memo;
+}
+
+bool RecordCopy::same(int field, const RecordCopy& other) const {
+  const FieldDef& f = def_->fields[static_cast<std::size_t>(field)];
+  if (f.type == FieldType::Memo) return memos_[memo_index(field)] == other.memos_[memo_index(field)];
+  return bytes_.compare(f.offset, struct_width(f), other.bytes_, f.offset, struct_width(f)) == 0;
+}
+
+bool RecordCopy::same(const RecordCopy& other) const {
+  // Field by field: the bytes between fields are no part of the record.
+  for (int i = 0; i < static_cast<int>(def_->fields.size()); ++i)
+    if (!same(i, other)) return false;
+  return true;
+}
+
+void RecordCopy::take_field(int field, const RecordCopy& other) {
+  const FieldDef& f = def_->fields[static_cast<std::size_t>(field)];
+  if (f.type == FieldType::Memo)
+    memos_[memo_index(field)] = other.memos_[memo_index(field)];
+  else
+    bytes_.replace(f.offset, struct_width(f), other.bytes_, f.offset, struct_width(f));
+}
+
+void RecordCopy::restore_field(int field, void* record) const {
+  const FieldDef& f = def_->fields[static_cast<std::size_t>(field)];
+  if (f.type == FieldType::Memo)
+    at<std::string>(record, f.offset) = memos_[memo_index(field)];
+  else
+    std::memcpy(static_cast<char*>(record) + f.offset, bytes_.data() + f.offset, struct_width(f));
+}
+
+std::vector<int> RecordCopy::changed_fields(const void* record) const {
+  const char* base = static_cast<const char*>(record);
+  std::vector<int> changed;
   std::size_t pos = 0, memo = 0;
-  for (const FieldDef& f : def_->fields) {
+  for (std::size_t i = 0; i < def_->fields.size(); ++i) {
+    const FieldDef& f = def_->fields[i];
+    bool same = true;
     if (f.type == FieldType::Memo) {
-      at<std::string>(record, f.offset) = memos_[memo++];
+      same = at<std::string>(record, f.offset) == memos_[memo++];
     } else {
-      std::memcpy(base + f.offset, bytes_.data() + pos, struct_width(f));
+      same = std::memcmp(base + f.offset, bytes_.data() + pos, struct_width(f)) == 0;
       pos += struct_width(f);
     }
+    if (!same) changed.push_back(static_cast<int>(i));
   }
+  return changed;
 }
 
 }  // namespace inv::rt

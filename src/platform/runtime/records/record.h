@@ -127,6 +127,19 @@ struct KeyDef {
   bool keep_blank = false;
 };
 
+// What of a file the find index holds (find_index.h): the text of its parts,
+// each one field or one group, under the file's number in the index (1 to
+// 255, one number for each file of a database and never given to another
+// file; 0: the file is not indexed).
+struct FindPart {
+  int field = -1;  // index into fields, or -1
+  int group = -1;  // index into groups, or -1
+};
+struct FindDef {
+  int number = 0;
+  std::vector<FindPart> parts;
+};
+
 struct FileDef {
   std::string label;   // "INVEN": the table's name
   std::string prefix;  // "INV"
@@ -134,6 +147,7 @@ struct FileDef {
   std::vector<GroupDef> groups;
   std::vector<KeyDef> keys;
   bool create_when_missing = true;
+  FindDef find = {};
 
   int field_index(std::string_view name) const;  // -1 when absent
   int key_index(std::string_view name) const;
@@ -193,10 +207,28 @@ class RecordCopy {
  public:
   RecordCopy(const FileDef& def, const void* record);
   void restore(void* record) const;
+  // The fields (ascending indexes) whose value in record is not the copy's.
+  std::vector<int> changed_fields(const void* record) const;
+  // The record again, into the room this copy already has.
+  void take(const void* record);
+
+  // Field by field (an index into the file's fields), for records of one
+  // layout: whether both hold the same value, and one field's value taken
+  // from another copy or put back into a record buffer.
+  bool same(int field, const RecordCopy& other) const;
+  bool same(const RecordCopy& other) const;
+  void take_field(int field, const RecordCopy& other);
+  void restore_field(int field, void* record) const;
 
  private:
+  // The memo's place among the file's memos.
+  std::size_t memo_index(int field) const;
+
   const FileDef* def_;
+  // The record's bytes up to its last field (a memo's among them, never
+  // read: its text is in memos_).
   std::string bytes_;
+  std::size_t size_ = 0;
   std::vector<std::string> memos_;
 };
 

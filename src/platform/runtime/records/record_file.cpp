@@ -22,7 +22,37 @@ std::vector<RecordFile*>& registry() {
   return *files;
 }
 
+RecordFile::BusyPrompt& busy_prompt() {
+  static auto* prompt = new RecordFile::BusyPrompt;
+  return *prompt;
+}
+
 }  // namespace
+
+std::function<void(const RecordFile::CommittedWrite&)>& write_watcher() {
+  static auto* watcher = new std::function<void(const RecordFile::CommittedWrite&)>;
+  return *watcher;
+}
+
+void RecordFile::set_write_watcher(std::function<void(const CommittedWrite&)> watcher) {
+  write_watcher() = std::move(watcher);
+}
+
+bool retry_when_busy(const Failure& f, const std::string& database, bool may_give_up) {
+  if (f.code != error_code::RECORD_HELD || !busy_prompt()) return false;
+  return busy_prompt()(database, may_give_up) || !may_give_up;
+}
+
+std::string database_path(const std::string& database) {
+  std::filesystem::path p = dos_path(database);
+  if (!has_extension(database)) p += ".db";
+  return p.string();
+}
+
+std::unique_ptr<UseLock> lock_database_use(const std::string& database, UseLock::Kind kind, int wait_ms, Failure& f) {
+  std::string p = database_path(database);
+  return backend_for(p).lock_use(p, kind, wait_ms, f);
+}
 
 RecordFile::RecordFile(const FileDef& def, void* buffer, std::function<std::string()> disk_name,
                        std::function<std::string(const std::string&)> database)
@@ -34,12 +64,7 @@ RecordFile::RecordFile(const FileDef& def, void* buffer, std::function<std::stri
 
 RecordFile::~RecordFile() { close(); }
 
-std::string RecordFile::path() const {
-  std::string name = database();
-  std::filesystem::path p = dos_path(name);
-  if (!has_extension(name)) p += ".db";
-  return p.string();
-}
+std::string RecordFile::path() const { return database_path(database()); }
 
 bool RecordFile::is_open() const { return impl_->table != nullptr; }
 
@@ -69,9 +94,13 @@ void RecordFile::open() {
   std::string p = path();
   Backend& backend = backend_for(p);
   Failure f;
-  std::shared_ptr<Connection> connection = backend.connect(p, false, f);
-  if (!connection) return fail(f);
-  std::unique_ptr<Table> table = backend.open_table(connection, def_, buffer_, f);
+  std::shared_ptr<Connection> connection;
+  std::unique_ptr<Table> table;
+  // Opening makes missing indexes, a write that may find another program writing.
+  do {
+    connection = backend.connect(p, false, f);
+    if (connection) table = backend.open_table(connection, def_, buffer_, f);
+  } while (!table && retry_when_busy(f, database(), false));
   if (!table) return fail(f);
   Impl& m = *impl_;
   m.connection = std::move(connection);
@@ -86,9 +115,10 @@ void RecordFile::create() {
   std::string p = path();
   Backend& backend = backend_for(p);
   Failure f;
-  std::shared_ptr<Connection> connection = backend.connect(p, true, f);
-  if (!connection) return fail(f);
-  f = backend.create_table(*connection, def_);
+  do {
+    std::shared_ptr<Connection> connection = backend.connect(p, true, f);
+    if (connection) f = backend.create_table(*connection, def_);
+  } while (retry_when_busy(f, database(), false));
   if (f.code) return fail(f);
   succeed();
 }
@@ -111,6 +141,7 @@ void RecordFile::close() {
   m.connection->remove_reader(m.reader);
   m.connection.reset();
   m.here = Position{};
+  m.as_read_kept = false;
   std::erase(registry(), this);
   succeed();
 }
@@ -120,12 +151,15 @@ void RecordFile::remove() {
   close();
   Backend& backend = backend_for(p);
   Failure f;
-  std::shared_ptr<Connection> connection = backend.connect(p, false, f);
-  if (!connection) return fail(f);
-  f = backend.drop_table(*connection, def_);
+  std::shared_ptr<Connection> connection;
+  do {
+    connection = backend.connect(p, false, f);
+    if (connection) f = backend.drop_table(*connection, def_);
+  } while (retry_when_busy(f, database()));
   if (f.code) return fail(f);
   // A file that is removed takes its tags with it.
   tag_queue().clear(tag_file());
+  watched(CommittedWrite::Kind::Remove);
   // The last file of a database takes the database with it, unless another
   // file of it is still open.
   f = backend.remove_if_empty(std::move(connection));
@@ -135,6 +169,7 @@ void RecordFile::remove() {
 
 void RecordFile::clear(ClearMode mode) {
   pointer_ = 0;
+  impl_->as_read_kept = false;
   char* base = static_cast<char*>(buffer_);
   bool high = mode == ClearMode::Highest, low = mode == ClearMode::Lowest;
   for (const FieldDef& f : def_.fields) {
@@ -174,6 +209,29 @@ void RecordFile::release_all_reads() {
 
 void RecordFile::set_busy_timeout(int milliseconds) {
   for (Backend* b : every_backend()) b->set_busy_timeout(milliseconds);
+}
+
+void RecordFile::set_busy_prompt(BusyPrompt prompt) {
+  busy_prompt() = std::move(prompt);
+}
+
+int64_t RecordFile::changes_elsewhere() {
+  return is_open() ? impl_->connection->change_counter() : 0;
+}
+
+const RecordCopy* RecordFile::as_read() const {
+  return pointer_ != 0 && impl_->as_read_kept ? &*impl_->as_read : nullptr;
+}
+
+void RecordFile::keep_as_read(bool whole) {
+  Impl& m = *impl_;
+  m.as_read_kept = whole && pointer_ != 0;
+  if (!m.as_read_kept) return;
+  m.as_read_under = m.connection->write_lock_held();
+  if (m.as_read)
+    m.as_read->take(buffer_);
+  else
+    m.as_read.emplace(def_, buffer_);
 }
 
 }  // namespace inv::rt

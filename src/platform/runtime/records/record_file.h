@@ -76,9 +76,27 @@ class RecordFile {
   bool at_start();                     // previous() would find nothing
 
   // Writing. Each is committed when it returns (or with its Transaction).
+  // put and del first read the stored record again inside the write: when
+  // another program changed or deleted it since this file read it, nothing
+  // is written and the error is 48 (CHANGED).
   void add();                          // 0, 40 with nothing written
-  void put();                          // rewrites the record last read: 0, 40, 33
-  void del();                          // deletes the record last read (and its tag): 0, 33
+  // Adds the buffer as a new record numbered by id_key (a key of one LONG
+  // part): its identifier is the highest in the key + 1 (1 in an empty
+  // file), decided inside the write, so two programs adding at once never
+  // take the same number. The buffer holds the number when it succeeded and
+  // the identifier it had when it did not. 0, 40 with nothing written.
+  void add_numbered(const Key& id_key);
+  void put();                          // rewrites the record last read: 0, 40, 48, 33
+  // Reads the record of the pointer (which becomes the record last read),
+  // runs edit on the buffer and rewrites what it changed, the record read
+  // once: 0, 40, 33. edit changes the buffer alone.
+  void change(int32_t record_pointer, const std::function<void()>& edit);
+  void del();                          // deletes the record last read (and its tag): 0, 48, 33
+  // Whether the stored record is still the one this file read last (or
+  // wrote): 0, or 48 when another program changed or deleted it. Inside a
+  // Transaction after begin_writing() the answer holds until the commit.
+  // 0 when nothing is current.
+  void verify();
   // Inside a Transaction: takes the write lock of the file's database now,
   // before the rule's first write, so that what the rule reads first is read
   // under the lock as well (a consistent file, and no read transaction begun
@@ -89,6 +107,10 @@ class RecordFile {
   void remove();                       // closes and removes the file's disk files
 
   int32_t pointer() const { return pointer_; }  // record last read or added; 0 none
+  // The record as this file read it last (or wrote it), which put and del
+  // compare the stored one with: null when nothing is current, or when the
+  // read filled some fields only (FieldsRead), whose put is not compared.
+  const RecordCopy* as_read() const;
   // The key whose order next() and previous() follow now (an index into
   // def().keys; set by set, set_start, set_end and reset), -1 before any: the
   // kit's file manager puts a file back on it after closing and reopening it.
@@ -135,8 +157,18 @@ class RecordFile {
   int each_with_first_part(const Key& key, const KeyPart& value, const std::vector<int>& fields,
                            const std::function<void()>& visit);
 
+  // Every record pointer in the key's order (with first_part, only those of
+  // the records whose first part equals it, compared as the key compares
+  // it), read from the key's index alone: visit(pointer) returns false to
+  // stop. The buffer, the record pointer and the position stay as they
+  // were. 0, or the error code of a read that failed.
+  int each_pointer(const Key& key, const KeyPart* first_part, const std::function<bool(int32_t)>& visit);
+
   // The buffer's value of a key, for positioning later.
   KeyValue key_value(const Key& key) const;
+  // The value (as the file compares it) of the entry the last step in key
+  // order read: what a walk that reads a few fields knows of the key.
+  const KeyValue& walked_key() const;
   // The buffer's value of a key compared with another (-1, 0, 1) in key order.
   int compare(const Key& key, const KeyValue& a, const KeyValue& b) const;
 
@@ -149,6 +181,32 @@ class RecordFile {
   // How long a write waits for another program's write to finish before it
   // fails with 43 (default 5 seconds).
   static void set_busy_timeout(int milliseconds);
+  // Asked, with the database's name, when a write (or an open that must
+  // write) still finds another program writing after that wait: true tries
+  // again, false gives 43. may_give_up is false for an open, which cannot
+  // do without it (the answer is then taken as true). None: 43 at once.
+  using BusyPrompt = std::function<bool(const std::string& database, bool may_give_up)>;
+  static void set_busy_prompt(BusyPrompt prompt);
+  // Told of every write once it is committed (a file removed too): for the
+  // checks of a folder's history that soaks run. `order` is a moment of the
+  // system's monotonic clock taken while the write held the database's lock,
+  // so that the writes of several programs to one database sort as they
+  // were committed.
+  struct CommittedWrite {
+    enum class Kind : uint8_t { Add, Rewrite, Delete, Remove };
+    Kind kind;
+    std::string database;  // path()
+    std::string label;
+    int32_t pointer = 0;
+    int64_t order = 0;
+    std::optional<RecordCopy> record;  // added or rewritten
+  };
+  static void set_write_watcher(std::function<void(const CommittedWrite&)> watcher);
+
+  // A number that moves whenever another program commits a change to the
+  // file's database (and never for this program's own): a table that saw it
+  // move reads its page again. 0 when the file is not open.
+  int64_t changes_elsewhere();
 
   struct Impl;
   struct Position;
@@ -169,8 +227,9 @@ class RecordFile {
   };
 
   // While it lasts, next() and previous() fill only these fields of the
-  // buffer (and the parts of the key walked); the others keep what they
-  // held. A long walk that needs a few fields (totals, tagging a range)
+  // buffer (and the number parts of the key walked: walked_key() has them
+  // all); the others keep what they held. The key's index then gives all
+  // that is read. A long walk that needs a few fields (totals, tagging a range)
   // reads no more columns than it uses.
   class FieldsRead {
    public:
@@ -196,6 +255,7 @@ class RecordFile {
     Snapshot& operator=(const Snapshot&) = delete;
 
    private:
+    friend class RecordFile;
     RecordFile& file_;
     RecordCopy buffer_;
     int32_t pointer_;
@@ -203,6 +263,8 @@ class RecordFile {
     int error_;
     std::string error_detail_;
     std::unique_ptr<Position> position_;
+    std::optional<RecordCopy> as_read_;
+    int64_t as_read_under_ = 0;
   };
 
  private:
@@ -217,6 +279,22 @@ class RecordFile {
   // Runs one write of the table inside the write rules.
   void write(const std::function<Failure()>& run);
   Failure write_once(const std::function<Failure()>& run);
+  // Begins a write on the file's database, asking the busy prompt while
+  // another program holds it.
+  Failure begin_write();
+  // Inside a write: the stored record against the one read (48 when it
+  // changed or is gone), the buffer left as it was.
+  Failure compare_stored();
+  // After a read that filled the whole buffer (whole) or not, a write that
+  // stored it, or nothing current: the record as read follows.
+  void keep_as_read(bool whole);
+  // Tells the write watcher of a write of the record last read or added,
+  // once it is committed.
+  void watched(CommittedWrite::Kind kind);
+  // After a put: what it changed, for those that hold the record under a
+  // Snapshot (a rule of this program rewrote the record another of its
+  // procedures has in hand): theirs follows once the write commits.
+  void follow_own_rewrite(const RecordCopy& before);
 
   const FileDef& def_;
   void* buffer_;
@@ -254,5 +332,14 @@ class Transaction {
   bool committed_ = false;
   int error_ = 0;
 };
+
+// The path of a database on disk: case-insensitive folders, ".db" added
+// to a name without an extension.
+std::string database_path(const std::string& database);
+
+// The use lock (backend.h) of the database of that name, waiting up to
+// wait_ms while another copy holds it the other way: nullptr then, with 43
+// in f, or with why it cannot be had.
+std::unique_ptr<UseLock> lock_database_use(const std::string& database, UseLock::Kind kind, int wait_ms, Failure& f);
 
 }  // namespace inv::rt

@@ -13,9 +13,11 @@ void RecordFile::took(const Failure& f, int32_t pointer) {
     // Nothing is current after a failed get, so a following put or del
     // cannot rewrite whichever record was read before.
     pointer_ = 0;
+    keep_as_read(false);
     return fail(f);
   }
   pointer_ = pointer;
+  keep_as_read(true);
   succeed();
 }
 
@@ -92,11 +94,23 @@ int RecordFile::each_with_first_part(const Key& key, const KeyPart& value, const
   std::vector<int> sorted = fields;
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  // Some fields only: what a put after it would compare is not at hand.
+  impl_->as_read_kept = false;
   Failure f = impl_->table->each_with_first_part(key.index, value, sorted, [&](int32_t p) {
     pointer_ = p;
     visit();
   });
   if (f.code) {
+    fail(f);
+    return f.code;
+  }
+  succeed();
+  return 0;
+}
+
+int RecordFile::each_pointer(const Key& key, const KeyPart* first_part, const std::function<bool(int32_t)>& visit) {
+  if (!check_open()) return error_;
+  if (Failure f = impl_->table->each_pointer(key.index, first_part, visit); f.code) {
     fail(f);
     return f.code;
   }

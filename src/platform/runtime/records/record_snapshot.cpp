@@ -24,7 +24,11 @@ RecordFile::Snapshot::Snapshot(RecordFile& file)
       sequence_key_(file.sequence_key_),
       error_(file.error_),
       error_detail_(file.error_detail_),
-      position_(std::make_unique<Position>(file.impl_->here)) {}
+      position_(std::make_unique<Position>(file.impl_->here)) {
+  if (const RecordCopy* read = file.as_read()) as_read_.emplace(*read);
+  as_read_under_ = file.impl_->as_read_under;
+  file.impl_->snapshots.push_back(this);
+}
 
 RecordFile::Snapshot::~Snapshot() {
   buffer_.restore(file_.buffer_);
@@ -35,6 +39,11 @@ RecordFile::Snapshot::~Snapshot() {
   // The next step seeks again from the restored position.
   file_.impl_->end_walk();
   file_.impl_->here = *position_;
+  RecordFile::Impl& m = *file_.impl_;
+  m.as_read_kept = as_read_.has_value();
+  m.as_read_under = as_read_under_;
+  if (as_read_) m.as_read = std::move(as_read_);
+  std::erase(m.snapshots, this);
 }
 
 }  // namespace inv::rt

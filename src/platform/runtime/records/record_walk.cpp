@@ -33,6 +33,8 @@ bool walk_start(const RecordFile::Position& here, bool forward, WalkStart& start
 
 bool RecordFile::read_backward() const { return impl_->here.stepped_back; }
 
+const KeyValue& RecordFile::walked_key() const { return impl_->here.at; }
+
 // One step in key order: 0 and the record read (when read), or 33.
 void RecordFile::step(bool forward, bool read) {
   if (!check_open()) return;
@@ -51,7 +53,10 @@ void RecordFile::step(bool forward, bool read) {
     m.streaming = false;
     return fail(f.code ? f : Failure{error_code::NOT_AVAILABLE, ""});
   }
-  if (read) pointer_ = static_cast<int32_t>(m.here.at_rp);
+  if (read) {
+    pointer_ = static_cast<int32_t>(m.here.at_rp);
+    keep_as_read(!m.narrow);
+  }
   m.here.pos = forward ? Pos::After : Pos::Before;
   m.here.stepped_back = !forward;
   succeed();

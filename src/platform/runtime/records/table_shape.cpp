@@ -14,7 +14,6 @@ TableShape::TableShape(const FileDef& def) : def_(def) {
       if (t == FieldType::String && std::find(normalised_.begin(), normalised_.end(), f) == normalised_.end())
         normalised_.push_back(f);
     }
-  has_memo_ = std::any_of(def.fields.begin(), def.fields.end(), [](const FieldDef& f) { return f.type == FieldType::Memo; });
 }
 
 std::string TableShape::field_column(int field) const { return def_.fields[static_cast<std::size_t>(field)].name; }
@@ -41,15 +40,20 @@ std::vector<std::string> TableShape::order_columns(int key) const {
   return cols;
 }
 
-std::vector<std::string> TableShape::carried_columns(int key) const {
-  // A memo is read from the table whatever the index holds.
-  if (unique(key) || has_memo_) return {};
-  const std::vector<int>& parts = def_.keys[static_cast<std::size_t>(key)].parts;
-  std::vector<std::string> cols;
-  for (int f = 0; f < static_cast<int>(def_.fields.size()); ++f) cols.push_back(field_column(f));
-  for (int f : normalised_)
-    if (std::find(parts.begin(), parts.end(), f) == parts.end()) cols.push_back(normalised_column(f));
-  return cols;
+std::vector<int> TableShape::missing_trailing_fields(const std::vector<std::string>& names) const {
+  auto has = [&names](const std::string& n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+  const int count = static_cast<int>(def_.fields.size());
+  int first = count;
+  while (first > 0 && !has(def_.fields[static_cast<std::size_t>(first - 1)].name)) --first;
+  for (int f = 0; f < first; ++f)
+    if (!has(def_.fields[static_cast<std::size_t>(f)].name)) return {};
+  std::vector<int> missing;
+  for (int f = first; f < count; ++f) {
+    for (const KeyDef& k : def_.keys)
+      if (std::find(k.parts.begin(), k.parts.end(), f) != k.parts.end()) return {};
+    missing.push_back(f);
+  }
+  return missing;
 }
 
 }  // namespace inv::rt

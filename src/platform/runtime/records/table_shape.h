@@ -9,10 +9,11 @@
 // left without the records whose parts are all blank or zero unless the key
 // keeps them.
 //
-// What else an index carries is decided here alone: a key that allows
-// duplicates is walked in its order (tables, reports, ranges), so in a file
-// without a memo its index also carries every other column, and a walk reads
-// the index alone, page after page, instead of one table page per record.
+// An index holds its key's columns alone. A walk in key order reads each
+// record from the table by its pointer: a page of rows a few dozen
+// microseconds more than an index that carries every column would take, far
+// below what a key takes to reach the screen, while carrying them made the
+// database several times larger and every write of many records slower.
 #include <string>
 #include <vector>
 
@@ -44,13 +45,17 @@ class TableShape {
   // The columns the key is ordered on: its parts' compared columns, then RP
   // unless it is unique.
   std::vector<std::string> order_columns(int key) const;
-  // What the key's index carries after them.
-  std::vector<std::string> carried_columns(int key) const;
+
+  // A table made when its file had fewer fields: fields are only ever added
+  // at the end of a layout, so a table whose columns (names) hold every field
+  // before a run at the end, none of them a key part, is the file's own and
+  // lacks that run. The run, or nothing when the table lacks nothing or
+  // lacks anything else.
+  std::vector<int> missing_trailing_fields(const std::vector<std::string>& names) const;
 
  private:
   const FileDef& def_;
   std::vector<int> normalised_;
-  bool has_memo_ = false;
 };
 
 }  // namespace inv::rt

@@ -11,7 +11,30 @@ namespace inv::rt {
 
 namespace {
 
+// Many pointers lie close together (Tag all over a million records brings
+// them in key order): a bitmap of their span sorts them in one pass and a
+// few bytes a pointer, where a comparison sort of them took longer than
+// reading them.
 void sort_unique(std::vector<int32_t>& v) {
+  constexpr std::size_t MANY = 1 << 16;
+  if (v.size() >= MANY) {
+    const auto [low, high] = std::minmax_element(v.begin(), v.end());
+    const int64_t from = *low;
+    const auto span = static_cast<uint64_t>(static_cast<int64_t>(*high) - from + 1);
+    if (span <= 64 * static_cast<uint64_t>(v.size())) {
+      std::vector<uint64_t> bits((span + 63) / 64);
+      for (int32_t x : v) {
+        const auto at = static_cast<uint64_t>(x - from);
+        bits[at >> 6] |= uint64_t{1} << (at & 63);
+      }
+      std::size_t n = 0;
+      for (std::size_t w = 0; w < bits.size(); ++w)
+        for (uint64_t word = bits[w]; word; word &= word - 1)
+          v[n++] = static_cast<int32_t>(from + static_cast<int64_t>(w * 64 + static_cast<unsigned>(__builtin_ctzll(word))));
+      v.resize(n);
+      return;
+    }
+  }
   std::sort(v.begin(), v.end());
   v.erase(std::unique(v.begin(), v.end()), v.end());
 }
@@ -65,7 +88,10 @@ bool TagQueue::flip(const std::string& file, int32_t record_pointer) {
 void TagQueue::tag_all(const std::string& file, std::vector<int32_t> record_pointers) {
   settled(file);
   auto& v = files_[file].pointers;
-  v.insert(v.end(), record_pointers.begin(), record_pointers.end());
+  if (v.empty())
+    v = std::move(record_pointers);
+  else
+    v.insert(v.end(), record_pointers.begin(), record_pointers.end());
   sort_unique(v);
 }
 

@@ -13,6 +13,7 @@ struct Scope {
   bool doomed = false;
   Failure failure;  // the first write that failed inside the scope
   std::vector<std::shared_ptr<Connection>> joined;
+  std::vector<std::function<void()>> after_commit;
 };
 // Left for the process to free: connections end from the destructors of
 // global files after function statics would be gone.
@@ -42,6 +43,13 @@ void failed(const Failure& f, bool doom) {
 
 void join(std::shared_ptr<Connection> c) { scope().joined.push_back(std::move(c)); }
 
+void after_commit(std::function<void()> f) {
+  if (open())
+    scope().after_commit.push_back(std::move(f));
+  else
+    f();
+}
+
 Failure leave(bool commit) {
   Scope& s = scope();
   if (!commit) s.doomed = true;
@@ -58,6 +66,10 @@ Failure leave(bool commit) {
   s.joined.clear();
   s.doomed = false;
   s.failure = {};
+  std::vector<std::function<void()>> then = std::move(s.after_commit);
+  s.after_commit.clear();
+  if (first.code == 0)
+    for (auto& f : then) f();
   return first;
 }
 

@@ -3,6 +3,7 @@
 // scopes are nested, whether it is doomed, the first write that failed in
 // it, and the databases its writes joined. Each database commits on its own
 // when the outermost scope ends.
+#include <functional>
 #include <memory>
 
 #include "platform/runtime/records/failure.h"
@@ -28,6 +29,9 @@ Failure doom_failure();
 void failed(const Failure& f, bool doom);
 // A database whose write began inside the open scope: its end is the scope's.
 void join(std::shared_ptr<Connection> c);
+// Runs f once the open scope has committed every database (never when it
+// rolls back); outside a scope, at once.
+void after_commit(std::function<void()> f);
 
 }  // namespace transaction_scope
 }  // namespace inv::rt

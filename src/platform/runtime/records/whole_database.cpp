@@ -9,6 +9,24 @@
 
 namespace inv::rt {
 
+namespace {
+
+// The contents kept beside the records, part by part, inside the write on `to`.
+Failure copy_contents(Backend& source, const std::shared_ptr<Connection>& from, Backend& target,
+                      const std::shared_ptr<Connection>& to) {
+  std::unique_ptr<ContentStore> in = source.content_store(from), out = target.content_store(to);
+  Failure f;
+  std::vector<uint8_t> bytes;
+  Failure pass = in->each([&](const std::string& digest, int32_t parts, int64_t) {
+    for (int32_t part = 0; part < parts && !f.code; ++part)
+      if (!(f = in->get(digest, part, bytes)).code) f = out->put(digest, part, bytes);
+    return f.code == 0;
+  });
+  return f.code ? f : pass;
+}
+
+}  // namespace
+
 Failure copy_records(const std::string& from, const std::string& to, const std::vector<FileToCopy>& files) {
   Backend& source = backend_for(from);
   Backend& target = backend_for(to);
@@ -41,6 +59,7 @@ Failure copy_records(const std::string& from, const std::string& to, const std::
       if (!f.code && step.code != error_code::NOT_FOUND) f = step;
       if (f.code) break;
     }
+    if (!f.code) f = copy_contents(source, in, target, out);
     Failure end = out->end_write(f.code == 0);
     if (!f.code) f = end;
   }

@@ -23,7 +23,7 @@ struct FileToCopy {
 // `to`, whichever backends keep them (a server's inventory into an SQLite
 // file of a backup, or back), record pointers kept: one snapshot of `from`
 // (REPEATABLE READ on a server), one transaction of `to`. A file `from`
-// lacks is left out.
+// lacks is left out. The contents kept beside the records go with them.
 Failure copy_records(const std::string& from, const std::string& to, const std::vector<FileToCopy>& files);
 
 // The inventory's databases on the chosen server, as the paths they stand

@@ -83,7 +83,7 @@ LineItem number_field(int col, std::string_view picture, std::function<Figure()>
 }
 
 LineItem short_date_field(int col, std::function<int32_t()> source) {
-  LineItem item = field(LineItem::Kind::ShortDate, col, 8);
+  LineItem item = field(LineItem::Kind::ShortDate, col, short_date_columns());
   item.date = std::move(source);
   return item;
 }

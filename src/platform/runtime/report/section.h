@@ -48,7 +48,8 @@ LineItem repeated(int col, char c, int count);  // "117 hyphens"
 LineItem text_field(int col, int width, std::function<std::string()> source);
 // Through a number picture ("$10.2"); its width is the picture's.
 LineItem number_field(int col, std::string_view picture, std::function<Figure()> source);
-LineItem short_date_field(int col, std::function<int32_t()> source);  // 8 columns
+// The settings' short date: 8 columns, or 10 with four-digit years.
+LineItem short_date_field(int col, std::function<int32_t()> source);
 
 // The items of one line in column order; no items: a blank line.
 using Line = std::vector<LineItem>;

@@ -15,6 +15,7 @@
 #include "platform/runtime/terminal/terminal_charset.h"
 #include "platform/runtime/terminal/terminal_description.h"
 #include "platform/runtime/terminal/terminal_signals.h"
+#include "platform/runtime/values/clock.h"
 
 namespace inv::rt {
 
@@ -89,13 +90,37 @@ bool Terminal::set_raw_modes(std::string* error) {
 void Terminal::update_size() {
   winsize ws{};
   int rows = SCREEN_ROWS, cols = SCREEN_COLS;
+  CellPixels cell;
   // A terminal that does not know its size yet (0 x 0) is drawn as 80 x 25
   // until it says otherwise: never nothing at all.
   if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
     rows = ws.ws_row;
     cols = ws.ws_col;
+    // Pictures drawn in pixels are sized by the cells' pixels, where the terminal says them.
+    if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) cell = {ws.ws_xpixel / cols, ws.ws_ypixel / rows};
   }
   display_->set_size(rows, cols);
+  display_->set_cell_pixels(cell);
+}
+
+std::string Terminal::ask(std::string_view query, const std::function<bool(std::string_view)>& complete,
+                          int timeout_ms) {
+  std::string answer;
+  if (!write_all(query)) return answer;
+  const int64_t until = clock().monotonic_ms() + timeout_ms;
+  while (!complete(answer)) {
+    const int64_t left = until - clock().monotonic_ms();
+    if (left <= 0) break;
+    pollfd p{in_fd_, POLLIN, 0};
+    const int r = ::poll(&p, 1, static_cast<int>(left));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0 || !(p.revents & POLLIN)) break;
+    char buf[256];
+    const ssize_t n = ::read(in_fd_, buf, sizeof buf);
+    if (n <= 0) break;
+    answer.append(buf, static_cast<std::size_t>(n));
+  }
+  return answer;
 }
 
 bool Terminal::start(std::string* error) {
@@ -136,6 +161,8 @@ bool Terminal::start(std::string* error) {
       },
       d.mode, d.controls);
   display_->set_glyphs(charset->glyphs());
+  display_->set_asker([this](std::string_view query, const std::function<bool(std::string_view)>& complete,
+                             int timeout_ms) { return ask(query, complete, timeout_ms); });
   KeyDecoder::Options options;
   options.ctrl_h_is_backspace = d.ctrl_h_is_backspace;
   KeyDecoder decoder(options);

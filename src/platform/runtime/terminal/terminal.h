@@ -4,8 +4,10 @@
 // character set. Everything is put back on every way out: stop(), exit(),
 // std::terminate, fatal signals, and a stop for job control (Ctrl+Z), after
 // which the terminal is taken again and painted.
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/runtime/terminal/terminal_display.h"
 #include "platform/runtime/terminal/terminal_input.h"
@@ -35,6 +37,9 @@ class Terminal {
 
  private:
   bool write_all(std::string_view bytes) const;
+  // The query written, then what the terminal sends back until complete
+  // says it is whole or timeout_ms pass (keys typed meanwhile go with it).
+  std::string ask(std::string_view query, const std::function<bool(std::string_view)>& complete, int timeout_ms);
   bool set_raw_modes(std::string* error);
   void update_size();
   // The terminal as the program found it, and ours again.

@@ -87,6 +87,24 @@ void TerminalDisplay::invalidate() {
 
 void TerminalDisplay::beep() { writer_(controls_.bell); }
 
+std::string TerminalDisplay::ask(std::string_view query, const std::function<bool(std::string_view)>& complete,
+                                 int timeout_ms) {
+  return asker_ ? asker_(query, complete, timeout_ms) : std::string();
+}
+
+bool TerminalDisplay::overlay(std::string_view bytes) {
+  if (too_small()) return false;
+  writer_(bytes);
+  pen_ = -1;
+  cursor_row_ = cursor_col_ = 0;
+  return true;
+}
+
+void TerminalDisplay::drop_overlay(std::string_view remove) {
+  if (!remove.empty()) writer_(remove);
+  invalidate();
+}
+
 void TerminalDisplay::refresh(const Screen& s) {
   std::string out;
   if (!palette_valid_ || s.palette() != palette_) {

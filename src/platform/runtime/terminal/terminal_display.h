@@ -43,6 +43,19 @@ class TerminalDisplay : public Display {
   void refresh(const Screen& s) override;
   void beep() override;
 
+  // How a query is written to the terminal and its answer read (the
+  // terminal's descriptors are not the display's).
+  using Asker = std::function<std::string(std::string_view query, const std::function<bool(std::string_view)>& complete,
+                                          int timeout_ms)>;
+  void set_asker(Asker asker) { asker_ = std::move(asker); }
+  std::string ask(std::string_view query, const std::function<bool(std::string_view)>& complete,
+                  int timeout_ms) override;
+  // An overlay's bytes go out as they are; the pen and the cursor are then unknown.
+  bool overlay(std::string_view bytes) override;
+  void drop_overlay(std::string_view remove) override;
+  void set_cell_pixels(CellPixels p) { cell_pixels_ = p; }
+  CellPixels cell_pixels() const override { return cell_pixels_; }
+
   // The terminal's size; the next refresh paints everything.
   void set_size(int rows, int cols);
   // The terminal's contents are unknown (after a child program, a redraw
@@ -61,7 +74,7 @@ class TerminalDisplay : public Display {
   bool holds_keys() const { return too_small() && !box_shown_; }
   // The screen row on the terminal's first row: 1, or 2 while the view of
   // 24 rows shows the foot of the screen.
-  int view_top() const { return 1 + view_; }
+  int view_top() const override { return 1 + view_; }
   // A mouse report from terminal to screen coordinates. False when it is for
   // the display itself (a click on the arrow of the view, which turns it) or
   // when the screen cannot be seen; the report is then no key.
@@ -79,6 +92,8 @@ class TerminalDisplay : public Display {
   void place_cursor(const Screen& s, std::string& out);
 
   Writer writer_;
+  Asker asker_;
+  CellPixels cell_pixels_;
   ColourMode mode_;
   TerminalControls controls_;
   std::array<std::string, 256> glyphs_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/runtime/values/clock.h"
+#include "platform/runtime/values/formats.h"
 
 namespace inv::rt {
 
@@ -50,6 +51,34 @@ int read_part(std::string_view part, int& digits) {
   }
   digits = static_cast<int>(part.size());
   return n;
+}
+
+// A date as a person types it: the short date without its leading blank.
+std::string typed_date(int32_t day, const Formats& f) {
+  std::string text = format_short_date(day, f);
+  return text.substr(text.find_first_not_of(' '));
+}
+
+// The form a date field takes, with an example in it (15 March 2026).
+std::string date_form(const Formats& f) {
+  const std::string s(1, f.date_separator);
+  const int32_t example = day_number(2026, 3, 15);
+  Formats two = f, four = f;
+  two.four_digit_year = false;
+  four.four_digit_year = true;
+  std::string form;
+  switch (f.date_order) {
+    case DateOrder::MonthDayYear: form = "m" + s + "d" + s + "yy or m" + s + "d" + s + "yyyy"; break;
+    case DateOrder::DayMonthYear: form = "d" + s + "m" + s + "yy or d" + s + "m" + s + "yyyy"; break;
+    case DateOrder::YearMonthDay: form = "yy" + s + "m" + s + "d or yyyy" + s + "m" + s + "d"; break;
+  }
+  std::string short_example = typed_date(example, two), long_example = typed_date(example, four);
+  if (f.date_order == DateOrder::MonthDayYear) {
+    // As typed: no leading zero on the day of the example.
+    short_example = "3" + s + "15" + s + "26";
+    long_example = "3" + s + "15" + s + "2026";
+  }
+  return "Type the date as " + form + ", such as " + short_example + " or " + long_example + ".";
 }
 
 }  // namespace
@@ -99,18 +128,40 @@ int32_t last_date() {
   return last;
 }
 
-std::string format_short_date(int32_t day) {
+std::string format_short_date(int32_t day) { return format_short_date(day, formats()); }
+
+std::string format_short_date(int32_t day, const Formats& f) {
   const Ymd d = ymd(day);
-  if (d.year == 0) return "  /  /  ";
-  return (d.month < 10 ? " " : "") + std::to_string(d.month) + '/' + two_digits(d.day) + '/' +
-         two_digits(d.year);
+  const std::string sep(1, f.date_separator);
+  const int year_digits = f.four_digit_year ? 4 : 2;
+  if (d.year == 0) {
+    const std::string two(2, ' '), year(static_cast<std::size_t>(year_digits), ' ');
+    return f.date_order == DateOrder::YearMonthDay ? year + sep + two + sep + two : two + sep + two + sep + year;
+  }
+  const std::string year = f.four_digit_year ? std::to_string(d.year) : two_digits(d.year);
+  switch (f.date_order) {
+    case DateOrder::DayMonthYear: return two_digits(d.day) + sep + two_digits(d.month) + sep + year;
+    case DateOrder::YearMonthDay: return year + sep + two_digits(d.month) + sep + two_digits(d.day);
+    case DateOrder::MonthDayYear: break;
+  }
+  return (d.month < 10 ? " " : "") + std::to_string(d.month) + sep + two_digits(d.day) + sep + year;
 }
 
-std::string format_long_date(int32_t day) {
+int short_date_columns(const Formats& f) { return f.four_digit_year ? 10 : 8; }
+
+int short_date_columns() { return short_date_columns(formats()); }
+
+std::string format_long_date(int32_t day) { return format_long_date(day, formats()); }
+
+std::string format_long_date(int32_t day, const Formats& f) {
   const Ymd d = ymd(day);
-  std::string out = d.year == 0 ? std::string(",")
-                                : month_name(d.month) + ' ' + std::to_string(d.day) + ", " +
-                                      std::to_string(d.year);
+  std::string out;
+  if (d.year == 0)
+    out = ",";
+  else if (f.date_order == DateOrder::MonthDayYear)
+    out = month_name(d.month) + ' ' + std::to_string(d.day) + ", " + std::to_string(d.year);
+  else
+    out = std::to_string(d.day) + ' ' + month_name(d.month) + ' ' + std::to_string(d.year);
   out.resize(21, ' ');
   return out;
 }
@@ -119,8 +170,10 @@ std::string month_name(int month) {
   return month >= 1 && month <= 12 ? MONTHS[static_cast<std::size_t>(month - 1)] : "";
 }
 
-DateReading read_short_date(std::string_view text, int32_t today) {
-  const std::string expected = "Type the date as m/d/yy or m/d/yyyy, such as 3/15/26 or 3/15/2026.";
+DateReading read_short_date(std::string_view text, int32_t today) { return read_short_date(text, today, formats()); }
+
+DateReading read_short_date(std::string_view text, int32_t today, const Formats& f) {
+  const std::string expected = date_form(f);
   auto refused = [&expected](const std::string& why) { return DateReading{NO_DATE, why.empty() ? expected : why + " " + expected}; };
   if (text.find_first_not_of(" /-.") == std::string_view::npos) return {};
   std::vector<std::string_view> parts;
@@ -132,10 +185,20 @@ DateReading read_short_date(std::string_view text, int32_t today) {
     }
   }
   if (parts.size() != 3) return refused("");
+  // Where each part stands in the settings' order.
+  std::size_t at_month = 0, at_day = 1, at_year = 2;
+  if (f.date_order == DateOrder::DayMonthYear) {
+    at_day = 0;
+    at_month = 1;
+  } else if (f.date_order == DateOrder::YearMonthDay) {
+    at_year = 0;
+    at_month = 1;
+    at_day = 2;
+  }
   int month_digits, day_digits, year_digits;
-  const int month = read_part(parts[0], month_digits);
-  const int day = read_part(parts[1], day_digits);
-  int year = read_part(parts[2], year_digits);
+  const int month = read_part(parts[at_month], month_digits);
+  const int day = read_part(parts[at_day], day_digits);
+  int year = read_part(parts[at_year], year_digits);
   if (month < 0 || day < 0 || year < 0 || month_digits > 2 || day_digits > 2) return refused("");
   if (year_digits == 2) {
     Ymd now = ymd(today);
@@ -147,8 +210,11 @@ DateReading read_short_date(std::string_view text, int32_t today) {
     return refused("");
   }
   if (month < 1 || month > 12) return refused("Months run from 1 to 12.");
-  if (year < MIN_YEAR || year > MAX_YEAR)
-    return refused("Dates run from 1/01/" + std::to_string(MIN_YEAR) + " to 12/31/" + std::to_string(MAX_YEAR) + ".");
+  if (year < MIN_YEAR || year > MAX_YEAR) {
+    Formats whole = f;
+    whole.four_digit_year = true;
+    return refused("Dates run from " + typed_date(first_date(), whole) + " to " + typed_date(last_date(), whole) + ".");
+  }
   if (day < 1 || day > days_in_month(year, month))
     return refused(month_name(month) + " " + std::to_string(year) + " has " + std::to_string(days_in_month(year, month)) +
                    " days.");

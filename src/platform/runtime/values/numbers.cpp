@@ -6,6 +6,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/runtime/values/formats.h"
+
 namespace inv::rt {
 
 namespace {
@@ -26,16 +28,16 @@ std::optional<int> read_count(std::string_view s) {
   return n;
 }
 
-// Columns left for the integer part of a picture.
-int integer_columns(const NumberPicture& p) {
-  return p.width - (p.dollar ? 1 : 0) - (p.decimals > 0 ? p.decimals + 1 : 0);
+// Columns left for the integer part of a picture whose symbol takes `symbol`.
+int integer_columns(const NumberPicture& p, int symbol) {
+  return p.width - (p.dollar ? symbol : 0) - (p.decimals > 0 ? p.decimals + 1 : 0);
 }
 
-// The integer positions from the right: digit or comma, a comma every fourth
-// position but never the leftmost one.
-std::string integer_template(int columns) {
+// The integer positions from the right: digit or separator, a separator every
+// fourth position but never the leftmost one; digits only when not grouped.
+std::string integer_template(int columns, bool grouped) {
   std::string t(static_cast<std::size_t>(columns), '9');
-  for (int from_right = 4; from_right < columns; from_right += 4)
+  for (int from_right = 4; grouped && from_right < columns; from_right += 4)
     t[static_cast<std::size_t>(columns - from_right)] = ',';
   return t;
 }
@@ -74,31 +76,52 @@ bool zero(const Decimal& d) {
   return d.integer == "0" && d.fraction.find_first_not_of('0') == std::string::npos;
 }
 
-std::string layout(Decimal d, bool negative, const NumberPicture& p) {
-  const int columns = integer_columns(p);
+std::string layout(Decimal d, bool negative, const NumberPicture& p, const Formats& f) {
+  const int symbol = p.dollar ? f.currency_columns() : 0;
+  const int columns = integer_columns(p, symbol);
   if (columns < 1 || p.decimals < 0) return overflow(p);  // a picture without integer positions
   round_to(d, p.decimals);
-  const std::string tmpl = integer_template(columns);
-  std::string out(static_cast<std::size_t>(columns), ' ');
+  const std::string tmpl = integer_template(columns, f.group != '\0');
+  std::string digits(static_cast<std::size_t>(columns), ' ');
   std::size_t digits_left = d.integer.size();
   int pos = columns - 1;
   for (; pos >= 0 && digits_left > 0; --pos) {
     if (tmpl[static_cast<std::size_t>(pos)] == ',') {
-      out[static_cast<std::size_t>(pos)] = ',';
+      digits[static_cast<std::size_t>(pos)] = f.group;
     } else {
-      out[static_cast<std::size_t>(pos)] = d.integer[--digits_left];
+      digits[static_cast<std::size_t>(pos)] = d.integer[--digits_left];
     }
   }
   if (digits_left > 0) return overflow(p);
-  // The sign floats like the dollar, left of it; a value that rounds to zero has none.
-  std::string lead = p.dollar ? "$" : "";
-  if (negative && !zero(d)) lead.insert(lead.begin(), '-');
-  std::size_t first = static_cast<std::size_t>(pos + 1);
-  if (first < lead.size() - (p.dollar ? 1 : 0)) return overflow(p);
-  out = out.substr(first);
-  out.insert(0, lead);
-  if (p.decimals > 0) out += '.' + d.fraction;
-  return std::string(static_cast<std::size_t>(p.width) - out.size(), ' ') + out;
+  // The sign floats like a symbol before the digits, left of it; a value that
+  // rounds to zero has none. It needs an integer position of its own.
+  const int sign = negative && !zero(d) ? 1 : 0;
+  const int unused = pos + 1;
+  if (unused < sign) return overflow(p);
+  const std::string blank = f.currency_space ? " " : "";
+  const bool before = p.dollar && !f.currency.empty() && !f.currency_after;
+  const bool after = p.dollar && !f.currency.empty() && f.currency_after;
+  std::string out(static_cast<std::size_t>(unused - sign), ' ');
+  if (sign) out += '-';
+  if (before) out += f.currency + blank;
+  out += digits.substr(static_cast<std::size_t>(unused));
+  if (p.decimals > 0) out += f.decimal + d.fraction;
+  if (after) out += blank + f.currency;
+  return out;
+}
+
+// A symbol wider than the dollar's one column gives way, blank first, where
+// the amount would not fit with it: the digits matter more than the symbol.
+std::string fitted(const Decimal& d, bool negative, const NumberPicture& p, const Formats& f) {
+  std::string out = layout(d, negative, p, f);
+  if (!p.dollar || f.currency_columns() <= 1 || out.front() != '*') return out;
+  Formats narrower = f;
+  if (narrower.currency_space) {
+    narrower.currency_space = false;
+    if (out = layout(d, negative, p, narrower); out.front() != '*') return out;
+  }
+  narrower.currency.clear();
+  return layout(d, negative, p, narrower);
 }
 
 }  // namespace
@@ -117,11 +140,15 @@ std::optional<NumberPicture> parse_number_picture(std::string_view picture) {
     if (!decimals || *decimals == 0) return std::nullopt;
     p.decimals = *decimals;
   }
-  if (integer_columns(p) < 1) return std::nullopt;
+  if (integer_columns(p, 1) < 1) return std::nullopt;
   return p;
 }
 
 std::string format_number(double value, const NumberPicture& picture) {
+  return format_number(value, picture, formats());
+}
+
+std::string format_number(double value, const NumberPicture& picture, const Formats& formats) {
   if (!std::isfinite(value)) return overflow(picture);
   // The shortest decimal text that reads back as the same double is what a
   // person typed or computed (1.005, not 1.00499999...), so rounding works on it.
@@ -133,7 +160,7 @@ std::string format_number(double value, const NumberPicture& picture) {
   Decimal d;
   d.integer = std::string(text.substr(0, point));
   if (point != std::string_view::npos) d.fraction = std::string(text.substr(point + 1));
-  return layout(std::move(d), value < 0, picture);
+  return fitted(d, value < 0, picture, formats);
 }
 
 std::string format_number(double value, std::string_view picture) {
@@ -143,6 +170,10 @@ std::string format_number(double value, std::string_view picture) {
 }
 
 std::string format_scaled(int64_t scaled, int scale, const NumberPicture& picture) {
+  return format_scaled(scaled, scale, picture, formats());
+}
+
+std::string format_scaled(int64_t scaled, int scale, const NumberPicture& picture, const Formats& formats) {
   const uint64_t magnitude = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
   std::string digits = std::to_string(magnitude);
   Decimal d;
@@ -154,7 +185,7 @@ std::string format_scaled(int64_t scaled, int scale, const NumberPicture& pictur
     d.integer = digits.substr(0, digits.size() - s);
     d.fraction = digits.substr(digits.size() - s);
   }
-  return layout(std::move(d), scaled < 0, picture);
+  return fitted(d, scaled < 0, picture, formats);
 }
 
 std::optional<double> parse_number(std::string_view text, const NumberFormat& format) {
@@ -185,7 +216,7 @@ std::optional<double> parse_number(std::string_view text, const NumberFormat& fo
     if (c >= '0' && c <= '9') {
       plain.push_back(c);
       ++run;
-    } else if (c == format.group && run > 0 && (grouped ? run == 3 : run <= 3)) {
+    } else if (c == format.group && c != '\0' && run > 0 && (grouped ? run == 3 : run <= 3)) {
       grouped = true;
       run = 0;
     } else {

@@ -1,9 +1,13 @@
 #pragma once
-// Number pictures #W, $W, #W.D and $W.D: grouped by commas from the right, a
-// comma never leftmost, a floating dollar, half-up rounding of the magnitude,
-// a floating "-" left of the digits (and of the dollar) for a negative value,
-// asterisks of the picture's width on overflow (a sign without room for it
-// included), zero as a single 0 with its decimals. Screens and reports share it.
+// Number pictures #W, $W, #W.D and $W.D: grouped by the thousands separator
+// from the right, a separator never leftmost, the currency symbol floating
+// before the digits or written after the amount, half-up rounding of the
+// magnitude, a floating "-" left of the digits (and of a symbol before them)
+// for a negative value, asterisks of the picture's width on overflow (a sign
+// without room for it included; a symbol wider than one column gives way
+// first), zero as a single 0 with its decimals.
+// Screens and reports share it; the separators and the symbol are those of
+// the settings in force (formats.h), "$", point and comma by default.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,8 +15,10 @@
 
 namespace inv::rt {
 
+struct Formats;
+
 struct NumberPicture {
-  bool dollar = false;
+  bool dollar = false;  // an amount: the currency symbol goes with it
   int width = 0;     // W: total columns
   int decimals = 0;  // D
 };
@@ -23,13 +29,15 @@ std::optional<NumberPicture> parse_number_picture(std::string_view picture);
 // Right-aligned in the picture's width; a picture without room for an
 // integer digit gives asterisks.
 std::string format_number(double value, const NumberPicture& picture);
+std::string format_number(double value, const NumberPicture& picture, const Formats& formats);
 // Throws std::invalid_argument for text that is no picture.
 std::string format_number(double value, std::string_view picture);
 // Exact form for scaled integers (DECIMAL fields): value = scaled / 10^scale.
 std::string format_scaled(int64_t scaled, int scale, const NumberPicture& picture);
+std::string format_scaled(int64_t scaled, int scale, const NumberPicture& picture, const Formats& formats);
 
 // The characters that end the integer digits and group them by thousands
-// where a number is typed.
+// where a number is typed ('\0': no grouping).
 struct NumberFormat {
   char decimal = '.';
   char group = ',';

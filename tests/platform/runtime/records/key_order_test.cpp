@@ -3,6 +3,7 @@
 
 #include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/records/tag_queue.h"
+#include "platform/runtime/text/sort_key.h"
 #include "support/harness.h"
 #include "test_layouts.h"
 
@@ -53,16 +54,16 @@ class ItemFile : public ::testing::Test {
   }
 };
 
-TEST_F(ItemFile, StringsCompareUpperCasedWithoutTrailingBlanksAndBlankKeysAreLeftOut) {
+TEST_F(ItemFile, StringsCompareWithoutCaseOrTrailingBlanksAndBlankKeysAreLeftOut) {
   add(1, "Dining", "Table");
   add(2, "Den", "Sofa");
   add(3, "den", "armchair");
   add(4, "", "");  // no location, no description: not in BY_LOCATION
   add(5, "", "Lamp");
-  add(6, "Den_", "Rug");  // '_' comes after the letters only when compared upper-cased
+  add(6, "Den_", "Rug");  // punctuation comes before the letters
   add(7, "DENZ", "Rug");
-  EXPECT_EQ(forward(by_location), (std::vector<int32_t>{5, 3, 2, 7, 6, 1}));
-  EXPECT_EQ(backward(by_location), (std::vector<int32_t>{1, 6, 7, 2, 3, 5}));
+  EXPECT_EQ(forward(by_location), (std::vector<int32_t>{5, 3, 2, 6, 7, 1}));
+  EXPECT_EQ(backward(by_location), (std::vector<int32_t>{1, 7, 6, 2, 3, 5}));
 
   item.INVID = 4;
   file.get(kinvid);
@@ -113,7 +114,8 @@ TEST_F(ItemFile, AStoredKeyValueIsReadWithoutTheBufferThePointerOrThePosition) {
   item.ROOM = "edited";
   KeyValue v = file.stored_key(chair, by_location);
   EXPECT_EQ(file.error(), 0);
-  EXPECT_EQ(v.parts, (std::vector<rt::KeyPart>{std::string("KITCHEN"), std::string("CHAIR")}));
+  EXPECT_TRUE(v.normalised);
+  EXPECT_EQ(v.parts, (std::vector<rt::KeyPart>{rt::text::sort_key("Kitchen"), rt::text::sort_key("CHAIR")}));
   EXPECT_EQ(file.stored_key(chair, kins).parts, (std::vector<rt::KeyPart>{int64_t{7}}));
   EXPECT_EQ(item.ROOM.clip(), "edited");
   EXPECT_EQ(file.pointer(), desk);
@@ -262,7 +264,7 @@ TEST_F(ItemFile, PointerOrderReachesRecordsThatNoKeyHolds) {
   EXPECT_EQ(file.pointer(), 0) << "nothing is current after the last";
 }
 
-TEST_F(ItemFile, ARewriteStoresTheWholeBufferWhateverTheStoredRecordHoldsNow) {
+TEST_F(ItemFile, ARewriteOfARecordAnotherProgramChangedIsRefusedAndWritesNothing) {
   add(2, "Den", "Desk");
   int32_t p = add(1, "Kitchen", "Table, oak");
   // Another program changes the record behind the buffer's back.
@@ -274,13 +276,22 @@ TEST_F(ItemFile, ARewriteStoresTheWholeBufferWhateverTheStoredRecordHoldsNow) {
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(other);
-  // The buffer still holds the record as added; one field changes.
+  // The buffer still holds the record as added; one field changes: the
+  // other program's change is not overwritten.
+  item.TYPE = "Furniture";
+  item.AMOUNT = 2.5;
+  file.put();
+  EXPECT_EQ(file.error(), ec::CHANGED) << file.error_text();
+  const std::string stored = "SELECT TYPE, COST, QTY, ROOM, AMOUNT FROM INVEN WHERE RECNO = " + std::to_string(p);
+  EXPECT_EQ(query(file.path(), stored), (std::vector<std::vector<std::string>>{{"", "99.0", "7", "Hall", "0.0"}}));
+  // Read again, the change goes on top of the other program's.
+  file.get(p);
   item.TYPE = "Furniture";
   item.AMOUNT = 2.5;
   file.put();
   ASSERT_EQ(file.error(), 0) << file.error_text();
-  EXPECT_EQ(query(file.path(), "SELECT TYPE, COST, QTY, ROOM, AMOUNT FROM INVEN WHERE RECNO = " + std::to_string(p)),
-            (std::vector<std::vector<std::string>>{{"Furniture", "0.0", "0", "Kitchen", "2.5"}}));
+  EXPECT_EQ(query(file.path(), stored),
+            (std::vector<std::vector<std::string>>{{"Furniture", "99.0", "7", "Hall", "2.5"}}));
   EXPECT_EQ(forward(by_location), (std::vector<int32_t>{2, 1})) << "the location's key follows the record";
   // A rewrite that changes nothing succeeds and leaves the record as it is.
   file.get(p);
@@ -288,7 +299,7 @@ TEST_F(ItemFile, ARewriteStoresTheWholeBufferWhateverTheStoredRecordHoldsNow) {
   EXPECT_EQ(file.error(), 0);
   file.get(p);
   EXPECT_EQ(item.TYPE.clip(), "Furniture");
-  EXPECT_EQ(item.ROOM.clip(), "Kitchen");
+  EXPECT_EQ(item.ROOM.clip(), "Hall");
 }
 
 TEST_F(ItemFile, FieldsRoundTripAndThePlainDatabaseReadsByFieldNames) {
@@ -315,10 +326,11 @@ TEST_F(ItemFile, FieldsRoundTripAndThePlainDatabaseReadsByFieldNames) {
   EXPECT_EQ(item.AMOUNT, 0.1);
 
   auto rows = query(file.path(),
-                    "SELECT TYPE, ROOM, DESCRIP_A, COST, QTY, RP = RECNO, hex(K_ROOM) FROM INVEN WHERE INVID = 42");
+                    "SELECT TYPE, ROOM, DESCRIP_A, COST, QTY, RP = RECNO, K_ROOM FROM INVEN WHERE INVID = 42");
   ASSERT_EQ(rows.size(), 1u);
+  // The key column holds the collation key of the text as stored.
   EXPECT_EQ(rows[0], (std::vector<std::string>{"Furniture", "K\xC3\xBC" "che", "caf\xC3\xA9", "1234.56", "-3", "1",
-                                               "4B9A434845"}));
+                                               rt::text::sort_key("K\xC3\xBC" "che")}));
 }
 
 TEST(RecordKeys, TheSetNumberedZeroStaysInItsKeepBlankKey) {
@@ -386,6 +398,58 @@ TEST(RecordKeys, MemoTextIsKeptBesideTheRecord) {
   note.SYSID = 7;
   file.get(key(note_def(), "KNOTES"));
   EXPECT_EQ(note.NOTES.text, std::string(1890, 'x'));
+}
+
+// each_pointer gives the pointers in the key's order from its index, all of
+// them or those of one first part (compared as the key compares it), stops
+// when asked, and leaves the buffer and the position as they were.
+TEST_F(ItemFile, EachPointerWalksTheKeysOrderOrOneFirstPartAndStopsWhenAsked) {
+  int32_t dining = add(1, "Dining", "Table"), den = add(2, "Den", "Sofa"), den2 = add(3, "den", "Armchair");
+  add(4, "", "");  // in no key of BY_LOCATION
+  file.set_start(by_location);
+  file.next();
+  item.ROOM = "as it was";
+  auto walk = [&](const rt::KeyPart* first, std::size_t stop_after) {
+    std::vector<int32_t> got;
+    EXPECT_EQ(file.each_pointer(by_location, first, [&](int32_t p) {
+      got.push_back(p);
+      return got.size() < stop_after;
+    }), 0);
+    return got;
+  };
+  EXPECT_EQ(walk(nullptr, 99), (std::vector<int32_t>{den2, den, dining}));
+  const rt::KeyPart den_text(std::string("DEN"));
+  EXPECT_EQ(walk(&den_text, 99), (std::vector<int32_t>{den2, den}));
+  EXPECT_EQ(walk(nullptr, 1), (std::vector<int32_t>{den2}));
+  EXPECT_EQ(item.ROOM.clip(), "as it was");
+  file.next();
+  EXPECT_EQ(file.pointer(), den) << "the walk goes on where it was";
+}
+
+// change() reads the record, edits it in the buffer and writes what changed:
+// the record becomes the one last read, a key it changes moves it, a
+// duplicate of a unique key is refused with nothing written, a record gone
+// is 33.
+TEST_F(ItemFile, AChangeReadsEditsAndRewritesTheRecordOfAPointer) {
+  int32_t chair = add(1, "Kitchen", "Chair");
+  int32_t desk = add(2, "Den", "Desk");
+  file.clear();
+  file.change(chair, [this] {
+    EXPECT_EQ(item.DESCRIP_A.clip(), "Chair") << "the record is read before the edit";
+    item.ROOM = "Attic";
+  });
+  EXPECT_EQ(file.error(), 0) << file.error_text();
+  EXPECT_EQ(file.pointer(), chair);
+  EXPECT_EQ(forward(by_location), (std::vector<int32_t>{1, 2}));  // Attic before Den
+  EXPECT_EQ(query(file.path(), "SELECT \"ROOM\", \"DESCRIP_A\" FROM \"INVEN\" WHERE \"RECNO\" = " + std::to_string(chair))[0],
+            (std::vector<std::string>{"Attic", "Chair"}));
+
+  file.change(desk, [this] { item.INVID = 1; });
+  EXPECT_EQ(file.error(), ec::DUPLICATE_KEY);
+  EXPECT_EQ(query(file.path(), "SELECT \"INVID\" FROM \"INVEN\" WHERE \"RECNO\" = " + std::to_string(desk))[0][0], "2");
+
+  file.change(desk + 100, [] { ADD_FAILURE() << "no record to edit"; });
+  EXPECT_EQ(file.error(), ec::NOT_AVAILABLE);
 }
 
 TEST(RecordKeys, CompareFollowsKeyOrder) {

@@ -47,28 +47,24 @@ TEST(QueryPlans, EveryPositioningStatementSeeksItsKeyIndex) {
   }
 }
 
-// A walk in the order of a key that allows duplicates reads that key's index
-// alone: every column is in it, so no table page is read per record.
-TEST(QueryPlans, WalksOfAKeyWithDuplicatesReadItsIndexAlone) {
+// An index holds its key's compared columns alone (then RP unless the key is
+// unique): a walk reads each record from the table by its pointer.
+TEST(QueryPlans, AnIndexHoldsItsKeysColumnsAlone) {
   TempDir dir;
-  int walked = 0;
-  for (const rt::FileDef* def : {&item_def(), &fil_def()}) {
-    Item buffer;
-    rt::RecordFile file(*def, &buffer, [def] { return "DATA\\" + def->label; });
-    file.open_or_create();
-    ASSERT_EQ(file.error(), 0);
-    rt::Schema schema(*def);
-    for (int k = 0; k < static_cast<int>(def->keys.size()); ++k) {
-      if (def->keys[static_cast<std::size_t>(k)].unique) continue;
-      for (int s = 0; s < rt::SEEK_KINDS; ++s, ++walked) {
-        std::string sql = schema.seek_sql(k, static_cast<rt::Seek>(s));
-        for (const std::string& d : plan(file.path(), sql))
-          EXPECT_NE(d.find("COVERING INDEX " + schema.index_name(k) + " "), std::string::npos)
-              << sql << "\n" << d;
-      }
-    }
-  }
-  EXPECT_EQ(walked, 4 * rt::SEEK_KINDS);  // BY_LOCATION, KINS_SYSID, BY_TYPE, KNAME
+  Item buffer;
+  rt::RecordFile file(item_def(), &buffer, [] { return std::string("DATA\\INVEN"); });
+  file.open_or_create();
+  ASSERT_EQ(file.error(), 0);
+  auto columns = [&](const char* index) {
+    std::vector<std::string> out;
+    for (const auto& row : query(file.path(), std::string("SELECT name FROM pragma_index_info('") + index + "')"))
+      out.push_back(row[0]);
+    return out;
+  };
+  EXPECT_EQ(columns("INVEN.BY_LOCATION"), (std::vector<std::string>{"K_ROOM", "K_DESCRIP_A", "RP"}));
+  EXPECT_EQ(columns("INVEN.KINS_SYSID"), (std::vector<std::string>{"INS_SYSID", "RP"}));
+  EXPECT_EQ(columns("INVEN.KINVID"), (std::vector<std::string>{"INVID"}));
+  EXPECT_EQ(columns("INVEN.BY_TYPE"), (std::vector<std::string>{"K_TYPE", "K_DESCRIP_A", "RP"}));
 }
 
 }  // namespace

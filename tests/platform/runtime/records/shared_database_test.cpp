@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/runtime/text/sort_key.h"
 #include "support/harness.h"
 #include "test_layouts.h"
 
@@ -61,7 +62,7 @@ TEST_F(SharedDatabase, EachFileIsATableFoundMadeAndRemovedOnItsOwn) {
   item_file.add();
   EXPECT_EQ(query("DATA/SET00001.db", "SELECT group_concat(name) FROM sqlite_master WHERE type = 'table' "
                                       "AND name NOT LIKE 'sqlite%' ORDER BY name")[0][0],
-            "ROOM,INVEN");
+            "DATABASE_FACTS,ROOM,INVEN");
 
   // Removing one file leaves the other's records; the last takes the database.
   item_file.remove();
@@ -257,15 +258,19 @@ TEST_F(SharedDatabase, ASnapshotGivesTheCallerItsBufferPointerAndPlaceBack) {
             "Renamed,Kept,Renamed,Renamed,Renamed");
 }
 
-TEST_F(SharedDatabase, AWalkOfSomeFieldsFillsThoseAndTheKeysPartsAndGoesOnAsBefore) {
+// A walk of some fields reads the key's index alone: the text of its string
+// parts is not there, their collation keys are (walked_key()).
+TEST_F(SharedDatabase, AWalkOfSomeFieldsFillsThoseAndKnowsTheKeyWalkedAndGoesOnAsBefore) {
   four_chairs_from_the_first();
   item.TYPE = "untouched";
+  item.DESCRIP_A = "as was";
   item.QTY = 0;
   {
     RecordFile::FieldsRead narrow(item_file, {item_def().field_index("QTY")});
     item_file.next();
     EXPECT_EQ(item.QTY, 20);
-    EXPECT_EQ(item.DESCRIP_A.clip(), "Item 2") << "a part of the key walked";
+    EXPECT_EQ(item_file.walked_key().parts.back(), rt::KeyPart(rt::text::sort_key("Item 2"))) << "the key walked";
+    EXPECT_EQ(item.DESCRIP_A.clip(), "as was") << "a string part's text";
     EXPECT_EQ(item.TYPE.clip(), "untouched") << "a field not asked for";
     item_file.next();
     EXPECT_EQ(item.QTY, 30);
@@ -287,7 +292,7 @@ TEST_F(SharedDatabase, AWalkOfSomeFieldsAskedWhetherItIsAtTheEndGoesOnReadingTho
     EXPECT_FALSE(item_file.at_end());
     item_file.next();
     EXPECT_EQ(item.QTY, 30);
-    EXPECT_EQ(item.DESCRIP_A.clip(), "Item 3") << "a part of the key walked";
+    EXPECT_EQ(item_file.walked_key().parts.back(), rt::KeyPart(rt::text::sort_key("Item 3"))) << "the key walked";
     EXPECT_EQ(item.TYPE.clip(), "untouched") << "a field not asked for";
   }
   item_file.next();  // on after item 3, every field again

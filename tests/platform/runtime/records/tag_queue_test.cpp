@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace inv::test {
@@ -47,6 +48,27 @@ TEST(TagQueue, RecordsUntaggedOneAfterAnotherAreGoneWhateverFollows) {
   q.untag(f, 9);
   EXPECT_FALSE(q.flip(f, 8));
   EXPECT_EQ(q.pointers(f), (std::vector<int32_t>{2, 3, 5, 6}));
+}
+
+// Long lists out of order, some pointers given twice: close together (as a
+// file's records are) and spread far apart.
+TEST(TagQueue, ALongListComesOutSortedOnceEach) {
+  for (int64_t spread : {1, 20000}) {
+    rt::TagQueue q;
+    std::vector<int32_t> given, expected;
+    for (int64_t i = 1; i <= 100000; ++i)
+      expected.push_back(static_cast<int32_t>((i * 37 % 2000003) * spread % 2000000000 + 1));
+    given = expected;
+    for (std::size_t i = 0; i < given.size(); ++i) std::swap(given[i], given[(i * 7919) % given.size()]);
+    given.push_back(expected[5]);
+    given.push_back(expected[99]);
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    q.tag_all("F", given);
+    EXPECT_EQ(q.pointers("F"), expected);
+    q.flip_all("F", given);
+    EXPECT_EQ(q.count("F"), 0);
+  }
 }
 
 TEST(TagQueue, TagAllAndFlipAllWorkOnTheWholeListAtOnce) {

@@ -399,5 +399,23 @@ TEST(TerminalDisplay, InvalidatedDisplayRepaintsEverything) {
   EXPECT_EQ(f.vt.text(12, 40, 4), "kept");
 }
 
+TEST(TerminalDisplay, AnOverlayGoesOutAsItIsAndItsCellsArePaintedAgainWhenItIsDropped) {
+  Fixture f(ColourMode::Indexed256);
+  f.screen.put(5, 10, "under", make_attr(7, 0));
+  f.display.refresh(f.screen);
+  f.vt.written.clear();
+  ASSERT_TRUE(f.display.overlay("\x1b[5;10HPICTURE"));
+  EXPECT_EQ(f.vt.written, "\x1b[5;10HPICTURE") << "the bytes as they are";
+  EXPECT_EQ(f.vt.text(5, 10, 7), "PICTURE");
+  // Nothing of the screen changed: the picture stays until it is dropped.
+  f.vt.written.clear();
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.vt.text(5, 10, 7), "PICTURE");
+  f.display.drop_overlay("\x1b_Ga=d\x1b\\");
+  EXPECT_TRUE(f.vt.written.starts_with("\x1b_Ga=d\x1b\\")) << "what deletes the pictures first";
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.vt.text(5, 10, 7), "under  ") << "every cell painted again";
+}
+
 }  // namespace
 }  // namespace inv::rt

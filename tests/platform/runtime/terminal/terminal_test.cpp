@@ -68,12 +68,16 @@ class Pty {
     close(slave);
     close(master_);
   }
-  void resize(int rows, int cols) {
+  void resize(int rows, int cols, int x_pixels = 0, int y_pixels = 0) {
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_xpixel = static_cast<unsigned short>(x_pixels);
+    ws.ws_ypixel = static_cast<unsigned short>(y_pixels);
     ioctl(master_, TIOCSWINSZ, &ws);
   }
+  // Bytes the terminal sends to the program (an answer to a query).
+  void send(const std::string& bytes) { EXPECT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
   // All output so far, once nothing more has come for a moment.
   std::string output() {
     std::this_thread::sleep_for(100ms);
@@ -236,6 +240,30 @@ TEST(Terminal, ATerminalOfUnknownSizeIsDrawnAndResizedLater) {
   ASSERT_TRUE(e);
   EXPECT_EQ(e->kind, InputEvent::Kind::Redraw);
   EXPECT_EQ(t.display()->rows(), 30);
+  t.stop();
+}
+
+TEST(Terminal, AQueryIsWrittenAndItsAnswerReadUntilWholeAndTheCellsPixelsAreKnown) {
+  Env term("TERM", "xterm-256color");
+  Pty pty(25, 80);
+  pty.resize(25, 80, 800, 500);
+  Terminal t(pty.slave, pty.slave);
+  std::string error;
+  ASSERT_TRUE(t.start(&error)) << error;
+  EXPECT_EQ(display().cell_pixels().width, 10);
+  EXPECT_EQ(display().cell_pixels().height, 20);
+  // The terminal answers in two pieces; the reading waits for the whole.
+  std::thread terminal([&pty] {
+    for (int i = 0; i < 200 && pty.output().find("?query") == std::string::npos; ++i) std::this_thread::sleep_for(10ms);
+    pty.send("\x1b[?62;");
+    std::this_thread::sleep_for(50ms);
+    pty.send("4c");
+  });
+  const std::string answer = display().ask("\x1b[?query", [](std::string_view a) { return a.ends_with("c"); }, 3000);
+  terminal.join();
+  EXPECT_EQ(answer, "\x1b[?62;4c");
+  // A terminal that says nothing leaves an empty answer once the time is up.
+  EXPECT_EQ(display().ask("\x1b[c", [](std::string_view a) { return !a.empty(); }, 100), "");
   t.stop();
 }
 

@@ -52,4 +52,18 @@ Failure ServerTable::each_with_first_part(int key, const KeyPart& value, const s
   return {};
 }
 
+Failure ServerTable::each_pointer(int key, const KeyPart* first, const std::function<bool(int32_t)>& visit) {
+  Params p;
+  if (first) {
+    const FieldDef& f = def_.fields[static_cast<std::size_t>(def_.keys[static_cast<std::size_t>(key)].parts.front())];
+    bind_part(p, f, part_for(f, *first));
+  }
+  Failure f;
+  Result r = server_->run(sql_.pointers_sql(key, first != nullptr), p, f);
+  if (!r) return f;
+  for (int i = 0; i < PQntuples(r.get()); ++i)
+    if (!visit(static_cast<int32_t>(integer_value(PQgetvalue(r.get(), i, 0))))) break;
+  return {};
+}
+
 }  // namespace inv::rt::pg

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/records/postgres/catalog.h"
 #include "platform/runtime/records/postgres/errors.h"
+#include "platform/runtime/records/postgres/use_lock.h"
 #include "platform/runtime/records/reconnect_question.h"
 #include "platform/runtime/records/server_choice.h"
 #include "platform/runtime/records/transaction_scope.h"
@@ -19,13 +20,6 @@ int g_lock_timeout_ms = 5000;
 std::map<std::string, std::weak_ptr<Server>>& registry() {
   static auto* r = new std::map<std::string, std::weak_ptr<Server>>;
   return *r;
-}
-
-// The key of a schema's write lock: the program's mark and a hash of the name.
-int32_t lock_key(const std::string& schema) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : schema) h = (h ^ c) * 16777619u;
-  return static_cast<int32_t>(h);
 }
 
 }  // namespace
@@ -60,8 +54,12 @@ PGconn* connect_server(Failure& f) {
     PQfinish(c);
     return nullptr;
   }
+  // Messages of the server's own (notices) are not the user's business.
+  PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
   return c;
 }
+
+std::string change_channel(const std::string& schema) { return "inv " + schema; }
 
 void set_lock_timeout_ms(int ms) {
   g_lock_timeout_ms = ms;
@@ -93,9 +91,54 @@ std::shared_ptr<Server> Server::open(const std::string& schema, bool create, Fai
 }
 
 Failure Server::settings() {
-  // Messages of the server's own (notices) are not the user's business.
-  PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
-  return exec("SET lock_timeout = " + std::to_string(g_lock_timeout_ms));
+  // Straight to the connection: a connection being made again is not made
+  // again from here.
+  const std::string sql = "SET lock_timeout = " + std::to_string(g_lock_timeout_ms) + "; LISTEN " +
+                          quoted_name(change_channel(schema_));
+  Result r(PQexec(conn_, sql.c_str()), PQclear);
+  return map_result(r.get(), conn_, name_);
+}
+
+void Server::take_notices() {
+  const int self = PQbackendPID(conn_);
+  while (PGnotify* n = PQnotifies(conn_)) {
+    if (n->be_pid != self) ++changes_;
+    PQfreemem(n);
+  }
+}
+
+int64_t Server::change_counter() {
+  // Reads what the socket holds and never waits: no key costs more.
+  if (PQconsumeInput(conn_)) take_notices();
+  return changes_;
+}
+
+int Server::defer(std::function<Failure()> work) {
+  deferred_.emplace_back(++next_deferred_, std::move(work));
+  return next_deferred_;
+}
+
+void Server::cancel_deferred(int id) {
+  std::erase_if(deferred_, [id](const auto& d) { return d.first == id; });
+}
+
+Failure Server::run_deferred() {
+  if (running_deferred_ || deferred_.empty()) return {};
+  running_deferred_ = true;
+  auto work = std::move(deferred_);
+  deferred_.clear();
+  Failure f;
+  for (auto& [id, w] : work)
+    if (!f.code) f = w();
+  running_deferred_ = false;
+  return f;
+}
+
+void Server::lock_ended() {
+  held_ = 0;
+  wrote_ = false;
+  next_identifier.clear();
+  find_kept.clear();
 }
 
 std::string Server::table(const std::string& label) const { return quoted_name(schema_) + "." + quoted_name(label); }
@@ -107,31 +150,30 @@ Failure Server::reconnect(const std::string& why) {
   in_write_ = false;
   reading_ = false;
   prepared_.clear();
+  deferred_.clear();
+  lock_ended();
+  // Notices of the time without a connection are lost: whatever was open
+  // is read again.
+  ++changes_;
   for (;;) {
     PQreset(conn_);
-    if (PQstatus(conn_) == CONNECTION_OK && settings().code == 0) return {error_code::RECONNECTED, why};
+    if (PQstatus(conn_) == CONNECTION_OK && settings().code == 0) {
+      // The server came back without the sessions it had: the use locks too.
+      take_use_locks_again();
+      return {error_code::RECONNECTED, why};
+    }
     if (!ask_to_reconnect(why)) return {error_code::SERVER_LOST, why};
   }
 }
 
-Result Server::run(const std::string& sql, const Params& params, Failure& f) {
+Result Server::send(const std::function<PGresult*()>& statement, Failure& f) {
+  if ((f = run_deferred()).code) return no_result();
   for (int attempt = 0;; ++attempt) {
     const bool alone = !in_transaction();
-    auto it = prepared_.find(sql);
-    PGresult* r = nullptr;
-    if (it == prepared_.end()) {
-      std::string statement = "s" + std::to_string(prepared_.size() + 1);
-      r = PQprepare(conn_, statement.c_str(), sql.c_str(), 0, nullptr);
-      if (PQresultStatus(r) == PGRES_COMMAND_OK) {
-        PQclear(r);
-        it = prepared_.emplace(sql, statement).first;
-      }
-    }
-    if (it != prepared_.end())
-      r = PQexecPrepared(conn_, it->second.c_str(), params.size(), params.values(), params.lengths(), params.formats(), 0);
-    Result result(r, PQclear);
-    f = map_result(r, conn_, name_);
-    if (f.code == 0) return result;
+    Result r(statement(), PQclear);
+    f = map_result(r.get(), conn_, name_);
+    take_notices();
+    if (f.code == 0) return r;
     if (f.code != error_code::SERVER_LOST) return no_result();
     f = reconnect(f.detail);
     // A statement on its own changed nothing that was not committed: again.
@@ -140,17 +182,34 @@ Result Server::run(const std::string& sql, const Params& params, Failure& f) {
   }
 }
 
+Result Server::run(const std::string& sql, const Params& params, Failure& f, bool binary) {
+  return send(
+      [&]() -> PGresult* {
+        auto it = prepared_.find(sql);
+        if (it == prepared_.end()) {
+          std::string statement = "s" + std::to_string(prepared_.size() + 1);
+          PGresult* r = PQprepare(conn_, statement.c_str(), sql.c_str(), 0, nullptr);
+          if (PQresultStatus(r) != PGRES_COMMAND_OK) return r;
+          PQclear(r);
+          it = prepared_.emplace(sql, statement).first;
+        }
+        return PQexecPrepared(conn_, it->second.c_str(), params.size(), params.values(), params.lengths(),
+                              params.formats(), binary ? 1 : 0);
+      },
+      f);
+}
+
+Result Server::run_once(const std::string& sql, const Params& params, Failure& f) {
+  return send(
+      [&] {
+        return PQexecParams(conn_, sql.c_str(), params.size(), nullptr, params.values(), params.lengths(),
+                            params.formats(), 0);
+      },
+      f);
+}
+
 Result Server::query(const std::string& sql, Failure& f) {
-  for (int attempt = 0;; ++attempt) {
-    const bool alone = !in_transaction();
-    Result r(PQexec(conn_, sql.c_str()), PQclear);
-    f = map_result(r.get(), conn_, name_);
-    if (f.code == 0) return r;
-    if (f.code != error_code::SERVER_LOST) return no_result();
-    f = reconnect(f.detail);
-    if (f.code == error_code::RECONNECTED && alone && attempt == 0) continue;
-    return no_result();
-  }
+  return send([&] { return PQexec(conn_, sql.c_str()); }, f);
 }
 
 Failure Server::exec(const std::string& sql) {
@@ -185,6 +244,8 @@ Failure Server::begin_write() {
     return f;
   }
   in_write_ = true;
+  lock_ended();
+  held_ = ++holds_;
   if (transaction_scope::open()) {
     in_scope_ = true;
     transaction_scope::join(shared_from_this());
@@ -208,16 +269,22 @@ Failure Server::end_write(bool ok) {
 Failure Server::finish(bool commit) {
   drop_reads();
   in_scope_ = false;
+  const bool wrote = wrote_;
+  lock_ended();
   if (!in_write_) return {};
+  if (!commit) deferred_.clear();
+  Failure f = run_deferred();
   in_write_ = false;
-  if (!in_transaction()) return {};
-  if (!commit) {
+  if (!in_transaction()) return f;
+  if (!commit || f.code) {
     exec("ROLLBACK");
-    return {};
+    return f;
   }
-  Failure f;
-  Result r(PQexec(conn_, "COMMIT"), PQclear);
+  // The others hear of it when it commits, in the same round trip.
+  const std::string sql = (wrote ? "NOTIFY " + quoted_name(change_channel(schema_)) + "; " : std::string()) + "COMMIT";
+  Result r(PQexec(conn_, sql.c_str()), PQclear);
   f = map_result(r.get(), conn_, name_);
+  take_notices();
   if (f.code == error_code::SERVER_LOST) {
     // Whether the commit reached the server before the connection broke
     // cannot be known: never say it did, never run it again.

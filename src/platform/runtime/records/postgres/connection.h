@@ -8,9 +8,15 @@
 // most the busy timeout (lock_timeout) before it gives 43. A lost connection
 // is made again: a statement on its own runs again; one inside a
 // transaction gives RECONNECTED, as the transaction is gone.
+//
+// Other clients' writes: every connection listens on its schema's channel,
+// and a write that stored something notifies it in the round trip of its
+// commit. change_counter() counts the notices of other sessions that have
+// come in, read from the socket without asking the server anything.
 #include <libpq-fe.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -59,9 +65,11 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
   // "schema"."table", for the statements.
   std::string table(const std::string& label) const;
 
-  // Runs sql, prepared on this connection the first time; its rows, or null
-  // with f set.
-  Result run(const std::string& sql, const Params& params, Failure& f);
+  // Runs sql, prepared on this connection the first time; its rows (as
+  // text, or as bytes with binary), or null with f set.
+  Result run(const std::string& sql, const Params& params, Failure& f, bool binary = false);
+  // Runs sql once, planned for the parameters given (not prepared).
+  Result run_once(const std::string& sql, const Params& params, Failure& f);
   // A statement without parameters, not prepared (set-up, transactions).
   Failure exec(const std::string& sql);
   Result query(const std::string& sql, Failure& f);
@@ -80,6 +88,15 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
   int add_reader(std::function<void()> end_read) override;
   void remove_reader(int id) override;
   void drop_reads() override;
+  int64_t change_counter() override;
+  int64_t write_lock_held() const override { return held_; }
+  // A table stored something in the open write: its commit tells the others.
+  void wrote() { wrote_ = true; }
+  // Work a table put off until the connection runs its next statement (or
+  // commits): run then, before it; a failure fails that statement.
+  int defer(std::function<Failure()> work);
+  void cancel_deferred(int id);
+  Failure run_deferred();
   // Inside the open Transaction: a failed statement there would end it, so
   // a write that may be refused runs under a savepoint.
   bool in_scope() const { return in_scope_; }
@@ -88,6 +105,15 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
 
   // The tables found with every key's index through this connection.
   std::set<std::string> keys_checked;
+  // The key columns were found made with the running collation.
+  bool keys_current = false;
+  // Known while this connection holds the write lock, forgotten at every
+  // commit or rollback: the next identifier of each numbered key ("INVEN
+  // 4"), and whether the find index keeps each file.
+  std::map<std::string, int64_t> next_identifier;
+  std::map<std::string, bool> find_kept;
+  // pg_trgm's operator class for the find index, once found.
+  std::string trigram_ops;
   // The next value of each table's record pointers: "schema"."T_RECNO_seq".
   std::unordered_map<std::string, std::string> sequences;
 
@@ -96,6 +122,13 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
   // The connection broke: made again (RECONNECTED) or not (SERVER_LOST).
   Failure reconnect(const std::string& why);
   Failure settings();
+  // Sends a statement (after the work put off), once more when the
+  // connection broke and was made again while no transaction was open.
+  Result send(const std::function<PGresult*()>& statement, Failure& f);
+  // The write lock is held no more: what was known under it goes.
+  void lock_ended();
+  // Counts the notices of other sessions' commits that have come in.
+  void take_notices();
 
   PGconn* conn_;
   std::string schema_;
@@ -103,6 +136,13 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
   bool in_write_ = false;  // a write transaction of ours is open
   bool in_scope_ = false;
   bool reading_ = false;
+  bool wrote_ = false;      // the open write stored something
+  int64_t holds_ = 0;       // the write locks taken so far
+  int64_t held_ = 0;        // the one held now, 0 none
+  int64_t changes_ = 0;     // other sessions' commits noticed
+  int next_deferred_ = 0;
+  bool running_deferred_ = false;
+  std::vector<std::pair<int, std::function<Failure()>>> deferred_;
   std::unordered_map<std::string, std::string> prepared_;  // sql -> statement name
   int next_reader_ = 0;
   std::vector<std::pair<int, std::function<void()>>> readers_;
@@ -110,6 +150,8 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
 
 // Connects to the chosen server: the connection, or null with f set.
 PGconn* connect_server(Failure& f);
+// The channel a schema's writes are told on.
+std::string change_channel(const std::string& schema);
 // The busy wait as the server's lock_timeout, in milliseconds.
 void set_lock_timeout_ms(int ms);
 

@@ -40,10 +40,14 @@ Failure map_result(const PGresult* r, const PGconn* c, const std::string& name) 
   const std::string msg = message(r, c);
   if (state == "23505") return {error_code::DUPLICATE_KEY, msg};
   if (state == "55P03" || state == "40001" || state == "40P01" || state == "57014")
-    return {error_code::RECORD_HELD, name + ": in use by another program"};
-  // Undefined table or column, wrong type: the schema holds something not ours.
-  if (state == "42P01" || state == "42703" || state == "42804" || state == "42883" || state == "3F000")
-    return {error_code::BAD_FILE, name + " is not a data file of this program (" + msg + ")"};
+    return {error_code::RECORD_HELD, name + ": another copy of the program is writing to it"};
+  // A table or schema removed since the file was opened: another copy of
+  // the program deleted the inventory, or it was changed by hand.
+  if (state == "42P01" || state == "3F000")
+    return {error_code::FILE_NOT_FOUND, name + ": a table is gone (" + msg + "); was the inventory deleted?"};
+  // Undefined column, wrong type: the schema holds something not ours.
+  if (state == "42703" || state == "42804" || state == "42883")
+    return {error_code::BAD_FILE, name + ": a table in it is not one this program made (" + msg + ")"};
   if (state == "42501") return {error_code::ACCESS_DENIED, name + ": the server does not let this user write it (" + msg + ")"};
   if (state == "53100") return {error_code::DISK_FULL, name + ": the server's disk is full"};
   if (state == "25006") return {error_code::ACCESS_DENIED, name + ": read only"};

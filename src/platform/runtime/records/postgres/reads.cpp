@@ -17,8 +17,12 @@ constexpr int64_t AHEAD = 1024;
 
 }  // namespace
 
-ServerTable::ServerTable(std::shared_ptr<Server> server, const FileDef& def, void* buffer)
-    : server_(std::move(server)), def_(def), buffer_(buffer), sql_(def, server_->table(def.label)) {
+ServerTable::ServerTable(std::shared_ptr<Server> server, const FileDef& def, void* buffer, std::vector<int> absent)
+    : server_(std::move(server)),
+      def_(def),
+      buffer_(buffer),
+      sql_(def, server_->table(def.label), std::move(absent)),
+      find_(*server_, def, buffer) {
   for (int k = 0; k < static_cast<int>(def.keys.size()); ++k) {
     get_sql_.push_back(sql_.get_sql(k));
     duplicate_sql_.push_back(sql_.duplicate_sql(k));
@@ -102,6 +106,7 @@ Failure ServerTable::stored_keys(int key, const std::vector<int32_t>& record_poi
     auto it = rows.find(p);
     if (it == rows.end()) continue;
     KeyValue& v = found.emplace_back(p, KeyValue{}).second;
+    v.normalised = true;
     v.parts.resize(k.parts.size());
     for (std::size_t j = 0; j < k.parts.size(); ++j)
       column_part(r.get(), it->second, static_cast<int>(j) + 1, def_.fields[static_cast<std::size_t>(k.parts[j])],

@@ -84,6 +84,42 @@ void bytea_into(std::string& out, const char* text, int length) {
     out[i] = static_cast<char>(hex(text[2 + 2 * i]) << 4 | hex(text[3 + 2 * i]));
 }
 
+void ArrayParam::next() {
+  if (n_++) items_ += ',';
+}
+
+void ArrayParam::clear() {
+  items_.clear();
+  n_ = 0;
+}
+
+void ArrayParam::number(int64_t v) {
+  next();
+  items_ += std::to_string(v);
+}
+
+void ArrayParam::text(std::string_view utf8) {
+  next();
+  items_ += '"';
+  for (char c : utf8) {
+    if (c == '"' || c == '\\') items_ += '\\';
+    items_ += c;
+  }
+  items_ += '"';
+}
+
+void ArrayParam::bytes(std::string_view bytes) {
+  static const char* hex = "0123456789abcdef";
+  next();
+  // bytea's hex form, its backslash doubled inside the quotes.
+  items_ += "\"\\\\x";
+  for (unsigned char c : bytes) {
+    items_ += hex[c >> 4];
+    items_ += hex[c & 15];
+  }
+  items_ += '"';
+}
+
 int64_t read_row(const PGresult* r, int row, const FileDef& def, void* record, const std::vector<int>* fields) {
   char* base = static_cast<char*>(record);
   const std::size_t n = fields ? fields->size() : def.fields.size();

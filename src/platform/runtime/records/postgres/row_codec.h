@@ -36,4 +36,21 @@ int64_t integer_value(const char* text);
 // bytea's text form ("\x4b49") as its bytes.
 void bytea_into(std::string& out, const char* text, int length);
 
+// One array parameter ($n::bigint[], text[] or bytea[]) in its text form, so
+// that a block of rows goes to the server in one statement.
+class ArrayParam {
+ public:
+  void number(int64_t v);
+  void text(std::string_view utf8);
+  void bytes(std::string_view bytes);
+  int size() const { return n_; }
+  void clear();
+  std::string literal() const { return "{" + items_ + "}"; }
+
+ private:
+  void next();
+  std::string items_;
+  int n_ = 0;
+};
+
 }  // namespace inv::rt::pg

@@ -14,13 +14,16 @@
 
 #include "platform/runtime/records/backend.h"
 #include "platform/runtime/records/postgres/connection.h"
+#include "platform/runtime/records/postgres/find_index.h"
 #include "platform/runtime/records/postgres/statements.h"
 
 namespace inv::rt::pg {
 
 class ServerTable final : public Table {
  public:
-  ServerTable(std::shared_ptr<Server> server, const FileDef& def, void* buffer);
+  // absent: fields whose columns the table lacks (read as their defaults;
+  // only a table that is read alone has any).
+  ServerTable(std::shared_ptr<Server> server, const FileDef& def, void* buffer, std::vector<int> absent = {});
   ~ServerTable() override;
   ServerTable(const ServerTable&) = delete;
   ServerTable& operator=(const ServerTable&) = delete;
@@ -43,15 +46,24 @@ class ServerTable final : public Table {
 
   Failure insert(int32_t& pointer) override;
   Failure insert_as(int32_t pointer) override;
+  Failure next_identifier(int key, int64_t& next) override;
   Failure rewrite(int32_t pointer) override;
+  Failure read_and_rewrite(int32_t pointer, const std::function<void()>& edit) override;
   Failure erase(int32_t pointer) override;
 
   Failure visit_in_file_order(const std::vector<FieldMatch>& any, const std::function<bool(int32_t)>& visit,
                               const std::function<void(int64_t, int64_t)>& progress) override;
   Failure each_with_first_part(int key, const KeyPart& value, const std::vector<int>& fields,
                                const std::function<void(int32_t)>& visit) override;
+  Failure each_pointer(int key, const KeyPart* first, const std::function<bool(int32_t)>& visit) override;
 
  private:
+  // rewrite and read_and_rewrite: the stored row read, edit run on it when
+  // given, what changed written.
+  Failure store(int32_t pointer, const std::function<void()>* edit);
+  // The row just stored (insert, insert_as): the find index and the
+  // identifiers decided in this write follow it.
+  Failure added(int32_t pointer);
   // The statements of a walk over some fields (by seek kind).
   struct WalkSql {
     std::vector<int> fields;        // ascending, the key's parts among them
@@ -77,6 +89,8 @@ class ServerTable final : public Table {
   std::string by_pointer_sql_, after_pointer_sql_, insert_sql_, insert_as_sql_, delete_sql_, count_sql_;
   std::string scratch_;
   Params params_;
+  // The find index's entry of each record written.
+  FindWrites find_;
 
   // The open walk: its key, direction and statements, the block read and
   // the next row of it, whether the server has more beyond it.

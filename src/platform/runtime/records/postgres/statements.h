@@ -2,9 +2,8 @@
 // The SQL of one file's table on the server, in the shape table_shape.h
 // gives it: RECNO a bigint identity, RP beside it, text columns in UTF-8,
 // DECIMAL as numeric (exact), the normalised columns bytea (compared byte
-// by byte), each key a B-tree index on its compared columns then RP,
-// carrying what table_shape says (INCLUDE), partial where blank keys are
-// left out. Every positioning statement is a row-value comparison over the
+// by byte), each key a B-tree index on its compared columns then RP, holding
+// them alone, partial where blank keys are left out. Every positioning statement is a row-value comparison over the
 // index's columns, $1... bound, that repeats the partial term, ordered as
 // the index one way or the other, so that it walks the index either way;
 // a walk of a key that allows duplicates selects RP for the record
@@ -24,8 +23,10 @@ constexpr bool seek_forward(Seek s) { return s == Seek::AtOrAfter || s == Seek::
 
 class Statements {
  public:
-  // table: the table as the statements name it ("schema"."INVEN").
-  Statements(const FileDef& def, std::string table);
+  // table: the table as the statements name it ("schema"."INVEN");
+  // absent: fields whose columns a table that is only read lacks, read as
+  // their defaults.
+  Statements(const FileDef& def, std::string table, std::vector<int> absent = {});
 
   const TableShape& shape() const { return shape_; }
   const std::string& table() const { return table_; }
@@ -45,7 +46,10 @@ class Statements {
   std::string by_pointer_sql() const;         // $1
   std::string after_pointer_sql() const;      // above $1 in RECNO order, at most $2
   std::string stored_keys_sql(int key) const;  // RECNO and the key's compared columns, $1 an array of RECNOs
-  std::string probe_sql() const;              // fails unless every column is there
+  // The record pointers in the key's order (first_part: of the records whose
+  // first part equals $1), from its index alone.
+  std::string pointers_sql(int key, bool first_part) const;
+  std::string highest_sql(int key) const;  // the highest value of the key's one part, 0 in an empty table
   // RECNO from the table's sequence (%s in the text), RP equal to it, then
   // every field and normalised column; a row a unique key refuses is left
   // out (no row returned).
@@ -59,6 +63,10 @@ class Statements {
   // of the fields holds its value ($3...).
   std::string matching_sql(const std::vector<int>& fields) const;
   std::string range_sql() const;  // max(RECNO), count(*)
+  // A field's column added to a table made without it.
+  std::string add_column_sql(int field) const;
+  // Every column the table has: RECNO, RP, the fields', the normalised ones.
+  std::vector<std::string> column_names() const;
 
   const std::vector<int>& all_fields() const { return all_fields_; }
 
@@ -74,6 +82,7 @@ class Statements {
   TableShape shape_;
   std::string table_;
   std::vector<int> all_fields_;
+  std::vector<int> absent_;
 };
 
 // The type of a field's column, and of a parameter bound to it.

@@ -19,8 +19,11 @@ constexpr int64_t FIRST_BLOCK = 32, LARGEST_BLOCK = 8192;
 }  // namespace
 
 ServerTable::WalkSql& ServerTable::walk_sql(int key, const std::vector<int>* asked) {
+  // A number part is a column of the index; a string part's text is not, and
+  // its normalised column gives the walk's key value.
   std::vector<int> fields = asked ? *asked : sql_.all_fields();
-  for (int f : def_.keys[static_cast<std::size_t>(key)].parts) fields.push_back(f);
+  for (int f : def_.keys[static_cast<std::size_t>(key)].parts)
+    if (def_.fields[static_cast<std::size_t>(f)].type != FieldType::String) fields.push_back(f);
   std::sort(fields.begin(), fields.end());
   fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
   auto [it, added] = walks_.try_emplace({key, fields});
@@ -41,12 +44,12 @@ Seek ServerTable::bound(const WalkStart& from, bool forward, KeyValue& value, in
       rp = 0;
       return forward ? Seek::AtOrAfter : Seek::Before;
     case WalkStart::Side::End:
-      // Above every entry: a stored part is at most its field's width.
+      // Above every entry.
       value.parts.clear();
       for (int fi : kd.parts) {
         const FieldDef& fd = def_.fields[static_cast<std::size_t>(fi)];
         if (fd.type == FieldType::String)
-          value.parts.emplace_back(std::string(static_cast<std::size_t>(fd.size) * 8 + 16, '\xFF'));
+          value.parts.emplace_back(above_every_key(static_cast<std::size_t>(fd.size)));
         else if (fd.type == FieldType::Decimal)
           value.parts.emplace_back(decimal_max(fd) + 1);
         else
@@ -125,6 +128,7 @@ bool ServerTable::step(bool read, KeyValue& value, int64_t& record_pointer, Fail
   }
   const int row = walk_.row++;
   if (read) read_row(r, row, def_, buffer_, &walk_.sql->fields);
+  value.normalised = true;
   value.parts.resize(def_.keys[static_cast<std::size_t>(walk_.key)].parts.size());
   part_values(r, row, value);
   record_pointer = integer_value(PQgetvalue(r, row, 0));
@@ -146,8 +150,8 @@ bool ServerTable::any(const WalkStart& from, bool forward, Failure& f) {
   KeyValue value;
   int64_t rp = 0;
   Seek s = bound(from, forward, value, rp);
-  const std::vector<int>& parts = def_.keys[static_cast<std::size_t>(from.key)].parts;
-  Result r = seek(from.key, walk_sql(from.key, &parts), s, value, rp, 1, f);
+  static const std::vector<int> none;
+  Result r = seek(from.key, walk_sql(from.key, &none), s, value, rp, 1, f);
   return r && PQntuples(r.get()) > 0;
 }
 

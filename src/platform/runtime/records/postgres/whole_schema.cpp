@@ -5,7 +5,8 @@
 #include "platform/runtime/records/postgres/connection.h"
 #include "platform/runtime/records/postgres/errors.h"
 #include "platform/runtime/records/postgres/row_codec.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/records/postgres/key_version.h"
+#include "platform/runtime/text/sort_key.h"
 
 namespace inv::rt::pg {
 
@@ -13,29 +14,18 @@ namespace {
 
 constexpr int64_t BLOCK = 4096;
 
-std::shared_ptr<Server> existing(const std::string& schema, Failure& f) { return Server::open(schema, false, f); }
-
-// A table's key columns: RP (when it has one) and each K_<field> beside its field.
-struct KeyColumns {
-  bool rp = false;
-  std::vector<std::string> fields;
-};
-
-KeyColumns key_columns(Server& s, const std::string& table, Failure& f) {
-  Params p;
-  p.text(s.schema());
-  p.text(table);
-  Result r = s.run("SELECT column_name FROM information_schema.columns WHERE table_schema = $1 AND table_name = $2", p, f);
-  KeyColumns out;
-  if (!r) return out;
-  std::vector<std::string> columns;
-  for (int i = 0; i < PQntuples(r.get()); ++i) columns.emplace_back(PQgetvalue(r.get(), i, 0));
-  auto has = [&](const std::string& c) { return std::find(columns.begin(), columns.end(), c) != columns.end(); };
-  out.rp = has("RP") && has("RECNO");
-  for (const std::string& c : columns)
-    if (c.starts_with("K_") && has(c.substr(2))) out.fields.push_back(c.substr(2));
-  return out;
+// A key column's bytes as an SQL bytea literal: '\x4b1d...'.
+std::string blob_text(const std::string& bytes) {
+  static const char* hex = "0123456789abcdef";
+  std::string out = "'\\x";
+  for (unsigned char c : bytes) {
+    out += hex[c >> 4];
+    out += hex[c & 15];
+  }
+  return out + "'";
 }
+
+std::shared_ptr<Server> existing(const std::string& schema, Failure& f) { return Server::open(schema, false, f); }
 
 struct WrongRow {
   int64_t recno = 0, rp = 0;
@@ -71,8 +61,7 @@ Failure each_wrong_row(Server& s, const std::string& table, const KeyColumns& k,
       for (std::size_t j = 0; j < n; ++j) {
         const int c = 2 + 2 * static_cast<int>(j);
         row.text[j].assign(PQgetvalue(r.get(), i, c), static_cast<std::size_t>(PQgetlength(r.get(), i, c)));
-        const std::string cp437 = utf8_to_cp437(row.text[j]);
-        row.form[j] = normalised(cp437, cp437.size());
+        stored_text_key(row.form[j], reinterpret_cast<const unsigned char*>(row.text[j].data()), row.text[j].size());
         bytea_into(row.stored[j], PQgetvalue(r.get(), i, c + 1), PQgetlength(r.get(), i, c + 1));
         row.wrong[j] = row.stored[j] != row.form[j];
         any = any || row.wrong[j];
@@ -118,18 +107,33 @@ Failure each_key_column_problem(const std::string& schema, const std::function<v
   std::vector<std::string> tables;
   // One snapshot for the whole check.
   bool together = s->begin_reading();
-  if (!(f = program_tables(*s, tables)).code)
+  std::string version;
+  if (!(f = program_tables(*s, tables)).code) f = stored_key_version(*s, version);
+  // Keys of another collation are all made again at the next open: one line
+  // says so, not one for every record.
+  const bool other_collation = version != text::sort_key_version();
+  bool told = false;
+  if (!f.code)
     for (const std::string& table : tables) {
       KeyColumns k = key_columns(*s, table, f);
       if (f.code) break;
+      if (other_collation && !k.fields.empty()) {
+        if (!told)
+          report("the key columns were made " +
+                 (version.empty() ? std::string("before they held collation keys")
+                                  : "with the collation \"" + version + "\"") +
+                 ": the program makes them again when it opens the database");
+        told = true;
+        k.fields.clear();
+      }
       if (!k.rp && k.fields.empty()) continue;
       f = each_wrong_row(*s, table, k, [&](const WrongRow& r) {
         const std::string where = table + " record " + std::to_string(r.recno) + ": ";
         if (r.rp_wrong) report(where + "RP is " + std::to_string(r.rp) + ", not its record number");
         for (std::size_t i = 0; i < k.fields.size(); ++i)
           if (r.wrong[i])
-            report(where + "K_" + k.fields[i] + " is \"" + cp437_to_utf8(r.stored[i]) + "\" for " + k.fields[i] + " \"" +
-                   r.text[i] + "\"");
+            report(where + "K_" + k.fields[i] + " is " + blob_text(r.stored[i]) + " for " + k.fields[i] + " \"" +
+                   r.text[i] + "\", not its collation key");
       });
       if (f.code) break;
     }
@@ -143,27 +147,43 @@ Failure repair_key_columns(const std::string& schema, int64_t& repaired) {
   auto s = existing(schema, f);
   if (!s) return f;
   if ((f = s->begin_write()).code) return f;
+  // Keys of another collation are made again, every one of them, first.
+  f = settle_key_version(*s, &repaired);
   std::vector<std::string> tables;
-  f = program_tables(*s, tables);
+  if (!f.code) f = program_tables(*s, tables);
   for (const std::string& table : tables) {
     if (f.code) break;
     KeyColumns k = key_columns(*s, table, f);
     if (f.code || (!k.rp && k.fields.empty())) continue;
+    // Every key column of a wrong row is written from its field, a block of
+    // rows a statement; RP follows RECNO.
+    std::vector<int64_t> recnos;
+    std::vector<std::vector<std::string>> keys(k.fields.size());
+    auto write_block = [&]() -> Failure {
+      if (recnos.empty()) return {};
+      Failure w = k.fields.empty() ? Failure{} : write_key_columns(*s, table, k.fields, recnos, keys);
+      if (!w.code && k.rp) {
+        ArrayParam a;
+        for (int64_t r : recnos) a.number(r);
+        Params p;
+        p.text(a.literal());
+        s->run("UPDATE " + s->table(table) + " SET \"RP\" = \"RECNO\" WHERE \"RECNO\" = ANY($1::bigint[]) AND \"RP\" <> \"RECNO\"",
+               p, w);
+      }
+      repaired += static_cast<int64_t>(recnos.size());
+      recnos.clear();
+      for (auto& column : keys) column.clear();
+      return w;
+    };
     std::vector<WrongRow> rows;
     f = each_wrong_row(*s, table, k, [&](const WrongRow& r) { rows.push_back(r); });
     for (const WrongRow& r : rows) {
       if (f.code) break;
-      std::string sql = "UPDATE " + s->table(table) + " SET " + (k.rp ? "\"RP\" = \"RECNO\"" : "\"RECNO\" = \"RECNO\"");
-      Params p;
-      p.number(r.recno);
-      for (std::size_t i = 0; i < k.fields.size(); ++i)
-        if (r.wrong[i]) {
-          p.bytes(r.form[i]);
-          sql += ", " + quoted_name("K_" + k.fields[i]) + " = $" + std::to_string(p.size()) + "::bytea";
-        }
-      s->run(sql + " WHERE \"RECNO\" = $1::bigint", p, f);
-      ++repaired;
+      recnos.push_back(r.recno);
+      for (std::size_t i = 0; i < k.fields.size(); ++i) keys[i].push_back(r.form[i]);
+      if (recnos.size() >= static_cast<std::size_t>(BLOCK)) f = write_block();
     }
+    if (!f.code) f = write_block();
   }
   if (f.code == error_code::DUPLICATE_KEY) f = {error_code::DUPLICATE_KEY, s->name() + ": two records would hold the same value of a unique key"};
   Failure end = s->end_write(f.code == 0);

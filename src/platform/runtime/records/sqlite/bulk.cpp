@@ -68,4 +68,23 @@ Failure SqliteTable::each_with_first_part(int key, const KeyPart& value, const s
   return f;
 }
 
+Failure SqliteTable::each_pointer(int key, const KeyPart* first, const std::function<bool(int32_t)>& visit) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db_->handle(), schema_.pointers_sql(key, first != nullptr).c_str(), -1, &s, nullptr);
+  if (rc == SQLITE_OK) {
+    if (first) {
+      const FieldDef& f = def_.fields[static_cast<std::size_t>(def_.keys[static_cast<std::size_t>(key)].parts.front())];
+      bind_part(s, 1, f, part_for(f, *first));
+    }
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+      if (!visit(static_cast<int32_t>(sqlite3_column_int64(s, 0)))) {
+        rc = SQLITE_DONE;
+        break;
+      }
+  }
+  Failure f = db_->failure(rc);
+  sqlite3_finalize(s);
+  return f;
+}
+
 }  // namespace inv::rt

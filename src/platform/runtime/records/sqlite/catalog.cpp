@@ -1,6 +1,8 @@
 #include "platform/runtime/records/sqlite/catalog.h"
 
 #include "platform/runtime/records/sqlite/errors.h"
+#include "platform/runtime/records/sqlite/key_version.h"
+#include "platform/runtime/records/sqlite/find_index.h"
 
 namespace inv::rt {
 
@@ -18,8 +20,10 @@ int text_rows(sqlite3* db, const std::string& sql, std::vector<std::string>& row
 }
 
 int program_tables(sqlite3* db, std::vector<std::string>& names) {
-  return text_rows(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
-                   names);
+  return text_rows(db,
+                   std::string("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name <> ?1 AND ") +
+                       NOT_FIND_INDEX_TABLE + " ORDER BY name",
+                   names, FACTS_TABLE);
 }
 
 int tables_named(sqlite3* db, const std::string& name) {
@@ -32,6 +36,11 @@ int tables_named(sqlite3* db, const std::string& name) {
 int index_names(sqlite3* db, const std::string& table, std::vector<std::string>& names) {
   names.clear();
   return text_rows(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1", names, table);
+}
+
+int index_columns(sqlite3* db, const std::string& index, std::vector<std::string>& columns) {
+  columns.clear();
+  return text_rows(db, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno", columns, index);
 }
 
 // A database that is not the program's is refused before anything (the

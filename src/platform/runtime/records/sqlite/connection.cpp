@@ -37,7 +37,7 @@ Failure make_folders(const std::filesystem::path& folder) {
 }
 
 Failure make_file(const std::string& path) {
-  if (Failure f = make_folders(std::filesystem::path(path).parent_path()); f.code != 0) return f;
+  if (Failure f = make_parent_folders(path); f.code != 0) return f;
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return errno == EEXIST ? Failure{} : errno_failure(errno, path);
   fchmod(fd, 0600);
@@ -62,6 +62,8 @@ std::string immutable_uri(const std::string& path) {
 }
 
 }  // namespace
+
+Failure make_parent_folders(const std::string& path) { return make_folders(std::filesystem::path(path).parent_path()); }
 
 int open_for_reading(const std::string& path, sqlite3** db) {
   *db = nullptr;
@@ -120,6 +122,10 @@ std::shared_ptr<Database> Database::open(const std::string& path, bool create, F
   }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, g_busy_timeout_ms);
+  // A double-quoted name is a column and nothing else: a column a table
+  // lacks fails to prepare, never reads as a text of its own name.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   failure = check_ours(db, path);
   if (failure.code != 0) {
     sqlite3_close(db);
@@ -149,6 +155,7 @@ std::shared_ptr<Database> Database::open(const std::string& path, bool create, F
 Database::~Database() {
   for (auto it = registry().begin(); it != registry().end();)
     it = it->second.expired() ? registry().erase(it) : std::next(it);
+  sqlite3_finalize(data_version_);
   sqlite3_close_v2(db_);
 }
 
@@ -167,6 +174,17 @@ void Database::drop_reads() {
   for (auto& [id, drop] : readers_) drop();
 }
 
+int64_t Database::change_counter() {
+  // SQLite's own counter: it moves when another connection commits, read
+  // from the log's index in memory without touching the file.
+  if (!data_version_ && sqlite3_prepare_v3(db_, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT,
+                                           &data_version_, nullptr) != SQLITE_OK)
+    return 0;
+  int64_t version = sqlite3_step(data_version_) == SQLITE_ROW ? sqlite3_column_int64(data_version_, 0) : 0;
+  sqlite3_reset(data_version_);
+  return version;
+}
+
 Failure Database::begin_write() {
   // A doomed scope rolls back whatever it writes; refusing keeps a write
   // from landing outside it in a transaction that SQLite already ended.
@@ -177,7 +195,10 @@ Failure Database::begin_write() {
   drop_reads();
   int rc = exec("BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return failure(rc);
+  held_ = ++holds_;
   next_recno.clear();
+  find_kept.clear();
+  next_identifier.clear();
   if (transaction_scope::open()) {
     in_scope_ = true;
     transaction_scope::join(shared_from_this());
@@ -193,7 +214,10 @@ Failure Database::end_write(bool ok) {
 Failure Database::finish(bool commit) {
   drop_reads();
   in_scope_ = false;
+  held_ = 0;
   next_recno.clear();
+  find_kept.clear();
+  next_identifier.clear();
   if (sqlite3_get_autocommit(db_)) return {};
   if (commit) {
     int rc = exec("COMMIT");

@@ -12,8 +12,11 @@
 namespace inv::rt {
 
 SqliteTable::NarrowWalk& SqliteTable::narrow_walk(int key, const std::vector<int>& asked) {
+  // A number part is a column of the index; a string part's text is not, and
+  // its normalised column gives the walk's key value: the index alone is read.
   std::vector<int> fields = asked;
-  for (int f : def_.keys[static_cast<std::size_t>(key)].parts) fields.push_back(f);
+  for (int f : def_.keys[static_cast<std::size_t>(key)].parts)
+    if (def_.fields[static_cast<std::size_t>(f)].type != FieldType::String) fields.push_back(f);
   std::sort(fields.begin(), fields.end());
   fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
   auto [it, added] = narrow_walks_.try_emplace({key, fields});
@@ -41,11 +44,11 @@ sqlite3_stmt* SqliteTable::seek(const WalkStart& from, bool forward, bool probe,
       s = forward ? Seek::AtOrAfter : Seek::Before;
       break;
     case WalkStart::Side::End:
-      // Above every entry: a stored part is at most its field's width.
+      // Above every entry.
       for (int fi : kd.parts) {
         const FieldDef& fd = def_.fields[static_cast<std::size_t>(fi)];
         if (fd.type == FieldType::String)
-          bound.parts.emplace_back(std::string(static_cast<std::size_t>(fd.size) + 1, '\xFF'));
+          bound.parts.emplace_back(above_every_key(static_cast<std::size_t>(fd.size)));
         else
           bound.parts.emplace_back(std::numeric_limits<int64_t>::max());
       }
@@ -97,6 +100,7 @@ bool SqliteTable::step(bool read, KeyValue& value, int64_t& record_pointer, Fail
   if (read) read_row(stream_, def_, buffer_, walk_ ? &walk_->fields : nullptr);
   const KeyDef& k = def_.keys[static_cast<std::size_t>(stream_key_)];
   const std::vector<int>& columns = walk_ ? walk_->part_columns : schema_.part_columns(stream_key_);
+  value.normalised = true;
   value.parts.resize(k.parts.size());
   for (std::size_t j = 0; j < k.parts.size(); ++j)
     column_part(stream_, columns[j], def_.fields[static_cast<std::size_t>(k.parts[j])], value.parts[j]);

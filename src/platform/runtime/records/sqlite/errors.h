@@ -1,8 +1,10 @@
 #pragma once
 // SQLite's results in the run time's error codes: a unique constraint is 40,
-// busy 43, a foreign or damaged file 46, a read-only folder or file 5, a
-// full disk and other failures to write 89, each with words that say what
-// happened to which file.
+// busy and locked 43, a foreign or damaged file (or a table that is not ours)
+// 46, a table gone 2, a read-only folder or file 5, a full disk, a failed
+// read or write of the disk and other failures 89, each with words that say
+// what happened to which file. Only a file that is not the program's says
+// "not a data file of this program".
 #include <sqlite3.h>
 
 #include <string>

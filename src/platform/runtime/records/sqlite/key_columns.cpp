@@ -5,18 +5,11 @@
 #include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/records/sqlite/catalog.h"
 #include "platform/runtime/records/sqlite/connection.h"
+#include "platform/runtime/records/sqlite/key_version.h"
 #include "platform/runtime/records/sqlite/schema.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/sort_key.h"
 
 namespace inv::rt::sqlite {
-
-namespace {
-
-// A table's key columns: RP (when it has one) and each K_<field> beside its field.
-struct KeyColumns {
-  bool rp = false;
-  std::vector<std::string> fields;  // each with a column K_<field>
-};
 
 KeyColumns key_columns(sqlite3* db, const std::string& table) {
   std::vector<std::string> columns;
@@ -33,7 +26,20 @@ KeyColumns key_columns(sqlite3* db, const std::string& table) {
   return out;
 }
 
+namespace {
+
 std::string quoted_text(const std::string& utf8) { return "\"" + utf8 + "\""; }
+
+// A key column's bytes as an SQL BLOB literal: x'4B1D...'.
+std::string blob_text(const std::string& bytes) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out = "x'";
+  for (unsigned char c : bytes) {
+    out += hex[c >> 4];
+    out += hex[c & 15];
+  }
+  return out + "'";
+}
 
 // One row whose key columns are wrong, as read.
 struct WrongRow {
@@ -68,8 +74,7 @@ int each_wrong_row(sqlite3* db, const std::string& table, const KeyColumns& k,
       const int c = 2 + 2 * static_cast<int>(i);
       const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
       row.text[i].assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
-      const std::string cp437 = utf8_to_cp437(row.text[i]);
-      row.form[i] = normalised(cp437, cp437.size());
+      stored_text_key(row.form[i], reinterpret_cast<const unsigned char*>(row.text[i].data()), row.text[i].size());
       const char* blob = static_cast<const char*>(sqlite3_column_blob(s, c + 1));
       row.stored[i].assign(blob ? blob : "", static_cast<std::size_t>(sqlite3_column_bytes(s, c + 1)));
       row.wrong[i] = sqlite3_column_type(s, c + 1) != SQLITE_BLOB || row.stored[i] != row.form[i];
@@ -93,17 +98,32 @@ Failure each_key_column_problem(const std::string& path, const std::function<voi
   std::vector<std::string> tables;
   int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = program_tables(db, tables);
+  std::string version;
+  if (rc == SQLITE_OK) rc = stored_key_version(db, version);
+  // Keys of another collation are all made again at the next open: one line
+  // says so, not one for every record.
+  const bool other_collation = version != text::sort_key_version();
+  bool told = false;
   for (const std::string& table : tables) {
     if (rc != SQLITE_OK) break;
     KeyColumns k = key_columns(db, table);
+    if (other_collation && !k.fields.empty()) {
+      if (!told)
+        report("the key columns were made " +
+               (version.empty() ? std::string("before they held collation keys")
+                                : "with the collation " + quoted_text(version)) +
+               ": the program makes them again when it opens the database");
+      told = true;
+      k.fields.clear();
+    }
     if (!k.rp && k.fields.empty()) continue;
     rc = each_wrong_row(db, table, k, [&](const WrongRow& r) {
       const std::string where = table + " record " + std::to_string(r.recno) + ": ";
       if (r.rp_wrong) report(where + "RP is " + std::to_string(r.rp) + ", not its record number");
       for (std::size_t i = 0; i < k.fields.size(); ++i)
         if (r.wrong[i])
-          report(where + "K_" + k.fields[i] + " is " + quoted_text(cp437_to_utf8(r.stored[i])) + " for " + k.fields[i] +
-                 " " + quoted_text(r.text[i]));
+          report(where + "K_" + k.fields[i] + " is " + blob_text(r.stored[i]) + " for " + k.fields[i] + " " +
+                 quoted_text(r.text[i]) + ", not its collation key");
     });
   }
   Failure f = rc == SQLITE_OK ? Failure{} : map_sqlite(rc, db, path);
@@ -119,6 +139,15 @@ Failure repair_key_columns(const std::string& path, int64_t& repaired) {
   if (!db) return f;
   sqlite3* h = db->handle();
   int rc = db->exec("BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK) {
+    // Keys of another collation are made again, every one of them, first.
+    f = settle_key_version(*db, &repaired);
+    if (f.code) {
+      db->exec("ROLLBACK");
+      repaired = 0;
+      return f;
+    }
+  }
   std::vector<std::string> tables;
   if (rc == SQLITE_OK) rc = program_tables(h, tables);
   for (const std::string& table : tables) {

@@ -59,6 +59,7 @@ Failure SqliteTable::stored_keys(int key, const std::vector<int32_t>& record_poi
     int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {
       KeyValue& v = found.emplace_back(p, KeyValue{}).second;
+      v.normalised = true;
       v.parts.resize(k.parts.size());
       for (std::size_t j = 0; j < k.parts.size(); ++j)
         column_part(s, static_cast<int>(j), def_.fields[static_cast<std::size_t>(k.parts[j])], v.parts[j]);

@@ -91,17 +91,17 @@ std::vector<std::string> Schema::create_sql() const {
 
 std::vector<std::string> Schema::index_sql() const {
   std::vector<std::string> out;
-  for (std::size_t k = 0; k < def_.keys.size(); ++k) {
-    const int key = static_cast<int>(k);
-    std::vector<std::string> cols;
-    for (const std::string& c : shape_.order_columns(key)) cols.push_back(quoted(c));
-    for (const std::string& c : shape_.carried_columns(key)) cols.push_back(quoted(c));
-    std::string where = where_term(key);
-    out.push_back(std::string("CREATE ") + (shape_.unique(key) ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
-                  quoted(index_name(key)) + " ON " + table_ + " (" + join(cols, ", ") + ")" +
-                  (where.empty() ? "" : " WHERE " + where));
-  }
+  for (int k = 0; k < static_cast<int>(def_.keys.size()); ++k) out.push_back(index_sql(k));
   return out;
+}
+
+std::string Schema::index_sql(int key) const {
+  std::vector<std::string> cols;
+  for (const std::string& c : index_columns(key)) cols.push_back(quoted(c));
+  std::string where = where_term(key);
+  return std::string("CREATE ") + (shape_.unique(key) ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
+         quoted(index_name(key)) + " ON " + table_ + " (" + join(cols, ", ") + ")" +
+         (where.empty() ? "" : " WHERE " + where);
 }
 
 std::string Schema::seek_sql(int key, Seek s) const { return seek_sql(key, s, all_fields_); }
@@ -126,6 +126,12 @@ std::string Schema::first_part_sql(int key, const std::vector<int>& fields) cons
   if (std::string w = where_term(key); !w.empty()) terms.push_back(w);
   terms.push_back(column(def_.keys[static_cast<std::size_t>(key)].parts.front()) + " = ?1");
   return "SELECT " + join(cols, ", ") + " FROM " + table_ + " WHERE " + join(terms, " AND ") + order_by(key, true);
+}
+
+std::string Schema::pointers_sql(int key, bool first_part) const {
+  if (first_part) return first_part_sql(key, {});
+  const std::string w = where_term(key);
+  return "SELECT RECNO FROM " + table_ + (w.empty() ? "" : " WHERE " + w) + order_by(key, true);
 }
 
 std::vector<int> Schema::part_columns(int key, const std::vector<int>& fields) const {
@@ -164,6 +170,8 @@ std::string Schema::by_pointer_sql() const { return select_ + " WHERE RECNO = ?"
 
 std::string Schema::after_pointer_sql() const { return select_ + " WHERE RECNO > ? ORDER BY RECNO LIMIT 1"; }
 
+std::string Schema::every_row_sql() const { return select_ + " ORDER BY RECNO"; }
+
 std::string Schema::stored_key_sql(int key) const {
   std::vector<std::string> cols;
   for (int f : def_.keys[static_cast<std::size_t>(key)].parts) cols.push_back(column(f));
@@ -191,6 +199,16 @@ std::string Schema::update_sql(const std::vector<int>& fields) const {
 std::string Schema::delete_sql() const { return "DELETE FROM " + table_ + " WHERE RECNO = ?"; }
 
 std::string Schema::count_sql() const { return "SELECT count(*) FROM " + table_; }
+
+std::string Schema::add_column_sql(int field) const {
+  const FieldDef& f = def_.fields[static_cast<std::size_t>(field)];
+  return "ALTER TABLE " + table_ + " ADD COLUMN " + quoted(f.name) + " " + column_type(f.type);
+}
+
+std::string Schema::default_value(int field) const {
+  const FieldType t = def_.fields[static_cast<std::size_t>(field)].type;
+  return t == FieldType::String || t == FieldType::Memo ? "''" : "0";
+}
 
 std::string Schema::next_recno_sql() const {
   return "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?1), 0), "

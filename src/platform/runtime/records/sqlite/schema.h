@@ -25,23 +25,30 @@ class Schema {
 
   std::vector<std::string> create_sql() const;  // the table, then index_sql()
   std::vector<std::string> index_sql() const;   // every key's index, made when missing
+  std::string index_sql(int key) const;
   std::string index_name(int key) const { return shape_.index_name(key); }
+  // The columns of the key's index, in order.
+  std::vector<std::string> index_columns(int key) const { return shape_.order_columns(key); }
   // Statements that read rows select RECNO and every field; a walk in a key
   // (seek_sql) also the normalised columns of that key's string parts, to
   // seek from again: decoding no more columns keeps long walks cheap.
   std::string seek_sql(int key, Seek s) const;
   // A walk that reads only the fields given (indexes, ascending, the key's
-  // parts among them): RECNO, those fields, the key's normalised columns.
+  // number parts among them): RECNO, those fields, the key's normalised columns.
   std::string seek_sql(int key, Seek s, const std::vector<int>& fields) const;
   // The records whose key's first part equals ?1, in the key's order: RECNO
   // and the fields given.
   std::string first_part_sql(int key, const std::vector<int>& fields) const;
+  // The record pointers of the key (with first_part, of the records whose
+  // first part equals ?1) in its order: its index alone is read.
+  std::string pointers_sql(int key, bool first_part) const;
   // The result column of each part of the key in such a walk.
   std::vector<int> part_columns(int key, const std::vector<int>& fields) const;
   std::string get_sql(int key) const;        // parts bound; first in key order
   std::string duplicate_sql(int key) const;  // parts bound, then a RECNO to ignore
   std::string by_pointer_sql() const;
   std::string after_pointer_sql() const;     // the first row above a RECNO
+  std::string every_row_sql() const;         // every row in RECNO order
   std::string stored_key_sql(int key) const;  // the key's part columns, RECNO bound
   std::string probe_sql() const;             // prepares only when the table is ours
   std::string insert_sql() const;            // RECNO, RP, fields, normalised columns
@@ -50,6 +57,9 @@ class Schema {
   std::string delete_sql() const;
   std::string count_sql() const;
   std::string next_recno_sql() const;        // ?1: the table name
+  // A field's column added to a table made without it, and its default.
+  std::string add_column_sql(int field) const;
+  std::string default_value(int field) const;
 
   // Fields with a normalised column, in column order.
   const std::vector<int>& normalised() const { return shape_.normalised(); }

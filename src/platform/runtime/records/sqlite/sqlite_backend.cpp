@@ -7,11 +7,17 @@
 #include <cstring>
 
 #include "platform/runtime/records/reading_only.h"
+#include "platform/runtime/records/rebuild_progress.h"
+#include "platform/runtime/records/sqlite/added_columns.h"
 #include "platform/runtime/records/sqlite/catalog.h"
 #include "platform/runtime/records/sqlite/connection.h"
+#include "platform/runtime/records/sqlite/content_store.h"
+#include "platform/runtime/records/sqlite/find_index.h"
 #include "platform/runtime/records/sqlite/key_columns.h"
 #include "platform/runtime/records/backends.h"
+#include "platform/runtime/records/sqlite/key_version.h"
 #include "platform/runtime/records/sqlite/sqlite_table.h"
+#include "platform/runtime/records/sqlite/use_lock.h"
 #include "platform/runtime/records/sqlite/whole_database.h"
 
 namespace inv::rt {
@@ -20,34 +26,46 @@ namespace {
 
 Database& database(Connection& c) { return static_cast<Database&>(c); }
 
-bool has_all_keys(const std::vector<std::string>& names, const Schema& schema, const FileDef& def) {
-  for (int k = 0; k < static_cast<int>(def.keys.size()); ++k)
-    if (std::find(names.begin(), names.end(), schema.index_name(k)) == names.end()) return false;
-  return true;
+// The keys whose index is missing or has other columns than the schema
+// gives it: a table made before the index shape changed, or whose indexes
+// were named after the key alone (the unique keys of another table of the
+// database took those names first).
+int stale_keys(sqlite3* db, const Schema& schema, const FileDef& def, std::vector<int>& stale) {
+  stale.clear();
+  std::vector<std::string> columns;
+  for (int k = 0; k < static_cast<int>(def.keys.size()); ++k) {
+    if (int rc = index_columns(db, schema.index_name(k), columns); rc != SQLITE_OK) return rc;
+    if (columns != schema.index_columns(k)) stale.push_back(k);
+  }
+  return SQLITE_OK;
 }
 
-// A table made while its keys' indexes were named after the key alone has
-// those names, and lacks the indexes whose names another table of the
-// database took first (its unique keys were not kept then): its indexes are
-// made again under their own names.
 Failure ensure_keys(Database& db, const Schema& schema, const FileDef& def) {
   // Files open and close all the time: a table found with all its indexes is
   // not looked at again through this connection. One whose indexes are made
   // here is looked at on its next open, as a scope may still roll them back.
   if (db.keys_checked.count(def.label)) return {};
-  std::vector<std::string> names;
-  if (int rc = index_names(db.handle(), def.label, names); rc != SQLITE_OK) return db.failure(rc);
-  if (has_all_keys(names, schema, def) || databases_read_only()) {
+  std::vector<int> stale;
+  if (int rc = stale_keys(db.handle(), schema, def, stale); rc != SQLITE_OK) return db.failure(rc);
+  if (stale.empty() || databases_read_only()) {
     db.keys_checked.insert(def.label);
     return {};
   }
   if (Failure f = db.begin_write(); f.code) return f;
+  std::vector<std::string> names;
   int rc = index_names(db.handle(), def.label, names);
+  // Another copy of the program may have built them meanwhile.
+  if (rc == SQLITE_OK) rc = stale_keys(db.handle(), schema, def, stale);
   for (std::size_t k = 0; rc == SQLITE_OK && k < def.keys.size(); ++k)
     if (std::find(names.begin(), names.end(), def.keys[k].name) != names.end())
       rc = db.exec(("DROP INDEX " + quoted(def.keys[k].name)).c_str());
-  for (const std::string& sql : schema.index_sql())
-    if (rc == SQLITE_OK) rc = db.exec(sql.c_str());
+  for (std::size_t i = 0; rc == SQLITE_OK && i < stale.size(); ++i) {
+    const std::string name = schema.index_name(stale[i]);
+    report_rebuild("Building " + name, static_cast<int64_t>(i), static_cast<int64_t>(stale.size()));
+    rc = db.exec(("DROP INDEX IF EXISTS " + quoted(name)).c_str());
+    if (rc == SQLITE_OK) rc = db.exec(schema.index_sql(stale[i]).c_str());
+  }
+  if (!stale.empty()) end_rebuild();
   Failure f;
   if (rc == SQLITE_CONSTRAINT || (rc & 0xff) == SQLITE_CONSTRAINT)
     f = {error_code::BAD_FILE, db.path() + ": " + def.label + " holds two records with the same value of a unique key"};
@@ -82,10 +100,20 @@ class SqliteBackend final : public Backend {
     sqlite3_stmt* probe = nullptr;
     int rc = sqlite3_prepare_v2(db->handle(), schema.probe_sql().c_str(), -1, &probe, nullptr);
     sqlite3_finalize(probe);
+    if (bool added = false; rc != SQLITE_OK) {
+      // Made before the file's last fields were there: they are added.
+      if (f = add_missing_columns(*db, def, added); f.code) return nullptr;
+      if (added) {
+        rc = sqlite3_prepare_v2(db->handle(), schema.probe_sql().c_str(), -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+      }
+    }
     if (rc != SQLITE_OK) {
       f = db->failure(rc);
       return nullptr;
     }
+    f = ensure_key_version(*db);
+    if (f.code) return nullptr;
     f = ensure_keys(*db, schema, def);
     if (f.code) return nullptr;
     return table;
@@ -104,8 +132,18 @@ class SqliteBackend final : public Backend {
     if (tables < 0) rc = sqlite3_errcode(db.handle());
     if (tables == 0) {
       rc = mark_ours(db.handle());
+      // The keys the table will hold are made with the running collation:
+      // a database that has others makes them again first.
+      if (rc == SQLITE_OK) {
+        Failure settled = settle_key_version(db);
+        if (settled.code) {
+          db.exec("ROLLBACK");
+          return settled;
+        }
+      }
       for (const std::string& sql : Schema(def).create_sql())
         if (rc == SQLITE_OK) rc = db.exec(sql.c_str());
+      if (rc == SQLITE_OK) rc = keep_new_file(db, def);
     }
     if (rc == SQLITE_OK) rc = db.exec("COMMIT");
     if (rc == SQLITE_OK) return {};
@@ -122,6 +160,7 @@ class SqliteBackend final : public Backend {
     int rc = tables < 0 ? sqlite3_errcode(db.handle()) : SQLITE_OK;
     if (tables > 0) {
       rc = db.exec(("DROP TABLE " + quoted(name)).c_str());
+      if (rc == SQLITE_OK) rc = forget_file(db, def);
       db.keys_checked.erase(name);
       // Record pointers of a file made again start afresh with it.
       std::vector<std::string> sequence;
@@ -148,7 +187,12 @@ class SqliteBackend final : public Backend {
 
   Failure remove_if_empty(std::shared_ptr<Connection> c) override {
     std::string path = c->name();
-    if (tables_named(database(*c).handle(), "") != 0 || c.use_count() != 1) return {};
+    // The contents belong to the records beside them: they go with the last
+    // file's table.
+    std::vector<std::string> tables;
+    if (program_tables(database(*c).handle(), tables) != SQLITE_OK) return {};
+    std::erase(tables, std::string(sqlite::CONTENT_TABLE));
+    if (!tables.empty() || c.use_count() != 1) return {};
     c.reset();
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
       int err = errno;
@@ -160,7 +204,19 @@ class SqliteBackend final : public Backend {
     return {};
   }
 
+  std::unique_ptr<ContentStore> content_store(const std::shared_ptr<Connection>& c) override {
+    return sqlite::content_store(std::static_pointer_cast<Database>(c));
+  }
+
   void set_busy_timeout(int milliseconds) override { set_busy_timeout_ms(milliseconds); }
+  std::unique_ptr<UseLock> lock_use(const std::string& database, UseLock::Kind kind, int wait_ms,
+                                    Failure& f) override {
+    return sqlite::lock_use(database, kind, wait_ms, f);
+  }
+
+  std::unique_ptr<FindIndex> find_index(const std::shared_ptr<Connection>& c) override {
+    return make_find_index(std::static_pointer_cast<Database>(c));
+  }
 
   Failure copy_database(const std::string& from, const std::string& to) override {
     return sqlite::copy_database(from, to);

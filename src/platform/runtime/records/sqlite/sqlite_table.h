@@ -13,6 +13,7 @@
 
 #include "platform/runtime/records/backend.h"
 #include "platform/runtime/records/sqlite/connection.h"
+#include "platform/runtime/records/sqlite/find_index.h"
 #include "platform/runtime/records/sqlite/schema.h"
 
 namespace inv::rt {
@@ -42,15 +43,20 @@ class SqliteTable final : public Table {
 
   Failure insert(int32_t& pointer) override;
   Failure insert_as(int32_t pointer) override;
+  Failure next_identifier(int key, int64_t& next) override;
   Failure rewrite(int32_t pointer) override;
+  Failure read_and_rewrite(int32_t pointer, const std::function<void()>& edit) override;
   Failure erase(int32_t pointer) override;
 
   Failure visit_in_file_order(const std::vector<FieldMatch>& any, const std::function<bool(int32_t)>& visit,
                               const std::function<void(int64_t, int64_t)>& progress) override;
   Failure each_with_first_part(int key, const KeyPart& value, const std::vector<int>& fields,
                                const std::function<void(int32_t)>& visit) override;
+  Failure each_pointer(int key, const KeyPart* first, const std::function<bool(int32_t)>& visit) override;
 
  private:
+  // rewrite and read_and_rewrite: the stored row read, edit run on it when given, what changed written.
+  Failure store(int32_t pointer, const std::function<void()>* edit);
   enum Fixed { INSERT, DELETE, BY_POINTER, AFTER_POINTER, COUNT, NEXT_RECNO, FIXED_SLOTS };
   // Stream and probe per seek, get, duplicate, stored key.
   static constexpr int KEY_SLOTS = 2 * SEEK_KINDS + 3;
@@ -106,8 +112,12 @@ class SqliteTable final : public Table {
   std::vector<sqlite3_stmt*> slots_;
   // Rewrites, one statement for each set of fields that changed ("0110..." a field).
   std::map<std::string, sqlite3_stmt*> updates_;
+  // The highest value of a key's one part, by key.
+  std::map<int, sqlite3_stmt*> highest_;
   std::map<std::pair<int, std::vector<int>>, NarrowWalk> narrow_walks_;
   std::string scratch_;
+  // The find index's entry of each record written (find_writes.cpp).
+  FindWrites find_;
 
   // The walk that step() reads on, and the narrow walk it reads through
   // (nullptr: every field).

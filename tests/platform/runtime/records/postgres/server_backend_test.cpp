@@ -98,10 +98,6 @@ TEST(ServerKeys, EverySeekOfEveryKeyWalksItsIndexEitherWay) {
       EXPECT_EQ(plan.find("Sort"), std::string::npos) << plan;
       EXPECT_EQ(plan.find("Seq Scan"), std::string::npos) << plan;
       EXPECT_EQ(plan.find("Backward") != std::string::npos, !rt::pg::seek_forward(seek)) << plan;
-      // A key that allows duplicates carries the record: its walk reads the index alone.
-      if (!key.unique) {
-        EXPECT_NE(plan.find("Index Only Scan"), std::string::npos) << plan;
-      }
     }
   }
 }
@@ -125,7 +121,8 @@ TEST(ServerKeys, TheTableAndItsKeysAreAsTheShapeSays) {
   auto index = rows(rt::chosen_server(),
                     "SELECT indexdef FROM pg_indexes WHERE schemaname = 'set00001' AND indexname = 'INVEN.BY_LOCATION'");
   ASSERT_EQ(index.size(), 1u);
-  EXPECT_NE(index[0][0].find("btree (\"K_ROOM\", \"K_DESCRIP_A\", \"RP\") INCLUDE ("), std::string::npos) << index[0][0];
+  // The key's columns alone: a walk reads each record from the table.
+  EXPECT_NE(index[0][0].find("btree (\"K_ROOM\", \"K_DESCRIP_A\", \"RP\") WHERE"), std::string::npos) << index[0][0];
   EXPECT_NE(index[0][0].find("WHERE ((\"K_ROOM\" <> '\\x'::bytea) OR (\"K_DESCRIP_A\" <> '\\x'::bytea))"),
             std::string::npos)
       << index[0][0];
@@ -174,7 +171,8 @@ TEST(ServerErrors, AWriteWhileAnotherProgramWritesGivesRecordHeldAfterTheWait) {
   room.ROOM = "Attic";
   file.add();  // takes the lock in this scope
   ASSERT_EQ(file.error(), 0);
-  PGresult* locks = PQexec(other, "SELECT classid::bigint, objid::bigint FROM pg_locks WHERE locktype = 'advisory'");
+  PGresult* locks = PQexec(other, "SELECT classid::bigint, objid::bigint FROM pg_locks WHERE locktype = 'advisory' AND "
+                                    "database = (SELECT oid FROM pg_database WHERE datname = current_database())");
   ASSERT_EQ(PQntuples(locks), 1);
   std::string classid = PQgetvalue(locks, 0, 0), objid = PQgetvalue(locks, 0, 1);
   PQclear(locks);

@@ -1,4 +1,4 @@
-#include "samples.h"
+#include "samples/media_samples.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

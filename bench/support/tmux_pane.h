@@ -1,0 +1,36 @@
+#pragma once
+// A program run in a terminal of tmux, as a user runs it: a server of its
+// own (its socket named for the pane), keys sent with send-keys, the screen
+// read with capture-pane. tmux is run from argument vectors, never a shell.
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace inv::bench {
+
+class TmuxPane {
+ public:
+  // Runs argv in a pane of 80 x 25 cells started in folder.
+  TmuxPane(const std::string& name, const std::string& folder, const std::vector<std::string>& argv);
+  ~TmuxPane();
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
+
+  void keys(const std::vector<std::string>& names);  // send-keys names ("PageDown", "C-PageUp", "f")
+  std::string screen();
+  // Waits until the screen shows text; false when it did not within limit.
+  bool wait_for(const std::string& text, std::chrono::milliseconds limit);
+  // Sends the key and gives the time until the screen it leads to is on
+  // the terminal: from the send to the first look that found the screen it
+  // then kept (unchanged over a few more looks). Negative when nothing
+  // changed within a second.
+  double key_to_screen(const std::string& key);
+
+ private:
+  std::string socket_;
+};
+
+// tmux is there to be run.
+bool have_tmux();
+
+}  // namespace inv::bench
