@@ -7,6 +7,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,9 +17,8 @@
 #include "platform/runtime/text/cells.h"
 #include "platform/runtime/text/graphemes.h"
 #include "platform/runtime/text/normalization.h"
+#include "platform/runtime/text/cp437.h"
 #include "platform/runtime/text/sort_key.h"
-#include "platform/runtime/values/cp437.h"
-#include "platform/runtime/values/strings.h"
 #include "support/measure.h"
 #include "support/set_files.h"
 
@@ -152,8 +152,12 @@ int main() {
     out = rt::text::pad(s, 20);
     return out.size();
   };
+  // A byte a column, as code page 437 text was padded: a new string cut
+  // or blank-padded.
   auto cp437_column = [](std::string& out, const std::string& s) {
-    out = rt::pad(s, 20);
+    std::string column(s, 0, std::min<std::size_t>(s.size(), 20));
+    column.resize(20, ' ');
+    out = column;
     return out.size();
   };
   // Report columns of ASCII text must cost about what they cost today.

@@ -9,13 +9,14 @@ namespace inv::bench {
 
 namespace {
 
+// The column's bytes as they are: the items are plain ASCII of their width.
 template <int N>
 void text_column(sqlite3_stmt* s, int c, rt::Str<N>& out) {
   auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, c));
   const unsigned char* t = sqlite3_column_text(s, c);
-  if (n > N) n = N;
+  if (n > rt::Str<N>::capacity) n = rt::Str<N>::capacity;
   std::memcpy(out.v, t, n);
-  std::memset(out.v + n, ' ', N - n);
+  out.length = static_cast<uint16_t>(n);
 }
 
 void blob_column(sqlite3_stmt* s, int c, std::string& out) {
@@ -28,19 +29,15 @@ void blob_column(sqlite3_stmt* s, int c, std::string& out) {
 
 int64_t cents(sqlite3_stmt* s, int c) { return std::llround(sqlite3_column_double(s, c) * 100); }
 
-// The collation key of the text without its trailing blanks: the items are plain ASCII.
+// The collation key of the text (kept without its trailing blanks).
 template <int N>
 std::string normalised(const rt::Str<N>& v) {
-  int n = N;
-  while (n > 0 && v.v[n - 1] == ' ') --n;
-  return collation_key(std::string(v.v, static_cast<std::size_t>(n)));
+  return collation_key(std::string(v.view()));
 }
 
 template <int N>
 void bind_text(sqlite3_stmt* s, int n, const rt::Str<N>& v) {
-  int len = N;
-  while (len > 0 && v.v[len - 1] == ' ') --len;
-  sqlite3_bind_text(s, n, v.v, len, SQLITE_TRANSIENT);
+  sqlite3_bind_text(s, n, v.v, static_cast<int>(v.length), SQLITE_TRANSIENT);
 }
 
 std::string letters(uint64_t v, int count) {

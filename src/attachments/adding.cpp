@@ -17,7 +17,7 @@
 #include "platform/runtime/os/regular_files.h"
 #include "platform/runtime/records/contents.h"
 #include "platform/runtime/values/clock.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/utf8.h"
 #include "reports/routing/disk_target.h"
 
 namespace inv::attachments {
@@ -163,7 +163,8 @@ int32_t Adder::next_id() {
 }
 
 Outcome Adder::link(const fs::path& path, const Read& read, int32_t& pointer) {
-  const std::string name = rt::utf8_to_cp437(path.filename().string());
+  // A name the file system holds in another character set is kept readable.
+  const std::string name = rt::text::repaired(path.filename().string());
   links().clear();
   ATT.OWNER = request_.owner.file;
   ATT.OWNERID = request_.owner.id;
@@ -248,7 +249,7 @@ AddReport add_files(const AddRequest& request) {
         links().get(pointer);
         if (!engine::ended(links())) links().del();
       }
-      report.refused.push_back(rt::utf8_to_cp437(path.filename().string()) + ": " + o.refusal);
+      report.refused.push_back(rt::text::repaired(path.filename().string()) + ": " + o.refusal);
       continue;
     }
     if (report.added++ == 0) report.first = pointer;

@@ -19,7 +19,7 @@ namespace inv::attachments {
 struct AddRequest {
   Owner owner;
   std::vector<std::filesystem::path> files;
-  std::string caption;  // as typed (code page 437), the same for every file
+  std::string caption;  // as typed, the same for every file
   int64_t max_bytes = MAX_FILE_BYTES;
 };
 

@@ -11,7 +11,6 @@
 #include "platform/runtime/os/detached.h"
 #include "platform/runtime/os/new_files.h"
 #include "platform/runtime/os/dos.h"
-#include "platform/runtime/values/cp437.h"
 
 namespace inv::attachments {
 
@@ -51,7 +50,7 @@ CopiesFolder& copies() {
 
 // The name a copy gets: the file's own, made safe as one name of a path.
 std::string copy_name(const data::AttachRecord& link) {
-  std::string name = rt::cp437_to_utf8(link.NAME.clip());
+  std::string name = link.NAME.clip();
   for (char& c : name)
     if (c == '/' || c == '\0') c = '_';
   if (name.empty() || name == "." || name == "..") name = "attachment";
@@ -67,12 +66,10 @@ bool desktop_reachable() {
 }  // namespace
 
 std::string open_with_desktop(const data::AttachRecord& link) {
-  const std::string shown = link.NAME.clip();
   std::vector<uint8_t> bytes;
   if (std::string why = content_bytes(link, bytes); !why.empty()) return why;
   const std::span<const uint8_t> head(bytes.data(), std::min(bytes.size(), media::HEAD_BYTES));
-  const std::string utf8_name = rt::cp437_to_utf8(shown);
-  if (media::Runnable why = media::could_run({utf8_name, head, 0}); why != media::Runnable::No)
+  if (media::Runnable why = media::could_run({link.NAME.clip(), head, 0}); why != media::Runnable::No)
     return media::could_run_text(why);
   if (!desktop_reachable() || !rt::on_path(OPENER))
     return "No desktop viewer can be reached from here: save the file with Save as (Alt+S) instead.";

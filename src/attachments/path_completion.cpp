@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "attachments/typed_path.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/graphemes.h"
 
 namespace inv::attachments {
 
@@ -17,7 +17,7 @@ Completion complete_path(std::string_view typed) {
   // The part after the last separator is completed; what stands before it stays as typed.
   const std::size_t cut = text.find_last_of("/\\");
   const std::string before = cut == std::string::npos ? std::string() : text.substr(0, cut + 1);
-  const std::string part = rt::cp437_to_utf8(cut == std::string::npos ? text : text.substr(cut + 1));
+  const std::string part = cut == std::string::npos ? text : text.substr(cut + 1);
   fs::path folder = before.empty() ? fs::path(".") : typed_path(before);
   if (before == "~") folder = typed_path("~/");
 
@@ -37,13 +37,12 @@ Completion complete_path(std::string_view typed) {
   for (const std::string& n : names) {
     std::size_t k = 0;
     while (k < common.size() && k < n.size() && common[k] == n[k]) ++k;
-    // Never inside a character of several bytes.
-    while (k > 0 && k < common.size() && (static_cast<unsigned char>(common[k]) & 0xC0) == 0x80) --k;
+    // Never inside a character, nor between a letter and its accent.
+    while (k > 0 && k < common.size() && !rt::text::is_grapheme_boundary(common, k)) --k;
     common.resize(k);
   }
-  out.text = before + rt::utf8_to_cp437(common);
-  if (names.size() > 1)
-    for (const std::string& n : names) out.choices.push_back(rt::utf8_to_cp437(n));
+  out.text = before + common;
+  if (names.size() > 1) out.choices = std::move(names);
   return out;
 }
 

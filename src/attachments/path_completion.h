@@ -17,7 +17,6 @@ struct Completion {
   std::vector<std::string> choices;
 };
 
-// typed and the results in the field's code page 437.
 Completion complete_path(std::string_view typed);
 
 }  // namespace inv::attachments

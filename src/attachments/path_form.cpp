@@ -21,7 +21,7 @@ std::string choices_line(const Completion& c) {
   if (c.choices.empty()) return {};
   std::string line;
   for (const std::string& name : c.choices) {
-    if (line.size() + name.size() + 2 > static_cast<std::size_t>(COLS - 6)) {
+    if (rt::len(line) + rt::len(name) + 2 > COLS - 6) {
       line += "...";
       break;
     }

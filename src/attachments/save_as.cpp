@@ -7,7 +7,6 @@
 #include "attachments/path_form.h"
 #include "attachments/typed_path.h"
 #include "platform/kit/boxes.h"
-#include "platform/runtime/values/cp437.h"
 #include "reports/routing/disk_target.h"
 #include "reports/routing/replacing_file.h"
 

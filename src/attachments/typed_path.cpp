@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "platform/runtime/values/cp437.h"
-
 namespace inv::attachments {
 
 namespace {
@@ -18,7 +16,7 @@ std::string home() {
 std::filesystem::path typed_path(std::string_view typed) {
   while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
   while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
-  std::string name = rt::cp437_to_utf8(typed);
+  std::string name(typed);
   for (char& c : name)
     if (c == '\\') c = '/';
   if ((name == "~" || name.starts_with("~/")) && !home().empty()) name = home() + name.substr(1);
@@ -29,7 +27,7 @@ std::string shown_path(const std::filesystem::path& path) {
   std::string text = path.string();
   const std::string h = home();
   if (!h.empty() && h != "/" && (text == h || text.starts_with(h + "/"))) text = "~" + text.substr(h.size());
-  return rt::utf8_to_cp437(text);
+  return text;
 }
 
 }  // namespace inv::attachments

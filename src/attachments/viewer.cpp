@@ -29,7 +29,7 @@ namespace {
 // holds the command words, the picture lies between.
 constexpr int TOP = 2, ROWS = 19, PICTURE_ROWS = ROWS - 2;
 constexpr int64_t STOP_AFTER_MS = 100;
-const std::string V = "\xB3";
+const std::string V = "│";
 
 struct Word {
   int col;

@@ -14,11 +14,11 @@ namespace {
 using rt::FieldDef;
 using rt::FieldType;
 
-// A value as the keys compare it: strings upper-cased without trailing
-// blanks, numbers as their text.
+// A value as the keys compare it: strings as their collation keys (letter
+// case and characters the collation ignores aside), numbers as their text.
 std::string key_text(const FieldDef& f, const void* record) {
-  std::string t = rt::field_text(f, record);
-  return f.type == FieldType::String ? rt::upper(rt::clip(t)) : t;
+  if (f.type == FieldType::String) return rt::text_key(rt::string_text(static_cast<const char*>(record) + f.offset));
+  return rt::field_text(f, record);
 }
 
 bool all_parts_blank(const rt::FileDef& def, const rt::KeyDef& k, const void* record) {

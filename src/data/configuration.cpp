@@ -41,8 +41,9 @@ const StoredRecord* configuration_record(const StoredFile& invcfg) {
   return &invcfg.records.back();
 }
 
-rt::Formats configured_formats() {
-  const InvcfgRecord& c = INC;
+rt::Formats configured_formats() { return configured_formats(INC); }
+
+rt::Formats configured_formats(const InvcfgRecord& c) {
   rt::Formats f;
   if (c.REGIONAL == 0) return f;
   f.currency = c.CURRENCY.clip();

@@ -6,6 +6,7 @@
 // file that holds none.
 #include <functional>
 
+#include "data/records/invcfg.h"
 #include "data/stored_records.h"
 #include "platform/runtime/values/formats.h"
 
@@ -25,8 +26,10 @@ const StoredRecord* configuration_record(const StoredFile& invcfg);
 // leaves it in INC. 0, or the error code why they could not be removed.
 int keep_one_configuration();
 
-// The regional settings INC holds: the defaults while it holds none (a file
-// written before there were any) or settings that cannot be used.
+// The regional settings a configuration record holds (INC unless told):
+// the defaults while it holds none (a file written before there were any)
+// or settings that cannot be used.
+rt::Formats configured_formats(const InvcfgRecord& configuration);
 rt::Formats configured_formats();
 // Puts the settings into INC (not written).
 void store_formats(const rt::Formats& formats);

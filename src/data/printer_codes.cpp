@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "platform/kit/boxes.h"
+#include "platform/runtime/text/cp437.h"
+#include "platform/runtime/text/utf8.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::data {
@@ -84,6 +86,24 @@ CodeConversion convert_codes(std::string_view text, uint8_t into_mode) {
       continue;
     }
     out.text += static_cast<char>(*value);
+  }
+  return out;
+}
+
+std::string shown_codes(std::string_view characters) {
+  std::string out;
+  for (char c : characters) rt::text::append(out, rt::cp437_code_glyph(static_cast<uint8_t>(c)));
+  return out;
+}
+
+std::optional<std::string> typed_codes(std::string_view shown) {
+  std::string out;
+  for (std::size_t at = 0; at < shown.size();) {
+    const rt::text::Decoded d = rt::text::decode(shown, at);
+    const std::optional<uint8_t> code = d.valid ? rt::cp437_code_of(d.code_point) : std::nullopt;
+    if (!code) return std::nullopt;
+    out += static_cast<char>(*code);
+    at += d.length;
   }
   return out;
 }

@@ -4,6 +4,7 @@
 // characters of a code field. DECEDIT checks a code field as typed, PRNTOG
 // converts between the decimal text and the characters sent to a printer.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,12 @@ struct CodeConversion {
   std::string warning;  // shown, and the conversion goes on; empty when none
 };
 CodeConversion convert_codes(std::string_view text, uint8_t into_mode);
+
+// The characters of ASCII entry as a field holds and shows them (UTF-8):
+// each code as the PC showed it, its code page 437 glyph (NUL as ␀); and
+// back, empty when a character typed has no code.
+std::string shown_codes(std::string_view characters);
+std::optional<std::string> typed_codes(std::string_view shown);
 // The converted text, after showing any warning.
 std::string PRNTOG(std::string_view text, uint8_t into_mode);
 

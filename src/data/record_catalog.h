@@ -75,7 +75,7 @@ const CatalogFile& catalog_file(std::string_view label);
 std::filesystem::path database_file(const CatalogFile& file, const std::filesystem::path& root, int32_t set);
 
 // A field's value as text by name, a GROUP's as the text of its parts;
-// strings without trailing blanks (code page 437, as stored in the buffer).
+// strings without trailing blanks, UTF-8 as stored in the buffer.
 std::string value_text(const rt::FileDef& def, const void* record, std::string_view name);
 // How a record is named in a message: "item 5 \"Chair, oak\"".
 std::string record_name(const CatalogFile& file, const void* record);

@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/normalization.h"
+#include "platform/runtime/text/utf8.h"
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/strings.h"
 
@@ -23,7 +24,7 @@ bool text_group(const rt::FileDef& def, const rt::GroupDef& g) {
   return true;
 }
 
-ExportCell text(std::string cp437) { return {ExportCell::Kind::Text, rt::cp437_to_utf8(cp437)}; }
+ExportCell text(std::string utf8) { return {ExportCell::Kind::Text, std::move(utf8)}; }
 ExportCell number(std::string digits) { return {ExportCell::Kind::Number, std::move(digits)}; }
 
 // The shortest decimal text that reads back as the same double.
@@ -55,7 +56,10 @@ std::string csv_field(const ExportCell& c) {
   return out + "\"";
 }
 
-std::string json_string(const std::string& t) {
+// JSON is UTF-8 alone: text that is not (inv check names it) has U+FFFD
+// where it goes wrong; CSV carries its bytes as they are.
+std::string json_string(const std::string& bytes) {
+  const std::string t = rt::text::repaired(bytes);
   std::string out = "\"";
   for (char ch : t) {
     auto u = static_cast<unsigned char>(ch);
@@ -93,8 +97,8 @@ std::string json_value(const ExportCell& c) {
 
 std::string memo_lines(const std::string& memo, int line_length) {
   std::vector<std::string> lines;
-  auto n = static_cast<std::size_t>(line_length);
-  for (std::size_t at = 0; at < memo.size(); at += n) lines.push_back(rt::clip(memo.substr(at, n)));
+  if (!memo.empty())
+    for (const std::string& l : rt::fixed_lines(memo, line_length)) lines.push_back(rt::clip(l));
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   std::string out;
   for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
@@ -212,20 +216,11 @@ void put(void* record, const rt::FieldDef& f, T v) {
 }  // namespace
 
 std::optional<std::string> record_text(std::string_view utf8, std::string& why) {
-  std::string cp437 = rt::utf8_to_cp437(utf8);
-  if (rt::cp437_to_utf8(cp437) == utf8) return cp437;
-  // Name the first character it cannot hold.
-  for (std::size_t at = 0; at < utf8.size();) {
-    std::size_t n = 1;
-    while (at + n < utf8.size() && (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) ++n;
-    std::string_view one = utf8.substr(at, n);
-    if (rt::cp437_to_utf8(rt::utf8_to_cp437(one)) != one) {
-      why = "holds a character the program cannot keep: \"" + std::string(one) + "\"";
-      break;
-    }
-    at += n;
+  if (const std::size_t bad = rt::text::first_invalid(utf8); bad != rt::text::NONE) {
+    why = "is not UTF-8 from byte " + std::to_string(bad + 1);
+    return std::nullopt;
   }
-  return std::nullopt;
+  return rt::text::nfc(utf8);
 }
 
 std::string take_cell(const CatalogFile& file, const ExportColumn& column, const std::optional<std::string>& cell,
@@ -236,36 +231,38 @@ std::string take_cell(const CatalogFile& file, const ExportColumn& column, const
   switch (f.type) {
     case FieldType::String: {
       std::string why;
-      auto cp437 = record_text(text, why);
-      if (!cp437) return why;
-      if (cp437->size() > static_cast<std::size_t>(f.size)) return "is longer than " + std::to_string(f.size) + " characters";
-      rt::set_field_text(f, record, *cp437);
+      auto utf8 = record_text(text, why);
+      if (!utf8) return why;
+      // Measured in screen cells, as the field holds it.
+      if (rt::fitted_text(*utf8, f.size) != rt::clip(*utf8))
+        return "is longer than " + std::to_string(f.size) + " characters";
+      rt::set_field_text(f, record, *utf8);
       return {};
     }
     case FieldType::Memo: {
       std::string why;
-      auto cp437 = record_text(text, why);
-      if (!cp437) return why;
+      auto utf8 = record_text(text, why);
+      if (!utf8) return why;
       std::string memo;
       if (file.memo_line > 0) {
         // The lines back at their places, each but the last padded to its width.
-        const auto width = static_cast<std::size_t>(file.memo_line);
+        const int width = file.memo_line;
         std::size_t from = 0;
         for (;;) {
-          std::size_t end = cp437->find('\n', from);
-          std::string line = cp437->substr(from, end == std::string::npos ? std::string::npos : end - from);
-          if (line.size() > width) return "has a line longer than " + std::to_string(width) + " characters";
+          std::size_t end = utf8->find('\n', from);
+          std::string line = utf8->substr(from, end == std::string::npos ? std::string::npos : end - from);
+          if (rt::len(line) > width) return "has a line longer than " + std::to_string(width) + " characters";
           if (end == std::string::npos) {
             memo += line;
             break;
           }
-          memo += line + std::string(width - line.size(), ' ');
+          memo += rt::padded_text(line, width);
           from = end + 1;
         }
       } else {
-        memo = *cp437;
+        memo = *utf8;
       }
-      if (memo.size() > static_cast<std::size_t>(f.size)) return "is longer than the note can hold";
+      if (rt::len(memo) > f.size) return "is longer than the note can hold";
       rt::set_field_text(f, record, memo);
       return {};
     }

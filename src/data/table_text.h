@@ -53,8 +53,8 @@ class TableText {
 std::string take_cell(const CatalogFile& file, const ExportColumn& column, const std::optional<std::string>& cell,
                       void* record);
 
-// Text from outside for a text field: code page 437 when every character
-// is one the field can hold (empty otherwise, with why in `why`).
+// Text from outside for a text field: in NFC when it is UTF-8 (empty
+// otherwise, with why in `why`).
 std::optional<std::string> record_text(std::string_view utf8, std::string& why);
 
 // The lines of a memo of line_length characters a line, without their

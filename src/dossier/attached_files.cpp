@@ -7,7 +7,6 @@
 #include "platform/media/cairo_surface.h"
 #include "platform/media/decode.h"
 #include "platform/media/scale.h"
-#include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/dates.h"
 #include "dossier/dossier.h"
 
@@ -19,8 +18,6 @@ using data::ATT;
 constexpr double GAP = 14, PHOTO_HEIGHT = 250, CAPTION_HEIGHT = 24;
 // PDF pages are drawn at this resolution.
 constexpr double DOCUMENT_DPI = 150;
-
-std::string utf8(std::string_view cp437) { return rt::cp437_to_utf8(cp437); }
 
 bool is_photo(const data::AttachRecord& link) {
   const std::string kind = link.KIND.clip();
@@ -67,7 +64,7 @@ media::Surface picture(const data::AttachRecord& link, media::Box fit, int page,
 }
 
 std::string facts(const data::AttachRecord& link) {
-  return utf8(link.NAME.clip()) + "  (" + link.KIND.clip() + ", " + attachments::size_text(link.SIZE) + ", added " +
+  return link.NAME.clip() + "  (" + link.KIND.clip() + ", " + attachments::size_text(link.SIZE) + ", added " +
          rt::format_short_date(link.ADDED) + ")";
 }
 
@@ -104,8 +101,8 @@ void AttachedFiles::photo_row(const std::vector<data::AttachRecord>& row) {
   std::vector<DossierPdf::Cell> names, captions;
   for (std::size_t i = 0; i < row.size(); ++i) {
     const double at = static_cast<double>(i) * (cell + GAP);
-    names.push_back({placed[i].surface ? utf8(row[i].NAME.clip()) : utf8(row[i].NAME.clip()) + ": " + placed[i].why, at, cell});
-    captions.push_back({utf8(row[i].CAPTION.clip()), at, cell});
+    names.push_back({placed[i].surface ? row[i].NAME.clip() : row[i].NAME.clip() + ": " + placed[i].why, at, cell});
+    captions.push_back({row[i].CAPTION.clip(), at, cell});
   }
   pdf_.row(names, DossierPdf::Style::Small);
   pdf_.row(captions, DossierPdf::Style::Small);
@@ -132,7 +129,7 @@ void AttachedFiles::place(const attachments::Owner& owner) {
   pdf_.space(6);
   pdf_.text("Attached files", DossierPdf::Style::Bold);
   for (const data::AttachRecord& l : links) {
-    pdf_.text(facts(l) + (l.CAPTION.blank() ? "" : ": " + utf8(l.CAPTION.clip())), DossierPdf::Style::Body, 10);
+    pdf_.text(facts(l) + (l.CAPTION.blank() ? "" : ": " + l.CAPTION.clip()), DossierPdf::Style::Body, 10);
     pdf_.text("SHA-256 " + l.SHA256.clip(), DossierPdf::Style::Small, 20);
     if (l.KIND.clip() == "PDF") documents_.push_back(l);
   }
@@ -146,9 +143,9 @@ void AttachedFiles::document(const data::AttachRecord& link) {
     std::string why;
     media::Surface surface = picture(link, fit, page, why, &pages);
     pdf_.new_page();
-    pdf_.text(utf8(link.NAME.clip()) + "  \xE2\x80\x94  page " + std::to_string(page) + " of " + std::to_string(pages),
+    pdf_.text(link.NAME.clip() + "  \xE2\x80\x94  page " + std::to_string(page) + " of " + std::to_string(pages),
               DossierPdf::Style::Bold);
-    if (!link.CAPTION.blank()) pdf_.text(utf8(link.CAPTION.clip()), DossierPdf::Style::Small);
+    if (!link.CAPTION.blank()) pdf_.text(link.CAPTION.clip(), DossierPdf::Style::Small);
     pdf_.space(4);
     if (!surface) {
       pdf_.text("This document cannot be shown: " + why);

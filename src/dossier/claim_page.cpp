@@ -30,15 +30,14 @@ void policy_lines(DossierPdf& pdf) {
   data::INS.SYSID = CLA.INSID;
   policies.get(data::InsRecord::K__);
   if (policies.error()) return;
-  pdf.text("Policy: " + utf8(data::INS.TYPE.clip()) + ", number " + utf8(data::INS.POLICY.clip()) + ", " +
-           utf8(data::INS.COMPANY.clip()));
+  pdf.text("Policy: " + data::INS.TYPE.clip() + ", number " + data::INS.POLICY.clip() + ", " + data::INS.COMPANY.clip());
 }
 
 }  // namespace
 
 bool claim_page(DossierPdf& pdf, AttachedFiles& files) {
   pdf.new_page();
-  pdf.text("Claim " + std::to_string(CLA.CLAID) + ": " + utf8(rt::clip(CLA.DESCRIPTION())), DossierPdf::Style::Heading);
+  pdf.text("Claim " + std::to_string(CLA.CLAID) + ": " + rt::clip(CLA.DESCRIPTION()), DossierPdf::Style::Heading);
   if (CLA.DATE) pdf.text("Date of the claim: " + rt::format_long_date(CLA.DATE));
   policy_lines(pdf);
   pdf.space(10);
@@ -60,11 +59,11 @@ bool claim_page(DossierPdf& pdf, AttachedFiles& files) {
       items.clear();
       data::INV.INVID = ITE.INVID;
       items.get(data::InvenRecord::KINVID);
-      const std::string item = items.error() ? std::string("(the item is gone)") : utf8(rt::clip(data::INV.DESCRIP()));
+      const std::string item = items.error() ? std::string("(the item is gone)") : rt::clip(data::INV.DESCRIP());
       // The sum is of the amounts as the lines print them, to the cent, as the printed claim sums it.
       cents += rt::VarRef(ITE.AMOUNT).scaled(2);
       ++count;
-      pdf.row({{item, 0, w * 0.6}, {utf8(ITE.TASK.clip()), w * 0.62, w * 0.15}, {money(ITE.AMOUNT), w * 0.77, w * 0.23, true}});
+      pdf.row({{item, 0, w * 0.6}, {ITE.TASK.clip(), w * 0.62, w * 0.15}, {money(ITE.AMOUNT), w * 0.77, w * 0.23, true}});
     }
     if (lines.error() != 0 && lines.error() != rt::error_code::NOT_AVAILABLE) return false;
   }

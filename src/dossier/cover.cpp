@@ -30,10 +30,10 @@ struct Sums {
 std::string chosen(const Choice& c) {
   switch (c.kind) {
     case Choice::Kind::All: return "Every item of the inventory";
-    case Choice::Kind::Location: return "The items in " + utf8(c.name);
-    case Choice::Kind::Policy: return "The items insured by " + utf8(c.name);
+    case Choice::Kind::Location: return "The items in " + rt::clip(c.name);
+    case Choice::Kind::Policy: return "The items insured by " + rt::clip(c.name);
     case Choice::Kind::Tagged: return "The items tagged in the item lists";
-    case Choice::Kind::Claim: return "Claim " + std::to_string(c.claim) + ": " + utf8(rt::clip(data::CLA.DESCRIPTION()));
+    case Choice::Kind::Claim: return "Claim " + std::to_string(c.claim) + ": " + rt::clip(data::CLA.DESCRIPTION());
   }
   return {};
 }
@@ -45,7 +45,7 @@ bool cover(DossierPdf& pdf, const Choice& choice, const Options& options, int& i
   std::map<std::string, Sums> by_policy;  // by the policy's type as the items name it
   const bool read = each_item(choice, [&] {
     all.add();
-    by_policy[INV.INSUR.blank() ? std::string() : utf8(INV.INSUR.clip())].add();
+    by_policy[INV.INSUR.blank() ? std::string() : INV.INSUR.clip()].add();
     return true;
   });
   if (!read) return false;
@@ -53,8 +53,8 @@ bool cover(DossierPdf& pdf, const Choice& choice, const Options& options, int& i
   pdf.space(120);
   pdf.text("Insurance Dossier", DossierPdf::Style::Title);
   pdf.space(16);
-  if (!rt::blank(options.owner)) pdf.text(utf8(options.owner), DossierPdf::Style::Heading);
-  pdf.text("Inventory: " + utf8(options.inventory), DossierPdf::Style::Heading);
+  if (!rt::blank(options.owner)) pdf.text(rt::clip(options.owner), DossierPdf::Style::Heading);
+  pdf.text("Inventory: " + rt::clip(options.inventory), DossierPdf::Style::Heading);
   pdf.text("Made on " + rt::format_long_date(rt::clock().today()));
   pdf.space(10);
   pdf.text(chosen(choice));
@@ -94,7 +94,7 @@ bool summary(DossierPdf& pdf, const Choice& choice) {
   pdf.row(cells("No.", "Item", "Location", "Type", "Qty", "Value", "Insured"), DossierPdf::Style::Bold);
   pdf.rule();
   return each_item(choice, [&] {
-    pdf.row(cells(std::to_string(INV.INVID), utf8(rt::clip(INV.DESCRIP())), utf8(INV.ROOM.clip()), utf8(INV.TYPE.clip()),
+    pdf.row(cells(std::to_string(INV.INVID), rt::clip(INV.DESCRIP()), INV.ROOM.clip(), INV.TYPE.clip(),
                   std::to_string(INV.QTY), money(INV.VALUE.value() * INV.QTY), money(INV.INSVALUE.value())),
             DossierPdf::Style::Small);
     return true;

@@ -17,13 +17,13 @@ namespace inv::dossier {
 struct Choice {
   enum class Kind : uint8_t { All, Location, Policy, Tagged, Claim };
   Kind kind = Kind::All;
-  std::string name;  // the location, or the policy's type (code page 437)
+  std::string name;  // the location, or the policy's type
   int32_t claim = 0;
 };
 
 struct Options {
-  std::string owner;      // the owner's name on the cover (code page 437)
-  std::string inventory;  // the inventory's name on every page (code page 437)
+  std::string owner;      // the owner's name on the cover
+  std::string inventory;  // the inventory's name on every page
   // Photos as they were taken, not scaled down to PHOTO_SIDE pixels.
   bool full_size_photos = false;
 };

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/text/utf8.h"
+
 namespace inv::dossier {
 
 namespace {
@@ -60,7 +62,10 @@ struct DossierPdf::Document {
       pango_layout_set_ellipsize(l.get(), PANGO_ELLIPSIZE_END);
     else
       pango_layout_set_wrap(l.get(), PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_text(l.get(), text.data(), static_cast<int>(text.size()));
+    // Pango takes UTF-8 alone: stored text another program left broken
+    // shows U+FFFD where it breaks.
+    const std::string shown = rt::text::repaired(text);
+    pango_layout_set_text(l.get(), shown.data(), static_cast<int>(shown.size()));
     return l;
   }
 

@@ -25,34 +25,34 @@ void field(DossierPdf& pdf, const std::string& label, const std::string& value) 
 
 // The policy's number and carrier, when the item's policy is there.
 std::string policy_text() {
-  std::string text = utf8(INV.INSUR.clip());
+  std::string text = INV.INSUR.clip();
   if (INV.INS_SYSID == 0 || !data::file::INS.is_open()) return text;
   rt::RecordFile::Snapshot keep(data::file::INS);
   data::file::INS.clear();
   data::INS.SYSID = INV.INS_SYSID;
   data::file::INS.get(data::InsRecord::K__);
   if (data::file::INS.error()) return text;
-  if (!data::INS.POLICY.blank()) text += ", policy number " + utf8(data::INS.POLICY.clip());
-  if (!data::INS.COMPANY.blank()) text += ", " + utf8(data::INS.COMPANY.clip());
+  if (!data::INS.POLICY.blank()) text += ", policy number " + data::INS.POLICY.clip();
+  if (!data::INS.COMPANY.blank()) text += ", " + data::INS.COMPANY.clip();
   return text;
 }
 
 void fields(DossierPdf& pdf) {
   const std::string date = INV.DATE ? rt::format_long_date(INV.DATE) : std::string();
   const std::vector<std::pair<std::string, std::string>> rows = {
-      {"Location", utf8(INV.ROOM.clip())},
-      {"Type", utf8(INV.TYPE.clip())},
-      {"Date", rt::clip(utf8(INV.DATEDESC.clip()) + (date.empty() ? "" : ": " + date))},
+      {"Location", INV.ROOM.clip()},
+      {"Type", INV.TYPE.clip()},
+      {"Date", rt::clip(INV.DATEDESC.clip() + (date.empty() ? "" : ": " + date))},
       {"Quantity", std::to_string(INV.QTY)},
       {"Value", money(INV.VALUE.value()) + " each, " + money(INV.VALUE.value() * INV.QTY) + " in all"},
       {"Cost", money(INV.COST.value()) + " each, " + money(INV.COST.value() * INV.QTY) + " in all"},
-      {"Maker", utf8(INV.MAKER.clip())},
-      {"Serial No.", utf8(INV.SERIAL.clip())},
-      {"Model", utf8(INV.MODEL.clip())},
-      {"Source", utf8(INV.SELLOR.clip())},
-      {"Bank/Card", utf8(INV.BANK.clip())},
+      {"Maker", INV.MAKER.clip()},
+      {"Serial No.", INV.SERIAL.clip()},
+      {"Model", INV.MODEL.clip()},
+      {"Source", INV.SELLOR.clip()},
+      {"Bank/Card", INV.BANK.clip()},
       {"Check No.", INV.CHECK ? std::to_string(INV.CHECK) : std::string()},
-      {"Invoice", utf8(INV.INVOICE.clip())},
+      {"Invoice", INV.INVOICE.clip()},
       {"Policy", policy_text()},
       {"Insured For", money(INV.INSVALUE.value())},
   };
@@ -83,7 +83,7 @@ void dated_tasks(DossierPdf& pdf) {
     }
     const std::string done = (data::DAT.FLAG & 1) ? "  (done)" : "";
     pdf.row({{rt::format_short_date(data::DAT.ITEMDATE), 10, 60},
-             {utf8(data::DAT.DESCRIPTION.clip()) + done, 75, pdf.width() - 75}});
+             {data::DAT.DESCRIPTION.clip() + done, 75, pdf.width() - 75}});
   }
   if (any) notes(pdf, "Notes of the dated tasks", "DATES", INV.INVID);
 }
@@ -92,7 +92,7 @@ void claim_line(DossierPdf& pdf, AttachedFiles& files) {
   const data::ItemlistRecord& line = data::ITE;
   pdf.space(6);
   pdf.text("Claimed", DossierPdf::Style::Bold);
-  field(pdf, "Purpose", utf8(line.TASK.clip()));
+  field(pdf, "Purpose", line.TASK.clip());
   field(pdf, "Claim Amount", money(line.AMOUNT));
   notes(pdf, "Notes of the claim item", "ITEMLIST", line.ITEID);
   files.place({"ITEMLIST", line.ITEID});
@@ -102,7 +102,7 @@ void claim_line(DossierPdf& pdf, AttachedFiles& files) {
 
 void item_page(DossierPdf& pdf, AttachedFiles& files, bool in_claim) {
   pdf.new_page();
-  pdf.text("Item " + std::to_string(INV.INVID) + ": " + utf8(rt::clip(INV.DESCRIP())), DossierPdf::Style::Heading);
+  pdf.text("Item " + std::to_string(INV.INVID) + ": " + rt::clip(INV.DESCRIP()), DossierPdf::Style::Heading);
   pdf.space(6);
   fields(pdf);
   notes(pdf, "Notes", "INVEN", INV.INVID);

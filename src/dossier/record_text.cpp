@@ -1,13 +1,10 @@
 #include "dossier/record_text.h"
 
 #include "data/records/notes.h"
-#include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/numbers.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::dossier {
-
-std::string utf8(std::string_view cp437) { return rt::cp437_to_utf8(rt::clip(cp437)); }
 
 std::string money(double value) {
   std::string s = rt::format_number(value, "$15.2");
@@ -26,8 +23,8 @@ std::vector<std::string> note_lines(const std::string& file, int32_t id) {
   notes.get(data::NotesRecord::KNOTES);
   if (notes.error()) return lines;
   const std::string& text = data::NTE.NOTES.text;
-  const std::size_t length = data::NotesRecord::LINE_LENGTH;
-  for (std::size_t at = 0; at < text.size(); at += length) lines.push_back(utf8(text.substr(at, length)));
+  if (!text.empty())
+    for (const std::string& line : rt::fixed_lines(text, data::NotesRecord::LINE_LENGTH)) lines.push_back(rt::clip(line));
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
 }

@@ -1,14 +1,12 @@
 #pragma once
-// What the dossier's pages say of the records: the program's text (code page
-// 437) as UTF-8, amounts and dates as the reports print them, a note's lines.
+// What the dossier's pages say of the records: amounts and dates as the
+// reports print them, a note's lines. The records' text is UTF-8 as it is.
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace inv::dossier {
 
-std::string utf8(std::string_view cp437);
 // "$1,234.50", without the blanks a picture pads it with.
 std::string money(double value);
 // The note of an owner (its file label and identifier) as lines, trailing

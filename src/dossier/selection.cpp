@@ -3,6 +3,7 @@
 #include "data/records/claims.h"
 #include "data/records/inven.h"
 #include "data/records/itemlist.h"
+#include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/records/tag_queue.h"
 #include "platform/runtime/values/strings.h"
 
@@ -18,22 +19,23 @@ bool ended_well(const rt::RecordFile& f) {
 }
 
 // The items of a key from its start, or those whose field equals a name
-// (letter case aside, as the key compares).
+// as the key compares them (by their collation keys: letter case aside).
 bool walk(const rt::Key& key, rt::Str<25>* field25, rt::Str<30>* field30, const std::string& name,
           const std::function<bool()>& each) {
   rt::RecordFile& f = items();
-  const std::string wanted = rt::upper(rt::clip(name));
+  std::string wanted;
   if (field25 || field30) {
     f.clear(rt::ClearMode::Lowest);
     if (field25) *field25 = name;
     if (field30) *field30 = name;
+    wanted = rt::text_key(field25 ? field25->view() : field30->view());
     f.set(key);
   } else {
     f.set_start(key);
   }
   for (f.next(); f.error() == 0; f.next()) {
-    if (field25 && rt::upper(field25->clip()) != wanted) break;
-    if (field30 && rt::upper(field30->clip()) != wanted) break;
+    if (field25 && rt::text_key(field25->view()) != wanted) break;
+    if (field30 && rt::text_key(field30->view()) != wanted) break;
     // The walk goes on from the item whatever the page read meanwhile.
     rt::RecordFile::Snapshot keep(f);
     if (!each()) return true;

@@ -8,7 +8,6 @@
 #include "find/openers.h"
 #include "platform/kit/boxes.h"
 #include "platform/runtime/screen/display.h"
-#include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::find {
@@ -61,7 +60,7 @@ engine::BrowseConfig find_table(SetReaders& readers, const std::shared_ptr<Found
                engine::Column::computed(18, 22, [found] { return found->row().where; }),
                engine::Column::computed(41, FoundRows::MATCH_WIDTH, [found] { return found->row().match; })};
   c.locator = engine::Locator{{3, 3, "Find :", std::nullopt}, 3, 10, LINE_WIDTH, rt::VarRef()};
-  c.locator->search = [found](const std::string& line) { found->search(find_terms(rt::cp437_to_utf8(line))); };
+  c.locator->search = [found](const std::string& line) { found->search(find_terms(line)); };
   c.locator->delay_ms = SEARCH_DELAY_MS;
   c.locator->searched = [found](const rt::Window& canvas, int shown) { show_said(canvas, *found, shown); };
   c.edit_buttons = false;
@@ -69,7 +68,7 @@ engine::BrowseConfig find_table(SetReaders& readers, const std::shared_ptr<Found
   c.keys = {{keys::ENTER, [found](engine::BrowseTable& t) { open_found(t, *found); }},
             {keys::CTRL_ENTER, [found](engine::BrowseTable& t) { open_found(t, *found); }}};
   c.empty_rule = engine::EmptyRule::Stay;
-  c.status = " F1=Help \xB3 Type to find \xB3 \x12 PgUp PgDn \xB3 Enter=open \xB3 Backspace=erase \xB3 Esc=back";
+  c.status = " F1=Help │ Type to find │ ↕ PgUp PgDn │ Enter=open │ Backspace=erase │ Esc=back";
   return c;
 }
 

@@ -7,8 +7,8 @@
 #include "find/find_terms.h"
 #include "platform/runtime/records/find_text.h"
 #include "platform/runtime/text/search_fold.h"
+#include "platform/runtime/text/cells.h"
 #include "platform/runtime/text/utf8.h"
-#include "platform/runtime/values/cp437.h"
 
 namespace inv::find {
 
@@ -39,8 +39,8 @@ std::string part_name(const rt::FileDef& def, const rt::FindPart& p) {
 }
 
 // The part's text, from a little before where the term is when the term
-// would lie beyond the room there is: the text is folded a character at a
-// time to find the character the term starts at.
+// would lie beyond the room there is (in screen cells): the text is folded
+// a character at a time to find the characters the term covers.
 std::string around(const std::string& text, const std::string& term, int room) {
   constexpr int BEFORE = 8;  // characters kept before the term
   if (rt::text::is_ascii(text)) {
@@ -52,7 +52,7 @@ std::string around(const std::string& text, const std::string& term, int room) {
       return text;
     return ".." + text.substr(found - BEFORE);
   }
-  if (term_length(text) <= room) return text;
+  if (rt::text::cells(text) <= static_cast<std::size_t>(room)) return text;
   std::string folded;
   std::vector<int> chars;  // for each byte of folded, the character of text it comes from
   std::vector<std::size_t> offsets;  // the byte offset of each character of text
@@ -67,7 +67,10 @@ std::string around(const std::string& text, const std::string& term, int room) {
   const std::size_t found = folded.find(term);
   if (found == std::string::npos) return text;
   const int start = chars[found];
-  if (start + term_length(term) <= room || start <= BEFORE) return text;
+  const auto after = static_cast<std::size_t>(chars[found + term.size() - 1] + 1);
+  const std::size_t end = after < offsets.size() ? offsets[after] : text.size();
+  if (rt::text::cells(std::string_view(text).substr(0, end)) <= static_cast<std::size_t>(room) || start <= BEFORE)
+    return text;
   return ".." + text.substr(offsets[static_cast<std::size_t>(start - BEFORE)]);
 }
 
@@ -82,11 +85,10 @@ std::string one_blank(const std::string& text) {
   return out;
 }
 
-std::string screen_text(const std::string& utf8) {
-  std::string out = rt::utf8_to_cp437(utf8);
-  for (char& c : out)
+std::string screen_text(std::string text) {
+  for (char& c : text)
     if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-  return out;
+  return text;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 namespace inv::find {
 
 struct FoundRow {
-  std::string kind;   // "Item", "Item note", "Task", "Business", ... (code page 437, as the screen shows it)
+  std::string kind;   // "Item", "Item note", "Task", "Business", ...
   std::string where;  // the record, or the owner of a note
   std::string match;  // "Serial No.: SN-1234"
   // What Enter opens: the record of this identifier in this file ("INVEN",

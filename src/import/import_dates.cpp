@@ -87,8 +87,10 @@ Parsed<int32_t> parse_import_date(std::string_view text, DateOrder order, int32_
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.empty()) return Result{rt::NO_DATE, {}};
-  const std::string example = order == DateOrder::MonthDayYear ? "3/31/2024" : "31/03/2024";
-  const Result not_a_date = Result::refused(quoted(text) + " is not a date (write 2024-03-31 or " + example + ")");
+  const std::string example = order == DateOrder::MonthDayYear   ? " or 3/31/2024"
+                              : order == DateOrder::DayMonthYear ? " or 31/03/2024"
+                                                                 : "";
+  const Result not_a_date = Result::refused(quoted(text) + " is not a date (write 2024-03-31" + example + ")");
 
   std::string_view date = text;
   if (date.size() > 10 && digit(date[0]) && date[4] == '-' && time_of_day(date.substr(10))) date = date.substr(0, 10);
@@ -104,7 +106,12 @@ Parsed<int32_t> parse_import_date(std::string_view text, DateOrder order, int32_
   if (numeric && t[0].text.size() == 4 && t[1].text.size() <= 2 && t[2].text.size() <= 2) {
     year = number(t[0].text), month = number(t[1].text), day = number(t[2].text);
     year_digits = 4;
-  } else if (numeric && t[0].text.size() <= 2 && t[1].text.size() <= 2) {
+  } else if (numeric && order == DateOrder::YearMonthDay && t[0].text.size() == 2 && t[1].text.size() <= 2 &&
+             t[2].text.size() <= 2) {
+    year = number(t[0].text), month = number(t[1].text), day = number(t[2].text);
+    year_digits = 2;
+    regional = true;
+  } else if (numeric && order != DateOrder::YearMonthDay && t[0].text.size() <= 2 && t[1].text.size() <= 2) {
     const bool mdy = order == DateOrder::MonthDayYear;
     month = number(mdy ? t[0].text : t[1].text);
     day = number(mdy ? t[1].text : t[0].text);
@@ -130,7 +137,8 @@ Parsed<int32_t> parse_import_date(std::string_view text, DateOrder order, int32_
   if (!rt::valid_date(year, month, day)) {
     const std::string read_as = !regional                          ? ""
                                 : order == DateOrder::MonthDayYear ? " (read as month/day/year)"
-                                                                   : " (read as day/month/year)";
+                                : order == DateOrder::DayMonthYear ? " (read as day/month/year)"
+                                                                   : " (read as year-month-day)";
     return Result::refused(quoted(text) + " is no day of the calendar" + read_as);
   }
   return Result{rt::day_number(year, month, day), {}};

@@ -4,6 +4,8 @@
 
 #include "import/report_text.h"
 #include "import/utf8.h"
+#include "platform/runtime/text/cells.h"
+#include "platform/runtime/text/normalization.h"
 
 namespace inv::importing {
 
@@ -46,8 +48,10 @@ Parsed<TextValue> parse_text(std::string_view text, std::size_t max_characters, 
   std::size_t first = 0, last = out.size();
   while (first < last && blank(out[first])) ++first;
   while (last > first && blank(out[last - 1])) --last;
-  out = out.substr(first, last - first);
-  if (code_points(out) > max_characters)
+  // Kept as typed text is: in NFC, measured in screen cells (a wide
+  // character takes two, a combining mark none).
+  out = rt::text::nfc(out.substr(first, last - first));
+  if (rt::text::cells(out) > max_characters)
     return Result::refused(quoted(text) + " is longer than " + std::to_string(max_characters) + " characters");
   const bool formula = looks_like_formula(out);
   return Result{{std::move(out), formula}, {}};

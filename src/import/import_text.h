@@ -1,8 +1,8 @@
 #pragma once
 // Text from a file from outside, made fit for a field: blanks around it
 // removed, a tab made a blank, a line break a blank in a one-line field and
-// "\n" in a note; any other control character refused, as is text longer
-// than the field. Text is never evaluated: a cell that a spreadsheet would
+// "\n" in a note, in NFC; any other control character refused, as is text
+// longer than the field (in screen cells). Text is never evaluated: a cell that a spreadsheet would
 // run as a formula ("=HYPERLINK(...)", or "+", "-", "@" first) is kept as
 // written and flagged, so that whatever writes it out again can defuse it.
 #include <cstddef>

@@ -62,11 +62,4 @@ char32_t next_code_point(std::string_view utf8, std::size_t& at) {
   return c;
 }
 
-std::size_t code_points(std::string_view utf8) {
-  std::size_t n = 0;
-  for (char ch : utf8)
-    if (!continuation(static_cast<unsigned char>(ch))) ++n;
-  return n;
-}
-
 }  // namespace inv::importing

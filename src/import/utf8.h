@@ -15,7 +15,4 @@ std::size_t invalid_utf8_at(std::string_view text);
 // The character that begins at `at` of well-formed UTF-8; `at` moves past it.
 char32_t next_code_point(std::string_view utf8, std::size_t& at);
 
-// Characters (code points) in well-formed UTF-8.
-std::size_t code_points(std::string_view utf8);
-
 }  // namespace inv::importing

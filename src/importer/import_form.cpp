@@ -17,7 +17,6 @@
 #include "platform/runtime/os/paths.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/values/clock.h"
-#include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/viewer/viewer.h"
 #include "platform/kit/start_and_end.h"
@@ -61,7 +60,7 @@ void show(const ImportReport& report) {
   {
     FILE* out = std::fopen(rt::dos_path(name).c_str(), "wb");
     if (out) {
-      const std::string text = rt::utf8_to_cp437(report.text());
+      const std::string text = report.text();
       std::fwrite(text.data(), 1, text.size(), out);
       std::fclose(out);
     }
@@ -98,7 +97,7 @@ void run(Import& import) {
     return;
   }
   // What was stored, or why nothing was.
-  kit::MESSAGE(rt::utf8_to_cp437(report.lines.back()));
+  kit::MESSAGE(report.lines.back());
 }
 
 }  // namespace
@@ -113,11 +112,12 @@ void import_interactively(const std::string& path) {
     return;
   }
   if (!fs::is_regular_file(source, ec)) {
-    kit::MESSAGE(rt::utf8_to_cp437(fs::exists(source, ec) ? path + " is no regular file: name a CSV file or a folder"
-                                                         : "There is no file or folder " + path));
+    kit::MESSAGE(fs::exists(source, ec) ? path + " is no regular file: name a CSV file or a folder"
+                                        : "There is no file or folder " + path);
     return;
   }
   ItemImportSettings settings;
+  settings.date_order = rt::formats().date_order;
   settings.today = rt::clock().today();
   ItemImport import(source, settings, target);
   run(import);
@@ -143,7 +143,7 @@ void IMPORTF() {
                ""}};
   c.buttons = {{FORM_ROWS - 1, 41, "OK", keys::CTRL_ENTER}, {FORM_ROWS - 1, 51, "Cancel", keys::CTRL_ESC}};
   c.done = [&name](engine::RecordForm&) {
-    import_interactively(rt::cp437_to_utf8(rt::clip(name)));
+    import_interactively(rt::clip(name));
     return true;
   };
   engine::RecordForm(std::move(c)).run();

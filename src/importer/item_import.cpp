@@ -6,7 +6,6 @@
 #include "import/report_text.h"
 #include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/records/record_file.h"
-#include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::importer {
@@ -21,18 +20,18 @@ constexpr std::size_t FORMULAS_LISTED = 20;
 
 std::string joined(const std::vector<std::string>& names) {
   std::string out;
-  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + rt::cp437_to_utf8(n);
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
   return out;
 }
 
 // The record of a name by a key whose first part is the name: true with
 // the record in the file's buffer.
 bool find_named(ImportFiles& target, const std::string& label, const rt::Key& key, const rt::FieldDef& field,
-                const std::string& cp437) {
+                const std::string& name) {
   if (!target.present(label)) return false;
   rt::RecordFile& f = target.file(label);
   f.clear();
-  rt::set_field_text(field, f.buffer(), cp437);
+  rt::set_field_text(field, f.buffer(), name);
   f.get(key);
   return f.error() == 0;
 }
@@ -44,26 +43,11 @@ const rt::FieldDef& field_named(const rt::FileDef& def, const char* name) {
 }  // namespace
 
 std::optional<std::string> note_lines(const std::string& text, int width, int lines) {
-  const auto w = static_cast<std::size_t>(width);
-  std::vector<std::string> out;
-  std::size_t from = 0;
-  for (;;) {
-    std::size_t end = text.find('\n', from);
-    std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
-    while (line.size() > w) {
-      std::size_t cut = line.rfind(' ', w);
-      if (cut == std::string::npos || cut == 0) cut = w;
-      out.push_back(line.substr(0, cut));
-      line.erase(0, line[cut] == ' ' ? cut + 1 : cut);
-    }
-    out.push_back(line);
-    if (end == std::string::npos) break;
-    from = end + 1;
-  }
+  std::vector<std::string> out = rt::wrap_text(text, width);
   while (!out.empty() && out.back().empty()) out.pop_back();
   if (out.size() > static_cast<std::size_t>(lines)) return std::nullopt;
   std::string memo;
-  for (std::size_t i = 0; i < out.size(); ++i) memo += i + 1 < out.size() ? out[i] + std::string(w - out[i].size(), ' ') : out[i];
+  for (std::size_t i = 0; i < out.size(); ++i) memo += i + 1 < out.size() ? rt::padded_text(out[i], width) : out[i];
   return memo;
 }
 
@@ -120,16 +104,18 @@ void ItemImport::say_columns() {
   }
 }
 
-const std::string& ItemImport::name(const Named& kind, const std::string& cp437) {
-  const std::string key = rt::normalised(cp437, static_cast<std::size_t>(kind.width));
+const std::string& ItemImport::name(const Named& kind, const std::string& text) {
+  // Names are one name when their collation keys are, as the key compares them.
+  const std::string held = rt::fitted_text(text, kind.width);
+  const std::string key = rt::text_key(held);
   auto it = kind.names->known.find(key);
   if (it != kind.names->known.end()) return it->second;
   const rt::FieldDef& field = field_named(target_.file(kind.file).def(), kind.field);
-  std::string stored = cp437;
-  if (find_named(target_, kind.file, kind.key, field, cp437))
+  std::string stored = held;
+  if (find_named(target_, kind.file, kind.key, field, held))
     stored = rt::clip(rt::field_text(field, target_.file(kind.file).buffer()));
   else
-    kind.names->added.push_back(cp437);
+    kind.names->added.push_back(held);
   return kind.names->known.emplace(key, stored).first->second;
 }
 
@@ -240,7 +226,7 @@ bool ItemImport::write(const std::function<bool(int64_t, int64_t)>& progress) {
       if (kind.names == &businesses_) target_.record<data::CompanyRecord>("COMPANY").COMID = ids["COMPANY" + n] = next_business++;
       if (kind.names == &policies_) target_.record<data::InsRecord>("INS").SYSID = ids["INS" + n] = next_policy++;
       f.add();
-      if (f.error() != 0) return failed(std::string(kind.file) + " \"" + rt::cp437_to_utf8(n) + "\": " + f.error_text());
+      if (f.error() != 0) return failed(std::string(kind.file) + " \"" + n + "\": " + f.error_text());
     }
   }
   // A name the set had already: its record's identifier.

@@ -26,7 +26,7 @@ namespace inv::importer {
 struct ItemImportSettings {
   std::vector<importing::ColumnOverride> overrides;  // --map COLUMN=FIELD
   // The order of a date's numbers that is not ISO 8601: the regional
-  // settings' (the program's date fields take month/day/year).
+  // settings' (month/day/year unless set otherwise).
   importing::DateOrder date_order = importing::DateOrder::MonthDayYear;
   int32_t today = 0;  // day number: two-digit years fall in the hundred years before it and 20 after
 };
@@ -64,7 +64,7 @@ class ItemImport {
     rt::Key key;        // by the name
     int width;
   };
-  const std::string& name(const Named& kind, const std::string& cp437);
+  const std::string& name(const Named& kind, const std::string& text);
   Named location() { return {&locations_, "ROOM", "ROOM", data::RoomRecord::BY_ROOM, 25}; }
   Named type() { return {&types_, "TYPES", "TYPE", data::TypesRecord::BY_TYPE, 25}; }
   Named business() { return {&businesses_, "COMPANY", "COMPANY", data::CompanyRecord::KCOMPANY, 35}; }
@@ -90,7 +90,7 @@ class ItemImport {
 };
 
 // A note's text (lines split by '\n') as the note record keeps it: lines
-// of `width` characters, a longer line broken at its last blank (or at the
+// of `width` cells, a longer line broken at its last blank (or at the
 // width), each but the last padded. Empty when it takes more than `lines`.
 std::optional<std::string> note_lines(const std::string& text, int width, int lines);
 

@@ -26,7 +26,7 @@ namespace inv::insurance {
 
 namespace {
 
-const std::string CHECK = "\xFB";
+const std::string CHECK = "√";
 
 int field_of(const rt::RecordFile& file, const char* name) { return file.def().field_index(name); }
 

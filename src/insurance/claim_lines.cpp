@@ -29,7 +29,7 @@ namespace inv::insurance {
 
 namespace {
 
-const std::string CHECK = "\xFB";  // √
+const std::string CHECK = "√";
 constexpr int TOTALS_ROW = 11, COMMAND_ROW = 13;
 
 // The item a claim line names into the INV buffer; false, and the buffer

@@ -19,7 +19,7 @@ namespace {
 constexpr int FORM_COL = 2, FORM_WIDTH = 78;
 // The table's bottom line: the print label and the reminder of the form's keys.
 constexpr int BOTTOM_ROW = 19, NOTES_COL = 62, CALENDAR_COL = 70;
-const std::string DIAMOND = "\x04", CHECK = "\xFB";
+const std::string DIAMOND = "♦", CHECK = "√";
 
 
 }  // namespace
@@ -72,7 +72,7 @@ void DATTU(int32_t item) {
               {4, 5, "Date", std::nullopt},
               {4, 16, "Description", std::nullopt},
               {BOTTOM_ROW, 48, "During Entry", std::nullopt},
-              {BOTTOM_ROW, 60, "\x1A", std::nullopt},
+              {BOTTOM_ROW, 60, "→", std::nullopt},
               {BOTTOM_ROW, NOTES_COL, "(Notes)", std::nullopt},
               {BOTTOM_ROW, NOTES_COL + 1, "N", hot},
               {BOTTOM_ROW, CALENDAR_COL, "(Calendar)", std::nullopt},

@@ -182,7 +182,7 @@ engine::FormResult INVFF(const engine::FormRequest& request) {
   for (auto [caption, letter] : {std::pair{"Notes", 'N'}, {"Dates", 'D'}, {"Calendar", 'C'}, {"Source", 'S'},
                                  {"Maker", 'M'}, {"Policy", 'P'}, {"Attach", 'A'}}) {
     c.buttons.push_back({engine::FORM_ROWS, col, caption, keys::alt(letter)});
-    col += static_cast<int>(std::string(caption).size()) + 3;
+    col += rt::len(caption) + 3;
   }
   c.buttons.push_back({engine::FORM_ROWS, col, "(Num", 0});
 

@@ -22,7 +22,7 @@ namespace inv::inventory {
 
 namespace {
 
-const std::string CHECK = "\xFB";
+const std::string CHECK = "√";
 const rt::NumberPicture VALUE_PICTURE = *rt::parse_number_picture("$8");
 
 // What every item table shares: the file, the form, numbering and tags.

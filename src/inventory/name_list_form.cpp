@@ -45,7 +45,7 @@ engine::FormResult run_name_form(const NameList& list, const engine::FormRequest
   c.other_files = {&data::file::INVEN};
   c.place = [](const engine::FormRequest& r) { return rt::Rect{r.row_or(10), FORM_COL, 1, FORM_WIDTH}; };
   c.frame = rt::Frame::None;
-  c.texts = {{1, 1, "\x10", std::nullopt}, {1, FORM_WIDTH, "\x11", std::nullopt}};
+  c.texts = {{1, 1, "►", std::nullopt}, {1, FORM_WIDTH, "◄", std::nullopt}};
   c.fields = {{1, 2, rt::Picture::text(25), rt::VarRef(*list.remembered), nullptr,
                [&list](engine::RecordForm&, bool) {
                  *list.name = list.remembered->view();

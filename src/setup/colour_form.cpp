@@ -128,7 +128,7 @@ engine::FormConfig colour_form(const std::string& read_name, const std::string& 
     const int row = FIRST_ROW + e;
     c.texts.push_back({row, 3, rt::right(std::to_string(e), 2), std::nullopt});
     c.texts.push_back({row, NAME_COL, COLOUR_NAMES[static_cast<std::size_t>(e)], std::nullopt});
-    c.texts.push_back({row, SAMPLE_COL, std::string(SAMPLE_WIDTH, static_cast<char>(FULL_BLOCK)), kit::colour(e, 0)});
+    c.texts.push_back({row, SAMPLE_COL, rt::all("█", SAMPLE_WIDTH), kit::colour(e, 0)});
     for (int part = 0; part < 3; ++part) {
       const int index = e * 3 + part;
       // A value beyond the palette's range is refused as it is typed, however the field is left.

@@ -67,7 +67,7 @@ engine::FormResult FILF(const engine::FormRequest& request) {
     return rt::Rect{r.row_or(10), file_set_row::LEFT, 1, file_set_row::WIDTH};
   };
   c.frame = rt::Frame::None;
-  c.texts = {{1, 1, "\x10", std::nullopt}, {1, file_set_row::NAME + 25, "\x11", std::nullopt}};
+  c.texts = {{1, 1, "►", std::nullopt}, {1, file_set_row::NAME + 25, "◄", std::nullopt}};
   c.fields = {{1, file_set_row::NAME, rt::Picture::text(25), rt::VarRef(data::FIL.NAME), nullptr,
                engine::required_text(rt::VarRef(data::FIL.NAME), "An inventory needs a name."), ""}};
   const std::string no_more =

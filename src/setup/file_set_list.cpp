@@ -19,7 +19,6 @@ namespace inv::setup {
 
 namespace {
 
-constexpr uint8_t CHECK_MARK = 251;  // √
 constexpr int BOX_COL = 23, BOX_WIDTH = 36;
 // How long a Select waits for another copy that is deleting the set.
 constexpr int SELECT_WAIT_MS = 3000;
@@ -81,7 +80,7 @@ engine::BrowseConfig file_set_table() {
   c.columns = {
       engine::Column::computed(
           row_col(file_set_row::MARK), 1,
-          [] { return std::string(1, data::FIL.FILID == data::current_set() ? static_cast<char>(CHECK_MARK) : ' '); }),
+          [] { return std::string(data::FIL.FILID == data::current_set() ? "√" : " "); }),
       engine::Column::text(row_col(file_set_row::NAME), rt::VarRef(data::FIL.NAME), 25),
       engine::Column::computed(row_col(file_set_row::NUMBER), 4,
                                [] { return file_set_row::number_text(data::FIL.FILID); }),

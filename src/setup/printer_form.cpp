@@ -1,4 +1,6 @@
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "data/printer_codes.h"
 #include "data/configuration.h"
@@ -49,24 +51,47 @@ struct EntryMode {
     f.window().show(DECIMAL_ROW, MARK_COL, mode == DECIMAL ? "x" : " ", a);
   }
 
+  // What a code field holds as the decimal text or the characters of its
+  // mode; empty, with the message shown, when a character has no code.
+  std::optional<std::string> codes(const rt::Str<80>& field) const {
+    if (mode == DECIMAL) return field.clip();
+    std::optional<std::string> typed = data::typed_codes(field.view());
+    if (!typed) kit::MESSAGE("Each character must be one of the PC's 256 codes.  Please reenter.");
+    return typed;
+  }
+
+  // The decimal text of a code field, whatever the mode.
+  std::string decimal(const rt::Str<80>& field) const {
+    return mode == DECIMAL ? field.clip() : data::PRNTOG(data::typed_codes(field.view()).value_or(""), DECIMAL);
+  }
+
   // Alt+T: all three fields into the other mode at once, once each reads in
   // the mode it is in; otherwise the cursor goes to the first that does not.
   void toggle(engine::RecordForm& f) {
-    const auto codes = code_fields();
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-      std::string problem = data::code_field_problem(codes[i]->view(), mode);
+    const auto fields = code_fields();
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const std::optional<std::string> text = codes(*fields[i]);
+      if (!text) {
+        f.go_to(position_of(FIRST_CODE_FIELD + static_cast<int>(i)));
+        return;
+      }
+      std::string problem = data::code_field_problem(*text, mode);
       // A blank is a code too, but ASCII entry has no way to keep one.
-      if (problem.empty() && mode == DECIMAL &&
-          data::convert_codes(codes[i]->view(), ASCII).text.find(' ') != std::string::npos)
+      if (problem.empty() && mode == DECIMAL && data::convert_codes(*text, ASCII).text.find(' ') != std::string::npos)
         problem = "Code 032 is a blank, which ASCII entry cannot hold.";
       if (!problem.empty()) {
         kit::MESSAGE(problem);
         f.go_to(position_of(FIRST_CODE_FIELD + static_cast<int>(i)));
         return;
       }
+      texts.push_back(*text);
     }
     const uint8_t to = mode == DECIMAL ? ASCII : DECIMAL;
-    for (rt::Str<80>* c : codes) *c = data::PRNTOG(c->view(), to);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const std::string converted = data::PRNTOG(texts[i], to);
+      *fields[i] = to == ASCII ? data::shown_codes(converted) : converted;
+    }
     set(f, to);
   }
 };
@@ -114,7 +139,9 @@ engine::FormResult PRNF(const engine::FormRequest& request) {
     c.fields.push_back({row++, FIELD_COL, rt::Picture::text(CODE_COLUMNS, rt::Str<80>::size), rt::VarRef(*code),
                         nullptr,
                         [&entry, code](engine::RecordForm&, bool validate) {
-                          return !validate || data::DECEDIT(code->view(), entry.mode) == 1;
+                          if (!validate) return true;
+                          const std::optional<std::string> text = entry.codes(*code);
+                          return text && data::DECEDIT(*text, entry.mode) == 1;
                         },
                         ""});
   }
@@ -141,7 +168,7 @@ engine::FormResult PRNF(const engine::FormRequest& request) {
   // name taken meanwhile) the form goes on in decimal mode.
   c.before_write = [&entry](engine::RecordForm& f) {
     if (entry.mode != ASCII) return;
-    for (rt::Str<80>* code : code_fields()) *code = data::PRNTOG(code->view(), DECIMAL);
+    for (rt::Str<80>* code : code_fields()) *code = entry.decimal(*code);
     entry.set(f, DECIMAL);
   };
   return engine::RecordForm(std::move(c)).run(request);

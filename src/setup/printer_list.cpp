@@ -11,7 +11,7 @@ namespace {
 // A window of 20 rows by 27 columns in the middle of the screen.
 constexpr int BOX_COL = 27, BOX_ROWS = 20, BOX_COLS = 27;
 constexpr int NAME_COL = BOX_COL + 2, MARK_COL = NAME_COL + 21;
-const std::string CHECK_MARK = "\xFB";  // √
+const std::string CHECK_MARK = "√";
 
 // The selected printer's row carries the check mark.
 std::string selected_mark() {

@@ -6,18 +6,18 @@
 #include "platform/kit/colours.h"
 #include "platform/kit/help.h"
 #include "platform/runtime/screen/window.h"
+#include "platform/runtime/values/strings.h"
 
 namespace inv::shell {
 
 namespace {
 
-constexpr uint8_t FULL_BLOCK = 219, VERTICAL = 179, LEFT_ARROW = 27, RIGHT_ARROW = 26;
 
 int button_line_row() { return 24 - kit::help_line_count(); }
 int key_line_row() { return 25 - kit::help_line_count(); }
 
 void paint_button_line(const rt::Window& w) {
-  w.show(1, 1, std::string(rt::SCREEN_COLS, static_cast<char>(FULL_BLOCK)));
+  w.show(1, 1, rt::all("█", rt::SCREEN_COLS));
   kit::set_button_row(w.row());
   int col = 79;
   kit::DRAWBUTTON("Quit", col, true);
@@ -26,8 +26,7 @@ void paint_button_line(const rt::Window& w) {
 
 void paint_key_line(const rt::Window& w) {
   const rt::Attr key = kit::colour(4, 7);
-  const std::string arrows{static_cast<char>(LEFT_ARROW), static_cast<char>(RIGHT_ARROW)};
-  const std::string bar(1, static_cast<char>(VERTICAL));
+  const std::string arrows = "←→", bar = "│";
   w.show(1, 2, "F1", key);
   w.show(1, 4, "=");
   w.show(1, 5, "Help");

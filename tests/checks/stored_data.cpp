@@ -8,7 +8,8 @@
 #include "platform/runtime/records/server_choice.h"
 #include "platform/runtime/records/whole_database.h"
 #include "platform/runtime/records/sqlite/schema.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/normalization.h"
+#include "platform/runtime/text/utf8.h"
 #include "support/harness.h"
 
 namespace inv::test {
@@ -96,12 +97,27 @@ void check_database(sqlite3* db, const std::string& name, std::vector<std::strin
         continue;
       }
       for (const auto& r : values) {
-        std::string text = rt::utf8_to_cp437(r[1].text);
-        std::string expected = rt::normalised(text, text.size());
+        const std::string expected = rt::text_key(r[1].text);
         if (r[2].text != expected)
-          problems.push_back(where + ": record " + r[0].text + ": " + c + " is '" + rt::cp437_to_utf8(r[2].text) +
+          problems.push_back(where + ": record " + r[0].text + ": " + c + " is '" + r[2].text +
                              "' for " + field + " '" + r[1].text + "'");
       }
+    }
+
+    // Text as the program writes it into its records: UTF-8 in NFC.
+    if (!have.count("RECNO")) continue;
+    std::vector<std::vector<StoredValue>> text_columns;
+    rows_of(db, "SELECT name FROM pragma_table_info(" + rt::quoted(table) + ") WHERE upper(type) = 'TEXT'",
+            text_columns, error);
+    for (const auto& c : text_columns) {
+      std::vector<std::vector<StoredValue>> values;
+      if (!rows_of(db, "SELECT RECNO, " + rt::quoted(c[0].text) + " FROM " + rt::quoted(table), values, error)) {
+        problems.push_back(where + ": " + error);
+        continue;
+      }
+      for (const auto& r : values)
+        if (!rt::text::is_valid(r[1].text) || !rt::text::is_nfc(r[1].text))
+          problems.push_back(where + ": record " + r[0].text + ": " + c[0].text + " is not UTF-8 in NFC");
     }
   }
 }

@@ -2,8 +2,9 @@
 // What a program left in its working directory, and whether it is sound:
 // every SQLite database under the folder passes integrity_check, its record
 // pointer columns agree (RP = RECNO), every normalised key column K_<field>
-// holds the normalised form of its field, and the references between records
-// of the data model hold (see data_model_references.h).
+// holds the normalised form of its field, every text is UTF-8 in NFC, and
+// the references between records of the data model hold (see
+// data_model_references.h).
 //
 // The databases are found by their header, wherever they lie and whatever
 // they are called. The checks read copies (each with its write-ahead log), so

@@ -17,6 +17,7 @@
 #include "data/stored_records.h"
 #include "platform/kit/kit_files.h"
 #include "platform/runtime/records/record_file.h"
+#include "platform/runtime/values/strings.h"
 #include "support/harness.h"
 
 namespace inv::data {
@@ -96,23 +97,40 @@ TEST(DataModel, ALayoutThatNamesAFieldItLacksIsRefused) {
   EXPECT_NO_THROW(make("T", "T", fields, {{"G", "NAME", 2}}, {{"KID", {"ID"}, true}, {"KNAME", {"NAME", "ID"}}}));
 }
 
-// The highest value of each field, or the lowest: full-width text in the
-// code page's letters, numbers at the ends of their ranges.
+// Text of exactly `cells` cells from the letters in turn, from the one at
+// `first`; where a wide one would not fit the last cell a blank does.
+std::string letters_text(int cells, std::size_t first) {
+  // Characters of every length in UTF-8 and of one and two cells, with a
+  // mark: each must come back from its column as it was.
+  static const std::vector<std::string> letters = {"Z", "é", "Ä", "ß", "Ñ", "q", "░", "╔", "■", "~", "Ç", "!",
+                                                   "Ω", "Ж", "東", "\U00010000", "a\u0323\u0301", "ł"};
+  std::string text;
+  int used = 0;
+  for (std::size_t i = first; used < cells; ++i) {
+    const std::string& l = letters[i % letters.size()];
+    const int w = rt::len(l);
+    if (used + w > cells) {
+      text += ' ';
+      ++used;
+      continue;
+    }
+    text += l;
+    used += w;
+  }
+  return text;
+}
+
+// The highest value of each field, or the lowest: full-width text in
+// letters of many scripts, numbers at the ends of their ranges.
 void fill_extremes(const rt::FileDef& def, void* record, bool high) {
-  // Letters of the code page beyond ASCII among plain ones: each must come
-  // back from its UTF-8 column as the byte it was.
-  static const std::string letters = "Z\x82\x8E\xE1\xA5q\xB0\xC9\xFE~\x80!";
   char* base = static_cast<char*>(record);
   for (const rt::FieldDef& f : def.fields) {
     char* p = base + f.offset;
     switch (f.type) {
-      case rt::FieldType::String:
-        for (int i = 0; i < f.size; ++i) p[i] = letters[static_cast<std::size_t>(i + (high ? 0 : 5)) % letters.size()];
-        break;
+      case rt::FieldType::String: rt::set_field_text(f, record, letters_text(f.size, high ? 0 : 5)); break;
       case rt::FieldType::Memo: {
-        std::string text;
-        for (int i = 0; i < f.size; ++i) text += letters[static_cast<std::size_t>(i) % letters.size()];
-        *reinterpret_cast<std::string*>(p) = high ? text : text.substr(0, 1);
+        const std::string text = letters_text(f.size, 0);
+        rt::set_field_text(f, record, high ? text : text.substr(0, 1));
         break;
       }
       case rt::FieldType::Byte: *reinterpret_cast<uint8_t*>(p) = high ? 255 : 0; break;

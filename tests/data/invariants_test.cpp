@@ -103,6 +103,12 @@ TEST(Invariants, EachBrokenRuleIsOneLineNamingTheRecord) {
   const std::vector<Case> cases = {
       {"location missing", [](Files& f) { first<InvenRecord>(f).ROOM = "Attic"; },
        "INVEN record 1 (item 1 \"Chair, oak\"): location \"Attic\" (ROOM) is not in ROOM"},
+      // Names match as the key compares them: by their collation keys, in
+      // which accents count and characters such as a joiner do not.
+      {"location with an accent the key keeps", [](Files& f) { first<InvenRecord>(f).ROOM = "Kitch\u00e9n"; },
+       "INVEN record 1 (item 1 \"Chair, oak\"): location \"Kitch\u00e9n\" (ROOM) is not in ROOM"},
+      {"location with a joiner the key leaves out", [](Files& f) { first<InvenRecord>(f).ROOM = "Kitch\u200den"; },
+       ""},
       {"no type", [](Files& f) { first<InvenRecord>(f).TYPE = ""; },
        "INVEN record 1 (item 1 \"Chair, oak\"): has no type (TYPE)"},
       {"policy missing", [](Files& f) { first<InvenRecord>(f).INS_SYSID = 9; },

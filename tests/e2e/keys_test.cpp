@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/runtime/keyboard/keys.h"
 #include "support/tmux.h"
 
 namespace {
@@ -43,8 +44,8 @@ struct Typed {
 // The keys of the key table of README.md as tmux types them.
 const std::vector<Typed> TABLE = {
     {{"a", "Z", "7"}, "97 90 55"},
-    {{"-l", "é½"}, "130 171"},
-    {{"-l", "€"}, "REF"},
+    {{"-l", "é½"}, std::to_string(inv::keys::character(U'é')) + " " + std::to_string(inv::keys::character(U'½'))},
+    {{"-l", "€東"}, std::to_string(inv::keys::character(U'€')) + " " + std::to_string(inv::keys::character(U'東'))},
     {{"Escape"}, "256"},
     {{"Enter", "BSpace", "Tab", "BTab"}, "257 258 259 276"},
     {{"KP*", "KP-", "KP+"}, "260 264 267"},

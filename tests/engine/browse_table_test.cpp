@@ -57,8 +57,8 @@ TEST_F(BrowseTableTest, ShowsTheStatusLineAndTheButtonsOfItsMode) {
   h.script().check([] {
     int row = rt::SCREEN_ROWS - kit::help_line_count();
     EXPECT_EQ(Headless::row_text(row),
-              " F1=Help\xB3\x12 Home End (^)PgUp (^)PgDn \xB3"
-              "Enter=change\xB3Ins/Del\xB3            \xB3"
+              " F1=Help│↕ Home End (^)PgUp (^)PgDn │"
+              "Enter=change│Ins/Del│            │"
               "Esc=exit");
     EXPECT_NE(Headless::row_text(1).find("Add"), std::string::npos);
     EXPECT_EQ(Headless::row_text(1).find("Select"), std::string::npos);
@@ -277,7 +277,7 @@ TEST_P(TagQueueTest, TagAllThenLeaving) {
   c.tag_col = 2;
   h.script().key(keys::alt('T'));
   h.script().check([] {
-    for (int n = 1; n <= 3; ++n) EXPECT_EQ(rt::screen().at(FIRST_ROW + n - 1, 2).ch, 251);
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(rt::screen().at(FIRST_ROW + n - 1, 2).ch, rt::cp437_cell(251));
     EXPECT_EQ(rt::tag_queue().count(things().tag_file()), 3);
   });
   h.script().keys({keys::GREY_MINUS});
@@ -289,7 +289,7 @@ TEST_P(TagQueueTest, TagAllThenLeaving) {
   h.script().keys({keys::alt('F')});
   h.script().check([] {
     EXPECT_EQ(rt::tag_queue().count(things().tag_file()), 1);
-    EXPECT_EQ(rt::screen().at(FIRST_ROW, 2).ch, 251);
+    EXPECT_EQ(rt::screen().at(FIRST_ROW, 2).ch, rt::cp437_cell(251));
   });
   h.script().keys({keys::alt('T'), keys::ESC});
   EXPECT_TRUE(run_table(c));
@@ -496,7 +496,7 @@ TEST_F(BrowseTableTest, AShiftClickOnTheLastRowFlipsItsTagWithoutScrolling) {
   h.script().click(FIRST_ROW + PAGE - 1, 5, true).pause(500);
   expect_page({"Apple", "Bed", "Cabinet", "Chair", "Desk"}, PAGE);
   h.script().check([] {
-    EXPECT_EQ(rt::screen().at(FIRST_ROW + PAGE - 1, 2).ch, 251);
+    EXPECT_EQ(rt::screen().at(FIRST_ROW + PAGE - 1, 2).ch, rt::cp437_cell(251));
     EXPECT_EQ(rt::screen().at(FIRST_ROW + PAGE - 2, 2).ch, ' ');
     EXPECT_EQ(rt::tag_queue().count(things().tag_file()), 1);
   });

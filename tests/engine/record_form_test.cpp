@@ -39,7 +39,7 @@ class RecordFormTest : public ThingFormTest {
 TEST_F(RecordFormTest, ShowsItsStatusLineAndButtons) {
   h.script().check([] {
     int row = rt::SCREEN_ROWS - kit::help_line_count();
-    EXPECT_EQ(Headless::text(row, 1, 80), " F1=Help \xB3\x12=select\xB3" "F2=save\xB3" "F7=cancel\xB3" + std::string(43, ' '));
+    EXPECT_EQ(Headless::text(row, 1, 80), " F1=Help │↕=select│" "F2=save│" "F7=cancel│" + std::string(43, ' '));
     std::string top = Headless::row_text(1);
     EXPECT_LT(top.find("Cancel"), top.find("OK"));
     EXPECT_LT(top.find("OK"), top.find("Help"));
@@ -212,7 +212,7 @@ TEST_F(RecordFormTest, AMemoryFormEndsWithF2AndIsAbandonedWithF7) {
   kit::message_line() = "kept";
   h.script().check([] {
     int row = rt::SCREEN_ROWS - kit::help_line_count();
-    EXPECT_EQ(Headless::row_text(row), " F1=Help\xB3\x12=select\xB3" "F2=done\xB3" "F7=cancel\xB3");
+    EXPECT_EQ(Headless::row_text(row), " F1=Help│↕=select│" "F2=done│" "F7=cancel│");
     EXPECT_EQ(kit::message_line(), "kept");
   });
   clear_field(h.script(), 20);

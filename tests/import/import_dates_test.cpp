@@ -16,7 +16,7 @@ struct DateCase {
   const char* error = nullptr;
 };
 
-constexpr DateOrder MDY = DateOrder::MonthDayYear, DMY = DateOrder::DayMonthYear;
+constexpr DateOrder MDY = DateOrder::MonthDayYear, DMY = DateOrder::DayMonthYear, YMD = DateOrder::YearMonthDay;
 
 class Dates : public ::testing::TestWithParam<DateCase> {};
 
@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"31.03.2024", DMY, {2024, 3, 31}}, DateCase{"03-04-2024", MDY, {2024, 3, 4}},
         DateCase{"03-04-2024", DMY, {2024, 4, 3}}, DateCase{" 1/5/94 ", MDY, {1994, 1, 5}},
         DateCase{"1/5/46", MDY, {2046, 1, 5}}, DateCase{"1/5/47", MDY, {1947, 1, 5}},
-        DateCase{"29.02.24", DMY, {2024, 2, 29}},
+        DateCase{"29.02.24", DMY, {2024, 2, 29}}, DateCase{"24-03-31", YMD, {2024, 3, 31}},
+        DateCase{"94.1.5", YMD, {1994, 1, 5}}, DateCase{"2024-03-31", YMD, {2024, 3, 31}},
         // Month names.
         DateCase{"31 Mar 2024", MDY, {2024, 3, 31}}, DateCase{"31-Mar-24", MDY, {2024, 3, 31}},
         DateCase{"March 31, 2024", DMY, {2024, 3, 31}}, DateCase{"5 sept 2023", DMY, {2023, 9, 5}},
@@ -63,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"45382", DMY, {}, "\"45382\" is not a date (write 2024-03-31 or 31/03/2024)"},
         DateCase{"yesterday", DMY, {}, "\"yesterday\" is not a date (write 2024-03-31 or 31/03/2024)"},
         DateCase{"2024-03-31 lunch", DMY, {}, "\"2024-03-31 lunch\" is not a date (write 2024-03-31 or 31/03/2024)"},
-        DateCase{"=TODAY()", MDY, {}, "\"=TODAY()\" is not a date (write 2024-03-31 or 3/31/2024)"}));
+        DateCase{"=TODAY()", MDY, {}, "\"=TODAY()\" is not a date (write 2024-03-31 or 3/31/2024)"},
+        DateCase{"24-02-30", YMD, {}, "\"24-02-30\" is no day of the calendar (read as year-month-day)"},
+        DateCase{"31/03/2024", YMD, {}, "\"31/03/2024\" is not a date (write 2024-03-31)"}));
 
 }  // namespace
 }  // namespace inv::importing

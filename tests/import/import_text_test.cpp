@@ -38,6 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "K\xC3\xBC"
                  "che 10\xE2\x82\xAC"},
         TextCase{"0123456789", false, "0123456789"},
+        // Kept in NFC; widths are screen cells.
+        TextCase{"Cafe\xCC\x81", false, "Caf\xC3\xA9"}, TextCase{"東京都庁大阪", false, nullptr, false,
+                                                                     "\"東京都庁大阪\" is longer than 10 characters"},
+        TextCase{"東京都庁大", false, "東京都庁大"},
         TextCase{"01234567890", false, nullptr, false, "\"01234567890\" is longer than 10 characters"},
         TextCase{"a\x1b[2Jb", false, nullptr, false, "\"a [2Jb\" holds the control character U+001B"},
         TextCase{"a\x7f", false, nullptr, false, "\"a \" holds the control character U+007F"},

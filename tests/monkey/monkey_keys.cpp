@@ -6,6 +6,9 @@
 #include "platform/kit/help_context.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/screen/screen.h"
+#include "platform/runtime/terminal/key_decoder.h"
+#include "platform/runtime/text/normalization.h"
+#include "platform/runtime/text/utf8.h"
 
 namespace inv::test {
 
@@ -37,15 +40,17 @@ constexpr int JUMPS[] = {keys::HOME, keys::END, keys::PGUP, keys::PGDN, keys::TA
 // Enter and Ins open and write, Esc (which backs out, and ends the program
 // from the menu bar) comes seldom, so that the walk gets deep.
 enum class Pick {
-  Letter, Digit, Punctuation, HighByte, Enter, Move, Jump, Ins, Del, Backspace, Esc, CtrlEnter, Special,
-  CtrlLetter, AltLetter, AltDigit, FKey, ModifiedFKey, Mouse, Break, Resize, Refused, End, Pause,
+  Letter, Digit, Punctuation, Character, Paste, TerminalBytes, Enter, Move, Jump, Ins, Del, Backspace, Esc,
+  CtrlEnter, Special, CtrlLetter, AltLetter, AltDigit, FKey, ModifiedFKey, Mouse, Break, Resize, Refused, End,
+  Pause,
 };
 struct Weight {
   Pick pick;
   double weight;
 };
 constexpr Weight WEIGHTS[] = {
-    {Pick::Letter, 30},  {Pick::Digit, 4},        {Pick::Punctuation, 3}, {Pick::HighByte, 2},
+    {Pick::Letter, 30},  {Pick::Digit, 4},        {Pick::Punctuation, 3}, {Pick::Character, 4},
+    {Pick::Paste, 0.6},  {Pick::TerminalBytes, 0.6},
     {Pick::Enter, 14},   {Pick::Move, 12},        {Pick::Jump, 5},        {Pick::Ins, 4},
     {Pick::Del, 2},      {Pick::Backspace, 3},    {Pick::Esc, 4},         {Pick::CtrlEnter, 2},
     {Pick::Special, 3},  {Pick::CtrlLetter, 1.5}, {Pick::AltLetter, 1.5}, {Pick::AltDigit, 0.5},
@@ -59,6 +64,24 @@ std::discrete_distribution<int> pick_distribution() {
   for (const Weight& x : WEIGHTS) w.push_back(x.weight);
   return std::discrete_distribution<int>(w.begin(), w.end());
 }
+
+// Characters beyond ASCII that text fields must take: accented letters and
+// those of other scripts, wide ones, combining marks (typed alone they join
+// the letter before), right-to-left letters, emoji and what builds emoji
+// sequences (ZWJ, a skin tone, the emoji selector, regional indicators),
+// and characters that show in no cell.
+constexpr char32_t CHARACTERS[] = {
+    U'é', U'Ü', U'ß', U'Ł', U'ř', U'ş', U'ő', U'€', U'Æ', U'ø', U'Ω', U'λ', U'Ж', U'я', U'東', U'京', U'한',
+    U'ｶ', U'\u0301', U'\u0308', U'\u0323', U'\u20DD', U'א', U'ש', U'ل', U'م', U'\u200F', U'\U0001F600',
+    U'\U0001F468', U'\u200D', U'\U0001F3FD', U'\uFE0F', U'\U0001F1E9', U'\U0001F1EA', U'\u00AD', U'\u3164',
+    U'\uFFFD', U'\u00A0'};
+
+// Bytes a terminal might send around text: pieces of UTF-8 cut short or
+// overlong, stray continuation bytes, C1 controls, pastes begun and ended.
+const std::string TERMINAL_PIECES[] = {"\xc3",        "\xa9",         "\xe6\x9d",     "\xf0\x9f\x98", "\xff",
+                                       "\xc0\xaf",    "\xed\xa0\x80", "\xc2\x85",     "\x1b[200~",     "\x1b[201~",
+                                       "\r\n",        "\t",           "a",            "東",             "e\xcc\x81",
+                                       "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9", "\x1b[A", "\x1b"};
 
 struct KeyName {
   int key;
@@ -112,6 +135,8 @@ std::string describe(const rt::InputEvent& e) {
       return "resize";
     case Kind::Suspend:
       return "Ctrl+Z";
+    case Kind::Paste:
+      return "paste of " + std::to_string(e.text.size()) + " bytes";
     case Kind::Mouse:
       return "mouse " + std::to_string(e.mouse.button) + (e.mouse.press ? " press" : " release") + " at " +
              std::to_string(e.mouse.row) + "," + std::to_string(e.mouse.col) + (e.mouse.shift ? " with Shift" : "");
@@ -120,7 +145,11 @@ std::string describe(const rt::InputEvent& e) {
   }
   int k = e.key;
   if (k >= 32 && k < 127) return std::string("'") + static_cast<char>(k) + "'";
-  if (keys::is_printable(k)) return "byte " + std::to_string(k);
+  if (keys::is_printable(k)) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(keys::char_of(k)));
+    return code;
+  }
   for (const KeyName& n : KEY_NAMES)
     if (n.key == k) return n.name;
   if (keys::is_ctrl_letter(k)) return std::string("Ctrl+") + keys::letter_of(k);
@@ -233,8 +262,32 @@ rt::InputEvent MonkeyKeys::next_event() {
       return key_event('0' + below(10));
     case Pick::Punctuation:
       return key_event(static_cast<unsigned char>(PUNCTUATION[static_cast<std::size_t>(below(PUNCTUATION.size()))]));
-    case Pick::HighByte:
-      return key_event(128 + below(127));
+    case Pick::Character:
+      return key_event(keys::character(pick(CHARACTERS)));
+    case Pick::Paste: {
+      rt::InputEvent e = kind_event(Kind::Paste);
+      std::string text;
+      for (int n = 1 + below(30); n > 0; --n) {
+        const int what = below(10);
+        if (what == 0)
+          text += '\n';
+        else if (what < 5)
+          text += static_cast<char>('a' + below(26));
+        else
+          rt::text::append(text, pick(CHARACTERS));
+      }
+      // Pasted text comes as the key decoder gives it: well-formed, in NFC.
+      e.text = rt::text::nfc(text);
+      return e;
+    }
+    case Pick::TerminalBytes: {
+      std::string bytes;
+      for (int n = 1 + below(8); n > 0; --n) bytes += pick(TERMINAL_PIECES);
+      std::vector<rt::InputEvent> events = rt::decode_keys(bytes);
+      if (events.empty()) return kind_event(Kind::Refused);
+      pending_.insert(pending_.end(), events.begin() + 1, events.end());
+      return events.front();
+    }
     case Pick::Enter:
       return key_event(keys::ENTER);
     case Pick::Move:

@@ -1,6 +1,7 @@
 #pragma once
-// Random input for the whole program: printable and code page 437 keys,
-// every special key, Ctrl and Alt letters, F-keys with their modifiers, mouse
+// Random input for the whole program: printable keys and characters of
+// every script (wide, combining, right to left, emoji), pasted text, bytes
+// from the terminal that are not all well-formed UTF-8, every special key, Ctrl and Alt letters, F-keys with their modifiers, mouse
 // presses and releases, the wheel, Ctrl-Break, resizes, refused characters,
 // orders to end and pauses. A seed gives the same input again. The keys are
 // weighted so that the walk gets deep: letters pick menu items and fill

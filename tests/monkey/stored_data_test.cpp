@@ -79,6 +79,20 @@ TEST(StoredData, ReportsRecordPointersNormalisedKeysAndDamage) {
   EXPECT_TRUE(mentions(problems, "record 4: K_ROOM")) << all(problems);
 }
 
+TEST(StoredData, ReportsTextThatIsNotUtf8InNfc) {
+  TempDir dir;
+  exec("notes.db",
+       "CREATE TABLE NOTES (RECNO INTEGER PRIMARY KEY, NOTES TEXT);"
+       "INSERT INTO NOTES VALUES (1, 'Łódź 東京 Ærø');"
+       "INSERT INTO NOTES VALUES (2, 'Cafe\xcc\x81');"
+       "INSERT INTO NOTES VALUES (3, CAST(x'6361ff' AS TEXT));");
+  StoredData data(dir.path());
+  auto problems = data.check_databases();
+  EXPECT_EQ(problems.size(), 2u) << all(problems);
+  EXPECT_TRUE(mentions(problems, "NOTES: record 2: NOTES is not UTF-8 in NFC")) << all(problems);
+  EXPECT_TRUE(mentions(problems, "NOTES: record 3: NOTES is not UTF-8 in NFC")) << all(problems);
+}
+
 TEST(StoredData, ReportsADamagedPage) {
   TempDir dir;
   std::string rows;

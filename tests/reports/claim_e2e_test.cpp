@@ -9,7 +9,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/runtime/values/cp437.h"
 #include "reports/golden_notation.h"
 #include "reports/report_fixture.h"
 #include "support/harness.h"
@@ -85,7 +84,7 @@ TEST_F(ClaimE2E, ANewClaimWithAddedItemsTaggedAndRemovedPrintsToADiskFileAsExpec
   esc();
   ASSERT_TRUE(p().wait_gone("Direct the report output to:")) << p().screen();
   ASSERT_TRUE(fs::exists(copy)) << p().screen();
-  EXPECT_EQ(file_bytes(copy), rt::cp437_to_utf8(read_golden(golden_path("iter_added_items.gold"))));
+  EXPECT_EQ(file_bytes(copy), read_golden(golden_path("iter_added_items.gold")));
 
   // The claim and its one line as stored; the removed lines are gone.
   EXPECT_EQ(db("SELECT group_concat(INVID || ':' || AMOUNT || ':' || TASK) FROM ITEMLIST WHERE CLAID = 3"),

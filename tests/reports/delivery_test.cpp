@@ -17,7 +17,7 @@
 #include "reports/routing/pdf.h"
 #include "reports/routing_fixture.h"
 #include "platform/runtime/keyboard/keys.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 #include "support/harness.h"
 #include "support/tmux.h"
 
@@ -28,17 +28,14 @@ namespace fs = std::filesystem;
 using test::read_file;
 using test::write_file;
 
-// The fixture's code page 437 characters and their UTF-8 forms, by hand.
-std::string utf8(const std::string& cp437) {
-  static const std::map<uint8_t, std::string> glyphs{
-      {0xC9, "\xe2\x95\x94"}, {0xCD, "\xe2\x95\x90"}, {0xCB, "\xe2\x95\xa6"}, {0xBB, "\xe2\x95\x97"},
-      {0xBA, "\xe2\x95\x91"}, {0xAB, "\xc2\xbd"},     {0x82, "\xc3\xa9"},     {0x9C, "\xc2\xa3"},
-      {0xC8, "\xe2\x95\x9a"}, {0xCA, "\xe2\x95\xa9"}, {0xBC, "\xe2\x95\x9d"}, {0xB3, "\xe2\x94\x82"}};
-  std::string out;
-  for (char c : cp437) {
-    auto it = glyphs.find(static_cast<uint8_t>(c));
-    out += it == glyphs.end() ? std::string(1, c) : it->second;
-  }
+// The fixture's characters in code page 437, as a raw port takes them, by hand.
+std::string cp437(const std::string& utf8) {
+  static const std::map<std::string, char> bytes{
+      {"╔", '\xC9'}, {"═", '\xCD'}, {"╦", '\xCB'}, {"╗", '\xBB'}, {"║", '\xBA'}, {"½", '\xAB'},
+      {"é", '\x82'}, {"£", '\x9C'}, {"╚", '\xC8'}, {"╩", '\xCA'}, {"╝", '\xBC'}, {"│", '\xB3'}};
+  std::string out(utf8);
+  for (const auto& [glyph, byte] : bytes)
+    for (std::size_t at; (at = out.find(glyph)) != std::string::npos;) out.replace(at, glyph.size(), 1, byte);
   return out;
 }
 
@@ -97,7 +94,7 @@ TEST_F(DeliveryTest, ACommandGetsItsArgumentsAndTheReportAsUtf8WithItsControlByt
   EXPECT_TRUE(d.ok) << d.message;
   ASSERT_EQ(test::recorded_calls(), 1);
   EXPECT_EQ(test::recorded_argv(1), (std::vector<std::string>{"-o", "cpi=18", "a b$(x)", "*"}));
-  EXPECT_EQ(test::recorded_input(1), utf8(report_));
+  EXPECT_EQ(test::recorded_input(1), report_);
   EXPECT_NE(test::recorded_input(1).find("\r\n\x0c\r\r\x1b@\x0f"), std::string::npos);
 }
 
@@ -123,12 +120,12 @@ TEST_F(DeliveryTest, APortWithoutDestinationIsNotSetUp) {
             "(F1 tells how).");
 }
 
-TEST_F(DeliveryTest, ADeviceGetsTheBytesUnchangedAndAFileStandingInForItEveryCopyInTurn) {
+TEST_F(DeliveryTest, ADeviceGetsTheBytesOfItsCodePageAndAFileStandingInForItEveryCopyInTurn) {
   write_file("lp0", "earlier|");
   EXPECT_TRUE(send("LPT3", device("lp0")).ok);
-  EXPECT_EQ(read_file("lp0"), "earlier|" + report_);
+  EXPECT_EQ(read_file("lp0"), "earlier|" + cp437(report_));
   EXPECT_TRUE(send("LPT3", device("lp0")).ok);
-  EXPECT_EQ(read_file("lp0"), "earlier|" + report_ + report_);
+  EXPECT_EQ(read_file("lp0"), "earlier|" + cp437(report_) + cp437(report_));
 
   const Delivery missing = send("LPT3", device("usb/lp0"));
   EXPECT_EQ(missing.message, "LPT3: the device usb/lp0 cannot be opened: No such file or directory.");
@@ -140,35 +137,39 @@ TEST_F(DeliveryTest, ADeviceGetsTheBytesUnchangedAndAFileStandingInForItEveryCop
 }
 
 TEST_F(DeliveryTest, ADeviceGetsTheTextInItsCodePageAndThePrinterCodesAsTheyAre) {
-  // Esc @, "Küche ½ ╔" in code page 437, a form feed.
-  write_file(WORK_FILE, "\x1b@K\x81" "che \xab \xc9\r\n\f");
+  // Esc @, "Küche ½ ╔ 東" in the work file's UTF-8, a form feed.
+  write_file(WORK_FILE, "\x1b@Küche ½ ╔ 東\r\n\f");
   Destination d = device("lp0");
+  write_file("lp0", "");
+  EXPECT_TRUE(send("LPT1", d).ok);
+  // Code page 437 by default; the wide character it lacks a ? in each of its columns.
+  EXPECT_EQ(read_file("lp0"), "\x1b@K\x81" "che \xab \xc9 ??\r\n\f");
   d.encoding = "cp850";
   write_file("lp0", "");
   EXPECT_TRUE(send("LPT1", d).ok);
   // Code page 850 has ü and ½ where 437 has them, ╔ at 0xC9 too.
-  EXPECT_EQ(read_file("lp0"), "\x1b@K\x81" "che \xab \xc9\r\n\f");
+  EXPECT_EQ(read_file("lp0"), "\x1b@K\x81" "che \xab \xc9 ??\r\n\f");
   d.encoding = "iso-8859-1";
   write_file("lp0", "");
   EXPECT_TRUE(send("LPT1", d).ok);
   // Latin-1 has ü and ½ elsewhere and no box line: a ? in its place.
-  EXPECT_EQ(read_file("lp0"), "\x1b@K\xfc" "che \xbd ?\r\n\f");
+  EXPECT_EQ(read_file("lp0"), "\x1b@K\xfc" "che \xbd ? ??\r\n\f");
   d.encoding = "utf-8";
   write_file("lp0", "");
   EXPECT_TRUE(send("LPT1", d).ok);
-  EXPECT_EQ(read_file("lp0"), "\x1b@K\xc3\xbc" "che \xc2\xbd \xe2\x95\x94\r\n\f");
+  EXPECT_EQ(read_file("lp0"), "\x1b@Küche ½ ╔ 東\r\n\f") << "UTF-8 takes the file as it is";
 }
 
 TEST_F(DeliveryTest, ADiskFileGetsUtf8ForItsOwnerAloneAndReplacesAnOldFileKeepingItsPermissions) {
   EXPECT_TRUE(copy("a b$(x).txt").ok);
-  EXPECT_EQ(read_file("a b$(x).txt"), utf8(report_));
+  EXPECT_EQ(read_file("a b$(x).txt"), report_);
   EXPECT_EQ(fs::status("a b$(x).txt").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
   write_file("old.txt", "old text");
   fs::permissions("old.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink("old.txt", "link.txt");
   EXPECT_TRUE(copy("link.txt").ok);
-  EXPECT_EQ(read_file("old.txt"), utf8(report_));
+  EXPECT_EQ(read_file("old.txt"), report_);
   EXPECT_TRUE(fs::is_symlink("link.txt"));
   EXPECT_EQ(fs::status("old.txt").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -204,7 +205,7 @@ std::vector<std::string> pdf_page_lines(const std::string& file, int page) {
 std::vector<std::string> expected_lines(const std::vector<std::string>& page) {
   std::vector<std::string> lines;
   for (const std::string& l : page) {
-    std::istringstream words(utf8(l));
+    std::istringstream words(l);
     std::string word, joined;
     while (words >> word) joined += (joined.empty() ? "" : " ") + word;
     if (!joined.empty()) lines.push_back(joined);
@@ -268,7 +269,7 @@ TEST_F(DeliveryTest, APdfKeepsEveryCharacterOfCodePage437AndItsTableOfObjects) {
     std::string line;
     for (int b = from; b < from + 32; ++b)
       if (b != 127 && b != 255) line += static_cast<char>(b);  // a reader makes 255, a no-break space, a blank
-    file += line + "\r\n";
+    file += rt::cp437_to_utf8(line) + "\r\n";
     expected += rt::cp437_to_utf8(line) + "\n";
   }
   write_file(WORK_FILE, file);
@@ -320,7 +321,7 @@ TEST_F(DeliveryTest, ANewFoldersLpt1PrintsThroughLp) {
   const Delivery d = send("LPT1", lpt1);
   unsetenv("INV_TEST_LP_RECORD");
   EXPECT_TRUE(d.ok) << d.message;
-  const std::string input = utf8(report_);
+  const std::string input = report_;
   EXPECT_EQ(read_file("lp-record"), "call -o cpi=18 -o lpi=7\n" + std::to_string(input.size()) + "\n" + input + "\n");
 }
 
@@ -378,7 +379,9 @@ TEST_F(StoppedDelivery, ADeviceStopped) {
   h_.script().key(keys::ESC);
   const Delivery d = send("LPT3", device("lp0"));
   EXPECT_EQ(d.message, "LPT3: printing was stopped.");
-  EXPECT_EQ(fs::file_size("lp0"), OutputBlocks::BLOCK) << "the first block went before Esc was seen";
+  // The first block went before Esc was seen, but for its last character,
+  // which waits to see whether the next block goes on with it.
+  EXPECT_EQ(fs::file_size("lp0"), OutputBlocks::BLOCK - 1);
 }
 
 TEST_F(DeliveryTest, AProgressBoxShowsWhileACopyIsOnItsWay) {

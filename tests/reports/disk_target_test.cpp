@@ -44,8 +44,7 @@ TEST_F(DiskTargetTest, TheNameIsTrimmedAndMadeALinuxPath) {
   EXPECT_FALSE(t.pdf);
   EXPECT_EQ(target("sub\\out.txt").path, fs::path("sub/out.txt"));
   EXPECT_EQ(target("/tmp/x.txt").path, fs::path("/tmp/x.txt"));
-  // Typed in code page 437, named in UTF-8.
-  EXPECT_EQ(target("caf\x82.txt").path, fs::path("caf\xc3\xa9.txt"));
+  EXPECT_EQ(target("café 東京.txt").path, fs::path("café 東京.txt"));
   // An existing file other than the program's own is replaced.
   EXPECT_EQ(target("old.txt").refusal, "");
 }

@@ -11,6 +11,28 @@ namespace inv::test {
 
 namespace {
 
+// The columns of a text by the rule above.
+int columns(const std::string& s) {
+  int n = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const int len = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t u = len == 1 ? b : len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
+    for (int k = 1; k < len && i + static_cast<std::size_t>(k) < s.size(); ++k)
+      u = (u << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+    i += static_cast<std::size_t>(len);
+    auto in = [u](char32_t from, char32_t to) { return u >= from && u <= to; };
+    if (in(0x300, 0x36F) || in(0x1AB0, 0x1AFF) || in(0x1DC0, 0x1DFF) || in(0x20D0, 0x20FF) || in(0xFE20, 0xFE2F))
+      continue;
+    const bool wide = in(0x1100, 0x115F) || in(0x2E80, 0x303E) || in(0x3041, 0x33FF) || in(0x3400, 0x4DBF) ||
+                      in(0x4E00, 0x9FFF) || in(0xA000, 0xA4CF) || in(0xAC00, 0xD7A3) || in(0xF900, 0xFAFF) ||
+                      in(0xFE30, 0xFE4F) || in(0xFF00, 0xFF60) || in(0xFFE0, 0xFFE6) || in(0x1F300, 0x1F64F) ||
+                      in(0x1F900, 0x1F9FF) || in(0x20000, 0x3FFFD);
+    n += wide ? 2 : 1;
+  }
+  return n;
+}
+
 struct Reader {
   std::map<std::string, std::vector<std::string>> blocks;
   std::string where;
@@ -67,6 +89,7 @@ struct Reader {
 
   std::string line(const std::string& items) const {
     std::string text;
+    int used = 0;  // the columns of text
     std::size_t i = 0;
     for (;;) {
       while (i < items.size() && items[i] == ' ') ++i;
@@ -88,15 +111,15 @@ struct Reader {
         t = r;
       }
       if (width >= 0) {
-        if (static_cast<int>(t.size()) > width) fail("\"" + t + "\" is wider than " + std::to_string(width));
-        const std::size_t room = static_cast<std::size_t>(width) - t.size();
+        if (columns(t) > width) fail("\"" + t + "\" is wider than " + std::to_string(width));
+        const auto room = static_cast<std::size_t>(width - columns(t));
         const std::size_t before = align == '>' ? room : align == '^' ? room / 2 : 0;
         t = std::string(before, ' ') + t + std::string(room - before, ' ');
       }
-      if (col < 1 || static_cast<std::size_t>(col - 1) < text.size())
-        fail("column " + std::to_string(col) + " overlaps the item before it");
-      text.append(static_cast<std::size_t>(col - 1) - text.size(), ' ');
+      if (col < 1 || col - 1 < used) fail("column " + std::to_string(col) + " overlaps the item before it");
+      text.append(static_cast<std::size_t>(col - 1 - used), ' ');
       text += t;
+      used = col - 1 + columns(t);
     }
     return "\r" + text + "\n";
   }

@@ -12,8 +12,15 @@
 //
 // An item is COL"text" (the text from column COL), COL/W"text" (left-aligned
 // in W columns), COL/W>"text" (right-aligned), COL/W^"text" (centred, the odd
-// blank on the right) or COL"c"*N (c repeated N times). Texts take \xNN, \r, \n, \f, \\ and \". Items must come
-// in column order without overlapping, and a text must fit its columns.
+// blank on the right) or COL"c"*N (c repeated N times). Texts are UTF-8 and
+// take \xNN, \r, \n, \f, \\ and \". Items must come in column order without
+// overlapping, and a text must fit its columns.
+//
+// Columns are counted by this file's own rule, as a printed page shows them:
+// a character of the East Asian wide blocks (Hangul Jamo, CJK, kana,
+// fullwidth forms, the emoji pictographs of U+1F300-1F64F and U+1F900-1F9FF)
+// takes two, a combining mark (U+0300-036F, U+1AB0-1AFF, U+1DC0-1DFF,
+// U+20D0-20FF, U+FE20-FE2F) none, any other character or byte one.
 #include <filesystem>
 #include <string>
 

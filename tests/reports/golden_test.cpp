@@ -91,6 +91,59 @@ void regional_settings() {
   rt::set_formats(f);
 }
 
+// The same with the euro sign, a character of one column beyond ASCII.
+void euro_settings() {
+  regional_settings();
+  rt::Formats f = rt::formats();
+  f.currency = "€";
+  rt::set_formats(f);
+}
+
+// Items whose texts are of several scripts, a decomposed accent among them,
+// in place of the fixture's, under an owner whose name is not ASCII either.
+void items_in_many_scripts() {
+  using data::INV;
+  ReportFixture::empty(data::file::INVEN);
+  ReportFixture::empty(data::file::NOTES);
+  ReportFixture::set_configuration("Zoë Łukasiewicz", 1);
+  struct Item {
+    const char *descrip, *room, *type;
+    int32_t qty;
+    double cost, value, insvalue;
+    const char *maker, *sellor, *serial, *model, *bank, *invoice, *datedesc;
+    int32_t date;
+  };
+  const Item items[] = {
+      {"Kaffeemühle, Messing", "Küche", "Küchengerät", 1, 120.00, 90.00, 100.00, "Zassenhaus", "Straßenmarkt Köln",
+       "ZH-0001", "Brasilia", "Sparkasse", "R-2024/7", "Straße", rt::day_number(2024, 5, 1)},
+      {"a東京の急須と湯呑み", "Küche", "陶器", 2, 45.50, 40.00, 80.00, "Cafe\u0301 Noël Keramik", "מטבח שלום", "", "", "",
+       "", "Geschenk", rt::day_number(2023, 12, 24)},
+      {"Ковёр ручной работы", "Σαλόνι", "Ковры", 1, 2500.00, 2200.00, 2300.00, "Ковровая фабрика",
+       "Ωραίο Σπίτι Α.Ε.", "KV-77", "Классика", "Alpha Bank", "Ф-12", "Куплено", rt::day_number(2022, 3, 15)},
+  };
+  for (const Item& i : items)
+    ReportFixture::add_item([&i] {
+      INV.set_DESCRIP(i.descrip);
+      INV.ROOM = i.room;
+      INV.TYPE = i.type;
+      INV.INSUR = "Hausrat";
+      INV.QTY = i.qty;
+      INV.COST = i.cost;
+      INV.VALUE = i.value;
+      INV.INSVALUE = i.insvalue;
+      INV.MAKER = i.maker;
+      INV.SELLOR = i.sellor;
+      INV.SERIAL = i.serial;
+      INV.MODEL = i.model;
+      INV.BANK = i.bank;
+      INV.INVOICE = i.invoice;
+      INV.DATEDESC = i.datedesc;
+      INV.DATE = i.date;
+    });
+  ReportFixture::set_notes("INVEN", 2, "Ein Geschenk aus 東京; Glasur blau.");
+  ReportFixture::set_notes("INVEN", 3, "Wolle auf Baumwolle, handgeknüpft, mit den Mustern aus Täbris:東京 aus Baku.");
+}
+
 class GoldenReport : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(GoldenReport, WritesTheExpectedBytes) {
@@ -122,6 +175,7 @@ const std::vector<Golden> CASES = {
     {"insr_summary", reports::INSR, {keys::ESC}, nullptr},
     {"insr_pages", reports::INSR, {keys::ENTER}, add_travel_policies},
     {"insr_regional", reports::INSR, {keys::ENTER}, regional_settings},
+    {"insr_euro", reports::INSR, {keys::ENTER}, euro_settings},
     {"insr_empty", reports::INSR, {keys::ENTER}, [] { ReportFixture::empty(data::file::INS); }},
     {"invtr_empty", reports::INVTR, {keys::ENTER}, [] { rt::tag_queue().clear(); }},
     {"comrt",
@@ -133,6 +187,7 @@ const std::vector<Golden> CASES = {
     {"datrt_detail", reports::DATRT, {keys::ENTER}, tag_the_refrigerators_dates},
     {"datrt_summary", reports::DATRT, {keys::ESC}, tag_the_refrigerators_dates},
     {"iter", reports::ITER, {}, [] { ReportFixture::load_claim(1); }},
+    {"inrmr_unicode", reports::INRMR, {keys::ENTER}, items_in_many_scripts},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reports, GoldenReport, ::testing::ValuesIn(CASES),

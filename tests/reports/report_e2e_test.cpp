@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "platform/runtime/values/clock.h"
-#include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/golden_notation.h"
@@ -58,7 +57,7 @@ TEST(ReportE2E, TheLocationReportCopiedToADiskFileIsTheExpectedReport) {
   for (auto at = expected.find(fixed); at != std::string::npos; at = expected.find(fixed, at + today.size()))
     expected.replace(at, fixed.size(), today);
   ASSERT_TRUE(fs::exists(copy)) << p.screen();
-  EXPECT_EQ(file_bytes(copy), rt::cp437_to_utf8(expected));
+  EXPECT_EQ(file_bytes(copy), expected);
   for (const auto& e : fs::directory_iterator(folder))
     EXPECT_FALSE(e.path().filename().string().starts_with("ZUV")) << "the work file is deleted after the routing";
   p.keys({"Escape", "Escape"});

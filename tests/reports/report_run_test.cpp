@@ -156,12 +156,12 @@ TEST(ReportRun, TheProgressWindowShowsWhileTheReportIsBuilt) {
     EXPECT_EQ(Headless::text(13, 42, 10), "to Cancel)");
     EXPECT_NE(Headless::fg(13, 38), Headless::fg(13, 31)) << "ESC stands out";
     // Single lines at the top and left, double at the right and bottom.
-    EXPECT_EQ(rt::screen().at(9, 25).ch, 218);
-    EXPECT_EQ(rt::screen().at(9, 40).ch, 196);
-    EXPECT_EQ(rt::screen().at(11, 25).ch, 179);
-    EXPECT_EQ(rt::screen().at(11, 57).ch, 186);
-    EXPECT_EQ(rt::screen().at(14, 40).ch, 205);
-    EXPECT_EQ(rt::screen().at(14, 57).ch, 188);
+    EXPECT_EQ(rt::screen().at(9, 25).ch, rt::cp437_cell(218));
+    EXPECT_EQ(rt::screen().at(9, 40).ch, rt::cp437_cell(196));
+    EXPECT_EQ(rt::screen().at(11, 25).ch, rt::cp437_cell(179));
+    EXPECT_EQ(rt::screen().at(11, 57).ch, rt::cp437_cell(186));
+    EXPECT_EQ(rt::screen().at(14, 40).ch, rt::cp437_cell(205));
+    EXPECT_EQ(rt::screen().at(14, 57).ch, rt::cp437_cell(188));
   });
   EXPECT_TRUE(f.run(reports::INRMR).routed);
 }

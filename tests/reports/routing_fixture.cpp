@@ -12,25 +12,24 @@ std::string three_page_report() {
   const std::string wide(133, '9');
   return "\r"
          "\r" + setup + "Household Inventory\r\n"
-         "\r\xc9\xcd\xcd\xcd\xcd\xcb\xcd\xcd\xbb\r\n"
-         "\r\xba Bed\xba\xab \xba caf\x82 \x9c" "12\r\n"
-         "\r\xc8\xcd\xcd\xcd\xcd\xca\xcd\xcd\xbc\r\n"
+         "\r╔════╦══╗\r\n"
+         "\r║ Bed║½ ║ café £12\r\n"
+         "\r╚════╩══╝\r\n"
          "\r\n"
          "\r   Page 1\r\n\x0c\r"
          "\r" + setup + "Household Inventory\r\n"
          "\r" + wide + "\r\n"
          "\r   Page 2\r\n\x0c\r"
          "\r" + setup + "Totals\r\n"
-         "\r\xb3 total \xb3\r\n"
+         "\r│ total │\r\n"
          "\r   Page 3\r\n\x0c\r";
 }
 
 std::vector<std::vector<std::string>> three_page_lines() {
   return {
-      {"Household Inventory", "\xc9\xcd\xcd\xcd\xcd\xcb\xcd\xcd\xbb", "\xba Bed\xba\xab \xba caf\x82 \x9c" "12",
-       "\xc8\xcd\xcd\xcd\xcd\xca\xcd\xcd\xbc", "", "   Page 1"},
+      {"Household Inventory", "╔════╦══╗", "║ Bed║½ ║ café £12", "╚════╩══╝", "", "   Page 1"},
       {"Household Inventory", std::string(133, '9'), "   Page 2"},
-      {"Totals", "\xb3 total \xb3", "   Page 3"},
+      {"Totals", "│ total │", "   Page 3"},
   };
 }
 

@@ -7,8 +7,9 @@
 
 namespace inv::test {
 
-// Three pages: printer codes, box lines, accents and a line of 133 columns,
-// each page ending with a form feed and a carriage return.
+// Three pages (UTF-8, as a work file holds them): printer codes, box lines,
+// accents and a line of 133 columns, each page ending with a form feed and
+// a carriage return.
 std::string three_page_report();
 // The report's lines as a printer shows them, page by page.
 std::vector<std::vector<std::string>> three_page_lines();

@@ -109,7 +109,7 @@ TEST_F(RoutingScreens, TheFirstPrintJobIsOneCopyOnLpt1WithEachDestinationBeside)
     EXPECT_EQ(Headless::fg(7, 31), 4);  // its H
     EXPECT_EQ(Headless::text(8, 31, 16), "To which device?");
     EXPECT_EQ(Headless::text(COPIES_ROW, COPIES_COL, 3), "1  ");
-    EXPECT_EQ(Headless::text(DEVICE_ROW, 26, 14), "(\x07)  LPT1 rec ");
+    EXPECT_EQ(Headless::text(DEVICE_ROW, 26, 14), "(•)  LPT1 rec ");
     EXPECT_EQ(Headless::text(DEVICE_ROW + 1, 26, 20), "( )  LPT2 rec       ");
     EXPECT_EQ(Headless::text(DEVICE_ROW + 2, 26, 20), "( )  LPT3 not set up");
     EXPECT_EQ(Headless::fg(DEVICE_ROW + 2, 36), 8);
@@ -144,7 +144,7 @@ TEST_F(RoutingScreens, TwoCopiesOnLpt2RunTheCommandTwiceWithTheSameBytes) {
   EXPECT_EQ(data::X_P.DEVICE().substr(0, 7), " 1     ");
   s().check([] {
     EXPECT_EQ(Headless::text(COPIES_ROW, COPIES_COL, 3), "2  ");
-    EXPECT_EQ(Headless::text(DEVICE_ROW + 1, 26, 3), "(\x07)");
+    EXPECT_EQ(Headless::text(DEVICE_ROW + 1, 26, 3), "(•)");
   });
   s().key(keys::CTRL_ESC);
   run(SAA_PJ);

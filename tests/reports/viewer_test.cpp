@@ -53,8 +53,8 @@ struct Keys {
 
 void PrintTo(const Keys& k, std::ostream* os) { *os << k.name; }
 
-const std::string RULE_2 = "\xC4\xC4\xC4 Page 2 " + std::string(80 - 11, '\xC4');
-const std::string RULE_3 = "\xC4\xC4\xC4 Page 3 " + std::string(80 - 11, '\xC4');
+const std::string RULE_2 = "─── Page 2 " + rt::all("─", 80 - 11);
+const std::string RULE_3 = "─── Page 3 " + rt::all("─", 80 - 11);
 
 // 92 rows in all: 90 lines and two rules; the last top row is 92 - 23 = 69.
 const Keys KEYS[] = {
@@ -133,12 +133,12 @@ TEST(Viewer, ControlBytesAreHiddenAndALoneCarriageReturnIgnored) {
   Headless h;
   h.script().check([] {
     EXPECT_EQ(Headless::row_text(2), "Head bold");
-    EXPECT_EQ(Headless::row_text(3), "ab\xC9\xCD\xBB");
-    EXPECT_EQ(Headless::text(4, 1, 11), "\xC4\xC4\xC4 Page 2 ");
+    EXPECT_EQ(Headless::row_text(3), "ab╔═╗");
+    EXPECT_EQ(Headless::text(4, 1, 11), "─── Page 2 ");
     EXPECT_EQ(Headless::row_text(5), "next");
   });
   h.script().key(keys::ESC);
-  EXPECT_TRUE(h.run([] { view("x", "\r\x1b@\x0fHead \x1b" "Ebold\r\n\ra\rb\x01\xC9\xCD\xBB\r\n\x0c\rnext\r\n"); }));
+  EXPECT_TRUE(h.run([] { view("x", "\r\x1b@\x0fHead \x1b" "Ebold\r\n\ra\rb\x01╔═╗\r\n\x0c\rnext\r\n"); }));
 }
 
 // Alt+F, the text, Enter.
@@ -217,8 +217,8 @@ TEST(Viewer, AReportOfManyBlocksIsPagedThroughFromTheFile) {
     f += "\x0c\r";
   }
   ASSERT_GT(f.size(), 8 * OutputBlocks::BLOCK);
-  const std::string rule_2000 = "\xC4\xC4\xC4 Page 2000 " + std::string(80 - 14, '\xC4');
-  const std::string rule_1999 = "\xC4\xC4\xC4 Page 1999 " + std::string(80 - 14, '\xC4');
+  const std::string rule_2000 = "─── Page 2000 " + rt::all("─", 80 - 14);
+  const std::string rule_1999 = "─── Page 1999 " + rt::all("─", 80 - 14);
   // Nothing for the keyboard checks while the file is read through.
   h.script().pause(1);
   h.script().key(keys::END).check([] {

@@ -175,6 +175,26 @@ TEST_F(Attachments, AFolderTypedInTheListAddsEveryFileInItWithItsKindSizeDateAnd
   EXPECT_EQ(contents_kept(), 3);
 }
 
+TEST_F(Attachments, AFileNameOfAnyScriptIsTypedListedAndKeptAsItIs) {
+  write("scans/K\u00fcche-Beleg \u6771\u4eac.pdf", receipt);
+  const int32_t lamp = add_item({.description = "Lamp"});
+  load_item(lamp);
+  s().text("scans/K\u00fcche-Beleg \u6771\u4eac.pdf").key(keys::ENTER).text("F\u00fcr die K\u00fcche").key(keys::ENTER);
+  s().check([] {
+    // The two wide characters take two columns each.
+    EXPECT_EQ(Headless::text(FIRST_ROW, 3, 33), rt::pad("K\u00fcche-Beleg \u6771\u4eac.pdf", 33));
+    EXPECT_EQ(shown(FIRST_ROW, 37, 4), "PDF");
+    EXPECT_EQ(shown(FIRST_ROW, 63, 16), "F\u00fcr die K\u00fcche");
+  });
+  s().key(keys::ESC);
+  run_list({"INVEN", lamp});
+  const std::vector<Link> l = links();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0].name, "K\u00fcche-Beleg \u6771\u4eac.pdf");
+  EXPECT_EQ(l[0].caption, "F\u00fcr die K\u00fcche");
+  EXPECT_EQ(l[0].sha, sha_of(receipt));
+}
+
 TEST_F(Attachments, TabCompletesTheTypedPathAndListsTheNamesThatFit) {
   const int32_t lamp = add_item({.description = "Lamp"});
   load_item(lamp);

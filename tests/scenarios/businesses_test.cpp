@@ -50,10 +50,10 @@ TEST_F(Businesses, TheTableListsByNameWithALocatorAndKeepsItsTags) {
     EXPECT_EQ(shown(LIST, 42, 35), "Acme");
     EXPECT_EQ(shown(LIST + 1, 42, 35), "Best Buys");
     EXPECT_EQ(shown(LIST + 2, 42, 35), "Zed Hardware");
-    EXPECT_EQ(shown(20, 2, 21), "Print tagged (\xFB) list");
+    EXPECT_EQ(shown(20, 2, 21), "Print tagged (√) list");
     EXPECT_NE(Headless::attr(20, 2), Headless::attr(20, 3)) << "the P stands out";
-    EXPECT_EQ(rt::screen().at(2, 39).ch, 201) << "the frame from column 39";
-    EXPECT_EQ(rt::screen().at(2, 78).ch, 187) << "to column 78";
+    EXPECT_EQ(rt::screen().at(2, 39).ch, rt::cp437_cell(201)) << "the frame from column 39";
+    EXPECT_EQ(rt::screen().at(2, 78).ch, rt::cp437_cell(187)) << "to column 78";
   });
   s().text("ze").pause(600);
   s().check([] {
@@ -61,7 +61,7 @@ TEST_F(Businesses, TheTableListsByNameWithALocatorAndKeepsItsTags) {
     EXPECT_EQ(shown(LIST, 42, 35), "Zed Hardware");
   });
   s().key(keys::GREY_PLUS);
-  s().check([] { EXPECT_EQ(rt::screen().at(LIST, 41).ch, 251); });
+  s().check([] { EXPECT_EQ(rt::screen().at(LIST, 41).ch, rt::cp437_cell(251)); });
   // Alt+P and the print label print the tagged businesses: the report goes
   // straight to the box that asks where it goes (no key waits while it is
   // built: one would be taken as the report's own).

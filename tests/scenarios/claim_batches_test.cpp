@@ -123,7 +123,7 @@ TEST_F(ClaimBatches, RemoveTaggedTakesTheTaggedLinesWithTheirNotes) {
   }
   // Armchair and cabinet tagged; the command word removes them.
   s().keys({keys::GREY_PLUS, keys::DOWN, keys::GREY_PLUS});
-  s().check([] { EXPECT_EQ(line_row(1).substr(0, 1), "\xFB"); });
+  s().check([] { EXPECT_EQ(line_row(1).substr(0, std::string("√").size()), "√"); });
   s().click(20, 33).pause(1);
   s().check([] {
     EXPECT_EQ(line_row(1), "  Bookcase                                   Replace        200.00");

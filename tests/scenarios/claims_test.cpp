@@ -94,7 +94,7 @@ TEST_F(Claims, ANewClaimTakesItsPolicyFirstThenItsHeadingInOrderAndOpensItsLines
   // to pick), and they stay open for their own commands.
   s().check([] {
     EXPECT_EQ(shown(TOTALS_ROW, 2, 71), "      0 Items                           Total Claim                0.00");
-    EXPECT_EQ(shown(20, 3, 53), "Print claim    Add items    Remove tagged (\xFB) items");
+    EXPECT_EQ(shown(20, 3, 53), "Print claim    Add items    Remove tagged (√) items");
     EXPECT_EQ(shown(3, 41, 38), "Policy :Home") << "the heading stays above them";
   });
   s().key(keys::ESC);

@@ -41,11 +41,11 @@ class Find : public InventorySet {
  protected:
   Find() {
     shell::hand_in_pickers();
-    add_rooms({"K\x81" "che", "Study"});  // "Küche" in code page 437
+    add_rooms({"Küche", "Study"});
     add_types({"Furniture", "Electronics"});
     Item desk{"Writing desk, oak", "Study", "Furniture"};
     desk_ = add_item(desk);
-    Item camera{"Camera", "K\x81" "che", "Electronics"};
+    Item camera{"Camera", "Küche", "Electronics"};
     camera_ = add_item(camera);
     EXPECT_TRUE(item(camera_));
     data::INV.SERIAL = "SN-4471";
@@ -58,11 +58,17 @@ class Find : public InventorySet {
 };
 
 TEST_F(Find, SubstringsInAnyCaseWithoutAccentsAndEveryWord) {
-  std::vector<Row> kuche, serial, two_words, phrase, not_in_order, nothing;
+  std::vector<Row> kuche, plain_kuche, typed_kuche, serial, two_words, phrase, not_in_order, nothing;
   std::string said_nothing;
   auto grab = [](std::vector<Row>& into) { return [&into] { into = rows_shown(); }; };
   find("KUCHE");
   s().check(grab(kuche)).key(keys::CTRL_BACKSPACE);
+  for (int i = 0; i < 5; ++i) s().key(keys::BACKSPACE);
+  find("kuche");
+  s().check(grab(plain_kuche));
+  for (int i = 0; i < 5; ++i) s().key(keys::BACKSPACE);
+  find("küche");  // the ü typed as the character it is
+  s().check(grab(typed_kuche));
   for (int i = 0; i < 5; ++i) s().key(keys::BACKSPACE);
   find("sn-44");
   s().check(grab(serial));
@@ -80,7 +86,9 @@ TEST_F(Find, SubstringsInAnyCaseWithoutAccentsAndEveryWord) {
   s().check(grab(nothing)).check([&] { said_nothing = shown(MESSAGE, 3, 76); }).key(keys::ESC);
   EXPECT_TRUE(h.run(find::FINDTU));
 
-  EXPECT_EQ(kuche, (std::vector<Row>{{"Item", "Camera", "Location: K\x81" "che"}}));
+  EXPECT_EQ(kuche, (std::vector<Row>{{"Item", "Camera", "Location: Küche"}}));
+  EXPECT_EQ(plain_kuche, kuche);
+  EXPECT_EQ(typed_kuche, kuche);
   EXPECT_EQ(serial, (std::vector<Row>{{"Item", "Camera", "Serial No.: SN-4471"}}));
   EXPECT_EQ(two_words, (std::vector<Row>{{"Item", "Writing desk, oak", "Item: Writing desk, oak"}}));
   EXPECT_EQ(phrase, two_words);

@@ -113,11 +113,11 @@ TEST_F(ItemForm, EveryFieldStandsAtItsRowAndColumnInFieldOrder) {
     EXPECT_EQ(shown(18, 55, 9), "Expires :");
     EXPECT_EQ(Headless::text(18, 64, 8), " 6/30/27");
     // The box, its dividing line and the button line below it.
-    EXPECT_EQ(rt::screen().at(2, 1).ch, 201);
-    EXPECT_EQ(rt::screen().at(19, 80).ch, 188);
-    EXPECT_EQ(rt::screen().at(16, 1).ch, 199);
-    EXPECT_EQ(rt::screen().at(16, 40).ch, 196);
-    EXPECT_EQ(rt::screen().at(16, 80).ch, 182);
+    EXPECT_EQ(rt::screen().at(2, 1).ch, rt::cp437_cell(201));
+    EXPECT_EQ(rt::screen().at(19, 80).ch, rt::cp437_cell(188));
+    EXPECT_EQ(rt::screen().at(16, 1).ch, rt::cp437_cell(199));
+    EXPECT_EQ(rt::screen().at(16, 40).ch, rt::cp437_cell(196));
+    EXPECT_EQ(rt::screen().at(16, 80).ch, rt::cp437_cell(182));
     EXPECT_EQ(shown(20, 3, 70), "Notes   Dates   Calendar   Source   Maker   Policy   Attach   (Num");
     EXPECT_EQ(kit::message_line(), rt::centre("Editing an existing record", 30));
   });

@@ -42,7 +42,7 @@ TEST_F(ItemTables, ByLocationShowsLocationTypeAndItemAndEmptiesItsTags) {
     EXPECT_EQ(Headless::text(LIST, 2, 77),
               " " + rt::pad("Den", 16) + " " + rt::pad("Lighting", 16) + " " + rt::pad("Desk lamp, green shade", 42));
     EXPECT_EQ(Headless::text(LIST + 2, 3, 17), "Living room and  ") << "cut to 16";
-    EXPECT_EQ(shown(20, 2, 29), "Print list of tagged (\xFB) item");
+    EXPECT_EQ(shown(20, 2, 29), "Print list of tagged (√) item");
     EXPECT_EQ(rt::screen().at(LIST, 2).ch, ' ') << "tags emptied on opening";
   });
   s().text("ki").pause(600);
@@ -52,7 +52,7 @@ TEST_F(ItemTables, ByLocationShowsLocationTypeAndItemAndEmptiesItsTags) {
     EXPECT_EQ(Headless::bg(LIST, 37), 7) << "the bar on it";
   });
   s().key(keys::GREY_PLUS).key(keys::UP);
-  s().check([] { EXPECT_EQ(rt::screen().at(LIST, 2).ch, CHECK) << Headless::dump(); });
+  s().check([] { EXPECT_EQ(rt::screen().at(LIST, 2).ch, rt::cp437_cell(CHECK)) << Headless::dump(); });
   // Alt+P prints the tagged items: no printer is chosen yet, then the detail
   // question, which Ctrl+Esc answers by printing nothing.
   s().key(keys::alt('P'));
@@ -118,7 +118,7 @@ TEST_F(ItemTables, ValueByTypeShowsOneTypeWithItsTotalsAndKeepsThemAsItemsChange
     EXPECT_EQ(Headless::text(18, 18, 4), "   2");
     EXPECT_EQ(shown(18, 56, 11), "Total Value");
     EXPECT_EQ(Headless::text(18, 68, 9), "      $25");
-    EXPECT_EQ(shown(20, 2, 22), "Print tagged (\xFB) items");
+    EXPECT_EQ(shown(20, 2, 22), "Print tagged (√) items");
   });
   // The shade's value rises; the totals follow.
   s().key(keys::DOWN).key(keys::ENTER).key(keys::alt_digit(3)).key(keys::DOWN).text("10").key(keys::CTRL_ENTER);

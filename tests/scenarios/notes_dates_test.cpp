@@ -111,7 +111,7 @@ TEST_F(DatedTasks, ShowTheTasksOfTheItemTheTableWasOpenedForWhateverNoteWasOpene
     EXPECT_EQ(row(1), "Warranty ends");
     EXPECT_EQ(row(2), "Clean cover");
     EXPECT_EQ(rt::screen().at(TASK_ROW, 76).ch, ' ');
-    EXPECT_EQ(rt::screen().at(TASK_ROW + 1, 76).ch, 251) << "the done mark of bit 0";
+    EXPECT_EQ(rt::screen().at(TASK_ROW + 1, 76).ch, rt::cp437_cell(251)) << "the done mark of bit 0";
     EXPECT_EQ(row(3), "");
   });
   s().key(keys::INS).key(keys::TAB).text("Appraisal").key(keys::ENTER).key(keys::ESC);
@@ -126,8 +126,8 @@ TEST_F(DatedTasks, ANewTaskStartsTodayOnItsOwnRowFramedByDiamonds) {
   s().key(keys::INS);
   s().check([] {
     int r = TASK_ROW + 1;
-    EXPECT_EQ(rt::screen().at(r, 2).ch, 4);
-    EXPECT_EQ(rt::screen().at(r, 79).ch, 4);
+    EXPECT_EQ(rt::screen().at(r, 2).ch, rt::cp437_cell(4));
+    EXPECT_EQ(rt::screen().at(r, 79).ch, rt::cp437_cell(4));
     EXPECT_EQ(shown(r, 5, 8), "12/21/26");
     EXPECT_EQ(kit::message_line(), rt::centre("Adding a new record", 30));
   });
@@ -180,9 +180,9 @@ TEST_F(DatedTasks, TheBottomLineRemindsOfTheFormsKeysAndItsWordsWorkWithAClick) 
   add_task(a, day(2026, 3, 1), "Service");
   add_note("DATES", a, "Keep the receipts");
   s().check([] {
-    EXPECT_EQ(shown(BOTTOM, 2, 23), "Print tagged (\xFB) report");
+    EXPECT_EQ(shown(BOTTOM, 2, 23), "Print tagged (√) report");
     EXPECT_EQ(shown(BOTTOM, 48, 12), "During Entry");
-    EXPECT_EQ(rt::screen().at(BOTTOM, 60).ch, 26);
+    EXPECT_EQ(rt::screen().at(BOTTOM, 60).ch, rt::cp437_cell(26));
     EXPECT_EQ(shown(BOTTOM, 62, 7), "(Notes)");
     EXPECT_EQ(shown(BOTTOM, 70, 10), "(Calendar)");
     EXPECT_NE(Headless::attr(BOTTOM, 63), Headless::attr(BOTTOM, 64)) << "the N stands out";
@@ -213,7 +213,7 @@ TEST_F(DatedTasks, TagsAreEmptiedWhenTheTableOpensAndClosesAndAltPPrintsTheTagge
   rt::tag_queue().tag(data::file::DATES.tag_file(), first);
   s().check([] { EXPECT_EQ(rt::screen().at(TASK_ROW, 4).ch, ' '); });
   s().key(keys::GREY_PLUS);
-  s().check([] { EXPECT_EQ(rt::screen().at(TASK_ROW, 4).ch, 251); });
+  s().check([] { EXPECT_EQ(rt::screen().at(TASK_ROW, 4).ch, rt::cp437_cell(251)); });
   s().key(keys::alt('P'));
   s().check([] { EXPECT_TRUE(screen_has("Warning - No Printer Selected.")) << Headless::dump(); });
   s().key(keys::ENTER);

@@ -22,12 +22,12 @@ TEST(RegionalFirstStart, AGermanLocaleGivesEurosADecimalCommaAndDaysFirst) {
   p.script().key(keys::ESC).pause(1000).check([] {
     // Today at the top right of the screen.
     EXPECT_TRUE(screen_has("21.12.2026")) << Headless::dump();
-    EXPECT_EQ(amount(1234.5), "   1.234,50 EUR");
+    EXPECT_EQ(amount(1234.5), "     1.234,50 €");
   });
   p.script().key(keys::ESC).key('x');
   EXPECT_EQ(p.run(), 0);
   const rt::Formats f = read_configuration().formats;
-  EXPECT_EQ(f.currency, "EUR");
+  EXPECT_EQ(f.currency, "€");
   EXPECT_EQ(f.decimal, ',');
   EXPECT_EQ(f.date_order, rt::DateOrder::DayMonthYear);
 }

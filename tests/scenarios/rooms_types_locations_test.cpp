@@ -46,8 +46,8 @@ TEST_F(Locations, ShowsTheTableAtTheRightOfTheScreen) {
 
 TEST_F(Locations, AnEmptyListStartsAnAddOnItsFirstRow) {
   s().check([] {
-    EXPECT_EQ(rt::screen().at(list_screen_row(1), 51).ch, 16);
-    EXPECT_EQ(rt::screen().at(list_screen_row(1), 77).ch, 17);
+    EXPECT_EQ(rt::screen().at(list_screen_row(1), 51).ch, rt::cp437_cell(16));
+    EXPECT_EQ(rt::screen().at(list_screen_row(1), 77).ch, rt::cp437_cell(17));
     EXPECT_EQ(kit::message_line(), rt::centre("Adding a new record", 30));
   });
   s().text("Kitchen").key(keys::ENTER);
@@ -63,7 +63,7 @@ TEST_F(Locations, AnAddOnAFullPageScrollsItUpOneLine) {
   s().key(keys::INS);
   s().check([] {
     EXPECT_EQ(listed(11), "B3");
-    EXPECT_EQ(rt::screen().at(list_screen_row(12), 51).ch, 16);
+    EXPECT_EQ(rt::screen().at(list_screen_row(12), 51).ch, rt::cp437_cell(16));
   });
   s().text("C1").key(keys::ENTER);
   s().check([] { EXPECT_EQ(listed(1), "C1"); });
@@ -83,6 +83,23 @@ TEST_F(Locations, KitchenInCapitalsIsRefusedAfterKitchen) {
   s().key(keys::CTRL_ESC).key(keys::ESC);
   EXPECT_TRUE(run());
   EXPECT_EQ(rooms(), Names{"Kitchen"});
+}
+
+// Names are told apart and ordered as the root collation does at secondary
+// strength: an accent or a stroke makes another name, letter case does not.
+TEST_F(Locations, NamesOfAnyScriptAreOrderedAndUniqueAsTheirCollationSays) {
+  s().text("Küche").key(keys::ENTER);
+  for (const char* name : {"Kuche", "Łódź", "Lodz", "Ærø", "東京", "Attic"})
+    s().key(keys::INS).text(name).key(keys::ENTER);
+  s().key(keys::INS).text("KÜCHE").key(keys::ENTER);
+  s().check([] { EXPECT_EQ(kit::message_line(), rt::centre("This key already exists", 30)); });
+  s().key(keys::CTRL_ESC).key(keys::CTRL_PGUP).check([] {
+    const Names want{"Ærø", "Attic", "Kuche", "Küche", "Lodz", "Łódź", "東京"};
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(listed(static_cast<int>(i) + 1), want[i]) << i;
+  });
+  s().key(keys::ESC);
+  EXPECT_TRUE(run());
+  EXPECT_EQ(rooms(), (Names{"Ærø", "Attic", "Kuche", "Küche", "Lodz", "Łódź", "東京"}));
 }
 
 TEST_F(Locations, ARenameMovesEveryItemOfTheOldName) {

@@ -7,6 +7,7 @@
 #include "data/records/invcfg.h"
 #include "platform/runtime/procedures/procedures.h"
 #include "platform/runtime/screen/screen.h"
+#include "platform/runtime/values/strings.h"
 #include "shell/shell.h"
 
 namespace inv::test {
@@ -15,9 +16,7 @@ int ShellProgram::run() { return rt::run_program(rt::Procedure{"INV", shell::INV
 
 std::pair<int, int> find_on_screen(const std::string& text) {
   for (int row = 1; row <= rt::SCREEN_ROWS; ++row) {
-    std::string line = Headless::text(row, 1, rt::SCREEN_COLS);
-    auto at = line.find(text);
-    if (at != std::string::npos) return {row, static_cast<int>(at) + 1};
+    if (const int col = Headless::column_of(row, text)) return {row, col};
   }
   return {0, 0};
 }
@@ -25,12 +24,12 @@ std::pair<int, int> find_on_screen(const std::string& text) {
 bool screen_has(const std::string& text) { return find_on_screen(text).first != 0; }
 
 void expect_closing_window() {
-  constexpr char BLOCK = static_cast<char>(219);
+  const std::string BLOCK = "█";
   // Window (8, 20), 12 x 41: its row r, column c is screen row 7 + r, column 19 + c.
-  EXPECT_EQ(Headless::text(8, 20, 41), std::string(41, BLOCK)) << Headless::dump();
+  EXPECT_EQ(Headless::text(8, 20, 41), rt::all(BLOCK, 41)) << Headless::dump();
   for (int row = 9; row <= 18; ++row) {
-    EXPECT_EQ(Headless::text(row, 20, 1), std::string(1, BLOCK)) << "row " << row;
-    EXPECT_EQ(Headless::text(row, 60, 1), std::string(1, BLOCK)) << "row " << row;
+    EXPECT_EQ(Headless::text(row, 20, 1), BLOCK) << "row " << row;
+    EXPECT_EQ(Headless::text(row, 60, 1), BLOCK) << "row " << row;
   }
   EXPECT_EQ(Headless::text(19, 20, 41), std::string(41, ' '));
   EXPECT_EQ(Headless::text(10, 24, 33), "Thank you for using this program!");

@@ -23,8 +23,8 @@ void expect_main_window(const std::string& set_name, const std::string& colour_s
   EXPECT_EQ(Headless::text(3, 55, 8), "  Exit  ");
   EXPECT_EQ(Headless::text(18, 2, 54), "inv 1.0 - household and office inventory for insurance");
   // The single-line box from row 2 to row 19.
-  EXPECT_EQ(static_cast<unsigned char>(Headless::text(2, 1, 1)[0]), 218);
-  EXPECT_EQ(static_cast<unsigned char>(Headless::text(19, 80, 1)[0]), 217);
+  EXPECT_EQ(Headless::text(2, 1, 1), rt::glyph_text(rt::cp437_cell(218)));
+  EXPECT_EQ(Headless::text(19, 80, 1), rt::glyph_text(rt::cp437_cell(217)));
 }
 
 TEST(ShellStart, FirstStartShowsWelcomeOnceAndCreatesConfigurationAndSampleSet) {
@@ -109,25 +109,25 @@ TEST(ShellStart, FootLinesShowButtonsAndKeys) {
         ASSERT_NE(row, 0) << Headless::dump();
         // The button (with its margins) ends at column 79.
         EXPECT_GE(col + 3, 77);
-        EXPECT_NE(static_cast<unsigned char>(Headless::text(row, 79, 1)[0]), 219);
-        EXPECT_EQ(static_cast<unsigned char>(Headless::text(row, 80, 1)[0]), 219);
+        EXPECT_NE(Headless::text(row, 79, 1), rt::glyph_text(rt::cp437_cell(219)));
+        EXPECT_EQ(Headless::text(row, 80, 1), rt::glyph_text(rt::cp437_cell(219)));
         auto help = find_on_screen("Help");
         EXPECT_EQ(help.first, row);
         EXPECT_LT(help.second, col);
         const int keys_row = row + 1;
         EXPECT_EQ(Headless::text(keys_row, 2, 7), "F1=Help");
-        EXPECT_EQ(static_cast<unsigned char>(Headless::text(keys_row, 9, 1)[0]), 179);
+        EXPECT_EQ(Headless::text(keys_row, 9, 1), rt::glyph_text(rt::cp437_cell(179)));
         EXPECT_EQ(Headless::text(keys_row, 15, 4), "Home");
         EXPECT_EQ(Headless::text(keys_row, 24, 14), "to select then");
         EXPECT_EQ(Headless::text(keys_row, 39, 5), "Enter");
         EXPECT_EQ(Headless::text(keys_row, 44, 23), ", or press first letter");
         EXPECT_EQ(Headless::text(keys_row, 70, 10), "Esc=cancel");
-        EXPECT_EQ(static_cast<unsigned char>(Headless::text(keys_row, 11, 1)[0]), 27);
-        EXPECT_EQ(static_cast<unsigned char>(Headless::text(keys_row, 68, 1)[0]), 179);
+        EXPECT_EQ(Headless::text(keys_row, 11, 1), rt::glyph_text(rt::cp437_cell(27)));
+        EXPECT_EQ(Headless::text(keys_row, 68, 1), rt::glyph_text(rt::cp437_cell(179)));
         // Key names in a colour of their own.
         EXPECT_NE(Headless::attr(keys_row, 2), Headless::attr(keys_row, 5));
         EXPECT_EQ(Headless::attr(keys_row, 2), Headless::attr(keys_row, 70));
-        EXPECT_EQ(static_cast<unsigned char>(Headless::text(row, 1, 1)[0]), 219);
+        EXPECT_EQ(Headless::text(row, 1, 1), rt::glyph_text(rt::cp437_cell(219)));
       })
       .key(keys::ESC)
       .key('x');

@@ -142,7 +142,7 @@ TEST_F(ColourForm, ShowsTheSixteenEntriesWithTheirNamesAndAPaletteSample) {
     EXPECT_EQ(shown_value(4, 1), "4");
     EXPECT_EQ(shown_value(4, 2), "4");
     for (int e = 0; e < 16; ++e) {
-      EXPECT_EQ(rt::screen().at(FORM_ROW + e, 52).ch, 219);
+      EXPECT_EQ(rt::screen().at(FORM_ROW + e, 52).ch, rt::cp437_cell(219));
       EXPECT_EQ(Headless::fg(FORM_ROW + e, 52), e);
     }
     for (const char* b : {"Reset colors", "Help", "Cancel", "DONE"}) EXPECT_TRUE(Headless::screen_has(b)) << b;
@@ -284,8 +284,7 @@ TEST_F(ColourForm, TheCancelButtonLeavesAndDoneStores) {
   s().check([this] {
     auto [row, col] = std::pair{0, 0};
     for (int r = 1; r <= rt::SCREEN_ROWS && !row; ++r) {
-      auto at = Headless::text(r, 1, 80).find("DONE");
-      if (at != std::string::npos) row = r, col = static_cast<int>(at) + 1;
+      if (const int at = Headless::column_of(r, "DONE")) row = r, col = at;
     }
     ASSERT_NE(row, 0) << Headless::dump();
     s().click(row, col);

@@ -28,7 +28,7 @@ using Names = std::vector<std::string>;
 int list_row(int n) { return 6 + n; }
 std::string name_on(int n) { return rt::clip(Headless::text(list_row(n), 26, 25)); }
 std::string number_on(int n) { return Headless::text(list_row(n), 52, 4); }
-bool marked(int n) { return rt::screen().at(list_row(n), 25).ch == 251; }
+bool marked(int n) { return rt::screen().at(list_row(n), 25).ch == U'√'; }
 bool set_database_exists(int number) { return fs::exists(data::set_database_file(".", number)); }
 
 class FileSets : public SetupScreens {
@@ -69,7 +69,7 @@ TEST_F(FileSets, TheListMarksTheCurrentSetAndShowsEachNumberInFourDigits) {
 TEST_F(FileSets, AnAddedSetIsNumberedAfterTheHighestAndItsFilesWaitForItsFirstUse) {
   s().key(keys::INS).check([] {
     // The one-line form below the last set; its number comes when it is stored.
-    EXPECT_EQ(rt::screen().at(list_row(4), 25).ch, 16) << Headless::dump();
+    EXPECT_EQ(rt::screen().at(list_row(4), 25).ch, rt::cp437_cell(16)) << Headless::dump();
     EXPECT_EQ(Headless::text(list_row(4), 52, 4), "    ");
   });
   s().text("Cabin").key(keys::ENTER).check([] {

@@ -11,6 +11,7 @@
 #include "platform/runtime/fields/line_edit.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/screen/screen.h"
+#include "platform/runtime/text/cp437.h"
 #include "platform/runtime/values/strings.h"
 #include "setup/printers.h"
 #include "setup/printers_fixture.h"
@@ -48,7 +49,8 @@ class PrinterForm : public Printers {
     return h.run([&] { result = setup::PRNF({action, 0}); });
   }
   static std::string shown(int row) { return rt::clip(Headless::text(row, FIELD_COL, 66)); }
-  static int cell(int row, int col) { return rt::screen().at(row, col).ch; }
+  // The code whose PC glyph a cell shows (a code typed in ASCII mode shows so).
+  static int cell(int row, int col) { return rt::cp437_code_of(rt::screen().at(row, col).ch).value_or(-1); }
   static bool ascii_marked() { return Headless::text(ASCII_MARK_ROW, MARK_CELL, 1) == "x"; }
   static bool decimal_marked() { return Headless::text(DECIMAL_MARK_ROW, MARK_CELL, 1) == "x"; }
   engine::FormResult result;
@@ -200,7 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"NotANumber", false, 0, "027 0x7", "Non numberic entry found.  Please reenter."},
                       Refusal{"EightyCharacters", false, 1, EIGHTY_CHARACTERS.c_str(),
                               "Enter three numbers separated by blanks."},
-                      Refusal{"AsciiBlank", true, 2, "A B", "Blank entry found.  Please reenter."}),
+                      Refusal{"AsciiBlank", true, 2, "A B", "Blank entry found.  Please reenter."},
+                      Refusal{"AsciiCharacterWithoutACode", true, 0, "€",
+                              "Each character must be one of the PC's 256 codes."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrinterForm, AnotherPrintersNameIsRefusedAsTheNameFieldIsLeft) {

@@ -37,8 +37,8 @@ TEST_F(PrinterList, ShowsThePrintersByNameWithTheSelectedOneChecked) {
     EXPECT_TRUE(marked(2));
     EXPECT_FALSE(marked(3));
     // A window of 20 rows by 27 columns: its frame from row 2 to 21, column 27 to 53.
-    EXPECT_EQ(rt::screen().at(2, 27).ch, 201);
-    EXPECT_EQ(rt::screen().at(21, 53).ch, 188);
+    EXPECT_EQ(rt::screen().at(2, 27).ch, rt::cp437_cell(201));
+    EXPECT_EQ(rt::screen().at(21, 53).ch, rt::cp437_cell(188));
     const std::string top = Headless::row_text(1);
     EXPECT_LT(top.find("Add"), top.find("Copy"));
     EXPECT_LT(top.find("Copy"), top.find("Edit"));

@@ -76,7 +76,7 @@ int Printers::stored_selection() {
 
 std::string Printers::listed(int n) { return rt::clip(Headless::text(LIST_ROW + n - 1, NAME_COL, 20)); }
 
-bool Printers::marked(int n) { return rt::screen().at(LIST_ROW + n - 1, MARK_COL).ch == 251; }
+bool Printers::marked(int n) { return rt::screen().at(LIST_ROW + n - 1, MARK_COL).ch == U'√'; }
 
 void Printers::clear_field(Script& script) {
   script.key(keys::HOME);

@@ -69,6 +69,23 @@ TEST_F(RegionalSettings, ChosenSettingsAreStoredAndPutInForce) {
   EXPECT_EQ(rt::formats(), want);
 }
 
+TEST_F(RegionalSettings, AEuroSignTypedIsTheSymbolOnTheScreenAndInTheConfiguration) {
+  s().text("€").key(keys::ENTER);
+  choose(1);  // after the amount
+  choose(1);  // a blank between
+  choose(1);  // a decimal comma
+  choose(1);  // thousands grouped by a point
+  choose(1);  // day first
+  s().key(keys::RIGHT).check([] {
+    EXPECT_NE(Headless::dump().find("Shown as -1.234.567,50 € and 21/12/26"), std::string::npos) << Headless::dump();
+  });
+  s().key(keys::CTRL_ENTER);
+  EXPECT_TRUE(run_form());
+  EXPECT_EQ(stored_configuration().CURRENCY.clip(), "€");
+  EXPECT_EQ(stored().currency, "€");
+  EXPECT_EQ(rt::format_number(1234.5, "$13.2"), "   1.234,50 €");
+}
+
 TEST_F(RegionalSettings, TheSameSeparatorTwiceIsRefusedAndNothingStored) {
   s().key(keys::ENTER);
   choose(0);

@@ -9,6 +9,7 @@
 
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/procedures/procedures.h"
+#include "platform/runtime/text/utf8.h"
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/formats.h"
 
@@ -34,9 +35,20 @@ Script& Script::keys(std::initializer_list<int> ks) {
   return *this;
 }
 
-Script& Script::text(std::string_view cp437) {
-  for (char c : cp437) key(static_cast<unsigned char>(c));
+Script& Script::text(std::string_view utf8) {
+  for (std::size_t at = 0; at < utf8.size();) {
+    const rt::text::Decoded d = rt::text::decode(utf8, at);
+    key(inv::keys::character(d.code_point));
+    at += d.length;
+  }
   return *this;
+}
+
+Script& Script::paste(std::string_view utf8) {
+  rt::InputEvent e;
+  e.kind = rt::InputEvent::Kind::Paste;
+  e.text = utf8;
+  return event(e);
 }
 
 Script& Script::check(std::function<void()> checkpoint) {
@@ -131,6 +143,12 @@ bool Headless::run(const std::function<void()>& proc) {
 }
 
 std::string Headless::text(int row, int col, int length) { return rt::screen().text(row, col, length); }
+
+int Headless::column_of(int row, std::string_view text) {
+  for (int col = 1; col <= rt::SCREEN_COLS; ++col)
+    if (rt::screen().text(row, col, rt::SCREEN_COLS - col + 1).starts_with(text)) return col;
+  return 0;
+}
 
 std::string Headless::row_text(int row) {
   std::string s = rt::screen().text(row, 1, rt::SCREEN_COLS);

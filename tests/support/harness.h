@@ -25,7 +25,8 @@ class Script : public rt::InputSource {
  public:
   Script& key(int k);
   Script& keys(std::initializer_list<int> ks);
-  Script& text(std::string_view cp437);  // one key per character
+  Script& text(std::string_view utf8);  // one key per character (code point)
+  Script& paste(std::string_view utf8);  // text pasted in the terminal
   Script& check(std::function<void()> checkpoint);
   // No key for ms milliseconds (the fake clock moves on).
   Script& pause(int ms);
@@ -71,6 +72,8 @@ class Headless {
   // What the screen shows.
   static std::string text(int row, int col, int length);
   static std::string row_text(int row);  // the whole row, trailing blanks removed
+  // The column where text begins on the row, 0 when it is not there.
+  static int column_of(int row, std::string_view text);
   static rt::Attr attr(int row, int col);
   static int fg(int row, int col) { return rt::attr_fg(attr(row, col)); }
   static int bg(int row, int col) { return rt::attr_bg(attr(row, col)); }

@@ -22,6 +22,7 @@ std::string token_of(const rt::InputEvent& e) {
     case rt::InputEvent::Kind::Terminate: return "END";
     case rt::InputEvent::Kind::Redraw: return "";
     case rt::InputEvent::Kind::Suspend: return "SUS";
+    case rt::InputEvent::Kind::Paste: return "P" + std::to_string(e.text.size());
     case rt::InputEvent::Kind::Mouse:
       if (e.mouse.wheel) return std::string(e.mouse.wheel < 0 ? "WU" : "WD") + std::to_string(e.mouse.row) + "," +
                                 std::to_string(e.mouse.col);

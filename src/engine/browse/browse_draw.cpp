@@ -9,9 +9,9 @@ namespace inv::engine {
 
 namespace {
 
-// Code page 437: │ (179) separates the status cells, ↕ (18), √ (251).
-const std::string V = "\xB3";
-const std::string ARROWS = "\x12";
+// │ separates the status cells.
+const std::string V = "│";
+const std::string ARROWS = "↕";
 constexpr uint8_t CHECK_MARK = 251;
 
 std::string lookup_status() {

@@ -1,19 +1,30 @@
 // The locator: typing the start of a key positions the table there.
 #include "engine/browse/browse_table.h"
 #include "platform/kit/key_aliases.h"
+#include "platform/runtime/fields/line_edit.h"
 #include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/text/cells.h"
+#include "platform/runtime/text/graphemes.h"
+#include "platform/runtime/text/normalization.h"
+#include "platform/runtime/values/strings.h"
 
 namespace inv::engine {
 
 namespace {
 
-// A printable key adds its character while there is room; Backspace takes one.
+// A printable key adds its character while there is room, a paste its text
+// (a line break as a blank); Backspace takes the last character. What is
+// typed joins what it follows (a combining accent its letter).
 void edit_text(std::string& text, int key, int width) {
   if (key == keys::BACKSPACE) {
-    if (!text.empty()) text.pop_back();
-  } else if (static_cast<int>(text.size()) < width) {
-    text.push_back(static_cast<char>(key));
+    text.resize(rt::text::previous_grapheme(text, text.size()));
+    return;
   }
+  std::string added = key == keys::PASTE ? rt::keyboard().pasted() : rt::key_text(key);
+  for (char& c : added)
+    if (c == '\n') c = ' ';
+  const std::string made = rt::text::nfc(text + added);
+  text = made.substr(0, rt::text::clip(made, static_cast<std::size_t>(width)).bytes);
 }
 
 }  // namespace
@@ -26,10 +37,10 @@ bool BrowseTable::locator_key(int key) {
   // (and a held key never queues one search after another).
   const int delay = l.delay_ms > 0 ? l.delay_ms : kit::locator_delay_ms();
   while (!locator_.empty()) {
-    canvas_->place_cursor(l.row, l.col + static_cast<int>(locator_.size()));
+    canvas_->place_cursor(l.row, l.col + rt::len(locator_));
     if (!rt::keyboard().wait_for_key_ms(delay)) break;
     int k = rt::keyboard().read_key_if_any();
-    if (keys::is_printable(k) || k == keys::BACKSPACE) {
+    if (keys::is_printable(k) || k == keys::BACKSPACE || k == keys::PASTE) {
       edit_text(locator_, k, l.width);
       draw_locator();
       continue;

@@ -3,6 +3,7 @@
 #include "platform/kit/buttons.h"
 #include "platform/kit/mouse.h"
 #include "platform/runtime/values/clock.h"
+#include "platform/runtime/values/strings.h"
 
 namespace inv::engine {
 
@@ -14,7 +15,7 @@ int BrowseTable::mouse_key() {
   const rt::Window& c = *canvas_;
   for (const ClickLabel& l : config_.click_labels) {
     if (!label_shown(l.label)) continue;
-    int width = l.width ? l.width : static_cast<int>(l.label.text.size());
+    int width = l.width ? l.width : rt::len(l.label.text);
     if (row == c.screen_row(l.label.row) && col >= c.screen_col(l.label.col) && col < c.screen_col(l.label.col) + width)
       return l.key;
   }

@@ -8,6 +8,7 @@
 #include "platform/kit/key_aliases.h"
 #include "platform/kit/mouse.h"
 #include "platform/runtime/keyboard/keyboard.h"
+#include "platform/runtime/values/strings.h"
 
 namespace inv::engine {
 
@@ -95,7 +96,7 @@ int BrowseTable::next_key() {
   auto show_bar = [this] {
     draw_bar();
     if (config_.locator)
-      canvas_->place_cursor(config_.locator->row, config_.locator->col + static_cast<int>(locator_.size()));
+      canvas_->place_cursor(config_.locator->row, config_.locator->col + rt::len(locator_));
     else
       rt::screen().hide_cursor();
   };
@@ -123,7 +124,7 @@ bool BrowseTable::handle(int key) {
     if (!key) return state_ != State::Leaving;
     if (kit::AFTENT(key)) return true;  // the Help button
   }
-  if (config_.locator && (keys::is_printable(key) || key == keys::BACKSPACE)) {
+  if (config_.locator && (keys::is_printable(key) || key == keys::BACKSPACE || key == keys::PASTE)) {
     locator_key(key);
     return true;
   }

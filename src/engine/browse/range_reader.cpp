@@ -35,7 +35,7 @@ bool RangeReader::Part::holds() const {
   std::string record = rt::clip(field.text());
   if (rt::numeric(record)) return record == rt::clip(value);
   // As the key compares them: their collation keys.
-  return rt::normalised(record, record.size()) == rt::normalised(value, value.size());
+  return rt::text_key(record) == rt::text_key(value);
 }
 
 void RangeReader::Part::prime() const {

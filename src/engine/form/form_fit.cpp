@@ -1,6 +1,7 @@
 #include "engine/form/form_fit.h"
 
 #include "platform/runtime/screen/screen.h"
+#include "platform/runtime/values/strings.h"
 
 namespace inv::engine {
 
@@ -39,8 +40,8 @@ std::vector<std::string> misfits(const FormConfig& config, const rt::Rect& windo
                     std::to_string(window.cols) + (inset ? " inside its frame" : ""));
   }
   for (const FormText& t : config.texts)
-    if (!whole.holds(t.row, t.col, 1, static_cast<int>(t.text.size())))
-      out.push_back("the text \"" + t.text + "\" (" + where(t.row, t.col, 1, static_cast<int>(t.text.size())) +
+    if (!whole.holds(t.row, t.col, 1, rt::len(t.text)))
+      out.push_back("the text \"" + t.text + "\" (" + where(t.row, t.col, 1, rt::len(t.text)) +
                     ") reaches beyond its window");
   return out;
 }

@@ -18,14 +18,15 @@
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/screen/window.h"
+#include "platform/runtime/text/graphemes.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::engine {
 
 namespace {
 
-const std::string V = "\xB3";     // │
-const std::string ARROWS = "\x12";  // ↕
+const std::string V = "│";
+const std::string ARROWS = "↕";
 constexpr int MESSAGE_WIDTH = 30;
 
 }  // namespace
@@ -84,7 +85,8 @@ void RecordForm::open(const FormRequest& request) {
   for (const FormText& t : config_.texts) window_->show(t.row, t.col, t.text, t.attr ? *t.attr : config_.window_attr);
   for (const FormButton& b : config_.buttons) {
     window_->show(b.row, b.col, b.caption, config_.window_attr);
-    if (!b.caption.empty()) window_->put_char(b.row, b.col, static_cast<uint8_t>(b.caption[0]), config_.hot_attr);
+    if (!b.caption.empty())
+      window_->show(b.row, b.col, b.caption.substr(0, rt::text::next_grapheme(b.caption, 0)), config_.hot_attr);
   }
   fields_ = std::make_unique<rt::FieldSet>(*window_);
   for (const FormField& f : config_.fields)
@@ -258,7 +260,7 @@ int RecordForm::mouse_key() {
   const rt::Window& w = *window_;
   for (const FormButton& b : config_.buttons)
     if (row == w.screen_row(b.row) && col >= w.screen_col(b.col) &&
-        col < w.screen_col(b.col) + static_cast<int>(b.caption.size()))
+        col < w.screen_col(b.col) + rt::len(b.caption))
       return b.key;
   for (int n = 1; n <= fields_->count(); ++n) {
     if (fields_->click(n, row - w.row() + 1, col - w.col() + 1)) {

@@ -1,6 +1,6 @@
 #include "engine/menu/bar_list.h"
 
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/keyboard/keys.h"
 
 namespace inv::engine::menu {
 
@@ -22,7 +22,7 @@ std::string& parent_menu() {
 std::vector<char> bar_letters(const std::string& owner) {
   std::vector<char> letters;
   for (const BarEntry& e : bar_list().items())
-    if (e.owner == owner) letters.push_back(static_cast<char>(rt::cp437_upper(static_cast<uint8_t>(e.hot))));
+    if (e.owner == owner) letters.push_back(static_cast<char>(keys::upper_letter(e.hot)));
   return letters;
 }
 

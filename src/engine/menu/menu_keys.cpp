@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/runtime/keyboard/keys.h"
-#include "platform/runtime/values/cp437.h"
 
 namespace inv::engine::menu {
 
@@ -11,11 +10,12 @@ namespace {
 
 using Act = KeyDecision::Act;
 
-// The letter a key stands for in the hot-letter search: the character itself,
-// or the letter of Alt/Ctrl + a letter; upper-cased. 0 when none.
+// The letter a key stands for in the hot-letter search (the menus' hot
+// letters are ASCII): the character itself, or the letter of Alt/Ctrl + a
+// letter; upper-cased. 0 when none.
 int search_letter(int key) {
   if (keys::is_alt_letter(key) || keys::is_ctrl_letter(key)) return keys::letter_of(key);
-  if (keys::is_printable(key)) return rt::cp437_upper(static_cast<uint8_t>(key));
+  if (key >= 32 && key <= 126) return keys::upper_letter(static_cast<char>(key));
   return 0;
 }
 
@@ -48,7 +48,7 @@ int hot_letter_match(int key, int current, const std::vector<char>& letters) {
   if (letter == 0 || n == 0) return 0;
   for (int step = 1; step <= n; ++step) {
     int i = (current - 1 + step) % n;
-    if (rt::cp437_upper(static_cast<uint8_t>(letters[static_cast<std::size_t>(i)])) == letter) return i + 1;
+    if (keys::upper_letter(letters[static_cast<std::size_t>(i)]) == letter) return i + 1;
   }
   return 0;
 }

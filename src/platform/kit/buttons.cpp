@@ -6,6 +6,7 @@
 #include "platform/kit/mouse.h"
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/screen/window.h"
+#include "platform/runtime/text/graphemes.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::kit {
@@ -19,21 +20,16 @@ std::vector<Button>& buttons() {
 }
 int row_of_buttons = 1;
 
-constexpr uint8_t SEPARATOR = 179;  // │ between buttons drawn as one group
+// Between buttons drawn as one group.
+constexpr std::string_view SEPARATOR = "│";
 
 // Splits "~Tag all│~Untag all" into its captions.
 std::vector<std::string> captions_of(const std::string& caption) {
   std::vector<std::string> parts;
-  std::string part;
-  for (char c : caption) {
-    if (static_cast<uint8_t>(c) == SEPARATOR) {
-      parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  parts.push_back(part);
+  std::string_view rest = caption;
+  for (std::size_t at; (at = rest.find(SEPARATOR)) != std::string_view::npos; rest.remove_prefix(at + SEPARATOR.size()))
+    parts.emplace_back(rest.substr(0, at));
+  parts.emplace_back(rest);
   return parts;
 }
 
@@ -56,10 +52,14 @@ void paint(const std::string& caption, int row, int col) {
   std::string text = " " + shown_text(caption) + " ";
   rt::screen().put(row, col, text, colour(0, 7));
   int hot = hot_index(caption);
-  if (hot >= 0) rt::screen().put_char(row, col + 1 + hot, static_cast<uint8_t>(caption[hot + 1]), colour(4, 7));
+  if (hot >= 0) {
+    const std::string_view rest = std::string_view(caption).substr(static_cast<std::size_t>(hot) + 1);
+    const int at = rt::len(shown_text(caption.substr(0, static_cast<std::size_t>(hot))));
+    rt::screen().put(row, col + 1 + at, rest.substr(0, rt::text::next_grapheme(rest, 0)), colour(4, 7));
+  }
 }
 
-int width_of(const std::string& caption) { return static_cast<int>(shown_text(caption).size()) + 2; }
+int width_of(const std::string& caption) { return rt::len(shown_text(caption)) + 2; }
 
 // The buttons of the screens below the current one, topmost last.
 std::vector<const std::vector<Button>*>& lower_layers() {
@@ -127,7 +127,7 @@ void DRAWBUTTON(const std::string& caption, int& column, bool leftwards, int key
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string& p = parts[i];
     if (i > 0) {
-      rt::screen().put_char(row_of_buttons, col, SEPARATOR, colour(0, 7));
+      rt::screen().put(row_of_buttons, col, SEPARATOR, colour(0, 7));
       ++col;
     }
     paint(p, row_of_buttons, col);
@@ -171,7 +171,7 @@ void RADIOB(const rt::Window& w, int row, int col, const std::vector<std::string
   for (std::size_t i = 0; i < options.size(); ++i) {
     int r = row + static_cast<int>(i);
     bool on = static_cast<int>(i) + 1 == chosen;
-    w.show(r, col, on ? "(\x07) " : "( ) ");
+    w.show(r, col, on ? "(•) " : "( ) ");
     w.show(r, col + 4, options[i]);
   }
 }

@@ -11,7 +11,7 @@ namespace inv::kit {
 void set_button_row(int row);   // screen row DRAWBUTTON draws on
 int button_row();
 // Draws a button and moves column past it (leftwards: column is its right end).
-// "~" marks the hot letter; captions joined by "\xB3" (│) draw as one group of
+// "~" marks the hot letter; captions joined by "│" draw as one group of
 // buttons. key: the key a press stands for, 0 to take it from the caption.
 void DRAWBUTTON(const std::string& caption, int& column, bool leftwards = false, int key = 0);
 void clear_buttons();

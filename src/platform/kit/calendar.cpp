@@ -9,6 +9,7 @@
 #include "platform/runtime/screen/window.h"
 #include "platform/runtime/values/clock.h"
 #include "platform/runtime/values/dates.h"
+#include "platform/runtime/values/strings.h"
 
 namespace inv::kit {
 
@@ -22,7 +23,7 @@ void paint_month(const rt::Window& w, int32_t current) {
   rt::Ymd d = rt::ymd(current);
   w.blank(2, 2, ROWS - 3, COLS - 2);
   std::string title = rt::month_name(d.month) + " " + std::to_string(d.year);
-  w.show(2, 2 + (COLS - 2 - static_cast<int>(title.size())) / 2, title, colour(14, 1));
+  w.show(2, 2 + (COLS - 2 - rt::len(title)) / 2, title, colour(14, 1));
   static const char* names[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
   for (int i = 0; i < 7; ++i) w.show(3, day_col(i), names[i], colour(11, 1));
   int32_t first = rt::day_number(d.year, d.month, 1);

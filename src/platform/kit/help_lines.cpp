@@ -6,7 +6,6 @@
 #include "platform/kit/kit_files.h"
 #include "platform/kit/open_for_now.h"
 #include "platform/runtime/records/record_file.h"
-#include "platform/runtime/values/cp437.h"
 #include "resources/resources.h"
 
 namespace inv::kit {
@@ -22,7 +21,7 @@ std::vector<HelpLines> parse_help_lines(std::string_view text) {
     std::size_t start = 0;
     for (;;) {
       std::size_t bar = line.find('|', start);
-      parts.push_back(rt::utf8_to_cp437(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
+      parts.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
       if (bar == std::string::npos) break;
       start = bar + 1;
     }

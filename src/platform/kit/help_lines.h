@@ -11,7 +11,7 @@ namespace inv::kit {
 struct HelpLines {
   std::string procedure;
   std::string label;
-  std::array<std::string, 3> lines;  // code page 437
+  std::array<std::string, 3> lines;  // UTF-8
 };
 
 // One page a line: "procedure|label|line 1|line 2|line 3" (lines optional,

@@ -9,6 +9,7 @@
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/screen/window.h"
+#include "platform/runtime/values/strings.h"
 
 namespace inv::kit {
 
@@ -41,8 +42,8 @@ void open_help_window(const std::string& page) {
   KitHelp help("HelpWindow");
   rt::Window w(TOP, LEFT, ROWS, COLS, colour(15, 1), rt::Frame::Double);
   std::string title = " Help: " + name + " ";
-  w.show(1, std::max(2, (COLS - static_cast<int>(title.size())) / 2 + 1), title.substr(0, COLS - 4), colour(14, 1));
-  w.show(ROWS, 3, " Esc=close  \x18\x19 PgUp PgDn Home End ", colour(14, 1));
+  w.show(1, std::max(2, (COLS - rt::len(title)) / 2 + 1), rt::sub(title, 1, COLS - 4), colour(14, 1));
+  w.show(ROWS, 3, " Esc=close  ↑↓ PgUp PgDn Home End ", colour(14, 1));
   rt::screen().hide_cursor();
   const int last_top = std::max(0, static_cast<int>(lines.size()) - TEXT_ROWS);
   int top = 0;
@@ -50,7 +51,7 @@ void open_help_window(const std::string& page) {
     for (int r = 0; r < TEXT_ROWS; ++r) {
       w.blank(2 + r, 2, 1, COLS - 2);
       std::size_t i = static_cast<std::size_t>(top + r);
-      if (i < lines.size()) w.show(2 + r, 3, lines[i].substr(0, TEXT_COLS));
+      if (i < lines.size()) w.show(2 + r, 3, rt::sub(lines[i], 1, TEXT_COLS));
     }
     int key = rt::keyboard().wait_key();
     switch (key) {

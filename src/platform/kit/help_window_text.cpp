@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::kit {
@@ -18,10 +17,10 @@ std::optional<std::vector<std::string>> help_page_text(std::string_view file_tex
       std::string name = line.substr(2);
       std::size_t start = name.find_first_not_of(' ');
       name = start == std::string::npos ? std::string() : name.substr(start);
-      if (rt::equal_nocase(rt::utf8_to_cp437(name), page)) found.emplace();
+      if (rt::equal_nocase(name, page)) found.emplace();
       continue;
     }
-    if (found) found->push_back(rt::utf8_to_cp437(line));
+    if (found) found->push_back(line);
   }
   if (found) {
     while (!found->empty() && rt::blank(found->back())) found->pop_back();

@@ -9,7 +9,7 @@
 
 namespace inv::kit {
 
-// The lines of the page (code page 437), found without regard to case; none
+// The lines of the page (UTF-8), found without regard to case; none
 // when the file has no such page.
 std::optional<std::vector<std::string>> help_page_text(std::string_view file_text, std::string_view page);
 

@@ -6,6 +6,7 @@
 #include "platform/kit/help_context.h"
 #include "platform/kit/idle.h"
 #include "platform/runtime/screen/screen.h"
+#include "platform/runtime/text/graphemes.h"
 #include "platform/runtime/values/clock.h"
 #include "platform/runtime/values/dates.h"
 #include "platform/runtime/values/strings.h"
@@ -18,9 +19,9 @@ constexpr int DATE_COL = 53, MEMORY_WIDTH = 9;
 
 // Writes text over cells keeping each cell's colours.
 void put_keeping_colours(int row, int col, const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    int c = col + static_cast<int>(i);
-    rt::screen().put_char(row, c, static_cast<uint8_t>(text[i]), rt::screen().at(row, c).attr);
+  for (std::string_view g : rt::text::Graphemes(text)) {
+    rt::screen().put(row, col, g, rt::screen().at(row, col).attr);
+    col += rt::len(g);
   }
 }
 
@@ -67,10 +68,9 @@ void ZUV_IDLE() {
   int end = button_start_after(1, DATE_COL - 12) - 1;
   int start = button_end_before(1, DATE_COL) + 1;
   std::string text = date + "  " + time + " " + memory;
-  if (end - start + 1 < static_cast<int>(text.size())) text = date + "  " + time;
-  if (end - start + 1 < static_cast<int>(text.size())) text = date;
-  if (end - start + 1 >= static_cast<int>(text.size()))
-    put_keeping_colours(1, std::min(DATE_COL, end - static_cast<int>(text.size()) + 1), text);
+  if (end - start + 1 < rt::len(text)) text = date + "  " + time;
+  if (end - start + 1 < rt::len(text)) text = date;
+  if (end - start + 1 >= rt::len(text)) put_keeping_colours(1, std::min(DATE_COL, end - rt::len(text) + 1), text);
   if (watching()) watching()();
 }
 

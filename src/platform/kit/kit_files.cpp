@@ -1,8 +1,6 @@
 #include "platform/kit/kit_files.h"
 
 #include <cstddef>
-#include <cstring>
-#include <initializer_list>
 
 #include "platform/kit/help.h"
 #include "platform/runtime/records/record_file.h"
@@ -12,15 +10,9 @@ namespace inv::kit {
 namespace {
 
 // A group's text cut into its parts: short text leaves the rest blank.
-void split(std::string_view text, std::initializer_list<char*> parts, std::initializer_list<int> widths) {
-  auto width = widths.begin();
-  for (char* part : parts) {
-    std::size_t n = static_cast<std::size_t>(*width++);
-    std::string_view piece = text.substr(0, text.size() < n ? text.size() : n);
-    std::memset(part, ' ', n);
-    std::memcpy(part, piece.data(), piece.size());
-    text.remove_prefix(piece.size());
-  }
+template <int... N>
+void split(std::string_view text, rt::Str<N>&... parts) {
+  (parts.take_from(text), ...);
 }
 
 rt::FieldDef byte_field(std::string name, std::size_t offset) {
@@ -67,11 +59,11 @@ const rt::Key HelpPageRecord::K_HELP{&HelpPageRecord::layout, 0};
 
 std::string HelpPageRecord::HELPNAME() const { return PROCNAME.str() + LABELNAME.str(); }
 void HelpPageRecord::set_HELPNAME(std::string_view text) {
-  split(text, {PROCNAME.v, LABELNAME.v}, {PROCNAME.size, LABELNAME.size});
+  split(text, PROCNAME, LABELNAME);
 }
 std::string HelpPageRecord::G_TEXT() const { return LINE1.str() + LINE2.str() + LINE3.str(); }
 void HelpPageRecord::set_G_TEXT(std::string_view text) {
-  split(text, {LINE1.v, LINE2.v, LINE3.v}, {LINE1.size, LINE2.size, LINE3.size});
+  split(text, LINE1, LINE2, LINE3);
 }
 
 const rt::FileDef ColourSetRecord::layout = colour_layout();

@@ -2,6 +2,8 @@
 
 #include "platform/kit/menu_options.h"
 #include "platform/runtime/screen/screen.h"
+#include "platform/runtime/text/graphemes.h"
+#include "platform/runtime/values/strings.h"
 
 namespace inv::kit {
 
@@ -13,13 +15,16 @@ void SHOWOPTIONS(const std::vector<MenuItem>& items, int count, int current) {
     bool is_current = i == current;
     rt::Attr hot = is_current ? it.current_hot_attr : it.hot_attr;
     rt::Attr other = is_current ? it.current_text_attr : it.text_attr;
-    std::string text = it.text.substr(0, std::min<std::size_t>(it.text.size(), static_cast<std::size_t>(it.width)));
-    text.resize(static_cast<std::size_t>(std::max(it.width, 0)), ' ');
-    bool hot_done = false;
-    for (std::size_t c = 0; c < text.size(); ++c) {
-      bool is_hot = !hot_done && text[c] == it.hot;
-      hot_done = hot_done || is_hot;
-      rt::screen().put_char(it.row, it.col + static_cast<int>(c), static_cast<uint8_t>(text[c]), is_hot ? hot : other);
+    const std::string text = rt::pad(it.text, it.width);
+    rt::screen().put(it.row, it.col, text, other);
+    // The first of the hot letter shows in the hot colours.
+    int col = it.col;
+    for (std::string_view g : rt::text::Graphemes(text)) {
+      if (g.size() == 1 && g[0] == it.hot) {
+        rt::screen().put(it.row, col, g, hot);
+        break;
+      }
+      col += rt::len(g);
     }
   }
 }

@@ -14,17 +14,17 @@ int text_box(const std::string& text, const std::string& hint, rt::Attr attr, rt
   constexpr int max_text = 64;
   std::vector<std::string> lines = rt::wrap_text(text, max_text);
   if (lines.size() > 15) lines.resize(15);
-  int width = static_cast<int>(hint.size());
-  for (const auto& l : lines) width = std::max(width, static_cast<int>(l.size()));
+  int width = rt::len(hint);
+  for (const auto& l : lines) width = std::max(width, rt::len(l));
   int rows = static_cast<int>(lines.size()) + 4;
   int cols = width + 6;
   rt::Window box((rt::SCREEN_ROWS - rows) / 2 + 1, (rt::SCREEN_COLS - cols) / 2 + 1, rows, cols, attr,
                  rt::Frame::Double);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto& l = lines[i];
-    box.show(2 + static_cast<int>(i), 4 + (width - static_cast<int>(l.size())) / 2, l);
+    box.show(2 + static_cast<int>(i), 4 + (width - rt::len(l)) / 2, l);
   }
-  box.show(rows - 1, 4 + (width - static_cast<int>(hint.size())) / 2, hint, hint_attr);
+  box.show(rows - 1, 4 + (width - rt::len(hint)) / 2, hint, hint_attr);
   rt::screen().hide_cursor();
   for (;;) {
     int key = rt::keyboard().wait_key();

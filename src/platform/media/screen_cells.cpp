@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 
 namespace inv::media {
 
@@ -35,7 +35,7 @@ std::vector<rt::Cell> screen_cells(const Picture& picture) {
     const bool sixteen = picture.colours == Colours::Sixteen;
     const int fg = sixteen ? pc_colour(cell.fg_index) : nearest(cell.fg, 16);
     const int bg = sixteen ? pc_colour(cell.bg_index & 7) : nearest(cell.bg, 8);
-    out.push_back({ch && *ch >= 32 ? *ch : uint8_t{0xDB}, rt::make_attr(fg, bg)});
+    out.push_back({rt::cp437_cell(ch && *ch >= 32 ? *ch : uint8_t{0xDB}), rt::make_attr(fg, bg)});
   }
   return out;
 }
@@ -45,7 +45,7 @@ void put_picture(rt::Screen& screen, const Picture& picture) {
   for (int r = 0; r < picture.rows; ++r)
     for (int c = 0; c < picture.cols; ++c) {
       const rt::Cell& cell = cells[static_cast<std::size_t>(r * picture.cols + c)];
-      screen.put_char(picture.row + r, picture.col + c, cell.ch, cell.attr);
+      screen.put_glyph(picture.row + r, picture.col + c, cell.ch, cell.attr);
     }
 }
 

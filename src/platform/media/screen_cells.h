@@ -1,7 +1,7 @@
 #pragma once
-// Character-art pictures as cells of the program's text screen (a code page
-// 437 character and a colour attribute each), for the screen buffer and the
-// in-memory display.
+// Character-art pictures as cells of the program's text screen (one of code
+// page 437's blocks and shades and a colour attribute each), for the screen
+// buffer and the in-memory display.
 #include <vector>
 
 #include "platform/media/terminal_picture.h"

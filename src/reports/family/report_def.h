@@ -58,7 +58,9 @@ struct RunState {
   std::string continuation;  // the notes line a continuation section prints now
 };
 
-// Line k (from 1) of a notes text: its characters 63(k-1)+1 to 63k, padded.
+// The lines of a notes text, kept as fixed lines of 63 cells (fixed_lines),
+// each padded; line k (from 1), blank past the last.
+std::vector<std::string> notes_lines(const std::string& notes);
 std::string notes_line(const std::string& notes, int k);
 // The last line of the first `lines` that is not blank; 0 when all are.
 int last_notes_line(const std::string& notes, int lines);

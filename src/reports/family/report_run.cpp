@@ -79,8 +79,10 @@ class Printer {
 
  private:
   void notes_lines(const std::string& notes, int last, const rt::Section& section) {
+    if (last < 2) return;
+    const std::vector<std::string> lines = reports::notes_lines(notes);
     for (int k = 2; k <= last; ++k) {
-      run_.continuation = notes_line(notes, k);
+      run_.continuation = lines[static_cast<std::size_t>(k - 1)];
       report_.print(section);
     }
   }

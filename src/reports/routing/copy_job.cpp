@@ -8,7 +8,6 @@
 #include "platform/kit/key_aliases.h"
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/screen/display.h"
-#include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/delivery.h"
 #include "reports/routing/disk_target.h"
@@ -65,7 +64,7 @@ void SAA_CJ() {
     std::string note;
     if (const std::optional<DiskTarget> target = SAACOPY()) {
       std::error_code ec;
-      const std::string where = rt::utf8_to_cp437(std::filesystem::absolute(target->path, ec).string());
+      const std::string where = std::filesystem::absolute(target->path, ec).string();
       note = (target->pdf ? "PDF written: " : "Copied to ") + tail(where, NOTE_WIDTH - 13);
     } else {
       f.go_to(2);

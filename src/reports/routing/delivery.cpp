@@ -12,9 +12,9 @@
 
 #include "platform/runtime/os/dos.h"
 #include "platform/runtime/os/child_programs.h"
-#include "platform/runtime/values/cp437.h"
-#include "reports/routing/pdf.h"
 #include "platform/runtime/text/code_page_stream.h"
+#include "platform/runtime/text/utf8.h"
+#include "reports/routing/pdf.h"
 #include "reports/routing/replacing_file.h"
 #include "reports/routing/report_encoding.h"
 #include "reports/routing/report_text.h"
@@ -29,7 +29,6 @@ constexpr int WAIT_STEP_MS = 100;
 constexpr int PROGRESS_NAME_WIDTH = 30;
 
 std::string reason(int error) { return std::strerror(error); }
-std::string shown(const std::string& utf8) { return rt::utf8_to_cp437(utf8); }
 
 int64_t now_ms() {
   using namespace std::chrono;
@@ -38,10 +37,10 @@ int64_t now_ms() {
 
 // What a program wrote, fit for a message box: its last lines, without
 // control characters.
-std::string output_lines(const std::string& utf8) {
+std::string output_lines(const std::string& output) {
   std::string text;
-  for (char c : shown(utf8))
-    if (c == '\n' || static_cast<uint8_t>(c) >= ' ') text += c;
+  for (char c : rt::text::repaired(output))
+    if (c == '\n' || (static_cast<uint8_t>(c) >= ' ' && c != '\x7f')) text += c;
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   std::size_t start = text.size(), lines = 0;
   while (start > 0 && lines < MAX_OUTPUT_LINES) {
@@ -77,16 +76,14 @@ Pass each_block(OutputBlocks& file, RouteProgress& progress, const std::function
 struct ReadFailed {};
 
 Delivery to_command(const std::string& port, const Destination& d, OutputBlocks& file, RouteProgress& progress) {
-  const std::string program = shown(destination_summary(d));
+  const std::string program = destination_summary(d);
   file.seek(0);
-  std::string utf8;
   rt::ChildFeed feed;
   feed.next_block = [&]() -> std::string_view {
     const std::string_view block = file.next();
     if (!file.problem().empty()) throw ReadFailed{};
-    utf8 = report_utf8(block);
     progress.show(file.done(), file.size());
-    return utf8;
+    return block;
   };
   feed.stop = [&] { return progress.stop_wanted(); };
   feed.stall_limit_ms = COMMAND_STALL_LIMIT_MS;
@@ -109,15 +106,15 @@ Delivery to_command(const std::string& port, const Destination& d, OutputBlocks&
 }
 
 Delivery to_device(const std::string& port, const Destination& d, OutputBlocks& file, RouteProgress& progress) {
-  const std::string device = shown(d.path);
+  const std::string& device = d.path;
   // Not blocking: a serial port waits for no carrier, and a printer that
   // takes nothing cannot hold the program. Appended: a regular file standing
   // in for the device gets every copy in turn.
   const int fd = ::open(d.path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return failed(port + ": the device " + device + " cannot be opened: " + reason(errno) + ".");
   std::string failure;
-  // A page other than the file's own gets the text converted, the printer
-  // codes (control bytes) as they are.
+  // A page other than the file's own (UTF-8) gets the text converted, the
+  // printer codes (control bytes) as they are.
   std::optional<rt::text::CodePage> page;
   if (!takes_file_bytes(d.encoding)) page = rt::text::CodePage::open(d.encoding);
   std::optional<rt::text::CodePageStream> stream;
@@ -150,7 +147,7 @@ Delivery to_device(const std::string& port, const Destination& d, OutputBlocks& 
   };
   Pass pass = each_block(file, progress, [&](std::string_view bytes) {
     if (!stream) return write_all(bytes);
-    converted = stream->feed(report_utf8(bytes));
+    converted = stream->feed(bytes);
     return write_all(converted);
   });
   if (pass == Pass::Done && stream) {
@@ -182,7 +179,7 @@ Delivery send_to_port(std::string_view port_name, const Destination& d, OutputBl
       break;
   }
   std::string message = port + " is not set up";
-  if (!d.problem.empty()) message += ": in " + std::string(PORTS_FILE) + ", " + shown(d.problem);
+  if (!d.problem.empty()) message += ": in " + std::string(PORTS_FILE) + ", " + d.problem;
   return failed(message + ". Give it a destination in the file " + PORTS_FILE + " (F1 tells how).");
 }
 
@@ -198,7 +195,7 @@ Delivery write_disk_copy(const DiskTarget& target, OutputBlocks& file) {
     PdfWriter pdf(out.fd(), target.name);
     ReportTextReader text({[&pdf](const std::string& line) { pdf.line(line); }, [&pdf] { pdf.page(); }});
     pass = each_block(file, progress, [&](std::string_view block) {
-      text.feed(report_utf8(block));
+      text.feed(block);
       return pdf.failed() ? Pass::Failed : Pass::Done;
     });
     if (pass == Pass::Done) {
@@ -209,7 +206,7 @@ Delivery write_disk_copy(const DiskTarget& target, OutputBlocks& file) {
     }
   } else {
     pass = each_block(file, progress, [&](std::string_view block) {
-      return out.write(report_utf8(block)) ? Pass::Done : Pass::Failed;
+      return out.write(block) ? Pass::Done : Pass::Failed;
     });
   }
   if (pass == Pass::Stopped) return failed("The copy was stopped; nothing was written to " + target.name + ".");

@@ -1,9 +1,9 @@
 #pragma once
 // Sending one copy of a work file or document where the user asked: to a
 // port's command or device, or into a disk file. The bytes are the file's own
-// (code page 437 with printer codes): a command and a disk file get UTF-8 text
-// (bytes 128-255 converted, control bytes kept), a device its code page's
-// bytes (the file's own in code page 437, ports.txt's default),
+// (UTF-8 with printer codes): a command and a disk file get them as they are,
+// a device its code page's bytes (code page 437 unless ports.txt names
+// another; a UTF-8 device the file's own),
 // a disk file named ".pdf" a PDF. The file goes block by block, with its
 // progress shown; Esc or Ctrl+C stops it (a command is then ended, a disk
 // file left as it was).
@@ -18,7 +18,7 @@ namespace inv::reports {
 
 struct Delivery {
   bool ok = true;
-  std::string message;  // why it failed, code page 437
+  std::string message;  // why it failed
 };
 
 // How long a command may take no input and write nothing, and a device take

@@ -11,7 +11,6 @@
 #include "platform/kit/start_and_end.h"
 #include "platform/runtime/os/paths.h"
 #include "platform/runtime/os/regular_files.h"
-#include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/ports.h"
 #include "resources/resources.h"
@@ -87,8 +86,6 @@ DiskTarget disk_target(std::string_view typed, const std::string& source) {
   std::string name = t.name;
   for (char& c : name)
     if (c == '\\') c = '/';
-  // Typed in code page 437; the file system's names are UTF-8.
-  name = rt::cp437_to_utf8(name);
   if (name == "~" || name.starts_with("~/")) {
     const char* home = std::getenv("HOME");
     if (home && *home) name = std::string(home) + name.substr(1);

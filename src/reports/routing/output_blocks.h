@@ -19,7 +19,7 @@ class OutputBlocks {
   OutputBlocks& operator=(const OutputBlocks&) = delete;
 
   // Empty when the file is open, else the message that says why it is not
-  // (or why reading it failed), in code page 437.
+  // (or why reading it failed).
   const std::string& problem() const { return problem_; }
   const std::string& name() const { return name_; }
   uint64_t size() const { return size_; }

@@ -17,7 +17,6 @@
 #include "platform/runtime/os/regular_files.h"
 #include "platform/runtime/text/cells.h"
 #include "platform/runtime/text/utf8.h"
-#include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/pdf_font.h"
 #include "reports/routing/pdf_font_subset.h"
@@ -57,10 +56,20 @@ std::string deflated(std::string_view raw) {
   return out;
 }
 
-// The document's title as a PDF text string: UTF-16 with its byte order mark.
-std::string text_string(const std::string& cp437) {
+// The document's title (UTF-8) as a PDF text string: UTF-16 with its byte
+// order mark.
+std::string text_string(const std::string& utf8) {
   std::string s = "<FEFF";
-  for (char c : cp437) s += hex4(rt::cp437_glyph(static_cast<uint8_t>(c)));
+  for (std::size_t at = 0; at < utf8.size();) {
+    const rt::text::Decoded d = rt::text::decode(utf8, at);
+    at += d.length;
+    if (d.code_point < 0x10000) {
+      s += hex4(d.code_point);
+    } else {
+      const char32_t v = d.code_point - 0x10000;
+      s += hex4(0xD800 + (v >> 10)) + hex4(0xDC00 + (v & 0x3FF));
+    }
+  }
   return s + ">";
 }
 

@@ -6,7 +6,6 @@
 
 #include "platform/runtime/os/regular_files.h"
 #include "platform/runtime/text/code_page.h"
-#include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/replacing_file.h"
 
@@ -138,7 +137,7 @@ std::string default_ports_text() {
          "#       (a USB or serial printer), its text in code page 437\n"
          "# A line NAME encoding PAGE gives a device port another code page:\n"
          "#   cp850, iso-8859-15, utf-8 or any other that ICU knows; a character\n"
-         "#   the page lacks prints as ?\n"
+         "#   the page lacks prints as ? in each column it takes\n"
          "# A port with nothing after its name is not set up.\n"
          "# lp's options cpi=18 and lpi=7 fit 133 columns and 66 lines a page on\n"
          "# A4 and Letter paper alike.\n"
@@ -172,7 +171,7 @@ Ports load_ports() {
     }
   }
   if (!why.empty()) {
-    ports.problem = std::string(PORTS_FILE) + " cannot be read: " + rt::utf8_to_cp437(why) + ".";
+    ports.problem = std::string(PORTS_FILE) + " cannot be read: " + why + ".";
     return ports;
   }
   ports.table = parse_ports(text);

@@ -44,7 +44,7 @@ PortTable parse_ports(std::string_view text);
 std::string default_ports_text();
 struct Ports {
   PortTable table;
-  // Why the ports file cannot be read (code page 437); no port is then set up.
+  // Why the ports file cannot be read; no port is then set up.
   std::string problem;
 };
 // Reads the ports file, writing the default one first when there is none (a

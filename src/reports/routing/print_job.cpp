@@ -6,7 +6,6 @@
 #include "platform/kit/colours.h"
 #include "platform/kit/key_aliases.h"
 #include "platform/runtime/keyboard/keys.h"
-#include "platform/runtime/values/cp437.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/delivery.h"
 #include "reports/routing/output_blocks.h"
@@ -61,7 +60,7 @@ std::vector<engine::FormText> destination_texts(const PortTable& ports) {
     const int row = 6 + (i < 3 ? i : i - 3);
     const int col = (i < 3 ? LEFT_NAME : RIGHT_NAME) + 5;
     const int room = i < 3 ? LEFT_ROOM : RIGHT_ROOM;
-    const std::string summary = rt::utf8_to_cp437(destination_summary(d));
+    const std::string summary = destination_summary(d);
     std::optional<rt::Attr> attr;
     if (d.kind == Destination::Kind::None) attr = kit::colour(8, 7);
     texts.push_back({row, col, rt::pad(summary, room), attr});

@@ -1,5 +1,7 @@
 #include "reports/routing/report_text.h"
 
+#include "platform/runtime/text/cells.h"
+
 namespace inv::reports {
 
 namespace {
@@ -8,7 +10,7 @@ constexpr std::size_t TAB_STOP = 8;
 }  // namespace
 
 void ReportTextReader::add(char c) {
-  if (line_.size() < MAX_COLUMNS) line_ += c;
+  if (line_.size() < MAX_BYTES) line_ += c;
   line_open_ = true;
 }
 
@@ -16,6 +18,7 @@ void ReportTextReader::end_line(uint64_t resume) {
   for (; pages_due_ > 0; --pages_due_)
     if (events_.page) events_.page();
   resume_ = resume;
+  line_.resize(rt::text::clip(line_, MAX_COLUMNS).bytes);
   if (events_.line) events_.line(line_);
   line_.clear();
   line_open_ = false;
@@ -27,7 +30,7 @@ void ReportTextReader::feed(std::string_view bytes) {
     const uint64_t at = fed_ + i;
     if (escape_) {
       escape_ = false;
-      if (b >= ' ') continue;
+      if (b >= ' ' && b < 0x80) continue;
     }
     if (b == LF) {
       end_line(at + 1);
@@ -36,7 +39,7 @@ void ReportTextReader::feed(std::string_view bytes) {
       if (line_open_) end_line(at);
       ++pages_due_;
     } else if (b == TAB) {
-      const std::size_t width = TAB_STOP - line_.size() % TAB_STOP;
+      const std::size_t width = TAB_STOP - rt::text::cells(line_) % TAB_STOP;
       for (std::size_t k = 0; k < width; ++k) add(' ');
     } else if (b == ESC) {
       escape_ = true;

@@ -3,8 +3,8 @@
 // lines ended by line feeds. Carriage returns and other control bytes print
 // nothing; an escape takes the byte after it along (the shortest printer
 // command, such as ESC @); a tab moves to the next multiple of eight columns.
-// The text stays code page 437. The file is read as it comes, block by block:
-// nothing but the line being read is held.
+// The text is UTF-8 and columns are screen cells. The file is read as it
+// comes, block by block: nothing but the line being read is held.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +23,8 @@ class ReportTextReader {
   };
   // A line keeps at most this many columns; the rest is no part of any page.
   static constexpr std::size_t MAX_COLUMNS = 4096;
+  // And at most this many bytes while it is read.
+  static constexpr std::size_t MAX_BYTES = 4 * MAX_COLUMNS;
 
   explicit ReportTextReader(Events events) : events_(std::move(events)) {}
   void feed(std::string_view bytes);

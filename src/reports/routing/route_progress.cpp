@@ -5,6 +5,7 @@
 #include "platform/kit/colours.h"
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/screen/display.h"
+#include "platform/runtime/text/graphemes.h"
 #include "platform/runtime/values/clock.h"
 #include "platform/runtime/values/strings.h"
 
@@ -13,12 +14,14 @@ namespace inv::reports {
 namespace {
 constexpr int ROW = 10, COL = 16, ROWS = 5, COLS = 50, TEXT = COLS - 4, BAR = TEXT - 6;
 constexpr int DRAW_EVERY_MS = 40;
-constexpr char FULL = static_cast<char>(219), SHADE = static_cast<char>(176);  // █ ░
 }  // namespace
 
 std::string tail(const std::string& s, int width) {
-  const auto w = static_cast<std::size_t>(width);
-  return s.size() <= w ? s : "..." + s.substr(s.size() - (w - 3));
+  if (rt::len(s) <= width) return s;
+  // The last graphemes that fit after the dots.
+  std::string_view rest = s;
+  while (rt::len(rest) > width - 3) rest.remove_prefix(rt::text::next_grapheme(rest, 0));
+  return "..." + std::string(rest);
 }
 
 RouteProgress::RouteProgress(const std::string& what)
@@ -32,10 +35,9 @@ RouteProgress::RouteProgress(const std::string& what)
 void RouteProgress::show(uint64_t done, uint64_t total) {
   const int percent = total == 0 ? 100 : static_cast<int>(std::min<uint64_t>(done, total) * 100 / total);
   const int filled = percent * BAR / 100;
-  std::string bar(static_cast<std::size_t>(filled), FULL);
-  bar.append(static_cast<std::size_t>(BAR - filled), SHADE);
+  const std::string bar = rt::all("█", filled) + rt::all("░", BAR - filled);
   const std::string figure = std::to_string(percent) + " %";
-  box_.show(3, 3, bar + std::string(static_cast<std::size_t>(TEXT - BAR - static_cast<int>(figure.size())), ' ') + figure);
+  box_.show(3, 3, bar + rt::right(figure, TEXT - BAR));
   const int64_t now = rt::clock().monotonic_ms();
   if (!drawn_ || now - drawn_ms_ >= DRAW_EVERY_MS) {
     rt::refresh();

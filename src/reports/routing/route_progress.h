@@ -11,7 +11,7 @@ namespace inv::reports {
 
 class RouteProgress {
  public:
-  // what: the first line (code page 437), cut at its start to fit.
+  // what: the first line, cut at its start to fit.
   explicit RouteProgress(const std::string& what);
   // Shows done of total bytes. The screen buffer changes at every call; the
   // terminal is brought up to date only a few dozen times a second.

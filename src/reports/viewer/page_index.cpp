@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/runtime/values/strings.h"
 #include "reports/routing/route_progress.h"
 
 namespace inv::reports {
@@ -16,7 +17,7 @@ bool PageIndex::build(OutputBlocks& file) {
   std::unique_ptr<ReportTextReader> reader;
   reader = std::make_unique<ReportTextReader>(ReportTextReader::Events{
       [&](const std::string& text) {
-        width_ = std::max(width_, static_cast<int>(text.size()));
+        width_ = std::max(width_, rt::len(text));
         ++rows_;
         ++line;
         if (rows_ - resumes_.back().row >= STRIDE) resumes_.push_back({reader->resume_offset(), rows_, page, line});

@@ -19,7 +19,7 @@ namespace inv::reports {
 struct ViewRow {
   int64_t page = 0;   // 0 for the first
   int64_t line = 0;   // in its page, 0 for the first; -1: the rule before the page
-  std::string text;   // code page 437; empty for a rule
+  std::string text;   // UTF-8; empty for a rule
 };
 
 class PageIndex {

@@ -11,6 +11,8 @@
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/screen/window.h"
+#include "platform/runtime/text/graphemes.h"
+#include "platform/runtime/text/utf8.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/output_blocks.h"
 #include "reports/routing/route_progress.h"
@@ -22,9 +24,30 @@ namespace {
 
 constexpr int TOP = 2, STATUS = rt::SCREEN_ROWS, COLS = rt::SCREEN_COLS;
 constexpr int FIND_WIDTH = 40;
-constexpr uint8_t RULE = 196;  // ─
 // A search through this many rows without a match shows how far it has come.
 constexpr int64_t SEARCH_STEP = 65536;
+
+// The column (from 0) where `wanted` (upper-cased) first stands in text, at
+// or after column `from`, letter case aside; -1 when it does not.
+int find_nocase(std::string_view text, const std::string& wanted, int from) {
+  if (rt::text::is_ascii(text)) {
+    const std::size_t at = rt::upper(text).find(wanted, static_cast<std::size_t>(from));
+    return at == std::string::npos ? -1 : static_cast<int>(at);
+  }
+  // Upper case may change a character's length ("ß" is "SS"): the columns of
+  // the upper-cased text are kept grapheme by grapheme.
+  std::string upper;
+  std::vector<std::pair<std::size_t, int>> starts;  // where each grapheme begins in upper, and its column
+  int col = 0;
+  for (std::string_view g : rt::text::Graphemes(text)) {
+    starts.emplace_back(upper.size(), col);
+    upper += rt::upper(g);
+    col += rt::len(g);
+  }
+  for (const auto& [at, column] : starts)
+    if (column >= from && upper.compare(at, wanted.size(), wanted) == 0) return column;
+  return -1;
+}
 
 // What the search looks for, kept for the run.
 std::string& search_term() {
@@ -135,7 +158,7 @@ class Viewer {
     const int64_t n = pages_.rows();
     const bool from_match = match_row_ >= top_ && match_row_ < top_ + VIEW_ROWS;
     const int64_t start = from_match ? match_row_ : top_;
-    const std::size_t col = from_match ? static_cast<std::size_t>(match_col_) + 1 : 0;
+    const int col = from_match ? match_col_ + 1 : 0;
     std::optional<PageIndex::Cursor> cursor;
     std::optional<RouteProgress> progress;
     ViewRow r;
@@ -154,11 +177,11 @@ class Viewer {
         }
       }
       if (r.line < 0) continue;
-      std::size_t at = rt::upper(r.text).find(wanted, step == 0 ? col : 0);
-      if (step == n && at != std::string::npos && at >= col) at = std::string::npos;
-      if (at == std::string::npos) continue;
+      int at = find_nocase(r.text, wanted, step == 0 ? col : 0);
+      if (step == n && at >= col) at = -1;
+      if (at < 0) continue;
       progress.reset();
-      show_match(row, static_cast<int>(at));
+      show_match(row, at);
       if (start + step >= n) note_ = "Went on from the top";
       return;
     }
@@ -171,7 +194,7 @@ class Viewer {
     match_row_ = row;
     match_col_ = col;
     if (row < top_ || row >= top_ + VIEW_ROWS) top_ = std::min<int64_t>(row, max_top());
-    const int end = col + static_cast<int>(search_term().size());
+    const int end = col + rt::len(search_term());
     if (col < left_ || end > left_ + COLS) left_ = std::clamp(end - COLS / 2, 0, max_left());
   }
 
@@ -185,16 +208,14 @@ class Viewer {
       if (r >= static_cast<int>(rows.size())) continue;
       const ViewRow& row = rows[static_cast<std::size_t>(r)];
       if (row.line < 0) {
-        std::string line(COLS, static_cast<char>(RULE));
         const std::string label = " Page " + std::to_string(row.page + 1) + " ";
-        line.replace(3, label.size(), label);
-        window_.show(TOP + r, 1, line, rule);
+        window_.show(TOP + r, 1, rt::all("─", 3) + label + rt::all("─", COLS - 3 - rt::len(label)), rule);
         continue;
       }
       const std::string& t = row.text;
-      if (left_ < static_cast<int>(t.size())) window_.show(TOP + r, 1, t.substr(static_cast<std::size_t>(left_)), text);
+      if (left_ < rt::len(t)) window_.show(TOP + r, 1, rt::sub(t, left_ + 1, rt::len(t) - left_), text);
       if (top_ + r == match_row_) {
-        const int col = match_col_ - left_ + 1, len = static_cast<int>(search_term().size());
+        const int col = match_col_ - left_ + 1, len = rt::len(search_term());
         if (col + len > 1) window_.recolour(TOP + r, std::max(col, 1), 1, len - std::max(1 - col, 0), found);
       }
     }

@@ -8,9 +8,7 @@
 #include "platform/runtime/records/reading_only.h"
 #include "platform/runtime/os/paths.h"
 #include "platform/runtime/records/whole_database.h"
-#include "platform/runtime/records/whole_database.h"
 #include "platform/runtime/values/strings.h"
-#include "platform/runtime/values/cp437.h"
 #include "shell/command_line.h"
 #include "shell/data_tools/data_tools.h"
 #include "shell/data_tools/folder_lock.h"
@@ -39,10 +37,11 @@ const std::string_view CHECK_HELP =
     "\n"
     "A data file the program cannot use (a folder or a link to nothing in its\n"
     "place, a file that is not one of its databases) is a problem, and so is\n"
-    "a record that no list shows (its name blank) and a key column (RP, K_...)\n"
+    "a record that no list shows (its name blank), a key column (RP, K_...)\n"
     "that does not match its field, as a row written with sqlite3 may have,\n"
-    "and a find index (Files > Find) that does not hold every record as it\n"
-    "stands.\n"
+    "text that is not UTF-8 (the record, the field and the byte where it goes\n"
+    "wrong) and a find index (Files > Find) that does not hold every record as\n"
+    "it stands.\n"
     "\n"
     "  --repair       first writes every key column again from its field, in\n"
     "                 one transaction for each database, and makes each\n"
@@ -168,14 +167,16 @@ int run_check(const std::vector<std::string>& args) {
     for (const std::string& p : structure) report(f.name + ": " + without_folder(p, fs::current_path()));
     if (!structure.empty()) continue;
     rt::Failure failure = rt::key_column_problems(f.path.string(), [&](const std::string& p) {
-      report(f.name + ": " + rt::cp437_to_utf8(p) + " (inv check --repair writes it again)");
+      report(f.name + ": " + p + " (inv check --repair writes it again)");
     });
+    if (failure.code == 0)
+      failure = rt::text_problems(f.path.string(), [&](const std::string& p) { report(f.name + ": " + p); });
     if (failure.code != 0) report(f.name + ": " + without_folder(failure.detail, fs::current_path()));
   }
   std::size_t sets = 0;
   if (found == 0) {
     sets = data::sets_on_disk(".").size();
-    data::each_violation(".", [&](const data::Violation& v) { report(rt::cp437_to_utf8(data::violation_line(v))); });
+    data::each_violation(".", [&](const data::Violation& v) { report(data::violation_line(v)); });
     // The find index last: it is made from the records, whatever they hold.
     for (const DataFile& f : files) {
       if (!is_set_database(f)) continue;

@@ -12,7 +12,7 @@
 #include "data/stored_records.h"
 #include "dossier/dossier.h"
 #include "platform/runtime/records/reading_only.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/utf8.h"
 #include "platform/runtime/values/strings.h"
 #include "reports/routing/disk_target.h"
 #include "shell/command_line.h"
@@ -101,13 +101,16 @@ int run_dossier(const std::vector<std::string>& args) {
   const int chosen = static_cast<int>(a.options.count("--location") + a.options.count("--policy") + a.options.count("--claim"));
   if (chosen > 1) return usage_error(NAME, "choose one of --location, --policy and --claim");
   if (a.plain.size() != 1) return usage_error(NAME, "give the FILE.pdf to write");
+  for (const char* named : {"--location", "--policy"})
+    if (a.options.count(named) && !rt::text::is_valid(a.options[named]))
+      return usage_error(NAME, std::string(named) + " needs its name in UTF-8");
   dossier::Choice choice;
   if (a.options.count("--location")) {
     choice.kind = dossier::Choice::Kind::Location;
-    choice.name = rt::utf8_to_cp437(a.options["--location"]);
+    choice.name = a.options["--location"];
   } else if (a.options.count("--policy")) {
     choice.kind = dossier::Choice::Kind::Policy;
-    choice.name = rt::utf8_to_cp437(a.options["--policy"]);
+    choice.name = a.options["--policy"];
   } else if (a.options.count("--claim")) {
     choice.kind = dossier::Choice::Kind::Claim;
     if (!number(a.options["--claim"], 1, INT32_MAX, choice.claim))

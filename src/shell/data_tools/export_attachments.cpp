@@ -9,7 +9,6 @@
 #include "platform/runtime/os/dos.h"
 #include "platform/runtime/os/new_files.h"
 #include "platform/runtime/records/contents.h"
-#include "platform/runtime/values/cp437.h"
 #include "data/table_text.h"
 
 namespace inv::shell {
@@ -18,9 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The file's name as one name of a path (no folders, nothing hidden).
-std::string safe_name(const std::string& cp437) {
-  std::string name = rt::cp437_to_utf8(cp437);
+// The file's name (UTF-8 as stored) as one name of a path: no folders,
+// nothing hidden.
+std::string safe_name(std::string name) {
   for (char& c : name)
     if (c == '/' || c == '\\' || c == '\0') c = '_';
   if (name.empty() || name.front() == '.') name = "_" + name;

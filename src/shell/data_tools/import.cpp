@@ -38,7 +38,8 @@ const std::string_view IMPORT_HELP =
     "model; purchase date; price or cost; value; quantity; notes, and many\n"
     "more; letter case and spacing do not count). The exports of Homebox and\n"
     "Snipe-IT are recognised by their headers. Dates are ISO 8601 (2024-03-31)\n"
-    "or month/day/year; amounts take either separator convention where the\n"
+    "or in the order of the regional settings (month/day/year unless set\n"
+    "otherwise); amounts take either separator convention where the\n"
     "file's amounts tell which. The locations, types and businesses the file\n"
     "names are made where the inventory lacks them; an item without a\n"
     "location or type goes to \"Unsorted\"; a policy must exist already. Text is\n"
@@ -95,13 +96,22 @@ ImportArgs parse_import_args(const std::vector<std::string>& args) {
   return out;
 }
 
-// The set inv opens: the configuration's, else 1.
-int32_t configured_set() {
+// What the configuration says: the set inv opens (else 1) and the regional
+// settings, whose date order a spreadsheet's dates are read in.
+struct Configured {
+  int32_t set = 1;
+  rt::Formats formats;
+};
+
+Configured configured() {
   std::map<std::string, data::StoredFile> shared = data::read_shared(".");
   const data::StoredRecord* cfg = data::configuration_record(shared.at("invcfg"));
-  if (!cfg) return 1;
-  int16_t set = static_cast<const data::InvcfgRecord*>(cfg->data())->FILID;
-  return set > 0 ? set : 1;
+  Configured out;
+  if (!cfg) return out;
+  const auto& record = *static_cast<const data::InvcfgRecord*>(cfg->data());
+  if (record.FILID > 0) out.set = record.FILID;
+  out.formats = data::configured_formats(record);
+  return out;
 }
 
 template <typename Import>
@@ -145,7 +155,8 @@ int run_import(const std::vector<std::string>& args) {
   FolderLock lock(".", FolderLock::Kind::Shared);
   if (!lock.held())
     return data_error(NAME, lock.busy() ? "a restore is under way in " + fs::current_path().string() : lock.error());
-  if (a.set < 0) a.set = configured_set();
+  const Configured configuration = configured();
+  if (a.set < 0) a.set = configuration.set;
   importer::ImportFiles target(".", a.set);
   if (folder) {
     importer::SetImport import(source, target);
@@ -153,6 +164,7 @@ int run_import(const std::vector<std::string>& args) {
   }
   importer::ItemImportSettings settings;
   settings.overrides = a.overrides;
+  settings.date_order = configuration.formats.date_order;
   settings.today = rt::clock().today();
   importer::ItemImport import(source, settings, target);
   return run(import, a);

@@ -82,8 +82,8 @@ TEST(Buttons, GroupOfButtonsEachWithItsKey) {
   clear_buttons();
   set_button_row(1);
   int col = 1;
-  DRAWBUTTON("~Tag all\xB3~Untag all\xB3~Flip all", col);
-  EXPECT_EQ(Headless::text(1, 1, 32), " Tag all \xB3 Untag all \xB3 Flip all ");
+  DRAWBUTTON("~Tag all│~Untag all│~Flip all", col);
+  EXPECT_EQ(Headless::text(1, 1, 32), " Tag all │ Untag all │ Flip all ");
   EXPECT_EQ(key_for_click(h, 1, 3, "T"), keys::alt('T'));
   EXPECT_EQ(key_for_click(h, 1, 14, "T"), keys::alt('U'));
   EXPECT_EQ(key_for_click(h, 1, 30, "T"), keys::alt('F'));
@@ -154,7 +154,7 @@ TEST(RadioButtons, ChosenOneMarked) {
   rt::Window w(5, 10, 6, 20, rt::make_attr(0, 7));
   RADIOB(w, 2, 2, {"Screen", "Printer", "File"}, 2);
   EXPECT_EQ(Headless::text(6, 11, 10), "( ) Screen");
-  EXPECT_EQ(Headless::text(7, 11, 11), "(\x07) Printer");
+  EXPECT_EQ(Headless::text(7, 11, 11), "(•) Printer");
   EXPECT_EQ(Headless::text(8, 11, 8), "( ) File");
 }
 

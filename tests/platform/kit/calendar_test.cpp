@@ -90,10 +90,10 @@ TEST(Calendar, CurrentDayIsHighlighted) {
   h.script()
       .check([&] {
         for (int r = 1; r <= rt::SCREEN_ROWS; ++r) {
-          std::size_t at = Headless::row_text(r).find("20 21 22");
-          if (at == std::string::npos) continue;
-          other = Headless::attr(r, static_cast<int>(at) + 1);
-          current = Headless::attr(r, static_cast<int>(at) + 4);
+          const int at = Headless::column_of(r, "20 21 22");
+          if (at == 0) continue;
+          other = Headless::attr(r, at);
+          current = Headless::attr(r, at + 3);
         }
       })
       .key(keys::ESC);

@@ -273,7 +273,7 @@ TEST_F(Help, KitScreensShowTheirLinesAndGiveTheFootBack) {
   rt::screen().place_cursor(16, 30);  // a date field low on the screen
   EXPECT_TRUE(h.run([&] { POPDATE(date); }));
   EXPECT_EQ(during, "Arrows move");
-  EXPECT_EQ(corner, "\xC9") << "the calendar opens above the field, clear of the help lines";
+  EXPECT_EQ(corner, "╔") << "the calendar opens above the field, clear of the help lines";
   EXPECT_EQ(Headless::row_text(23), "The date");
   EXPECT_EQ(help_context().procedure, "INVFF");
   EXPECT_EQ(shown_help_label(), "Field4") << "the editor works on the caller's page";

@@ -4,7 +4,7 @@
 
 #include "platform/media/screen_cells.h"
 #include "platform/media/terminal_picture.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 #include "samples/media_samples.h"
 #include "support/harness.h"
 
@@ -23,7 +23,14 @@ PictureRequest area_of(Graphics g, Colours c = Colours::TrueColour, Symbols s = 
 
 // The colour a cell of one colour shows: the foreground of a full block,
 // the background of a blank.
-int shown(const rt::Cell& cell) { return cell.ch == 0xDB ? rt::attr_fg(cell.attr) : rt::attr_bg(cell.attr); }
+int shown(const rt::Cell& cell) { return cell.ch == rt::cp437_cell(0xDB) ? rt::attr_fg(cell.attr) : rt::attr_bg(cell.attr); }
+
+// One of code page 437's blocks and shades (or a blank).
+bool block(rt::Glyph g) {
+  for (int b : {0x20, 0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF})
+    if (g == rt::cp437_cell(static_cast<uint8_t>(b))) return true;
+  return false;
+}
 
 TEST(TerminalPicture, CharacterArtInSixteenColoursGivesScreenCells) {
   auto result = draw_picture(test::quarters(80, 80), area_of(Graphics::Symbols, Colours::Sixteen, Symbols::Blocks));
@@ -37,9 +44,7 @@ TEST(TerminalPicture, CharacterArtInSixteenColoursGivesScreenCells) {
   const auto cells = screen_cells(p);
   ASSERT_EQ(cells.size(), 200u);
   for (const rt::Cell& c : cells) {
-    EXPECT_TRUE(c.ch == ' ' || c.ch == 0xDB || c.ch == 0xDC || c.ch == 0xDD || c.ch == 0xDE || c.ch == 0xDF ||
-                (c.ch >= 0xB0 && c.ch <= 0xB2))
-        << int(c.ch);
+    EXPECT_TRUE(block(c.ch)) << int(c.ch);
     EXPECT_LT(rt::attr_bg(c.attr), 8);
   }
   // Middles of the quarters, in the screen's colour numbers (1 blue, 2

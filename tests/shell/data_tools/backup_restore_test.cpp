@@ -2,9 +2,7 @@
 // that tar reads, damage found before anything is touched, the lock, and the
 // replaced files kept aside.
 #include <gtest/gtest.h>
-
-#include "platform/archive/sha256.h"
-#include "platform/runtime/records/contents.h"
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "data/invariants.h"
 #include "data/record_catalog.h"
 #include "data/stored_records.h"
+#include "platform/runtime/records/contents.h"
 #include "shell/data_tools/backup_file.h"
 #include "shell/data_tools/fixture_inventory.h"
 #include "shell/data_tools/folder_lock.h"
@@ -114,6 +113,36 @@ TEST_F(BackupRestore, ARestoreIntoANewFolderHoldsEveryRecordAndPassesTheCheck) {
   ASSERT_EQ(test::run_command({"tar", "-xf", "home.tar", "-C", "untarred"}), 0);
   EXPECT_EQ(read("untarred/zuldoc/zul.doc"), "The manual\n");
   EXPECT_NE(read("untarred/MANIFEST").find("rows DATA/SET00001.db INVEN 2\n"), std::string::npos);
+}
+
+// The hex of what a statement's first column holds in its first row, after
+// the statement's own changes.
+std::string hex_of(const fs::path& database, const std::string& statement) {
+  sqlite3* db = nullptr;
+  std::string out;
+  if (sqlite3_open(database.c_str(), &db) == SQLITE_OK) {
+    sqlite3_exec(
+        db, statement.c_str(),
+        [](void* to, int, char** values, char**) {
+          *static_cast<std::string*>(to) = values[0] ? values[0] : "";
+          return 0;
+        },
+        &out, nullptr);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+TEST_F(BackupRestore, TextOfEveryScriptAndBytesThatAreNotUtf8ComeBackAsTheyWere) {
+  const std::string stored = hex_of("home/DATA/SET00001.db",
+                                    "UPDATE INVEN SET DESCRIP_B = 'Ελλάδα Москва 東京 Cafe\u0301 🇩🇪 שלום', "
+                                    "SERIAL = CAST(x'4e6fff37' AS TEXT) WHERE RECNO = 1; "
+                                    "SELECT hex(DESCRIP_B) || '/' || hex(SERIAL) FROM INVEN WHERE RECNO = 1");
+  ASSERT_NE(stored, "");
+  ASSERT_EQ(inv("home", {"backup", "home.tar"}), 0);
+  ASSERT_EQ(inv("copy", {"restore", "home.tar"}), 0);
+  EXPECT_EQ(hex_of("copy/DATA/SET00001.db", "SELECT hex(DESCRIP_B) || '/' || hex(SERIAL) FROM INVEN WHERE RECNO = 1"),
+            stored);
 }
 
 TEST_F(BackupRestore, WithoutAFileTheBackupGetsADatedNameInTheWorkingDirectory) {

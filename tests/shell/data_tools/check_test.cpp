@@ -118,6 +118,21 @@ TEST_F(Check, AnItemAddedWithoutItsKeyColumnsIsFoundAndRepairMendsItInOneGo) {
   data::file::INVEN.close();
 }
 
+TEST_F(Check, TextThatIsNotUtf8IsALineWithTheRecordTheFieldAndTheByte) {
+  // Latin-1 and a cut-off character, as another program might write them;
+  // text of any script that is UTF-8 is no problem.
+  sql("DATA/SET00001.db", "UPDATE INVEN SET DESCRIP_B = CAST(x'4361666520e92031' AS TEXT), "
+                          "SELLOR = 'Łódź 東京 Ærø' WHERE RECNO = 1");
+  sql("DATA/SET00001.db", "UPDATE NOTES SET NOTES = CAST(x'4f4be282' AS TEXT) WHERE RECNO = 1");
+  std::string said;
+  EXPECT_EQ(check_in(dir_.path(), {}, &said), 1) << said;
+  EXPECT_NE(said.find("DATA/SET00001.db: INVEN record 1: DESCRIP_B is not UTF-8 from byte 6\n"), std::string::npos)
+      << said;
+  EXPECT_NE(said.find("DATA/SET00001.db: NOTES record 1: NOTES is not UTF-8 from byte 3\n"), std::string::npos) << said;
+  EXPECT_EQ(said.find("SELLOR"), std::string::npos) << said;
+  EXPECT_TRUE(said.ends_with(": 2 problems\n")) << said;
+}
+
 TEST_F(Check, EveryDataFileTheProgramWouldRefuseIsReported) {
   fs::create_directory("DATA/SET00003.db");
   std::ofstream("foreign.db") << std::string(4096, 'f');
@@ -159,7 +174,7 @@ const std::string RECEIPT_SHA = archive::sha256_hex("Bought 12/21/2026 \xE2\x82\
 std::string key_literal(const std::string& text) {
   static const char* hex = "0123456789ABCDEF";
   std::string out = "x'";
-  for (unsigned char c : rt::normalised(text, text.size())) {
+  for (unsigned char c : rt::text_key(text)) {
     out += hex[c >> 4];
     out += hex[c & 15];
   }
@@ -179,12 +194,12 @@ TEST_F(Check, EveryStoredAttachmentIsCheckedAgainstItsSha256AndItsLinks) {
       {"a content without links", "DELETE FROM ATTACH",
        "set 1: CONTENT (content " + RECEIPT_SHA + "): no attachment links it\n"},
       {"a link without its content", "DELETE FROM CONTENT",
-       "set 1: ATTACH record 1 (attachment 1 \"receipt, \"kept\".txt\"): its content " + RECEIPT_SHA + " is not kept\n"
-       "set 1: ATTACH record 2 (attachment 2 \"receipt, \"kept\".txt\"): its content " + RECEIPT_SHA + " is not kept\n"},
+       "set 1: ATTACH record 1 (attachment 1 \"Küche-Beleg, \"kept\".txt\"): its content " + RECEIPT_SHA + " is not kept\n"
+       "set 1: ATTACH record 2 (attachment 2 \"Küche-Beleg, \"kept\".txt\"): its content " + RECEIPT_SHA + " is not kept\n"},
       {"a link whose owner is gone", "UPDATE ATTACH SET OWNERID = 9 WHERE OWNER = 'INS'",
-       "set 1: ATTACH record 2 (attachment 2 \"receipt, \"kept\".txt\"): policy 9 (OWNERID) is not in INS\n"},
+       "set 1: ATTACH record 2 (attachment 2 \"Küche-Beleg, \"kept\".txt\"): policy 9 (OWNERID) is not in INS\n"},
       {"a link of no kind of owner", "UPDATE ATTACH SET OWNER = 'ROOM', K_OWNER = " + key_literal("ROOM") + " WHERE OWNER = 'INS'",
-       "set 1: ATTACH record 2 (attachment 2 \"receipt, \"kept\".txt\"): names no kind of owner: OWNER \"ROOM\"\n"},
+       "set 1: ATTACH record 2 (attachment 2 \"Küche-Beleg, \"kept\".txt\"): names no kind of owner: OWNER \"ROOM\"\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -100,7 +100,7 @@ TEST_F(Dossier, EveryFieldPhotoAndReceiptPageIsInThePdf) {
                             "policy number P-1, \"A\"", "Carrier Co", "$99,999,999.99", "$1,500.50 each, $4,501.50 in all",
                             "$1,234.56 each, $3,703.68 in all", "Line 1, \"quoted\" é", "Polish, wax \"twice\"",
                             "Dated tasks, all of them", "front.jpg", "side.png", "As bought", "receipt.pdf",
-                            "receipt, \"kept\".txt", "Receipt \"A\", é", "Item 2: Radio", "Den, upstairs",
+                            "Küche-Beleg, \"kept\".txt", "Receipt \"A\", é", "Item 2: Radio", "Den, upstairs",
                             "Café \"Electronics\"", "Home, main — page 7"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown;
   // Two photos and two receipt pages, all as JPEG.

@@ -1,6 +1,7 @@
 // inv export: every field of every file, read back from the CSV and compared
 // with the records it came from.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/archive/sha256.h"
 #include "platform/runtime/records/contents.h"
@@ -14,7 +15,7 @@
 #include "data/record_catalog.h"
 #include "data/records/notes.h"
 #include "data/stored_records.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/values/strings.h"
 #include "platform/runtime/values/dates.h"
 #include "shell/data_tools/fixture_inventory.h"
 #include "shell/subcommands.h"
@@ -73,15 +74,14 @@ Rows parse_csv(const std::string& text) {
 // A cell's text put back into the field, the way a person reading the
 // export would understand it.
 void set_from_cell(const data::CatalogFile& file, const rt::FieldDef& f, void* record, const std::string& cell) {
-  std::string text = rt::utf8_to_cp437(cell);
+  const std::string& text = cell;
   if (f.type == rt::FieldType::Memo) {
     std::string memo, line;
     std::istringstream lines(text);
     std::vector<std::string> all;
     while (std::getline(lines, line)) all.push_back(line);
     for (std::size_t i = 0; i < all.size(); ++i) {
-      memo += all[i];
-      if (i + 1 < all.size()) memo.append(static_cast<std::size_t>(file.memo_line) - all[i].size(), ' ');
+      memo += i + 1 < all.size() ? rt::pad(all[i], file.memo_line) : all[i];
     }
     rt::set_field_text(f, record, memo);
   } else if (file.is_date(f.name)) {
@@ -93,6 +93,13 @@ void set_from_cell(const data::CatalogFile& file, const rt::FieldDef& f, void* r
   } else {
     rt::set_field_text(f, record, text);
   }
+}
+
+// The cell of a column (by its header) in a row of a CSV file.
+std::string cell(const Rows& rows, std::size_t row, const std::string& column) {
+  auto at = std::find(rows[0].begin(), rows[0].end(), column);
+  EXPECT_NE(at, rows[0].end()) << column;
+  return at == rows[0].end() ? std::string() : rows[row][static_cast<std::size_t>(at - rows[0].begin())];
 }
 
 class Export : public ::testing::Test {
@@ -139,11 +146,6 @@ TEST_F(Export, EveryFieldOfEveryFileReadsBackFromTheCsv) {
 TEST_F(Export, CellsAreWrittenAsPeopleAndSpreadsheetsReadThem) {
   ASSERT_EQ(inv({"export", "out"}), 0);
   Rows items = parse_csv(read("out/INVEN.csv"));
-  auto cell = [&](const Rows& rows, std::size_t row, const std::string& column) {
-    auto at = std::find(rows[0].begin(), rows[0].end(), column);
-    EXPECT_NE(at, rows[0].end()) << column;
-    return at == rows[0].end() ? std::string() : rows[row][static_cast<std::size_t>(at - rows[0].begin())];
-  };
   EXPECT_EQ(cell(items, 1, "DESCRIP"), "Chair, oak \"Windsor\" ½ price");
   EXPECT_EQ(cell(items, 1, "DESCRIP_A"), "Chair, o");
   EXPECT_EQ(cell(items, 1, "DATE"), "2026-12-21");
@@ -163,10 +165,10 @@ TEST_F(Export, CellsAreWrittenAsPeopleAndSpreadsheetsReadThem) {
   Rows notes = parse_csv(read("out/NOTES.csv"));
   std::string note = cell(notes, 1, "NOTES");
   EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 29) << "30 lines";
-  EXPECT_TRUE(note.starts_with("Line 1, \"quoted\" é\nLine 2, \"quoted\" é=")) << note;
+  EXPECT_TRUE(note.starts_with("Line 1, \"quoted\" é 東\nLine 2, \"quoted\" é 東=")) << note;
   EXPECT_TRUE(note.ends_with(".")) << note;
   const std::string raw = read("out/NOTES.csv");
-  EXPECT_NE(raw.find("\"Line 1, \"\"quoted\"\" é\nLine 2"), std::string::npos) << "quotes doubled, line feeds inside";
+  EXPECT_NE(raw.find("\"Line 1, \"\"quoted\"\" é 東\nLine 2"), std::string::npos) << "quotes doubled, line feeds inside";
   EXPECT_TRUE(read("out/ROOM.csv").starts_with("ROOM\r\nKitchen\r\n\" Den, upstairs\"\r\n"));
   EXPECT_EQ(fs::status("out").permissions() & fs::perms::all, fs::perms::owner_all);
 }
@@ -181,12 +183,32 @@ TEST_F(Export, JsonIsAnArrayOfObjectsWithTypedValues) {
   std::string policies = read("out/INS.json");
   EXPECT_NE(policies.find("\"START\": \"2026-01-01\""), std::string::npos) << policies;
   std::string notes = read("out/NOTES.json");
-  EXPECT_NE(notes.find("\"NOTES\": \"Line 1, \\\"quoted\\\" é\\nLine 2"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("\"NOTES\": \"Line 1, \\\"quoted\\\" é 東\\nLine 2"), std::string::npos) << notes;
   EXPECT_NE(read("out/DATES.json").find("\"ITEMDATE\": \"2099-12-31\""), std::string::npos);
   EXPECT_NE(read("out/LDycm.json").find("\"VRED_15\": 15, \"VGREEN_15\": 48"), std::string::npos);
   EXPECT_FALSE(fs::exists("out/ROOM.csv"));
   ASSERT_EQ(inv({"export", "--set", "2", "--format=json", "two"}), 0);
   EXPECT_NE(read("two/INVEN.json").find("\"DATE\": null"), std::string::npos) << "no date";
+}
+
+TEST_F(Export, TextOfEveryScriptIsWrittenAsStoredAndBytesThatAreNotUtf8AsCheckNamesThem) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open("DATA/SET00001.db", &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE INVEN SET SERIAL = CAST(x'4e6fff37' AS TEXT) WHERE RECNO = 1", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ASSERT_EQ(inv({"export", "out"}), 0);
+  Rows businesses = parse_csv(read("out/COMPANY.csv"));
+  EXPECT_EQ(cell(businesses, 1, "ADDRESS3"), "\"North\" ½ Łódź 東京");
+  Rows items = parse_csv(read("out/INVEN.csv"));
+  EXPECT_EQ(cell(items, 1, "SERIAL"), "No\xff" "7") << "CSV: the bytes as they are";
+  ASSERT_EQ(inv({"export", "--format", "json", "json"}), 0);
+  const std::string json = read("json/INVEN.json");
+  EXPECT_NE(json.find("\"SERIAL\": \"No\uFFFD" "7\""), std::string::npos) << json;
+  EXPECT_NE(read("json/COMPANY.json").find("Łódź 東京"), std::string::npos);
 }
 
 TEST_F(Export, AnotherSetAndItsErrors) {
@@ -209,25 +231,25 @@ TEST_F(Export, AttachedFilesAreWrittenAsTheyWereWithTheirIndex) {
     SCOPED_TRACE(format);
     const std::string out = std::string("out-") + format;
     ASSERT_EQ(inv({"export", "--format", format, out}), 0);
-    EXPECT_EQ(read(fs::path(out) / "attachments/INVEN-1/1-receipt, \"kept\".txt"), receipt);
-    EXPECT_EQ(read(fs::path(out) / "attachments/INS-1/2-receipt, \"kept\".txt"), receipt);
-    EXPECT_EQ(fs::status(fs::path(out) / "attachments/INS-1/2-receipt, \"kept\".txt").permissions() & fs::perms::all,
+    EXPECT_EQ(read(fs::path(out) / "attachments/INVEN-1/1-Küche-Beleg, \"kept\".txt"), receipt);
+    EXPECT_EQ(read(fs::path(out) / "attachments/INS-1/2-Küche-Beleg, \"kept\".txt"), receipt);
+    EXPECT_EQ(fs::status(fs::path(out) / "attachments/INS-1/2-Küche-Beleg, \"kept\".txt").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
   }
   Rows index = parse_csv(read("out-csv/attachments/ATTACH.csv"));
   ASSERT_EQ(index.size(), 3u);
   EXPECT_EQ(index[0], (std::vector<std::string>{"FILE", "OWNER", "OWNERID", "ATTID", "NAME", "KIND", "SIZE", "ADDED",
                                                 "CAPTION", "SHA256"}));
-  EXPECT_EQ(index[1][0], "attachments/INVEN-1/1-receipt, \"kept\".txt");
+  EXPECT_EQ(index[1][0], "attachments/INVEN-1/1-Küche-Beleg, \"kept\".txt");
   EXPECT_EQ(index[1][1], "INVEN");
   EXPECT_EQ(index[2][1], "INS");
-  EXPECT_EQ(index[1][4], "receipt, \"kept\".txt");
+  EXPECT_EQ(index[1][4], "Küche-Beleg, \"kept\".txt");
   EXPECT_EQ(index[1][5], "file");
   EXPECT_EQ(index[1][6], std::to_string(receipt.size()));
   EXPECT_EQ(index[1][8], "Receipt \"A\", é");
   EXPECT_EQ(index[1][9], archive::sha256_hex(receipt));
   const std::string json = read("out-json/attachments/ATTACH.json");
-  EXPECT_NE(json.find("{\"FILE\": \"attachments/INVEN-1/1-receipt, \\\"kept\\\".txt\", \"OWNER\": \"INVEN\", \"OWNERID\": 1"),
+  EXPECT_NE(json.find("{\"FILE\": \"attachments/INVEN-1/1-Küche-Beleg, \\\"kept\\\".txt\", \"OWNER\": \"INVEN\", \"OWNERID\": 1"),
             std::string::npos)
       << json;
 }

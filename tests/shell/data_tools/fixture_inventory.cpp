@@ -11,6 +11,7 @@
 #include "platform/kit/help.h"
 #include "platform/kit/kit_files.h"
 #include "platform/runtime/values/dates.h"
+#include "platform/runtime/values/strings.h"
 
 namespace inv::test {
 
@@ -36,10 +37,10 @@ void close_set_files() {
 
 // A receipt attached to an item and, the same bytes, to its policy: one content, two links.
 void attach_receipt() {
-  const std::filesystem::path receipt = "receipt, \"kept\".txt";
+  const std::filesystem::path receipt = "Küche-Beleg, \"kept\".txt";
   std::ofstream(receipt, std::ios::binary) << "Bought 12/21/2026 \xE2\x82\xAC 1,500.50\n";
   for (attachments::Owner owner : {attachments::Owner{"INVEN", 1}, attachments::Owner{"INS", 1}}) {
-    const attachments::AddReport r = attachments::add_files({owner, {receipt}, "Receipt \"A\", \x82"});
+    const attachments::AddReport r = attachments::add_files({owner, {receipt}, "Receipt \"A\", é"});
     ASSERT_EQ(r.added, 1) << attachments::report_text(r);
   }
   std::filesystem::remove(receipt);
@@ -63,7 +64,7 @@ void first_set() {
     ROO.ROOM = room;
     add(file::ROOM);
   }
-  for (const char* type : {"Furniture", "Caf\x82 \"Electronics\""}) {
+  for (const char* type : {"Furniture", "Café \"Electronics\""}) {
     file::TYPES.clear();
     TYP.TYPE = type;
     add(file::TYPES);
@@ -72,13 +73,13 @@ void first_set() {
     int32_t id;
     const char* name;
   };
-  for (Company c : {Company{1, "Maker \x82tude"}, Company{2, "Shop \"B\", Ltd"}, Company{3, "Carrier Co"}}) {
+  for (Company c : {Company{1, "Maker étude"}, Company{2, "Shop \"B\", Ltd"}, Company{3, "Carrier Co"}}) {
     file::COMPANY.clear();
     COM.COMPANY = c.name;
     COM.COMID = c.id;
     COM.ADDRESS1 = "1 Main St, Apt " + std::to_string(c.id);
     COM.ADDRESS2 = "Springfield";
-    COM.ADDRESS3 = "\"North\" \xAB";
+    COM.ADDRESS3 = "\"North\" ½ Łódź 東京";
     COM.PHONEA = "Office";
     COM.PHONE1 = "(555) 010-000" + std::to_string(c.id);
     COM.PHONEB = "Fax";
@@ -109,8 +110,8 @@ void first_set() {
   INV.CHECK = 1042;
   INV.INVOICE = "INV-77";
   INV.INSVALUE = 99999999.99;
-  INV.set_DESCRIP("Chair, oak \"Windsor\" \xAB price");
-  INV.MAKER = "Maker \x82tude";
+  INV.set_DESCRIP("Chair, oak \"Windsor\" ½ price");
+  INV.MAKER = "Maker étude";
   INV.SERIAL = "SN 0001";
   INV.MODEL = "W-2";
   INV.SELLOR = "Shop \"B\", Ltd";
@@ -120,7 +121,7 @@ void first_set() {
   INV.INSUR = "Home contents";
   add(file::INVEN);
   file::INVEN.clear();
-  INV.TYPE = "Caf\x82 \"Electronics\"";
+  INV.TYPE = "Café \"Electronics\"";
   INV.INVID = 2;
   INV.QTY = 1;
   INV.COST = -0.01;
@@ -223,7 +224,7 @@ void kit_files() {
   kit::LDH.COLORFG = 14;
   kit::LDH.COLORBG = 1;
   kit::LDH.LINE1 = "Line one, \"quoted\"";
-  kit::LDH.LINE2 = "Line two \x82";
+  kit::LDH.LINE2 = "Line two é Ω";
   kit::LDH.LINE3 = "Line three";
   kit::LDH.SELECT = "X";
   kit::LDH.UPDATED = 1234567;
@@ -246,10 +247,10 @@ void kit_files() {
 std::string fixture_note() {
   std::string text;
   for (int line = 1; line <= NotesRecord::LINES; ++line) {
-    std::string l = "Line " + std::to_string(line) + ", \"quoted\" \x82";
+    std::string l = "Line " + std::to_string(line) + ", \"quoted\" é 東";
     if (line % 3 == 0) l += "    ";  // blanks at its end
-    while (line % 2 == 0 && l.size() < static_cast<std::size_t>(NotesRecord::LINE_LENGTH)) l += '=';
-    l.resize(static_cast<std::size_t>(NotesRecord::LINE_LENGTH), ' ');
+    while (line % 2 == 0 && rt::len(l) < NotesRecord::LINE_LENGTH) l += '=';
+    l = rt::pad(l, NotesRecord::LINE_LENGTH);
     text += l;
   }
   // The last line ends with text, so nothing is clipped from the memo.

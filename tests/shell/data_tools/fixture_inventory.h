@@ -3,8 +3,8 @@
 // that fills every field of every file: two sets, businesses, policies,
 // claims and their lines, dated tasks, notes of every kind of owner (the
 // item's note 30 full lines), printers, configuration, a help page and a
-// colour set. Text holds commas, quotes, leading blanks and letters of code
-// page 437 beyond ASCII.
+// colour set. Text holds commas, quotes, leading blanks and letters of
+// several scripts beyond ASCII.
 #include <string>
 
 namespace inv::test {

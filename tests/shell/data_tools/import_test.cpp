@@ -8,9 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/configuration.h"
 #include "data/fil_stp.h"
 #include "data/records/records.h"
 #include "data/stored_records.h"
+#include "platform/runtime/values/dates.h"
+#include "platform/runtime/values/formats.h"
 #include "platform/runtime/values/strings.h"
 #include "shell/data_tools/fixture_inventory.h"
 #include "shell/subcommands.h"
@@ -117,9 +120,9 @@ TEST_F(Import, AttachedFilesOutsideTheFolderOrNotAsTheirIndexSaysAreRefused) {
          write("first/attachments/ATTACH.csv", index);
        },
        "is not a file under attachments/"},
-      {"bytes changed", [] { write("first/attachments/INVEN-1/1-receipt, \"kept\".txt", "other bytes"); },
+      {"bytes changed", [] { write("first/attachments/INVEN-1/1-Küche-Beleg, \"kept\".txt", "other bytes"); },
        "does not give the SHA-256 its row names"},
-      {"a file gone", [] { fs::remove("first/attachments/INVEN-1/1-receipt, \"kept\".txt"); },
+      {"a file gone", [] { fs::remove("first/attachments/INVEN-1/1-Küche-Beleg, \"kept\".txt"); },
        "is missing or not a regular file"},
   };
   for (const Case& c : cases) {
@@ -205,6 +208,43 @@ TEST_F(Import, ARowThatCannotBeTakenStopsTheWholeFileUnlessSkipBad) {
   const auto& note = *static_cast<const data::NotesRecord*>(set.at("NOTES").records[0].data());
   EXPECT_EQ(note.NOTES.text, "Kit lens;" + std::string(54, ' ') + "box in the attic");
   EXPECT_EQ(note.SYSID, got[1].INVID);
+}
+
+// Names of any script are made once however the file spells their case, and
+// dates are read in the order the regional settings give; what was imported
+// goes out and comes back the same.
+TEST_F(Import, NamesOfAnyScriptAndDatesInTheRegionalOrderComeBackAsTheyWere) {
+  fs::create_directory("to");
+  fs::current_path("to");
+  data::file::invcfg.open_or_create();
+  ASSERT_EQ(data::file::invcfg.error(), 0);
+  rt::Formats day_first;
+  day_first.date_order = rt::DateOrder::DayMonthYear;
+  ASSERT_EQ(data::update_configuration([&] { data::store_formats(day_first); }), 0);
+  data::file::invcfg.close();
+  fs::current_path(home_);
+  write("items.csv",
+        "Item,Location,Purchase Date\n"
+        "Kettle,\u0141\u00f3d\u017a,31/12/2025\n"
+        "Fan,\u6771\u4eac,01/02/2026\n"
+        "Cup,\u0141\u00d3D\u0179,\n");
+  std::string said;
+  ASSERT_EQ(inv("to", {"import", "items.csv"}, &said), 0) << said;
+  EXPECT_NE(said.find("  new locations: \u0141\u00f3d\u017a, \u6771\u4eac\n"), std::string::npos) << said;
+  const std::vector<data::InvenRecord> got = items("to");
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].ROOM.clip(), "\u0141\u00f3d\u017a");
+  EXPECT_EQ(got[0].DATE, rt::day_number(2025, 12, 31));
+  EXPECT_EQ(got[1].ROOM.clip(), "\u6771\u4eac");
+  EXPECT_EQ(got[1].DATE, rt::day_number(2026, 2, 1)) << "day first, as the settings say";
+  EXPECT_EQ(got[2].ROOM.clip(), "\u0141\u00f3d\u017a") << "the same location in capitals";
+
+  ASSERT_EQ(inv("to", {"export", "first"}, &said), 0) << said;
+  ASSERT_EQ(inv("again", {"import", "first"}, &said), 0) << said;
+  ASSERT_EQ(inv("again", {"export", "second"}, &said), 0) << said;
+  for (const char* name : {"INVEN.csv", "ROOM.csv", "TYPES.csv"})
+    EXPECT_EQ(read(fs::path("first") / name), read(fs::path("second") / name)) << name;
+  EXPECT_NE(read("second/ROOM.csv").find("\u6771\u4eac"), std::string::npos);
 }
 
 TEST_F(Import, ColumnsMappedByTheUserAndThePeersExports) {

@@ -2,10 +2,14 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/runtime/fields/cell_line.h"
 #include "platform/runtime/fields/fields.h"
 #include "platform/runtime/fields/line_edit.h"
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/screen/display.h"
+#include "platform/runtime/text/cp437.h"
+#include "platform/runtime/text/graphemes.h"
+#include "platform/runtime/text/utf8.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::rt {
@@ -32,15 +36,31 @@ int typed(int key) {
   }
 }
 
-bool accepts_char(Picture::Kind kind, char c, const NumberFormat& format) {
+// What a field of the kind takes of a text typed or pasted.
+bool accepts_text(Picture::Kind kind, std::string_view text, const NumberFormat& format) {
+  auto all_of = [text](auto takes) {
+    for (char c : text)
+      if (!takes(c)) return false;
+    return true;
+  };
   switch (kind) {
     case Picture::Kind::Number:
-      return c == format.decimal || c == format.group || std::string_view("0123456789-+$ ").find(c) != std::string_view::npos;
+      return all_of([&format](char c) {
+        return c == format.decimal || c == format.group || std::string_view("0123456789-+$ ").find(c) != std::string_view::npos;
+      });
     case Picture::Kind::ShortDate:
-      return std::string_view("0123456789/-. ").find(c) != std::string_view::npos;
+      return all_of([](char c) { return std::string_view("0123456789/-. ").find(c) != std::string_view::npos; });
     default:
       return true;
   }
+}
+
+// A one-line field takes a pasted line break as a blank.
+std::string one_line(std::string_view pasted) {
+  std::string out(pasted);
+  for (char& c : out)
+    if (c == '\n') c = ' ';
+  return out;
 }
 
 // Left, Right and Space move the choice, Home and End go to either end, and
@@ -68,11 +88,11 @@ bool choose(int& choice, const std::vector<std::string>& options, int key) {
       break;
   }
   if (!keys::is_printable(key)) return false;
-  const std::string letter(1, static_cast<char>(key));
+  const std::string letter = key_text(key);
   for (int step = 1; step <= n; ++step) {
     const int i = ((choice < 0 ? -1 : choice) + step + n) % n;
     const std::string& option = options[static_cast<std::size_t>(i)];
-    if (!option.empty() && equal_nocase(option.substr(0, 1), letter)) {
+    if (!option.empty() && equal_nocase(option.substr(0, text::next_grapheme(option, 0)), letter)) {
       choice = i;
       return true;
     }
@@ -106,17 +126,18 @@ bool FieldSet::edit(Entry& e, int key) {
   const Picture& p = e.f.picture;
   const int k = typed(key);
   if (p.kind == Picture::Kind::Option) return choose(e.choice, p.options, k);
+  if (k == keys::PASTE) return paste(e);
   if (p.kind == Picture::Kind::Memo) return e.memo.key(k, insert_mode());
   if (keys::is_printable(k)) {
-    const char c = static_cast<char>(k);
-    return accepts_char(p.kind, c, number_format_) && type(e, c);
+    const std::string t = key_text(k);
+    return accepts_text(p.kind, t, number_format_) && type(e, t);
   }
   LineEdit line{e.text, e.cursor};
   // A field the operator has not yet touched has its text selected:
   // Backspace or Del clears it; a cursor key drops the selection and moves
   // from the end of the text.
   if (!e.touched && (k == keys::BACKSPACE || k == keys::DEL)) {
-    line.text.assign(line.text.size(), ' ');
+    line.text = cell_line::blank(len(line.text));
     line.cursor = 0;
   } else if (!edit_line(line, k)) {
     return false;
@@ -127,31 +148,55 @@ bool FieldSet::edit(Entry& e, int key) {
   return true;
 }
 
-bool FieldSet::type(Entry& e, char c) {
+bool FieldSet::type(Entry& e, std::string_view t) {
   LineEdit line{e.text, e.cursor};
   // The first character typed into a field whose text is still selected
   // replaces it, as people expect when tabbing through a filled form; after
   // a cursor key it is typed into the text.
   if (!e.touched) {
-    line.text.assign(line.text.size(), ' ');
+    line.text = cell_line::blank(len(line.text));
     line.cursor = 0;
   }
-  if (!type_char(line, c, insert_mode())) return false;
+  if (!type_text(line, t, insert_mode())) return false;
   e.text = std::move(line.text);
   e.cursor = line.cursor;
   e.touched = true;
   return true;
 }
 
+bool FieldSet::paste(Entry& e) {
+  const Picture& p = e.f.picture;
+  const std::string& pasted = keyboard().pasted();
+  if (p.kind == Picture::Kind::Memo) return e.memo.paste(pasted, insert_mode());
+  const std::string t = one_line(pasted);
+  if (!accepts_text(p.kind, t, number_format_)) return false;
+  // Grapheme by grapheme, as typed: what finds no room is left out.
+  bool typed_all = true, typed_any = false;
+  for (std::string_view g : text::Graphemes(t)) {
+    if (!type(e, g)) {
+      typed_all = false;
+      break;
+    }
+    typed_any = true;
+  }
+  return typed_any && typed_all;
+}
+
 bool FieldSet::type_control_code(Entry& e) {
   // A caret stands where the character goes until the key after Ctrl+V: over
   // the start of a text still selected, which the character replaces.
-  const int at = e.touched ? std::min(e.cursor, static_cast<int>(e.text.size()) - 1) - e.left : 0;
+  const std::size_t last = cell_line::previous(e.text, e.text.size());
+  const int at = e.touched ? cell_line::column(e.text, std::min(e.cursor, last)) - cell_line::column(e.text, e.left) : 0;
   window_.show(e.f.row, e.f.col + at, "^", e.f.edit_attr);
   const int key = keyboard().wait_key();
+  auto type_code = [&](uint8_t code) {
+    std::string glyph;
+    text::append(glyph, cp437_code_glyph(code));
+    return type(e, glyph);
+  };
   if (key < '0' || key > '9') {
-    const std::optional<char> c = control_code(key);
-    return c && type(e, *c);
+    const std::optional<uint8_t> code = control_code(key);
+    return code && type_code(*code);
   }
   int code = key - '0';
   for (int digit = 2; digit <= 3; ++digit) {
@@ -159,19 +204,20 @@ bool FieldSet::type_control_code(Entry& e) {
     if (next < '0' || next > '9') return false;
     code = code * 10 + (next - '0');
   }
-  return code <= 255 && type(e, static_cast<char>(code));
+  return code <= 255 && type_code(static_cast<uint8_t>(code));
 }
 
 void FieldSet::follow_cursor(Entry& e) {
   const Picture& p = e.f.picture;
-  const int size = static_cast<int>(e.text.size());
-  if (p.kind != Picture::Kind::Text || size <= p.width) {
+  if (p.kind != Picture::Kind::Text || len(e.text) <= p.width) {
     e.left = 0;
     return;
   }
-  const int at = std::min(e.cursor, size - 1);
+  // The grapheme the cursor stands on is shown whole.
+  const std::size_t at = std::min(e.cursor, cell_line::previous(e.text, e.text.size()));
   if (at < e.left) e.left = at;
-  if (at >= e.left + p.width) e.left = at - p.width + 1;
+  const int end = cell_line::column(e.text, cell_line::next(e.text, at));
+  while (end - cell_line::column(e.text, e.left) > p.width) e.left = cell_line::next(e.text, e.left);
 }
 
 AcceptResult FieldSet::accept() {
@@ -200,7 +246,9 @@ AcceptResult FieldSet::accept() {
       if (!type_control_code(e)) beep();
       continue;
     }
-    if (is_alert(key) || key == keys::ESC) return finish(key, changed(e));
+    // A paste is the field's own too: it types into the field.
+    const bool pasted = key == keys::PASTE && e.f.picture.kind != Picture::Kind::Option;
+    if (!pasted && (is_alert(key) || key == keys::ESC)) return finish(key, changed(e));
     if (moves_within(e, key)) continue;
     if (completes(key)) {
       const bool was_changed = changed(e);

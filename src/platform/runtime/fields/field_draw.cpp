@@ -1,7 +1,7 @@
 #include <algorithm>
 
+#include "platform/runtime/fields/cell_line.h"
 #include "platform/runtime/fields/fields.h"
-#include "platform/runtime/fields/line_edit.h"
 #include "platform/runtime/fields/number_text.h"
 #include "platform/runtime/values/strings.h"
 
@@ -34,11 +34,13 @@ void FieldSet::draw(const Entry& e, bool editing) const {
       }
       // A text longer than the field shows its start, and while it is edited
       // the part around the cursor.
-      const std::size_t from = editing ? static_cast<std::size_t>(e.left) : 0;
-      window_.show(f.row, f.col, pad(std::string_view(e.text).substr(std::min(from, e.text.size())), p.columns()), attr);
+      const std::string_view text = e.text;
+      const std::size_t from = editing ? std::min(e.left, text.size()) : 0;
+      window_.show(f.row, f.col, pad(text.substr(from), p.columns()), attr);
       // The selected text stands out until the first key acts on it.
       if (editing && !e.touched) {
-        const int selected = std::min(used_length(e.text) - static_cast<int>(from), p.columns());
+        const std::size_t used = cell_line::used(text);
+        const int selected = used > from ? std::min(len(text.substr(from, used - from)), p.columns()) : 0;
         if (selected > 0) window_.recolour(f.row, f.col, 1, selected, highlight(attr));
       }
       break;
@@ -51,7 +53,7 @@ void FieldSet::draw(const Entry& e, bool editing) const {
         const Attr a = !chosen ? f.attr : editing ? f.edit_attr : highlight(f.attr);
         const int row = f.row + p.option_row(k), col = f.col + p.option_column(k);
         window_.show(row, col, p.options[i], a);
-        if (!p.places.empty()) window_.show(row, col - p.mark_offset, chosen ? "(\x07)" : "( )", f.attr);
+        if (!p.places.empty()) window_.show(row, col - p.mark_offset, chosen ? "(\u2022)" : "( )", f.attr);
       }
       break;
     case Picture::Kind::Memo:
@@ -75,11 +77,12 @@ void FieldSet::place_cursor(const Entry& e) const {
       break;
     }
     case Picture::Kind::Memo:
-      window_.place_cursor(f.row + e.memo.line - e.memo.top, f.col + e.memo.col);
+      window_.place_cursor(f.row + e.memo.line - e.memo.top, f.col + e.memo.col());
       break;
     default: {
-      const int last = std::max(static_cast<int>(e.text.size()) - 1, 0);
-      window_.place_cursor(f.row, f.col + std::min(e.cursor, last) - e.left);
+      // Past the last cell the cursor stands on it.
+      const std::size_t at = std::min(e.cursor, cell_line::previous(e.text, e.text.size()));
+      window_.place_cursor(f.row, f.col + cell_line::column(e.text, at) - cell_line::column(e.text, e.left));
       break;
     }
   }

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/runtime/fields/cell_line.h"
 #include "platform/runtime/fields/fields.h"
-#include "platform/runtime/fields/line_edit.h"
 #include "platform/runtime/fields/number_text.h"
 #include "platform/runtime/values/clock.h"
 #include "platform/runtime/values/dates.h"
@@ -77,7 +77,7 @@ void FieldSet::load(Entry& e) {
       break;
   }
   // Entering the field: its text selected, the cursor at its end.
-  e.cursor = p.kind == Picture::Kind::Option || p.kind == Picture::Kind::Memo ? 0 : used_length(e.text);
+  e.cursor = p.kind == Picture::Kind::Option || p.kind == Picture::Kind::Memo ? 0 : cell_line::used(e.text);
   e.left = 0;
   e.touched = false;
   e.shown = e.text;
@@ -210,7 +210,7 @@ void FieldSet::go_on_typing(int n) {
   Entry& e = entry(n);
   if (e.f.picture.kind != Picture::Kind::Text) return;
   e.touched = true;
-  e.cursor = used_length(e.text);
+  e.cursor = cell_line::used(e.text);
 }
 
 std::string FieldSet::field_text(int n) const {
@@ -237,7 +237,7 @@ bool FieldSet::click(int n, int row, int col) {
     const int k = static_cast<int>(i);
     const int r = f.row + p.option_row(k), c = f.col + p.option_column(k);
     const int from = p.places.empty() ? c : c - p.mark_offset;
-    if (row == r && col >= from && col < c + static_cast<int>(p.options[i].size())) {
+    if (row == r && col >= from && col < c + len(p.options[i])) {
       e.choice = k;
       draw(e, false);
       return true;

@@ -14,6 +14,9 @@
 // first character typed replaces the text (tabbing through a filled form and
 // typing a new value), Backspace or Del clears it, and a cursor key drops the
 // selection and moves; after that, typing goes into the text.
+// Text is typed, pasted (a line break a blank but in a memo) and edited
+// grapheme by grapheme (cell_line.h): a field holds as many screen cells
+// as it is wide.
 // Esc and alert keys leave the text in the field as typed; the caller
 // decides (update() takes it, display() throws it away). A variable is only
 // written when the operator changed its field's text, so the part of a long
@@ -39,7 +42,7 @@ class VarRef {
  public:
   VarRef() = default;
   template <int N>
-  VarRef(Str<N>& s) : kind_(Kind::Chars), chars_(s.v), size_(N) {}  // NOLINT
+  VarRef(Str<N>& s) : kind_(Kind::Chars), chars_(&s), size_(N) {}  // NOLINT
   VarRef(std::string& s, int max_size) : kind_(Kind::String), string_(&s), size_(max_size) {}
   template <int N>
   VarRef(Memo<N>& m) : kind_(Kind::String), string_(&m.text), size_(N) {}  // NOLINT
@@ -52,7 +55,7 @@ class VarRef {
 
   bool is_text() const { return kind_ == Kind::Chars || kind_ == Kind::String; }
   bool empty() const { return kind_ == Kind::None; }
-  // Text variables: their characters (a Str padded to its size).
+  // Text variables: their text (a Str padded to its cells).
   std::string text() const;
   void set_text(std::string_view s) const;
   // Number variables: their value (a DECIMAL exactly, as scaled / 10^d).
@@ -67,12 +70,13 @@ class VarRef {
   // Stores scaled / 10^scale, rounded half away from zero to the variable's
   // own decimals; false, and the variable unchanged, when it cannot hold it.
   bool set_scaled(int64_t scaled, int scale) const;
+  // Cells of a text variable (0: no limit), digits of a DECIMAL.
   int size() const { return size_; }
 
  private:
   enum class Kind : uint8_t { None, Chars, String, Byte, Short, Long, Real, Decimal };
   Kind kind_ = Kind::None;
-  char* chars_ = nullptr;
+  void* chars_ = nullptr;  // a Str
   std::string* string_ = nullptr;
   void* ptr_ = nullptr;
   int size_ = 0;
@@ -82,14 +86,14 @@ class VarRef {
 struct Picture {
   enum class Kind : uint8_t { Text, Number, ShortDate, Option, Memo };
   Kind kind = Kind::Text;
-  int width = 0;                     // columns the value is shown in (a table's column)
+  int width = 0;                     // cells the value is shown in (a table's column)
   NumberPicture number{};            // Number
   std::vector<std::string> options;  // Option: the texts, shown side by side
   int rows = 0;                      // Memo: rows of its text window (width = line length)
 
   static Picture text(int width);
-  // A text field of width columns over length characters: it scrolls
-  // sideways to follow the cursor while it is edited.
+  // A text field of width cells over length cells: it scrolls sideways to
+  // follow the cursor while it is edited.
   static Picture text(int width, int length);
   static Picture numeric(std::string_view picture);  // "#6", "$13.2"
   // A number field that takes only values from low to high (scaled by
@@ -105,18 +109,18 @@ struct Picture {
   // chosen option's text, a number variable its position from 1.
   static Picture option(std::vector<std::string> options, int gap = 2);
   // A text window of `rows` rows over a memo kept as fixed lines of
-  // line_length characters (line k is characters line_length*(k-1)+1 ..
-  // line_length*k), as many lines as the variable holds.
+  // line_length cells one after another (fixed_lines()), as many lines as
+  // the variable holds.
   static Picture memo(int rows, int line_length);
   int option_gap = 2;
-  // Text: the characters a field takes (0: as many as it shows).
+  // Text: the cells a field takes (0: as many as it shows).
   int length = 0;
   // Text: Ctrl+V and the key after it type a control code (control_code()).
   bool control_codes = false;
   // Options at places of their own: offsets from the field's row and column,
   // one per option. Up and Down then move the choice too, and leave the field
   // only past the first or the last option. Each option has a radio mark,
-  // "( )" or "(\x07)" when chosen, mark_offset columns before it.
+  // "( )" or "(•)" when chosen, mark_offset columns before it.
   struct Place {
     int row = 0, col = 0;
   };
@@ -208,8 +212,8 @@ class FieldSet {
     std::string text;           // one-line fields: the text as edited, in the edit width
     std::string shown;          // the text as last taken from or given to the variable
     std::string shown_picture;  // how the field showed the variable then
-    int cursor = 0;
-    int left = 0;               // the first character shown while a long text is edited
+    std::size_t cursor = 0;     // a place in text (cell_line.h)
+    std::size_t left = 0;       // the first place shown while a long text is edited
     bool touched = false;       // an editing key was used since then
     int choice = -1, shown_choice = -1;  // option fields: the chosen option, from 0
     MemoEdit memo;
@@ -226,7 +230,10 @@ class FieldSet {
   void draw(const Entry& e, bool editing) const;
   void place_cursor(const Entry& e) const;
   bool edit(Entry& e, int key);
-  bool type(Entry& e, char c);
+  bool type(Entry& e, std::string_view text);
+  // The keyboard's pasted text into the field: false when not all of it
+  // could go in.
+  bool paste(Entry& e);
   bool type_control_code(Entry& e);
   void follow_cursor(Entry& e);
   bool moves_within(Entry& e, int key);

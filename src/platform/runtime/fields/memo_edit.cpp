@@ -2,10 +2,41 @@
 
 #include <algorithm>
 
+#include "platform/runtime/fields/cell_line.h"
 #include "platform/runtime/fields/line_edit.h"
 #include "platform/runtime/keyboard/keys.h"
+#include "platform/runtime/text/cells.h"
+#include "platform/runtime/text/graphemes.h"
+#include "platform/runtime/text/normalization.h"
+#include "platform/runtime/values/strings.h"
 
 namespace inv::rt {
+
+namespace {
+
+int cells_of(std::string_view s) { return static_cast<int>(text::cells(s)); }
+
+// A line's text fit to `length` cells: blanks past the end dropped first,
+// then its last graphemes, which it gives back (to go to the next line).
+struct Fitted {
+  std::string carry;
+  std::size_t kept;  // the bytes of text the line kept, before the blanks that fill it
+};
+
+Fitted fit(std::string& line, int length) {
+  while (cells_of(line) > length && !line.empty() && line.back() == ' ') line.pop_back();
+  Fitted f;
+  while (cells_of(line) > length) {
+    const std::size_t last = text::previous_grapheme(line, line.size());
+    f.carry.insert(0, line.substr(last));
+    line.resize(last);
+  }
+  f.kept = line.size();
+  line.append(static_cast<std::size_t>(length - cells_of(line)), ' ');
+  return f;
+}
+
+}  // namespace
 
 bool memo_keeps(int key) {
   return key == keys::UP || key == keys::DOWN || key == keys::PGUP || key == keys::PGDN || key == keys::ENTER ||
@@ -13,59 +44,77 @@ bool memo_keeps(int key) {
 }
 
 void MemoEdit::load(std::string_view text, int line_length, int line_count, int window_rows) {
-  const auto l = static_cast<std::size_t>(std::max(line_length, 1));
-  lines.assign(static_cast<std::size_t>(std::max(line_count, 1)), std::string(l, ' '));
-  for (std::size_t i = 0; i < lines.size() && i * l < text.size(); ++i) {
-    const std::string_view part = text.substr(i * l, l);
-    lines[i].replace(0, part.size(), part);
-  }
-  line = col = top = 0;
+  length_ = std::max(line_length, 1);
+  lines = fixed_lines(text, length_);
+  lines.resize(static_cast<std::size_t>(std::max(line_count, 1)), cell_line::blank(length_));
+  line = top = 0;
+  at = 0;
   rows = std::max(window_rows, 1);
 }
 
 std::string MemoEdit::text() const {
   std::string out;
   for (const auto& l : lines) out += l;
-  out.resize(static_cast<std::size_t>(used_length(out)));
+  out.resize(cell_line::used(out));
   return out;
+}
+
+int MemoEdit::col() const { return cell_line::column(lines[static_cast<std::size_t>(line)], at); }
+
+void MemoEdit::to_line(int n) {
+  const int c = col();
+  line = std::clamp(n, 0, count() - 1);
+  at = cell_line::at_column(lines[static_cast<std::size_t>(line)], c);
 }
 
 void MemoEdit::follow_cursor() {
   line = std::clamp(line, 0, count() - 1);
-  col = std::clamp(col, 0, length() - 1);
+  const std::string& l = lines[static_cast<std::size_t>(line)];
+  // The cursor stands on a cell of the line, never past its end.
+  if (at >= l.size()) at = cell_line::previous(l, l.size());
   if (line < top) top = line;
   if (line >= top + rows) top = line - rows + 1;
   top = std::clamp(top, 0, std::max(count() - rows, 0));
 }
 
-bool MemoEdit::type(char c, bool insert) {
+bool MemoEdit::type(std::string_view t, bool insert) {
   std::string& l = lines[static_cast<std::size_t>(line)];
-  if (insert) {
-    // A full line pushes its last character to the front of the next line,
+  if (!insert && !cell_line::joins_previous(t)) {
+    LineEdit over{l, at};
+    if (!type_text(over, t, false)) return false;
+    l = std::move(over.text);
+    at = over.cursor;
+  } else {
+    // A full line pushes its last graphemes to the front of the next line,
     // and so on down; the memo refuses what would fall off its last line.
     const std::vector<std::string> before = lines;
-    char carry = l.back();
-    l.pop_back();
-    l.insert(static_cast<std::size_t>(col), 1, c);
-    for (int next = line + 1; carry != ' '; ++next) {
+    const std::string head = text::nfc(l.substr(0, at) + std::string(t));
+    l = text::nfc(head + l.substr(at));
+    Fitted first = fit(l, length());
+    std::string carry = first.carry;
+    for (int next = line + 1; cell_line::used(carry) > 0; ++next) {
       if (next >= count()) {
         lines = before;
         return false;
       }
       std::string& n = lines[static_cast<std::size_t>(next)];
-      const char pushed = n.back();
-      n.pop_back();
-      n.insert(0, 1, carry);
-      carry = pushed;
+      n = text::nfc(carry + n);
+      carry = fit(n, length()).carry;
     }
-  } else {
-    l[static_cast<std::size_t>(col)] = c;
+    if (head.size() <= first.kept) {
+      at = head.size();
+    } else {
+      // What was typed went on to the front of the next line.
+      ++line;
+      const std::string& n = lines[static_cast<std::size_t>(line)];
+      at = std::min(head.size() - first.kept, n.size());
+      while (at < n.size() && !text::is_grapheme_boundary(n, at)) ++at;
+    }
   }
-  if (col + 1 < length()) {
-    ++col;
-  } else if (line + 1 < count()) {
+  // Past the last cell the cursor goes on at the start of the next line.
+  if (at >= lines[static_cast<std::size_t>(line)].size() && line + 1 < count()) {
     ++line;
-    col = 0;
+    at = 0;
   }
   return true;
 }
@@ -73,128 +122,122 @@ bool MemoEdit::type(char c, bool insert) {
 bool MemoEdit::split() {
   // The rest of the line moves to a new line below; the last line makes
   // room, so it must be empty.
-  if (line + 1 >= count() || used_length(lines.back()) > 0) return false;
+  if (line + 1 >= count() || cell_line::used(lines.back()) > 0) return false;
   std::string& l = lines[static_cast<std::size_t>(line)];
-  std::string rest = l.substr(static_cast<std::size_t>(col));
-  l.replace(static_cast<std::size_t>(col), std::string::npos, rest.size(), ' ');
-  rest.resize(static_cast<std::size_t>(length()), ' ');
+  std::string rest = l.substr(at);
+  l.resize(at);
+  l += cell_line::blank(length() - cells_of(l));
+  rest += cell_line::blank(length() - cells_of(rest));
   lines.pop_back();
   lines.insert(lines.begin() + line + 1, std::move(rest));
   ++line;
-  col = 0;
+  at = 0;
   return true;
 }
 
-void MemoEdit::join(int first, int at) {
-  // The next line's text goes onto this one from column `at`; what does not
-  // fit stays on the next line.
+void MemoEdit::join(int first, std::size_t from) {
+  // The next line's text goes onto this one from `from`; what does not fit
+  // stays on the next line.
   std::string& to = lines[static_cast<std::size_t>(first)];
-  std::string& from = lines[static_cast<std::size_t>(first + 1)];
-  const std::string moving = from.substr(0, static_cast<std::size_t>(used_length(from)));
-  const auto room = static_cast<std::size_t>(length() - at);
-  if (moving.size() <= room) {
-    to.replace(static_cast<std::size_t>(at), moving.size(), moving);
+  std::string& next = lines[static_cast<std::size_t>(first + 1)];
+  const std::string moving = next.substr(0, cell_line::used(next));
+  const std::string kept = to.substr(0, from);
+  const std::size_t fits = text::clip(moving, static_cast<std::size_t>(length() - cells_of(kept))).bytes;
+  to = text::nfc(kept + moving.substr(0, fits));
+  to += cell_line::blank(length() - cells_of(to));
+  if (fits == moving.size()) {
     lines.erase(lines.begin() + first + 1);
-    lines.emplace_back(static_cast<std::size_t>(length()), ' ');
+    lines.push_back(cell_line::blank(length()));
   } else {
-    to.replace(static_cast<std::size_t>(at), room, moving.substr(0, room));
-    from = moving.substr(room);
-    from.resize(static_cast<std::size_t>(length()), ' ');
+    next = moving.substr(fits);
+    next += cell_line::blank(length() - cells_of(next));
   }
+}
+
+bool MemoEdit::paste(std::string_view t, bool insert) {
+  for (std::string_view g : text::Graphemes(t)) {
+    const bool done = g == "\n" ? split() : type(g, insert);
+    follow_cursor();
+    if (!done) return false;
+  }
+  return true;
 }
 
 bool MemoEdit::key(int k, bool insert) {
   std::string& l = lines[static_cast<std::size_t>(line)];
   bool used = true;
   if (keys::is_printable(k)) {
-    used = type(static_cast<char>(k), insert);
+    used = type(key_text(k), insert);
   } else {
     switch (k) {
       case keys::LEFT:
-        if (col > 0) {
-          --col;
+        if (at > 0) {
+          at = cell_line::previous(l, at);
         } else if (line > 0) {
           --line;
-          col = used_length(lines[static_cast<std::size_t>(line)]);
+          at = cell_line::used(lines[static_cast<std::size_t>(line)]);
         }
         break;
       case keys::RIGHT:
-        if (col + 1 < length()) {
-          ++col;
+        if (cell_line::next(l, at) < l.size()) {
+          at = cell_line::next(l, at);
         } else if (line + 1 < count()) {
           ++line;
-          col = 0;
+          at = 0;
         }
         break;
-      case keys::UP:
-        --line;
-        break;
-      case keys::DOWN:
-        ++line;
-        break;
+      case keys::UP: to_line(line - 1); break;
+      case keys::DOWN: to_line(line + 1); break;
       case keys::PGUP:
-        line -= rows;
+        to_line(line - rows);
         top -= rows;
         break;
       case keys::PGDN:
-        line += rows;
+        to_line(line + rows);
         top += rows;
         break;
       case keys::WHEEL_UP:
-        line -= keys::WHEEL_ROWS;
+        to_line(line - keys::WHEEL_ROWS);
         top -= keys::WHEEL_ROWS;
         break;
       case keys::WHEEL_DOWN:
-        line += keys::WHEEL_ROWS;
+        to_line(line + keys::WHEEL_ROWS);
         top += keys::WHEEL_ROWS;
         break;
-      case keys::HOME:
-        col = 0;
-        break;
-      case keys::END:
-        col = used_length(l);
-        break;
+      case keys::HOME: at = 0; break;
+      case keys::END: at = cell_line::used(l); break;
       case keys::CTRL_HOME:
-        line = col = 0;
+        line = 0;
+        at = 0;
         break;
       case keys::CTRL_END: {
         line = count() - 1;
-        while (line > 0 && used_length(lines[static_cast<std::size_t>(line)]) == 0) --line;
-        col = used_length(lines[static_cast<std::size_t>(line)]);
+        while (line > 0 && cell_line::used(lines[static_cast<std::size_t>(line)]) == 0) --line;
+        at = cell_line::used(lines[static_cast<std::size_t>(line)]);
         break;
       }
-      case keys::CTRL_LEFT:
-        col = word_left(l, col);
-        break;
-      case keys::CTRL_RIGHT:
-        col = word_right(l, col);
-        break;
-      case keys::ENTER:
-        used = split();
-        break;
+      case keys::CTRL_LEFT: at = cell_line::word_left(l, at); break;
+      case keys::CTRL_RIGHT: at = cell_line::word_right(l, at); break;
+      case keys::ENTER: used = split(); break;
       case keys::BACKSPACE:
-        if (col > 0) {
-          l.erase(static_cast<std::size_t>(col - 1), 1);
-          l.push_back(' ');
-          --col;
+        if (at > 0) {
+          at = cell_line::previous(l, at);
+          cell_line::erase(l, at);
         } else if (line > 0) {
-          const int at = used_length(lines[static_cast<std::size_t>(line - 1)]);
-          join(line - 1, at);
+          const std::size_t end = cell_line::used(lines[static_cast<std::size_t>(line - 1)]);
+          join(line - 1, end);
           --line;
-          col = at;
+          at = end;
         }
         break;
       case keys::DEL:
-        if (col < used_length(l)) {
-          l.erase(static_cast<std::size_t>(col), 1);
-          l.push_back(' ');
+        if (at < cell_line::used(l)) {
+          cell_line::erase(l, at);
         } else if (line + 1 < count()) {
-          join(line, col);
+          join(line, at);
         }
         break;
-      default:
-        used = false;
-        break;
+      default: used = false; break;
     }
   }
   follow_cursor();

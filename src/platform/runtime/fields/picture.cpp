@@ -55,8 +55,7 @@ Picture Picture::option(std::vector<std::string> options, int gap) {
   p.kind = Kind::Option;
   p.options = std::move(options);
   p.option_gap = gap;
-  p.width = p.options.empty() ? 0 : p.option_column(static_cast<int>(p.options.size()) - 1) +
-                                        static_cast<int>(p.options.back().size());
+  p.width = p.options.empty() ? 0 : p.option_column(static_cast<int>(p.options.size()) - 1) + len(p.options.back());
   return p;
 }
 
@@ -73,7 +72,7 @@ Picture Picture::radio(std::vector<std::string> options, std::vector<Place> plac
   places.resize(p.options.size());
   p.places = std::move(places);
   p.mark_offset = mark_offset;
-  p.width = p.options.empty() ? 0 : static_cast<int>(p.options.front().size());
+  p.width = p.options.empty() ? 0 : len(p.options.front());
   return p;
 }
 
@@ -85,7 +84,7 @@ int Picture::option_column(int i) const {
   if (!places.empty()) return i >= 0 && i < static_cast<int>(places.size()) ? places[static_cast<std::size_t>(i)].col : 0;
   int col = 0;
   for (int k = 0; k < i && k < static_cast<int>(options.size()); ++k)
-    col += static_cast<int>(options[static_cast<std::size_t>(k)].size()) + option_gap;
+    col += len(options[static_cast<std::size_t>(k)]) + option_gap;
   return col;
 }
 

@@ -2,7 +2,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -34,7 +33,7 @@ std::string VarRef::text() const {
     case Kind::None:
       return {};
     case Kind::Chars:
-      return std::string(chars_, static_cast<std::size_t>(size_));
+      return padded_text(string_text(chars_), size_);
     case Kind::String:
       return *string_;
     case Kind::Real:
@@ -50,14 +49,11 @@ void VarRef::set_text(std::string_view s) const {
   switch (kind_) {
     case Kind::None:
       return;
-    case Kind::Chars: {
-      const std::size_t n = std::min(s.size(), static_cast<std::size_t>(size_));
-      std::memcpy(chars_, s.data(), n);
-      std::memset(chars_ + n, ' ', static_cast<std::size_t>(size_) - n);
+    case Kind::Chars:
+      set_string_text(chars_, size_, s);
       return;
-    }
     case Kind::String:
-      string_->assign(size_ > 0 ? s.substr(0, static_cast<std::size_t>(size_)) : s);
+      *string_ = size_ > 0 ? fitted_memo(s, size_) : std::string(s);
       return;
     case Kind::Real:
       if (auto v = parse_number(s)) set_number(*v);

@@ -2,6 +2,7 @@
 // Where keys come from: the terminal for users, a script for tests.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace inv::rt {
 
@@ -22,10 +23,12 @@ struct InputEvent {
     Refused,    // a character the program cannot show: beep
     Redraw,     // the terminal changed size or must be painted again
     Suspend,    // Ctrl+Z: stop the program for the shell's job control
+    Paste,      // text: pasted in the terminal (well-formed UTF-8)
   };
   Kind kind = Kind::Key;
   int key = 0;
   MouseEvent mouse{};
+  std::string text;
 };
 
 class InputSource {

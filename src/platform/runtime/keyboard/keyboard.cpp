@@ -16,6 +16,8 @@ Keyboard& keyboard() {
 void Keyboard::reset() {
   queue_.clear();
   typed_.clear();
+  pastes_.clear();
+  pasted_.clear();
   map_.clear();
   last_key_ = 0;
   idle_ = nullptr;
@@ -25,12 +27,28 @@ void Keyboard::reset() {
   ending_ = false;
 }
 
-void Keyboard::press(int key) { queue_.push_back(key); }
+void Keyboard::press(int key) {
+  if (key == keys::PASTE) pastes_.push_front(pasted_);
+  queue_.push_back(key);
+}
+
+int Keyboard::taken(int key) {
+  if (key == keys::PASTE) {
+    pasted_.clear();
+    if (!pastes_.empty()) {
+      pasted_ = std::move(pastes_.front());
+      pastes_.pop_front();
+    }
+  }
+  last_key_ = key;
+  return key;
+}
 
 void Keyboard::set_ending() {
   ending_ = true;
   queue_.clear();
   typed_.clear();
+  pastes_.clear();
 }
 
 void Keyboard::set_idle(std::function<void()> idle, int interval_ms) {
@@ -79,6 +97,10 @@ std::optional<int> Keyboard::translate(const InputEvent& e) {
       return std::nullopt;
     case InputEvent::Kind::Suspend:  // the terminal carries it out where it can
       return std::nullopt;
+    case InputEvent::Kind::Paste:
+      if (e.text.empty()) return std::nullopt;
+      pastes_.push_back(e.text);
+      return keys::PASTE;
   }
   return std::nullopt;
 }
@@ -113,10 +135,7 @@ int Keyboard::wait_key() {
       int64_t waited = clock().monotonic_ms() - start;
       int left = static_cast<int>(idle_ ? idle_interval_ms_ - waited : idle_interval_ms_);
       if (left < 0) left = 0;
-      if (auto k = take(left)) {
-        last_key_ = *k;
-        return *k;
-      }
+      if (auto k = take(left)) return taken(*k);
       refresh();
       if (clock().monotonic_ms() - start >= idle_interval_ms_) break;
     }
@@ -144,8 +163,7 @@ int Keyboard::read_key_if_any() {
   if (!key_waiting()) return 0;
   auto k = take(0);
   if (!k) return 0;
-  last_key_ = *k;
-  return *k;
+  return taken(*k);
 }
 
 bool Keyboard::stop_requested() {

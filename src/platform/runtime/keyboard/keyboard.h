@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <deque>
+#include <map>
+#include <string>
 
 #include "platform/runtime/keyboard/input.h"
 #include "platform/runtime/keyboard/keys.h"
@@ -47,8 +48,12 @@ class Keyboard {
   int last_key() const { return last_key_; }
   void set_last_key(int key) { last_key_ = key; }
 
-  // Queues a key ahead of the typed ones (PRESS).
+  // Queues a key ahead of the typed ones (PRESS). A PASTE queued again
+  // brings its text with it.
   void press(int key);
+
+  // The text of the last PASTE key taken.
+  const std::string& pasted() const { return pasted_; }
 
   // One key delivered as another.
   void map_key(int from, int to) { map_[from] = to; }
@@ -85,10 +90,14 @@ class Keyboard {
  private:
   std::optional<int> take(int timeout_ms);
   std::optional<int> translate(const InputEvent& e);
+  // The key as the program gets it; a PASTE takes its text.
+  int taken(int key);
 
   InputSource* source_ = nullptr;
   std::deque<int> queue_;
   std::deque<int> typed_;  // keys read while testing for a waiting key
+  std::deque<std::string> pastes_;  // the texts of the PASTE keys not taken yet, in order
+  std::string pasted_;
   KeyMap map_;
   int last_key_ = 0;
   std::function<void()> idle_;

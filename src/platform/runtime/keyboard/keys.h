@@ -1,6 +1,7 @@
 #pragma once
-// Key codes as the keyboard reports them: a printable key is its code page 437
-// character (32..254); the others are fixed numbers.
+// Key codes as the keyboard reports them: a typed character is its Unicode
+// code point, ASCII as itself (32..126) and any other as CHARACTER plus the
+// code point, above every other key; the others are fixed numbers.
 namespace inv::keys {
 
 constexpr int ESC = 256, ENTER = 257, BACKSPACE = 258, TAB = 259, GREY_STAR = 260, HOME = 261, UP = 262,
@@ -28,7 +29,22 @@ constexpr char letter_of(int k) {
          : is_alt_letter(k) ? static_cast<char>('A' + k - 1089)
                             : '\0';
 }
-constexpr bool is_printable(int k) { return k >= 32 && k <= 254; }
+constexpr int CHARACTER = 0x200000;
+constexpr int character(char32_t u) { return u < 0x80 ? static_cast<int>(u) : CHARACTER + static_cast<int>(u); }
+// The character of a typed key.
+constexpr char32_t char_of(int k) { return static_cast<char32_t>(k >= CHARACTER ? k - CHARACTER : k); }
+// A key that types text: printable ASCII, or a character that is no control
+// (C1, the line and paragraph separators) and no surrogate.
+constexpr bool is_printable(int k) {
+  if (k >= 32 && k <= 126) return true;
+  if (k < CHARACTER + 0xA0 || k > CHARACTER + 0x10FFFF) return false;
+  const int u = k - CHARACTER;
+  return !(u >= 0xD800 && u <= 0xDFFF) && u != 0x2028 && u != 0x2029;
+}
+
+// Text pasted in the terminal arrives as this one key; the keyboard holds
+// the text (Keyboard::pasted()).
+constexpr int PASTE = 4009;
 
 // Mouse presses and releases arrive as keys too (where the mouse is, which
 // button, and the Shift state are in the keyboard's mouse state).

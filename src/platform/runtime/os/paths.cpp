@@ -1,11 +1,12 @@
 #include "platform/runtime/os/paths.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/values/strings.h"
 
 namespace inv::rt {
 
@@ -13,11 +14,7 @@ namespace {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return cp437_upper(static_cast<uint8_t>(x)) == cp437_upper(static_cast<uint8_t>(y));
-         });
-}
+bool same_name(std::string_view a, std::string_view b) { return a == b || upper(a) == upper(b); }
 
 // The entry of `folder` named `component` regardless of case: the exact
 // spelling when it exists, else the first match in name order.

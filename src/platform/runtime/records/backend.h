@@ -231,6 +231,7 @@ class Backend {
   virtual Failure key_column_problems(const std::string& database,
                                       const std::function<void(const std::string&)>& report) = 0;
   virtual Failure repair_key_columns(const std::string& database, int64_t& repaired) = 0;
+  virtual Failure text_problems(const std::string& database, const std::function<void(const std::string&)>& report) = 0;
 };
 
 // The backend that keeps a database: the chosen server for the inventory's

@@ -16,9 +16,8 @@ std::string clipped(std::string s) {
 }
 
 void part_text_into(std::string& utf8, const FileDef& def, const FindPart& p, const void* record) {
-  std::string cp437 = p.group >= 0 ? group_text(def, def.groups[static_cast<std::size_t>(p.group)], record)
-                                   : field_text(def.fields[static_cast<std::size_t>(p.field)], record);
-  cp437_into_utf8(utf8, clipped(std::move(cp437)));
+  utf8 = clipped(p.group >= 0 ? group_text(def, def.groups[static_cast<std::size_t>(p.group)], record)
+                              : field_text(def.fields[static_cast<std::size_t>(p.field)], record));
 }
 
 std::string part_text(const FileDef& def, const FindPart& p, const void* record) {

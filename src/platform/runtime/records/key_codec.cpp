@@ -6,50 +6,38 @@
 #include <limits>
 
 #include "platform/runtime/text/sort_key.h"
-#include "platform/runtime/values/cp437.h"
 
 namespace inv::rt {
 
 namespace {
 
-bool ascii(const unsigned char* s, std::size_t n) {
-  unsigned char any = 0;
-  for (std::size_t i = 0; i < n; ++i) any |= s[i];
-  return any < 0x80;
+bool highest(std::string_view text) {
+  return !text.empty() && text.find_first_not_of('\xFF') == std::string_view::npos;
 }
 
 }  // namespace
 
-void normalise_into(std::string& out, std::string_view text, std::size_t width) {
-  std::size_t n = text.size() < width ? text.size() : width;
-  // A buffer cleared to its highest value stands above every key.
-  if (n > 0 && n == width && text.substr(0, n).find_first_not_of('\xFF') == std::string_view::npos) {
-    out = above_every_key(width);
+void text_key_into(std::string& out, std::string_view text) {
+  // A buffer cleared to its highest value stands above every key: its n
+  // bytes 0xFF, which no UTF-8 holds, stand for a field of n cells.
+  if (highest(text)) {
+    out = above_every_key(static_cast<int>(text.size()));
     return;
   }
-  while (n > 0 && text[n - 1] == ' ') --n;
-  // Called for every key part written or sought: the UTF-8 keeps its buffer.
-  thread_local std::string utf8;
-  buffer_text_into_utf8(utf8, text.substr(0, n));
-  text::sort_key_into(out, utf8);
+  text::sort_key_into(out, text);
 }
 
-std::string normalised(std::string_view text, std::size_t width) {
+std::string text_key(std::string_view text) {
   std::string out;
-  normalise_into(out, text, width);
+  text_key_into(out, text);
   return out;
 }
 
-void stored_text_key(std::string& out, const unsigned char* utf8, std::size_t n) {
-  const std::string text = utf8 ? utf8_to_text(utf8, n) : std::string();
-  normalise_into(out, text, text.size());
-}
-
-std::string above_every_key(std::size_t width) {
+std::string above_every_key(int cells) {
   // A collation key holds 0x01 after its first level, and that level weighs
-  // a byte of text at a few dozen bytes at most: 0xFF for 64 bytes a byte of
-  // the field lies above every key.
-  return std::string(64 * (width + 1), '\xFF');
+  // a byte of text at a few dozen bytes at most: 0xFF for 64 bytes a byte the
+  // field can hold lies above every key.
+  return std::string(64 * (string_capacity(cells) + 1), '\xFF');
 }
 
 int64_t part_number(const FieldDef& f, const void* record) {
@@ -65,7 +53,7 @@ int64_t part_number(const FieldDef& f, const void* record) {
 
 KeyPart part_for(const FieldDef& f, const KeyPart& given) {
   if (f.type == FieldType::String) {
-    if (const auto* s = std::get_if<std::string>(&given)) return normalised(*s, static_cast<std::size_t>(f.size));
+    if (const auto* s = std::get_if<std::string>(&given)) return text_key(fitted_text(*s, f.size));
     return std::to_string(std::get<int64_t>(given));
   }
   if (const auto* n = std::get_if<int64_t>(&given)) return *n;
@@ -87,9 +75,7 @@ KeyValue buffer_key(const FileDef& def, const KeyDef& key, const void* record) {
   for (int i : key.parts) {
     const FieldDef& f = def.fields[static_cast<std::size_t>(i)];
     if (f.type == FieldType::String)
-      v.parts.emplace_back(normalised(std::string_view(static_cast<const char*>(record) + f.offset,
-                                                       static_cast<std::size_t>(f.size)),
-                                      static_cast<std::size_t>(f.size)));
+      v.parts.emplace_back(text_key(string_text(static_cast<const char*>(record) + f.offset)));
     else
       v.parts.emplace_back(part_number(f, record));
   }
@@ -117,7 +103,7 @@ int compare_keys(const FileDef& def, const KeyDef& key, const KeyValue& a, const
   for (std::size_t j = 0; j < x.parts.size(); ++j) {
     if (const auto* s = std::get_if<std::string>(&x.parts[j])) {
       const std::string& t = std::get<std::string>(y.parts[j]);
-      // Unsigned byte order: code-page order, as the BLOB columns sort.
+      // Unsigned byte order, as the BLOB columns sort.
       int c = std::memcmp(s->data(), t.data(), s->size() < t.size() ? s->size() : t.size());
       if (c == 0) c = s->size() < t.size() ? -1 : s->size() > t.size() ? 1 : 0;
       if (c != 0) return c < 0 ? -1 : 1;
@@ -145,33 +131,6 @@ void sortable_into(std::string& out, const KeyValue& v) {
       for (int b = 7; b >= 0; --b) out += static_cast<char>((u >> (8 * b)) & 0xFF);
     }
   }
-}
-
-void cp437_into_utf8(std::string& out, std::string_view cp437) {
-  if (ascii(reinterpret_cast<const unsigned char*>(cp437.data()), cp437.size()))
-    out.assign(cp437);
-  else
-    out = cp437_to_utf8(cp437);
-}
-
-void buffer_text_into_utf8(std::string& out, std::string_view text) { cp437_into_utf8(out, text); }
-
-void utf8_into_field(char* dst, std::size_t width, const unsigned char* src, std::size_t n) {
-  if (ascii(src, n)) {
-    std::size_t m = n < width ? n : width;
-    std::memcpy(dst, src, m);
-    std::memset(dst + m, ' ', width - m);
-    return;
-  }
-  std::string t = utf8_to_cp437(std::string_view(reinterpret_cast<const char*>(src), n));
-  std::size_t m = t.size() < width ? t.size() : width;
-  std::memcpy(dst, t.data(), m);
-  std::memset(dst + m, ' ', width - m);
-}
-
-std::string utf8_to_text(const unsigned char* src, std::size_t n) {
-  if (ascii(src, n)) return std::string(reinterpret_cast<const char*>(src), n);
-  return utf8_to_cp437(std::string_view(reinterpret_cast<const char*>(src), n));
 }
 
 }  // namespace inv::rt

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+
 namespace inv::rt {
 
 namespace {
@@ -75,7 +76,7 @@ int FileDef::key_index(std::string_view name) const {
 std::string field_text(const FieldDef& f, const void* record) {
   switch (f.type) {
     case FieldType::String:
-      return std::string(&at<char>(record, f.offset), static_cast<std::size_t>(f.size));
+      return padded_text(string_text(&at<char>(record, f.offset)), f.size);
     case FieldType::Memo:
       return at<std::string>(record, f.offset);
     case FieldType::Decimal:
@@ -92,15 +93,11 @@ std::string field_text(const FieldDef& f, const void* record) {
 
 void set_field_text(const FieldDef& f, void* record, std::string_view text) {
   switch (f.type) {
-    case FieldType::String: {
-      char* v = &at<char>(record, f.offset);
-      std::size_t n = text.size() < static_cast<std::size_t>(f.size) ? text.size() : static_cast<std::size_t>(f.size);
-      std::memcpy(v, text.data(), n);
-      std::memset(v + n, ' ', static_cast<std::size_t>(f.size) - n);
+    case FieldType::String:
+      set_string_text(&at<char>(record, f.offset), f.size, text);
       return;
-    }
     case FieldType::Memo:
-      at<std::string>(record, f.offset).assign(text.substr(0, static_cast<std::size_t>(f.size)));
+      at<std::string>(record, f.offset) = fitted_memo(text, f.size);
       return;
     default: {
       std::string s(text);
@@ -172,7 +169,18 @@ namespace {
 
 // Bytes a field takes in its record struct (a DECIMAL is a scaled int64).
 std::size_t struct_width(const FieldDef& f) {
-  return f.type == FieldType::Decimal ? sizeof(int64_t) : static_cast<std::size_t>(f.size);
+  switch (f.type) {
+    case FieldType::Decimal: return sizeof(int64_t);
+    case FieldType::String: return string_bytes(f.size);
+    default: return static_cast<std::size_t>(f.size);
+  }
+}
+
+// Whether a field holds one value in two records: a string's text, not the
+// bytes past it, and the bytes of anything else (a memo is not compared here).
+bool same_value(const FieldDef& f, const char* a, const char* b) {
+  if (f.type == FieldType::String) return string_text(a + f.offset) == string_text(b + f.offset);
+  return std::memcmp(a + f.offset, b + f.offset, struct_width(f)) == 0;
 }
 
 }  // namespace
@@ -211,7 +219,7 @@ std::size_t RecordCopy::memo_index(int field) const {
 bool RecordCopy::same(int field, const RecordCopy& other) const {
   const FieldDef& f = def_->fields[static_cast<std::size_t>(field)];
   if (f.type == FieldType::Memo) return memos_[memo_index(field)] == other.memos_[memo_index(field)];
-  return bytes_.compare(f.offset, struct_width(f), other.bytes_, f.offset, struct_width(f)) == 0;
+  return same_value(f, bytes_.data(), other.bytes_.data());
 }
 
 bool RecordCopy::same(const RecordCopy& other) const {
@@ -240,16 +248,11 @@ void RecordCopy::restore_field(int field, void* record) const {
 std::vector<int> RecordCopy::changed_fields(const void* record) const {
   const char* base = static_cast<const char*>(record);
   std::vector<int> changed;
-  std::size_t pos = 0, memo = 0;
+  std::size_t memo = 0;
   for (std::size_t i = 0; i < def_->fields.size(); ++i) {
     const FieldDef& f = def_->fields[i];
-    bool same = true;
-    if (f.type == FieldType::Memo) {
-      same = at<std::string>(record, f.offset) == memos_[memo++];
-    } else {
-      same = std::memcmp(base + f.offset, bytes_.data() + pos, struct_width(f)) == 0;
-      pos += struct_width(f);
-    }
+    const bool same = f.type == FieldType::Memo ? at<std::string>(record, f.offset) == memos_[memo++]
+                                                : same_value(f, base, bytes_.data());
     if (!same) changed.push_back(static_cast<int>(i));
   }
   return changed;

@@ -11,43 +11,42 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/values/stored_text.h"
+
 namespace inv::rt {
 
-// STRING(n): n code page 437 bytes padded on the right with blanks.
+// STRING(n): UTF-8 text of at most n screen cells, in NFC. It is kept
+// without the blanks that pad it to n cells; str() gives them back.
 template <int N>
 struct Str {
-  static constexpr int size = N;
-  char v[N];
+  static constexpr int size = N;  // cells
+  static constexpr std::size_t capacity = string_capacity(N);
+  uint16_t length = 0;  // bytes of text in v
+  char v[capacity] = {};
 
-  Str() { clear(); }
+  Str() = default;
   Str(std::string_view s) { assign(s); }  // NOLINT: a Str is written from text everywhere
   Str& operator=(std::string_view s) {
     assign(s);
     return *this;
   }
-  void assign(std::string_view s) {
-    std::size_t n = s.size() < N ? s.size() : N;
-    std::memcpy(v, s.data(), n);
-    std::memset(v + n, ' ', N - n);
-  }
-  void clear() { std::memset(v, ' ', N); }
-  std::string str() const { return std::string(v, N); }
+  void assign(std::string_view s) { set_string_text(this, N, s); }
+  void clear() { length = 0; }
+  // The text blank-padded to N cells.
+  std::string str() const;
   // Without trailing blanks.
-  std::string clip() const {
-    int n = N;
-    while (n > 0 && v[n - 1] == ' ') --n;
-    return std::string(v, static_cast<std::size_t>(n));
-  }
-  bool blank() const {
-    for (char c : v)
-      if (c != ' ') return false;
-    return true;
-  }
-  std::string_view view() const { return std::string_view(v, N); }
-  bool operator==(const Str& o) const { return std::memcmp(v, o.v, N) == 0; }
+  std::string clip() const { return std::string(v, length); }
+  std::string_view view() const { return std::string_view(v, length); }
+  bool blank() const { return length == 0; }
+  // Takes the start of text that fits (the rest of a GROUP goes to the next
+  // part) and moves text past it.
+  void take_from(std::string_view& text);
+  bool operator==(const Str& o) const { return view() == o.view(); }
   // Equal to text once both are padded to N.
   bool operator==(std::string_view s) const { return *this == Str(s); }
 };
+static_assert(sizeof(Str<25>) == string_bytes(25) && offsetof(Str<25>, v) == sizeof(uint16_t),
+              "string_text() reads a Str by its layout");
 
 // DECIMAL(n,d): exact, held as value * 10^d.
 template <int N, int D>
@@ -88,14 +87,14 @@ struct Dec {
   bool operator==(const Dec& o) const { return scaled == o.scaled; }
 };
 
-// MEMO(n): free text of up to n characters kept beside the record.
+// MEMO(n): free text of up to n cells kept beside the record.
 template <int N>
 struct Memo {
   static constexpr int size = N;
-  std::string text;  // at most N bytes, code page 437
+  std::string text;  // UTF-8, at most N cells
   void clear() { text.clear(); }
   Memo& operator=(std::string_view s) {
-    text.assign(s.substr(0, s.size() < N ? s.size() : N));
+    text = fitted_memo(s, N);
     return *this;
   }
   bool operator==(const Memo& o) const { return text == o.text; }
@@ -107,7 +106,7 @@ struct FieldDef {
   std::string name;      // without prefix: "ROOM"
   FieldType type;
   std::size_t offset;    // in the record struct
-  int size = 0;          // characters of a STRING or MEMO
+  int size = 0;          // cells of a STRING or MEMO
   int digits = 0;        // DECIMAL(n,d): n
   int decimals = 0;      // DECIMAL(n,d): d
 };
@@ -197,7 +196,7 @@ int64_t decimal_max(const FieldDef& f);
 
 // Generic access to one field of a record buffer (the record-file service, the
 // field editor and the file monitor use these).
-std::string field_text(const FieldDef& f, const void* record);  // strings padded; numbers as decimal text
+std::string field_text(const FieldDef& f, const void* record);  // strings padded to their cells; numbers as decimal text
 void set_field_text(const FieldDef& f, void* record, std::string_view text);
 double field_number(const FieldDef& f, const void* record);
 void set_field_number(const FieldDef& f, void* record, double value);
@@ -234,5 +233,16 @@ class RecordCopy {
 
 // A GROUP's parts as one string.
 std::string group_text(const FileDef& def, const GroupDef& g, const void* record);
+
+template <int N>
+std::string Str<N>::str() const {
+  return padded_text(view(), N);
+}
+
+template <int N>
+void Str<N>::take_from(std::string_view& text) {
+  const std::size_t taken = take_string_text(this, N, text);
+  text.remove_prefix(taken);
+}
 
 }  // namespace inv::rt

@@ -176,7 +176,12 @@ void RecordFile::clear(ClearMode mode) {
     char* p = base + f.offset;
     switch (f.type) {
       // Blanks are the lowest string in key order: trailing blanks do not count.
-      case FieldType::String: std::memset(p, high ? 0xFF : ' ', static_cast<std::size_t>(f.size)); break;
+      case FieldType::String:
+        if (high)
+          set_highest_text(p, f.size);
+        else
+          set_string_text(p, f.size, {});
+        break;
       case FieldType::Memo: reinterpret_cast<std::string*>(p)->clear(); break;
       case FieldType::Byte: *reinterpret_cast<uint8_t*>(p) = high ? 255 : 0; break;
       case FieldType::Short:

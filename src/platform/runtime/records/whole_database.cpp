@@ -96,4 +96,8 @@ Failure repair_key_columns(const std::string& path, int64_t& repaired) {
   return backend_for(path).repair_key_columns(path, repaired);
 }
 
+Failure text_problems(const std::string& path, const std::function<void(const std::string&)>& report) {
+  return backend_for(path).text_problems(path, report);
+}
+
 }  // namespace inv::rt

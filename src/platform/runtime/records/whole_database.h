@@ -53,4 +53,10 @@ Failure key_column_problems(const std::string& path, const std::function<void(co
 // the rows rewritten, or the failure (nothing changed then).
 Failure repair_key_columns(const std::string& path, int64_t& repaired);
 
+// The fields whose stored text is not well-formed UTF-8, as another program
+// may have written it: report gets one line for each, naming the record,
+// the field and the byte where it goes wrong. 0, or the failure that
+// stopped the reading.
+Failure text_problems(const std::string& path, const std::function<void(const std::string&)>& report);
+
 }  // namespace inv::rt

@@ -1,7 +1,11 @@
 #include "platform/runtime/report/section.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "platform/runtime/text/cells.h"
+#include "platform/runtime/text/graphemes.h"
+#include "platform/runtime/text/utf8.h"
 #include "platform/runtime/values/dates.h"
 
 namespace inv::rt {
@@ -20,6 +24,41 @@ LineItem field(LineItem::Kind kind, int col, int width) {
   item.col = col;
   item.width = width;
   return item;
+}
+
+// The columns of a grapheme on paper: its cells, and a control byte (a
+// printer code) one, as a byte always took, so that text of plain ASCII
+// keeps one byte a column.
+int columns(std::string_view g) {
+  const auto first = static_cast<unsigned char>(g.front());
+  return first < 0x20 || first == 0x7F ? static_cast<int>(g.size()) : text::grapheme_cells(g);
+}
+
+int columns_of(std::string_view s) {
+  if (text::is_ascii(s)) return static_cast<int>(s.size());
+  int n = 0;
+  for (std::string_view g : text::Graphemes(s)) n += columns(g);
+  return n;
+}
+
+// Text cut (on a grapheme boundary) or blank-padded to width columns.
+std::string fitted(std::string_view s, int width) {
+  const auto w = static_cast<std::size_t>(width);
+  if (text::is_ascii(s)) {
+    std::string out(s.substr(0, std::min(s.size(), w)));
+    out.resize(w, ' ');
+    return out;
+  }
+  std::string out;
+  int used = 0;
+  for (std::string_view g : text::Graphemes(s)) {
+    const int c = columns(g);
+    if (used + c > width) break;
+    out += g;
+    used += c;
+  }
+  out.append(static_cast<std::size_t>(width - used), ' ');
+  return out;
 }
 
 // The field's text; the caller cuts or pads it to the field's width.
@@ -60,7 +99,7 @@ Figure& Figure::operator+=(const Figure& part) {
 }
 
 LineItem literal(int col, std::string_view text) {
-  LineItem item = field(LineItem::Kind::Literal, col, static_cast<int>(text.size()));
+  LineItem item = field(LineItem::Kind::Literal, col, columns_of(text));
   item.literal = text;
   return item;
 }
@@ -89,41 +128,46 @@ LineItem short_date_field(int col, std::function<int32_t()> source) {
 }
 
 Section::Section(std::vector<Line> lines, std::string_view end) {
+  std::string text;
   for (Line& line : lines) {
-    out_ += '\r';
-    const std::size_t start = out_.size();
+    text += '\r';
     int next_col = 1;
     for (LineItem& item : line) {
       if (item.col < next_col || item.width < 0)
         throw std::logic_error("report line items overlap at column " + std::to_string(item.col));
-      out_.append(static_cast<std::size_t>(item.col - next_col), ' ');
+      text.append(static_cast<std::size_t>(item.col - next_col), ' ');
       next_col = item.col + item.width;
       if (item.kind == LineItem::Kind::Literal) {
-        out_ += item.literal;
+        text += item.literal;
       } else {
-        fields_.push_back({start + static_cast<std::size_t>(item.col - 1), std::move(item)});
-        out_.append(static_cast<std::size_t>(fields_.back().item.width), ' ');
+        pieces_.push_back({std::move(text), std::move(item)});
+        text.clear();
       }
     }
-    out_ += '\n';
+    text += '\n';
     ++lines_;
   }
-  out_ += end;
+  text += end;
+  pieces_.push_back({std::move(text), std::nullopt});
+  // A section of no field is its image.
+  if (pieces_.size() == 1) out_ = pieces_.front().before;
 }
 
 Section Section::bytes(std::string_view image) {
   Section s;
   s.out_ = image;
+  s.pieces_.push_back({std::string(image), std::nullopt});
   for (char c : image)
     if (c == '\n') ++s.lines_;
   return s;
 }
 
 const std::string& Section::render() const {
-  for (const Placed& p : fields_) {
-    std::string text = field_text(p.item);
-    text.resize(static_cast<std::size_t>(p.item.width), ' ');
-    out_.replace(p.offset, text.size(), text);
+  if (pieces_.size() <= 1) return out_;
+  out_.clear();
+  for (const Piece& p : pieces_) {
+    out_ += p.before;
+    if (p.field) out_ += fitted(field_text(*p.field), p.field->width);
   }
   return out_;
 }

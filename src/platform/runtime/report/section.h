@@ -1,11 +1,14 @@
 #pragma once
-// A report section: a fixed image of printed lines (each a carriage return,
-// its text and a line feed) with fields in fixed runs of columns. The image
-// holds every literal; printing refreshes each field from its source and
-// writes the image. The page engine counts a section's lines by its line
-// feeds, never by looking at the text.
+// A report section: printed lines (each a carriage return, its text and a
+// line feed) of literals and fields in fixed runs of columns. Text is UTF-8
+// and columns are screen cells: a field's text is cut or padded to its
+// cells, so that a wide character takes two columns and a combining mark
+// none, and text of plain ASCII prints as one byte a column. Printing
+// refreshes each field from its source. The page engine counts a section's
+// lines by its line feeds, never by looking at the text.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +47,7 @@ struct LineItem {
 
 LineItem literal(int col, std::string_view text);
 LineItem repeated(int col, char c, int count);  // "117 hyphens"
-// A text left-aligned, cut or blank-padded to width.
+// A text left-aligned, cut or blank-padded to width cells.
 LineItem text_field(int col, int width, std::function<std::string()> source);
 // Through a number picture ("$10.2"); its width is the picture's.
 LineItem number_field(int col, std::string_view picture, std::function<Figure()> source);
@@ -65,17 +68,19 @@ class Section {
   static Section bytes(std::string_view image);
 
   int line_count() const { return lines_; }
-  bool empty() const { return out_.empty(); }
-  // Every field refreshed from its source, and the image with them.
+  bool empty() const { return pieces_.empty() || (pieces_.size() == 1 && pieces_.front().before.empty()); }
+  // Every field refreshed from its source, and the lines with them.
   const std::string& render() const;
 
  private:
-  struct Placed {
-    std::size_t offset;
-    LineItem item;
+  // The text up to a field (literals and the blanks between items), then
+  // the field; the last piece of a section has no field.
+  struct Piece {
+    std::string before;
+    std::optional<LineItem> field;
   };
   mutable std::string out_;
-  std::vector<Placed> fields_;
+  std::vector<Piece> pieces_;
   int lines_ = 0;
 };
 

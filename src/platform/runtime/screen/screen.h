@@ -1,7 +1,10 @@
 #pragma once
-// The 25 x 80 text screen: one code page 437 byte and one attribute byte per
-// cell, as the program's colours and character codes assume. All drawing goes
-// to this buffer; displays render it.
+// The 25 x 80 text screen: one character and one attribute byte per cell,
+// as the program's colours assume. A cell holds a grapheme (a character, or
+// one with its combining marks, an emoji sequence); a wide one takes two
+// cells, the second marked as its right half. The program draws its boxes
+// and graphic characters as code page 437 bytes and its text as UTF-8. All
+// drawing goes to this buffer; displays render it.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -24,8 +27,23 @@ constexpr int attr_fg(Attr a) { return a & 15; }
 constexpr int attr_bg(Attr a) { return (a >> 4) & 7; }
 constexpr bool attr_blink(Attr a) { return (a & 0x80) != 0; }
 
+// What a cell shows: a code point, or (with GRAPHEME set) the number of one
+// of the graphemes of several code points the screen has met.
+using Glyph = char32_t;
+constexpr Glyph GRAPHEME = 0x80000000;
+// The right half of the wide glyph in the cell before.
+constexpr Glyph WIDE_RIGHT = 0xFFFFFFFF;
+
+// The glyph of one grapheme (an ill-formed one is U+FFFD).
+Glyph glyph_of(std::string_view grapheme);
+// The glyph of a code page 437 byte (0 is a blank).
+Glyph cp437_cell(uint8_t b);
+// Its text (UTF-8; empty for WIDE_RIGHT) and the cells it takes, 1 or 2.
+std::string glyph_text(Glyph g);
+int glyph_cells(Glyph g);
+
 struct Cell {
-  uint8_t ch = ' ';
+  Glyph ch = ' ';
   Attr attr = make_attr(7, 0);
   bool operator==(const Cell&) const = default;
 };
@@ -54,8 +72,16 @@ class Screen {
 
   // 1-based; positions outside the screen are ignored on writes.
   const Cell& at(int row, int col) const;
+  // A cell as it is seen: a wide glyph whose right half was drawn over, or
+  // a right half whose glyph was, shows as a blank.
+  Cell shown(int row, int col) const;
+  // A code page 437 character (a box line, a graphic character).
   void put_char(int row, int col, uint8_t ch, Attr attr);
-  void put(int row, int col, std::string_view text, Attr attr);
+  void put_glyph(int row, int col, Glyph g, Attr attr);
+  // UTF-8 text from col on, grapheme by grapheme, within columns from .. to
+  // (a wide grapheme cut by either is a blank). Control characters take no
+  // cell and show nothing.
+  void put(int row, int col, std::string_view text, Attr attr, int from = 1, int to = SCREEN_COLS);
   void fill(const Rect& area, uint8_t ch, Attr attr);
   void recolour(const Rect& area, Attr attr);
   // lines > 0 moves the area's text up, < 0 down; the freed lines are blanked.
@@ -82,7 +108,8 @@ class Screen {
   void set_palette(const Palette& p);
   void set_palette_entry(int index, Rgb rgb);
 
-  // Text of a run of cells, for tests and the help editor.
+  // Text of a run of cells as they are seen (UTF-8; the right half of a
+  // wide glyph adds nothing), for tests and the help editor.
   std::string text(int row, int col, int length) const;
   // Increases on every change, so a display knows when to look.
   uint64_t version() const { return version_; }

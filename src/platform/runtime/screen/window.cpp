@@ -84,11 +84,7 @@ void Window::show(int row, int col, std::string_view text) const { show(row, col
 
 void Window::show(int row, int col, std::string_view text, Attr attr) const {
   if (row < 1 || row > area_.rows) return;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    int c = col + static_cast<int>(i);
-    if (c < 1 || c > area_.cols) continue;
-    screen().put_char(screen_row(row), screen_col(c), static_cast<uint8_t>(text[i]), attr);
-  }
+  screen().put(screen_row(row), screen_col(col), text, attr, area_.col, area_.right());
 }
 
 void Window::put_char(int row, int col, uint8_t ch, Attr attr) const {

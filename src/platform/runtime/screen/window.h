@@ -44,7 +44,8 @@ class Window {
   Attr attr() const { return attr_; }
 
   // All positions below are window coordinates: row 1, column 1 is the
-  // window's top left corner. Text is clipped to the window.
+  // window's top left corner. Text (UTF-8) is clipped to the window; a
+  // character is a code page 437 byte.
   void show(int row, int col, std::string_view text) const;
   void show(int row, int col, std::string_view text, Attr attr) const;
   void put_char(int row, int col, uint8_t ch, Attr attr) const;

@@ -2,6 +2,9 @@
 
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/terminal/key_tables.h"
+#include "platform/runtime/text/cells.h"
+#include "platform/runtime/text/normalization.h"
+#include "platform/runtime/text/utf8.h"
 
 namespace inv::rt {
 
@@ -11,6 +14,37 @@ using terminal::Modifiers;
 
 // Longer sequences are not keys: the rest is swallowed up to its final byte.
 constexpr size_t MAX_SEQUENCE = 64;
+
+// Bracketed paste: what the terminal sends around pasted text.
+constexpr int PASTE_START = 200;
+constexpr std::string_view PASTE_END = "\x1b[201~";
+
+// Pasted text as a field can take it: well-formed, in NFC, line breaks as
+// "\n" (CR LF and CR too), tabs as blanks, no other control character.
+// Whether anything was left out.
+bool clean_paste(std::string_view bytes, std::string& out) {
+  bool dropped = false;
+  std::string kept;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const rt::text::Decoded d = rt::text::decode(bytes, at);
+    const char32_t u = d.code_point;
+    if (!d.valid) {
+      dropped = true;
+    } else if (u == '\r' || u == '\n') {
+      if (u == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ++at;
+      kept += '\n';
+    } else if (u == '\t') {
+      kept += ' ';
+    } else if (rt::text::is_control(u)) {
+      dropped = true;
+    } else {
+      kept.append(bytes.substr(at, d.length));
+    }
+    at += d.length;
+  }
+  rt::text::nfc_into(out, kept);
+  return dropped;
+}
 
 bool is_parameter(unsigned char b) { return b >= 0x30 && b <= 0x3f; }
 bool is_intermediate(unsigned char b) { return b >= 0x20 && b <= 0x2f; }
@@ -76,6 +110,8 @@ std::optional<InputEvent> KeyDecoder::next() {
 
 void KeyDecoder::discard() {
   events_.clear();
+  paste_.clear();
+  paste_cut_ = false;
   reset();
 }
 
@@ -144,6 +180,7 @@ void KeyDecoder::byte(unsigned char b) {
         }
       }
       return;
+    case State::Paste: paste_byte(b); return;
     case State::Discard:
       if (is_final(b)) {
         reset();
@@ -164,11 +201,11 @@ void KeyDecoder::ground(unsigned char b) {
   } else if (b < 0x80) {
     key(b);
   } else if ((b & 0xe0) == 0xc0) {
-    state_ = State::Utf8, utf8_value_ = b & 0x1f, utf8_left_ = 1;
+    state_ = State::Utf8, utf8_value_ = b & 0x1f, utf8_left_ = utf8_length_ = 1;
   } else if ((b & 0xf0) == 0xe0) {
-    state_ = State::Utf8, utf8_value_ = b & 0x0f, utf8_left_ = 2;
+    state_ = State::Utf8, utf8_value_ = b & 0x0f, utf8_left_ = utf8_length_ = 2;
   } else if ((b & 0xf8) == 0xf0) {
-    state_ = State::Utf8, utf8_value_ = b & 0x07, utf8_left_ = 3;
+    state_ = State::Utf8, utf8_value_ = b & 0x07, utf8_left_ = utf8_length_ = 3;
   } else {
     refused();
   }
@@ -184,11 +221,40 @@ void KeyDecoder::utf8(unsigned char b) {
   utf8_value_ = (utf8_value_ << 6) | (b & 0x3f);
   if (--utf8_left_ > 0) return;
   reset();
-  if (utf8_value_ < 0x80) {
-    refused();  // an overlong form
+  // The shortest form only: no overlong form, no surrogate, nothing past U+10FFFF.
+  static constexpr char32_t LOWEST[] = {0, 0x80, 0x800, 0x10000};
+  const int k = keys::character(utf8_value_);
+  if (utf8_value_ < LOWEST[utf8_length_] || !keys::is_printable(k)) {
+    refused();  // a C1 control too
     return;
   }
-  code(terminal::code_point_key(utf8_value_, {}));
+  key(k);
+}
+
+void KeyDecoder::paste_byte(unsigned char b) {
+  // Past the most a paste keeps, the last bytes are still kept to see its end by.
+  if (paste_.size() >= MAX_PASTE + PASTE_END.size()) {
+    paste_.erase(MAX_PASTE, 1);
+    paste_cut_ = true;
+  }
+  paste_ += static_cast<char>(b);
+  if (std::string_view(paste_).ends_with(PASTE_END)) finish_paste();
+}
+
+void KeyDecoder::finish_paste() {
+  if (std::string_view(paste_).ends_with(PASTE_END)) paste_.resize(paste_.size() - PASTE_END.size());
+  if (paste_.size() > MAX_PASTE) {
+    paste_.resize(MAX_PASTE);
+    paste_cut_ = true;
+  }
+  InputEvent e;
+  e.kind = InputEvent::Kind::Paste;
+  const bool dropped = clean_paste(paste_, e.text);
+  if (!e.text.empty()) events_.push_back(std::move(e));
+  if (dropped || paste_cut_) refused();
+  paste_.clear();
+  paste_cut_ = false;
+  reset();
 }
 
 void KeyDecoder::escape(unsigned char b) {
@@ -288,7 +354,11 @@ void KeyDecoder::finish_csi(unsigned char final_byte) {
   if (alt) m.alt = true;
   switch (final_byte) {
     case '~':
-      if (p.param(0, 0) == 27 && p.params.size() >= 3) {
+      if (p.param(0, 0) == PASTE_START && p.params.size() == 1) {
+        state_ = State::Paste;
+        paste_.clear();
+        paste_cut_ = false;
+      } else if (p.param(0, 0) == 27 && p.params.size() >= 3) {
         code(terminal::code_point_key(static_cast<char32_t>(p.params[2]), m));
       } else if (auto k = terminal::tilde_key(p.param(0, 0))) {
         key(terminal::with_modifiers(*k, m));
@@ -353,6 +423,8 @@ void KeyDecoder::flush() {
     key(keys::alt('O'));
   } else if (state_ == State::Utf8) {
     refused();
+  } else if (state_ == State::Paste) {
+    finish_paste();
   }
   reset();
 }

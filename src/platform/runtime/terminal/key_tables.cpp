@@ -3,7 +3,6 @@
 #include <array>
 
 #include "platform/runtime/keyboard/keys.h"
-#include "platform/runtime/values/cp437.h"
 
 namespace inv::rt::terminal {
 
@@ -58,6 +57,7 @@ constexpr std::array<Entry, 9> CTRL_KEYS = {{
 }};
 
 // Keypad keys of the CSI u protocol (kitty numbering).
+constexpr char32_t KITTY_FUNCTIONAL_FIRST = 57344, KITTY_FUNCTIONAL_LAST = 57454;
 constexpr char32_t KP_0 = 57399, KP_DECIMAL = 57409, KP_DIVIDE = 57410, KP_MULTIPLY = 57411,
                    KP_SUBTRACT = 57412, KP_ADD = 57413, KP_ENTER = 57414, KP_EQUAL = 57415;
 
@@ -123,6 +123,9 @@ std::optional<int> code_point_key(char32_t cp, Modifiers m) {
     default: break;
   }
   if (cp >= KP_0 && cp < KP_0 + 10) return static_cast<int>('0' + (cp - KP_0));
+  // The CSI u protocol's other keys without a character (F13 and up, the
+  // media keys, the modifiers alone) are numbered in the private use area.
+  if (cp >= KITTY_FUNCTIONAL_FIRST && cp <= KITTY_FUNCTIONAL_LAST) return std::nullopt;
   bool letter = (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z');
   if (m.ctrl) {
     if (!letter) return std::nullopt;
@@ -136,10 +139,8 @@ std::optional<int> code_point_key(char32_t cp, Modifiers m) {
   }
   if (letter && m.shift) return keys::upper_letter(static_cast<char>(cp));
   if (cp < 32 || cp == 127) return std::nullopt;
-  if (cp < 127) return static_cast<int>(cp);
-  auto b = cp437_from_unicode(cp);
-  if (!b || !keys::is_printable(*b)) return REFUSED_KEY;
-  return *b;
+  const int k = keys::character(cp);
+  return keys::is_printable(k) ? k : REFUSED_KEY;
 }
 
 std::optional<int> control_byte_key(unsigned char byte, bool ctrl_h_is_backspace) {

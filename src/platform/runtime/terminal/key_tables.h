@@ -23,7 +23,8 @@ std::optional<int> final_key(char final_byte, bool ss3);
 int with_modifiers(int key, Modifiers m);
 
 // What a key reported by its Unicode code point means (CSI u and xterm
-// modifyOtherKeys forms). Empty: a key the program has no use for. Break
+// modifyOtherKeys forms, and a character typed): a typed character is its
+// key (keys::character). Empty: a key the program has no use for. Break
 // (Ctrl+C) is reported as the key BREAK_KEY, the job-control stop (Ctrl+Z) as
 // SUSPEND_KEY.
 constexpr int BREAK_KEY = -1;

@@ -22,10 +22,10 @@ namespace inv::rt {
 namespace {
 
 // Key reporting asked of the terminal: the application keypad comes from the
-// description; xterm modifyOtherKeys level 2, the CSI u protocol and SGR mouse
-// reports, each undone in reverse at the end.
-constexpr const char* REPORTING_ON = "\x1b[>4;2m\x1b[>1u\x1b[?1000h\x1b[?1006h";
-constexpr const char* REPORTING_OFF = "\x1b[?1006l\x1b[?1000l\x1b[<u\x1b[>4;0m";
+// description; xterm modifyOtherKeys level 2, the CSI u protocol, SGR mouse
+// reports and bracketed paste, each undone in reverse at the end.
+constexpr const char* REPORTING_ON = "\x1b[>4;2m\x1b[>1u\x1b[?1000h\x1b[?1006h\x1b[?2004h";
+constexpr const char* REPORTING_OFF = "\x1b[?2004l\x1b[?1006l\x1b[?1000l\x1b[<u\x1b[>4;0m";
 
 // xterm's window operation "resize the text area" to 25 rows, and back.
 constexpr const char* ASK_FOR_25_ROWS = "\x1b[8;25t";
@@ -160,7 +160,7 @@ bool Terminal::start(std::string* error) {
         if (!write_all(s)) display_->invalidate();  // painted again in full next time
       },
       d.mode, d.controls);
-  display_->set_glyphs(charset->glyphs());
+  display_->set_charset(*charset);
   display_->set_asker([this](std::string_view query, const std::function<bool(std::string_view)>& complete,
                              int timeout_ms) { return ask(query, complete, timeout_ms); });
   KeyDecoder::Options options;

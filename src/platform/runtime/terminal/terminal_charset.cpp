@@ -7,7 +7,7 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/utf8.h"
 
 namespace inv::rt {
 
@@ -29,11 +29,10 @@ struct Iconv {
   bool ok() const { return cd != reinterpret_cast<iconv_t>(-1); }
 };
 
-// One character in the set, or empty when the set has none.
-std::string encode(Iconv& to_set, char32_t glyph) {
-  std::string in;
-  append_utf8(in, glyph);
-  char out[16];
+// Text in the set, or empty when the set cannot show all of it.
+std::string in_set(Iconv& to_set, std::string_view utf8) {
+  std::string in(utf8);
+  char out[64];
   char* src = in.data();
   size_t src_left = in.size();
   char* dst = out;
@@ -53,37 +52,44 @@ struct TerminalCharset::Converter {
   explicit Converter(const std::string& codeset) : to_utf8("UTF-8", codeset.c_str()) {}
 };
 
-TerminalCharset::TerminalCharset() {
-  for (int b = 0; b < 256; ++b) append_utf8(glyphs_[static_cast<size_t>(b)], cp437_glyph(static_cast<uint8_t>(b)));
-}
+struct TerminalCharset::Output {
+  Iconv to_set;
+  explicit Output(const std::string& codeset) : to_set(codeset.c_str(), "UTF-8") {}
+};
+
+TerminalCharset::TerminalCharset() = default;
 
 std::optional<TerminalCharset> TerminalCharset::named(const std::string& codeset, std::string* error) {
   TerminalCharset c;
   if (codeset.empty() || is_utf8_name(codeset) || codeset == "ANSI_X3.4-1968") return c;
   auto input = std::make_shared<Converter>(codeset);
-  Iconv output(codeset.c_str(), "UTF-8");
-  if (!input->to_utf8.ok() || !output.ok()) {
+  auto output = std::make_shared<Output>(codeset);
+  if (!input->to_utf8.ok() || !output->to_set.ok()) {
     *error = "inv cannot convert the terminal's character set " + codeset +
              " (from the locale); start it with a UTF-8 locale, for example LANG=C.UTF-8.";
     return std::nullopt;
   }
   // Escape sequences and the keys are ASCII; a set that does not keep ASCII
   // as it is cannot carry them.
-  for (char32_t a : {U'\x1b', U'[', U'A', U'0', U'~'}) {
-    if (encode(output, a) != std::string(1, static_cast<char>(a))) {
+  for (char a : {'\x1b', '[', 'A', '0', '~'}) {
+    if (in_set(output->to_set, std::string_view(&a, 1)) != std::string(1, a)) {
       *error = "inv cannot use the terminal's character set " + codeset +
                ": it does not keep ASCII as it is. Start it with a UTF-8 locale, for example LANG=C.UTF-8.";
       return std::nullopt;
     }
   }
   c.codeset_ = codeset;
-  for (int b = 0; b < 256; ++b) {
-    char32_t glyph = cp437_glyph(static_cast<uint8_t>(b));
-    std::string bytes = encode(output, glyph);
-    c.glyphs_[static_cast<size_t>(b)] = bytes.empty() ? std::string(1, ascii_stand_in(glyph)) : bytes;
-  }
   c.input_ = std::move(input);
+  c.output_ = std::move(output);
   return c;
+}
+
+std::string TerminalCharset::encode(std::string_view grapheme, int cells) const {
+  if (!output_) return std::string(grapheme);
+  if (std::string bytes = in_set(output_->to_set, grapheme); !bytes.empty()) return bytes;
+  const text::Decoded first = text::decode(grapheme, 0);
+  if (cells == 1 && first.length == grapheme.size()) return std::string(1, ascii_stand_in(first.code_point));
+  return std::string(static_cast<std::size_t>(cells), '?');
 }
 
 std::optional<TerminalCharset> TerminalCharset::of_locale(std::string* error) {

@@ -2,10 +2,10 @@
 // The character set the terminal speaks, as the locale names it. UTF-8 is the
 // normal case, and is also taken where no locale is set at all (the C locale,
 // whose ASCII UTF-8 contains). Any other set is converted with iconv at the
-// edge: what is typed becomes UTF-8 for the key decoder, and each code page
-// 437 glyph is written in the set, or as a plain stand-in where the set has
-// no such character (box lines as - | +, shades as #).
-#include <array>
+// edge: what is typed becomes UTF-8 for the key decoder, and what the screen
+// shows is written in the set, or as a plain stand-in where the set has no
+// such character (box lines as - | +, shades as #, anything else as one ?
+// a cell). The stand-ins are the screen's only: the text stays as it is.
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,17 +26,18 @@ class TerminalCharset {
 
   bool utf8() const { return !input_; }
   const std::string& codeset() const { return codeset_; }
-  // What the terminal is sent to show code page 437 byte b.
-  const std::array<std::string, 256>& glyphs() const { return glyphs_; }
+  // What the terminal is sent to show a grapheme (UTF-8) of `cells` cells.
+  std::string encode(std::string_view grapheme, int cells) const;
   // Bytes typed in the set, as UTF-8; a character cut between two reads is
   // kept for the next call, and bytes the set does not know become U+FFFD.
   std::string to_utf8(std::string_view bytes);
 
  private:
   struct Converter;
+  struct Output;
   std::string codeset_ = "UTF-8";
-  std::array<std::string, 256> glyphs_;
   std::shared_ptr<Converter> input_;
+  std::shared_ptr<Output> output_;
 };
 
 // The plain ASCII character that stands in for a glyph a character set lacks.

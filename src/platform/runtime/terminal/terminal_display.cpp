@@ -4,14 +4,24 @@
 #include <vector>
 
 #include "platform/runtime/screen/window.h"
-#include "platform/runtime/terminal/terminal_charset.h"
+#include "platform/runtime/text/cells.h"
+#include "platform/runtime/text/cp437.h"
+#include "platform/runtime/text/utf8.h"
 
 namespace inv::rt {
 
 namespace {
 
-// Code page 437 ▼ and ▲: the arrow that marks the row out of view.
-constexpr uint8_t ROW_BELOW = 0x1f, ROW_ABOVE = 0x1e;
+// ▼ and ▲: the arrow that marks the row out of view.
+constexpr Glyph ROW_BELOW = U'\u25BC', ROW_ABOVE = U'\u25B2';
+
+// Graphemes every terminal counts as the screen does: one code point of
+// the alphabets before U+0300 (but the soft hyphen), and the PC's box and
+// graphic characters.
+bool settled(Glyph g) {
+  if (g == WIDE_RIGHT || (g & GRAPHEME) != 0) return false;
+  return (g >= 0x20 && g < 0x300 && g != 0xAD) || cp437_from_unicode(g).has_value();
+}
 
 std::string osc4(int index, Rgb c) {
   static const char* hex = "0123456789abcdef";
@@ -65,8 +75,26 @@ std::vector<std::string> notice_lines(int rows, int cols) {
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(Writer writer, ColourMode mode, TerminalControls controls)
-    : writer_(std::move(writer)), mode_(mode), controls_(std::move(controls)), glyphs_(TerminalCharset().glyphs()) {
+    : writer_(std::move(writer)), mode_(mode), controls_(std::move(controls)) {
   if (!controls_.set_colour) controls_.set_colour = osc4;
+}
+
+void TerminalDisplay::set_charset(const TerminalCharset& charset) {
+  charset_ = charset;
+  encoded_.clear();
+  invalidate();
+}
+
+const std::string& TerminalDisplay::encoded(Glyph g) {
+  auto it = encoded_.find(g);
+  if (it != encoded_.end()) return it->second;
+  // A grapheme that begins with a mark stands on a blank of its own.
+  const std::string text = glyph_text(g);
+  const bool on_blank = !text.empty() && text::code_point_cells(text::decode(text, 0).code_point) == 0;
+  std::string bytes = charset_.encode(on_blank ? " " + text : text, glyph_cells(g));
+  // The cache holds what one screen has shown; it starts again rather than grow without end.
+  if (encoded_.size() > 4096) encoded_.clear();
+  return encoded_.emplace(g, std::move(bytes)).first->second;
 }
 
 void TerminalDisplay::set_size(int rows, int cols) {
@@ -154,10 +182,17 @@ void TerminalDisplay::show_small(const Screen& s, std::string& out) {
       image += "\x1b[" + std::to_string(first + r) + ";" + std::to_string(left) + "H";
       int pen = -1;
       for (int c = 0; c < a.cols; ++c) {
-        const Cell& cell = s.at(a.row + r, a.col + c);
+        const Cell cell = s.shown(a.row + r, a.col + c);
+        if (cell.ch == WIDE_RIGHT) {
+          if (c == 0) image += ' ';  // the glyph it belongs to lies outside the box
+          continue;
+        }
         if (cell.attr != pen) image += sgr_[cell.attr];
         pen = cell.attr;
-        image += glyphs_[cell.ch];
+        // A right half the box cuts off is a blank.
+        image += glyph_cells(cell.ch) == 2 && c + 1 == a.cols ? std::string(" ") : encoded(cell.ch);
+        if (!settled(cell.ch))
+          image += "\x1b[" + std::to_string(first + r) + ";" + std::to_string(left + c + glyph_cells(cell.ch)) + "H";
       }
       image += "\x1b[0m";
     }
@@ -233,9 +268,11 @@ void TerminalDisplay::follow_focus(const Screen& s) {
 }
 
 Cell TerminalDisplay::shown_cell(const Screen& s, int terminal_row, int col) const {
-  const Cell& cell = s.at(terminal_row + view_, col);
-  if (view_mode() && col == SCREEN_COLS && terminal_row == (view_ == 0 ? SCREEN_ROWS - 1 : 1))
-    return Cell{view_ == 0 ? ROW_BELOW : ROW_ABOVE, make_attr(attr_bg(cell.attr), attr_fg(cell.attr) & 7)};
+  Cell cell = s.shown(terminal_row + view_, col);
+  if (view_mode() && terminal_row == (view_ == 0 ? SCREEN_ROWS - 1 : 1)) {
+    if (col == SCREEN_COLS) return Cell{view_ == 0 ? ROW_BELOW : ROW_ABOVE, make_attr(attr_bg(cell.attr), attr_fg(cell.attr) & 7)};
+    if (col == SCREEN_COLS - 1 && glyph_cells(cell.ch) == 2) cell.ch = ' ';  // the arrow takes its right half
+  }
   return cell;
 }
 
@@ -250,10 +287,17 @@ void TerminalDisplay::paint(const Screen& s, std::string& out) {
     painted_view_ = view_;
   }
   for (int row = 1; row <= shown_rows(); ++row) {
+    bool rest = full;  // every cell from here to the end of the row is written
     for (int col = 1; col <= SCREEN_COLS; ++col) {
       const Cell cell = shown_cell(s, row, col);
       Cell& shown = frame_[(row - 1) * SCREEN_COLS + (col - 1)];
-      if (!full && cell == shown) continue;
+      const bool pair = glyph_cells(cell.ch) == 2;  // the next cell is its right half
+      const Cell* right = pair ? &frame_[(row - 1) * SCREEN_COLS + col] : nullptr;
+      const bool changed = !(cell == shown) || (pair && !(shown_cell(s, row, col + 1) == *right));
+      if (cell.ch == WIDE_RIGHT || (!rest && !changed)) {
+        shown = cell;
+        continue;
+      }
       if (cursor_visible_ != 0) {
         out += controls_.hide_cursor;  // no cursor flickering across the changes
         cursor_visible_ = 0;
@@ -263,10 +307,15 @@ void TerminalDisplay::paint(const Screen& s, std::string& out) {
         out += sgr_[cell.attr];
         pen_ = cell.attr;
       }
-      out += glyphs_[cell.ch];
+      out += encoded(cell.ch);
       shown = cell;
+      const int next = col + (pair ? 2 : 1);
       // Past the last column the cursor waits at the margin: its place is not known.
-      cursor_col_ = col < SCREEN_COLS ? col + 1 : 0;
+      cursor_col_ = next <= SCREEN_COLS ? next : 0;
+      if (!settled(cell.ch)) {
+        cursor_col_ = 0;
+        rest = true;
+      }
     }
   }
   frame_valid_ = true;

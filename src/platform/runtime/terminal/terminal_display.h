@@ -1,8 +1,14 @@
 #pragma once
 // The screen buffer on a terminal. Keeps the frame it last drew and writes only
 // the cells that changed, in one write per refresh: cursor addressing, colours
-// through the current palette, code page 437 glyphs in the terminal's
+// through the current palette, each cell's grapheme in the terminal's
 // character set, the cursor and its shape.
+//
+// A terminal may count a grapheme's cells otherwise than the screen does
+// (text/cells.h lists where): after any grapheme but a plain one (Latin,
+// Greek, Cyrillic and the like, the box and graphic characters) the cursor
+// is placed anew and the rest of the row written, so that nothing after it
+// drifts or is left half covered.
 //
 // A terminal of one row less than the screen (80 x 24, the most common
 // default) shows it through a view of 24 rows: the top rows, unless the
@@ -16,10 +22,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/runtime/keyboard/input.h"
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/terminal/colour_mapping.h"
+#include "platform/runtime/terminal/terminal_charset.h"
 
 namespace inv::rt {
 
@@ -61,8 +69,8 @@ class TerminalDisplay : public Display {
   // The terminal's contents are unknown (after a child program, a redraw
   // request, a write that did not get through).
   void invalidate();
-  // What is written for each code page 437 byte (UTF-8 unless set).
-  void set_glyphs(const std::array<std::string, 256>& glyphs) { glyphs_ = glyphs; }
+  // The terminal's character set (UTF-8 unless set).
+  void set_charset(const TerminalCharset& charset);
   ColourMode mode() const { return mode_; }
   int rows() const { return rows_; }
   int cols() const { return cols_; }
@@ -90,13 +98,16 @@ class TerminalDisplay : public Display {
   void set_palette(const Palette& p, std::string& out);
   void move_to(int row, int col, std::string& out);
   void place_cursor(const Screen& s, std::string& out);
+  // What is written for a glyph.
+  const std::string& encoded(Glyph g);
 
   Writer writer_;
   Asker asker_;
   CellPixels cell_pixels_;
   ColourMode mode_;
   TerminalControls controls_;
-  std::array<std::string, 256> glyphs_;
+  TerminalCharset charset_;
+  std::unordered_map<Glyph, std::string> encoded_;
   int rows_ = 25, cols_ = 80;
   int view_ = 0;               // screen rows above the terminal's first row: 0 or 1
   int chosen_view_ = 0;        // the view the user turned to, where nothing needs the other

@@ -16,6 +16,9 @@ namespace inv::rt {
 
 namespace {
 
+// A paste whose end has not come after this long of nothing is what came.
+constexpr int PASTE_WAIT_MS = 2000;
+
 int64_t now_ms() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -104,7 +107,7 @@ std::optional<InputEvent> TerminalInput::poll(int timeout_ms) {
       if (e->kind == InputEvent::Kind::Mouse && mouse_map_ && !mouse_map_(e->mouse))
         return event_of(InputEvent::Kind::Redraw);
       bool typed = e->kind == InputEvent::Kind::Key || e->kind == InputEvent::Kind::Mouse ||
-                   e->kind == InputEvent::Kind::Refused;
+                   e->kind == InputEvent::Kind::Refused || e->kind == InputEvent::Kind::Paste;
       if (!typed || !hold_ || !hold_(*e)) return e;
       // Held: a beep says the key was not taken.
       return event_of(InputEvent::Kind::Refused);
@@ -112,7 +115,8 @@ std::optional<InputEvent> TerminalInput::poll(int timeout_ms) {
     if (gone_) return event_of(InputEvent::Kind::Terminate);
 
     int64_t now = now_ms();
-    int64_t escape_due = decoder_.pending() ? pending_since_ + escape_wait_ms_ : -1;
+    int64_t escape_due =
+        decoder_.pending() ? pending_since_ + (decoder_.in_paste() ? PASTE_WAIT_MS : escape_wait_ms_) : -1;
     if (escape_due >= 0 && now >= escape_due) {
       decoder_.flush();
       continue;

@@ -11,7 +11,7 @@
 #include "platform/runtime/text/icu_failure.h"
 #include "platform/runtime/text/normalization.h"
 #include "platform/runtime/text/utf8.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 
 namespace inv::rt::text {
 

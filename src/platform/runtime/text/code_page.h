@@ -1,7 +1,7 @@
 #pragma once
 // Legacy code pages for raw printer ports: UTF-8 text to the bytes of a code
 // page and back. Code page 437 uses the program's own table
-// (values/cp437.h); any other page is one of ICU's converters by name
+// (cp437.h); any other page is one of ICU's converters by name
 // ("cp850", "iso-8859-1", "utf-8", ...).
 //
 // Encoding passes every character below 128 as that byte, so printer control

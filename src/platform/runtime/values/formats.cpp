@@ -1,5 +1,9 @@
 #include "platform/runtime/values/formats.h"
 
+#include "platform/runtime/text/cells.h"
+#include "platform/runtime/text/graphemes.h"
+#include "platform/runtime/text/utf8.h"
+
 namespace inv::rt {
 
 namespace {
@@ -12,13 +16,12 @@ Formats& in_force() {
 }  // namespace
 
 int Formats::currency_columns() const {
-  // The program's text takes one column a byte.
   if (currency.empty()) return 0;
-  return static_cast<int>(currency.size()) + (currency_space ? 1 : 0);
+  return static_cast<int>(text::cells(currency)) + (currency_space ? 1 : 0);
 }
 
 std::string invalid(const Formats& f) {
-  if (f.currency.size() > static_cast<std::size_t>(Formats::MAX_CURRENCY))
+  if (!text::is_valid(f.currency) || text::grapheme_count(f.currency) > static_cast<std::size_t>(Formats::MAX_CURRENCY))
     return "A currency symbol has at most 3 characters.";
   // Digits or a sign in the symbol would read as part of the amount.
   for (char c : f.currency)

@@ -17,7 +17,7 @@ enum class DateOrder : int { MonthDayYear = 0, DayMonthYear = 1, YearMonthDay = 
 struct Formats {
   static constexpr int MAX_CURRENCY = 3;  // characters of a currency symbol
 
-  std::string currency = "$";  // the program's text; may be blank
+  std::string currency = "$";  // UTF-8 (NFC); may be blank
   bool currency_after = false;  // "12.50 kr" rather than "$12.50"
   bool currency_space = false;  // a blank between the symbol and the digits
   char decimal = '.';

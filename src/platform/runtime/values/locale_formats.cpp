@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/graphemes.h"
+#include "platform/runtime/text/normalization.h"
+#include "platform/runtime/text/utf8.h"
 
 namespace inv::rt {
 
@@ -31,20 +33,15 @@ struct LocaleObject {
   LocaleObject& operator=(const LocaleObject&) = delete;
 };
 
-std::string text(const char* s) { return s ? s : ""; }
+std::string c_text(const char* s) { return s ? s : ""; }
 
-// The text as the program holds it, when it can hold every character of it.
-std::optional<std::string> held(const std::string& utf8) {
-  std::string bytes = utf8_to_cp437(utf8);
-  if (cp437_to_utf8(bytes) != utf8) return std::nullopt;
-  return bytes;
-}
-
-// The characters of UTF-8 text (not its bytes).
-std::size_t characters(const std::string& utf8) {
-  std::size_t n = 0;
-  for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
+// A symbol as the settings keep it: UTF-8 in NFC of a few characters.
+std::optional<std::string> symbol_of(const std::string& utf8) {
+  if (!text::is_valid(utf8)) return std::nullopt;
+  std::string symbol = text::nfc(utf8);
+  if (symbol.empty() || text::grapheme_count(symbol) > static_cast<std::size_t>(Formats::MAX_CURRENCY))
+    return std::nullopt;
+  return symbol;
 }
 
 bool applies(const std::string& country) { return !country.empty() && country != "US"; }
@@ -116,22 +113,22 @@ LocaleConventions locale_conventions() {
     c.monetary_country = locale_country(monetary);
     const locale_t before = uselocale(money.handle);
     const lconv* l = localeconv();
-    c.currency_symbol = text(l->currency_symbol);
-    c.international_symbol = text(l->int_curr_symbol);
+    c.currency_symbol = c_text(l->currency_symbol);
+    c.international_symbol = c_text(l->int_curr_symbol);
     c.symbol_precedes = l->p_cs_precedes != 0;
     c.symbol_separated = l->p_sep_by_space == 1;
-    c.mon_decimal_point = text(l->mon_decimal_point);
-    c.mon_thousands_sep = text(l->mon_thousands_sep);
+    c.mon_decimal_point = c_text(l->mon_decimal_point);
+    c.mon_thousands_sep = c_text(l->mon_thousands_sep);
     uselocale(before);
   }
   if (numbers.handle) {
     c.numeric_country = locale_country(numeric);
-    c.decimal_point = text(nl_langinfo_l(RADIXCHAR, numbers.handle));
-    c.thousands_sep = text(nl_langinfo_l(THOUSEP, numbers.handle));
+    c.decimal_point = c_text(nl_langinfo_l(RADIXCHAR, numbers.handle));
+    c.thousands_sep = c_text(nl_langinfo_l(THOUSEP, numbers.handle));
   }
   if (dates.handle) {
     c.time_country = locale_country(time);
-    c.date_format = text(nl_langinfo_l(D_FMT, dates.handle));
+    c.date_format = c_text(nl_langinfo_l(D_FMT, dates.handle));
   }
   return c;
 }
@@ -139,12 +136,10 @@ LocaleConventions locale_conventions() {
 Formats formats_of(const LocaleConventions& c) {
   Formats f;
   if (applies(c.monetary_country)) {
-    std::optional<std::string> symbol = held(c.currency_symbol);
-    if (!symbol || symbol->empty() || characters(c.currency_symbol) > static_cast<std::size_t>(Formats::MAX_CURRENCY)) {
-      const std::string code = c.international_symbol.substr(0, 3);
-      symbol = held(code);
-    }
-    if (symbol && !symbol->empty()) {
+    // A symbol too long to be one (or none) gives way to the ISO code.
+    std::optional<std::string> symbol = symbol_of(c.currency_symbol);
+    if (!symbol) symbol = symbol_of(c.international_symbol.substr(0, 3));
+    if (symbol) {
       f.currency = *symbol;
       f.currency_after = !c.symbol_precedes;
       f.currency_space = c.symbol_separated;

@@ -28,8 +28,8 @@ std::string locale_country(const std::string& name);
 // Reads the conventions of the environment's locales.
 LocaleConventions locale_conventions();
 // The settings they give, the defaults where a category keeps them. A
-// currency symbol the program's text cannot hold, or one longer than three
-// characters, gives way to the international one ("EUR").
+// currency symbol that is not UTF-8 (a locale of another character set), or
+// one longer than three characters, gives way to the international one ("EUR").
 Formats formats_of(const LocaleConventions& conventions);
 
 }  // namespace inv::rt

@@ -47,7 +47,7 @@ TEST_F(LongTextField, TakesNoMoreThanItsLength) {
 struct CodeCase {
   const char* name;
   int key;
-  std::optional<char> code;
+  std::optional<uint8_t> code;
 };
 
 class ControlCodes : public ::testing::TestWithParam<CodeCase> {};
@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"BackspaceIsCtrlH", BACKSPACE, '\x08'},
                       CodeCase{"CtrlBackspace", CTRL_BACKSPACE, '\x08'},
                       CodeCase{"TabIsCtrlI", TAB, '\x09'}, CodeCase{"EnterIsCtrlM", ENTER, '\x0d'},
-                      CodeCase{"PrintableItself", 'E', 'E'}, CodeCase{"CodePageCharacter", 130, '\x82'},
+                      CodeCase{"PrintableItself", 'E', 'E'}, CodeCase{"CodePageCharacter", character(U'é'), 0x82},
+                      CodeCase{"OutsideTheCodePageNone", character(U'€'), std::nullopt},
                       CodeCase{"FunctionKeyNone", f(1), std::nullopt}, CodeCase{"ArrowNone", UP, std::nullopt},
                       CodeCase{"AltLetterNone", alt('A'), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -88,7 +89,8 @@ TEST_F(ControlCodeField, CtrlVThenAKeyOrThreeDigitsTypeACharacter) {
   script().key(ENTER);
   accept_once();
   // The first code replaced the untouched text, as a typed character does.
-  EXPECT_EQ(text.clip(), std::string("\x1b" "E\x0f\x16\xff"));
+  // Each code is its PC glyph: 27 ←, 15 ☼, 22 ▬, 255 a no-break space.
+  EXPECT_EQ(text.clip(), "←E☼▬\u00A0");
   EXPECT_EQ(beeps(), 0);
 }
 

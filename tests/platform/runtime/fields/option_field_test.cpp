@@ -123,7 +123,7 @@ TEST_F(RadioField, OptionsStandAtTheirPlacesWithTheirMarks) {
   uint8_t which = 4;
   fields.add(field(2, 10, grid(), which));
   fields.display();
-  EXPECT_EQ(at(2, 5, 16), "( )  A    (\x07)  D");
+  EXPECT_EQ(at(2, 5, 16), "( )  A    (•)  D");
   EXPECT_EQ(at(3, 5, 16), "( )  B    ( )  E");
   EXPECT_EQ(at(4, 5, 6), "( )  C");
   EXPECT_EQ(attr_at(2, 20), HIGHLIGHT);
@@ -134,7 +134,7 @@ TEST_F(RadioField, OptionsStandAtTheirPlacesWithTheirMarks) {
   script().key(ENTER);
   accept_once();
   EXPECT_EQ(which, 5);
-  EXPECT_EQ(at(3, 15, 3), "(\x07)");
+  EXPECT_EQ(at(3, 15, 3), "(•)");
   EXPECT_EQ(at(2, 15, 3), "( )");
 }
 

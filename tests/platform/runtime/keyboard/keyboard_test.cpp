@@ -22,6 +22,33 @@ TEST(Keys, CodesOfTheKeyboard) {
   EXPECT_EQ(keys::letter_of(keys::ctrl('P')), 'P');
 }
 
+TEST(Keys, EveryCharacterIsAKeyAboveTheKeysOfTheKeyboard) {
+  EXPECT_EQ(keys::character(U'a'), 'a');
+  EXPECT_GT(keys::character(U'é'), keys::HANDLED);
+  EXPECT_EQ(keys::char_of(keys::character(U'\U0001F600')), U'\U0001F600');
+  for (char32_t u : {U'é', U'東', U'\u0301', U'\u200D', U'ש', U'\U0001F600', U'\u00A0'})
+    EXPECT_TRUE(keys::is_printable(keys::character(u))) << static_cast<unsigned>(u);
+  // Controls, the separators and special keys type nothing.
+  for (int k : {keys::character(U'\u0085'), keys::character(U'\u2028'), 127, 31, keys::ESC, keys::f(1), keys::PASTE})
+    EXPECT_FALSE(keys::is_printable(k)) << k;
+}
+
+TEST(Keyboard, APasteKeyBringsItsTextInTheOrderTheyCameAndWhenQueuedAgain) {
+  Headless h;
+  h.script().paste("one").key('x').paste("two");
+  EXPECT_EQ(keyboard().wait_key(), keys::PASTE);
+  EXPECT_EQ(keyboard().pasted(), "one");
+  EXPECT_EQ(keyboard().wait_key(), 'x');
+  EXPECT_EQ(keyboard().pasted(), "one") << "until the next paste";
+  EXPECT_TRUE(keyboard().key_waiting());
+  EXPECT_EQ(keyboard().read_key_if_any(), keys::PASTE);
+  EXPECT_EQ(keyboard().pasted(), "two");
+  // Taken by a screen that leaves it to the next (the locator does).
+  keyboard().press(keys::PASTE);
+  EXPECT_EQ(keyboard().wait_key(), keys::PASTE);
+  EXPECT_EQ(keyboard().pasted(), "two");
+}
+
 TEST(Keyboard, QueuedKeysComeBeforeTypedOnesAndTheKeyMapAppliesToTyped) {
   Headless h;
   h.script().keys({keys::f(2), 'a'});

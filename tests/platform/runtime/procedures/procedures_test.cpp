@@ -97,8 +97,8 @@ TEST_F(Procedures, StopBoxWrapsALongReasonAtBlanks) {
   // Box text starts two columns right of the frame.
   bool first = false, second = false;
   for (const auto& row : rows) {
-    first = first || row.find("\xBA Program Stop  \"" + std::string(41, 'A')) != std::string::npos;
-    second = second || row.find("\xBA tail\"") != std::string::npos;
+    first = first || row.find("║ Program Stop  \"" + std::string(41, 'A')) != std::string::npos;
+    second = second || row.find("║ tail\"") != std::string::npos;
   }
   EXPECT_TRUE(first);
   EXPECT_TRUE(second) << "the next line starts with the next word, not a blank";

@@ -79,17 +79,16 @@ class Rooms : public ::testing::Test {
   }
 };
 
-// Code page 437 in the buffers: 0x81 u-umlaut, 0x82 e-acute, 0x9A U-umlaut.
 TEST_F(Rooms, AccentedLettersSortBesideThePlainOnesAndCaseMakesNoOtherKey) {
-  for (const char* name : {"Zebra", "Kuchen", "K\x81" "che", "Eclairs", "\x82" "clair", "apple", "Kuche", "eclair"})
+  for (const char* name : {"Zebra", "Kuchen", "Küche", "Eclairs", "éclair", "apple", "Kuche", "eclair"})
     ASSERT_EQ(add(name), 0) << name;
-  const std::vector<std::string> order{"apple", "eclair", "\x82" "clair", "Eclairs",
-                                       "Kuche", "K\x81" "che", "Kuchen", "Zebra"};
+  const std::vector<std::string> order{"apple", "eclair", "éclair", "Eclairs",
+                                       "Kuche", "Küche", "Kuchen", "Zebra"};
   EXPECT_EQ(walk(), order);
 
   // The unique key refuses a name that differs from one there only in case.
   EXPECT_EQ(add("KUCHE"), ec::DUPLICATE_KEY);
-  EXPECT_EQ(add("K\x9A" "CHE"), ec::DUPLICATE_KEY);
+  EXPECT_EQ(add("KÜCHE"), ec::DUPLICATE_KEY);
   EXPECT_EQ(add("ZEBRA  "), ec::DUPLICATE_KEY);
   file.clear();
   room.ROOM = "APPLE";
@@ -107,16 +106,16 @@ TEST_F(Rooms, AccentedLettersSortBesideThePlainOnesAndCaseMakesNoOtherKey) {
     rt::sortable_into(b, values[i]);
     EXPECT_LT(a, b) << order[i];
   }
-  EXPECT_EQ(file.compare(by_room, values[5], KeyValue{{std::string("k\x81" "CHE  ")}}), 0);
+  EXPECT_EQ(file.compare(by_room, values[5], KeyValue{{std::string("kÜCHE  ")}}), 0);
 }
 
 TEST_F(Rooms, ATypedStartPositionsAtTheFirstNameNotBelowIt) {
-  for (const char* name : {"Kuchen", "K\x81" "che", "Kuche", "Attic", "Zebra"}) ASSERT_EQ(add(name), 0);
+  for (const char* name : {"Kuchen", "Küche", "Kuche", "Attic", "Zebra"}) ASSERT_EQ(add(name), 0);
   struct Case {
     const char* typed;
     const char* lands;
   };
-  for (const Case& c : {Case{"ku", "Kuche"}, Case{"K\x9A", "Kuche"}, Case{"kuchen", "Kuchen"}, Case{"l", "Zebra"},
+  for (const Case& c : {Case{"ku", "Kuche"}, Case{"KÜ", "Kuche"}, Case{"kuchen", "Kuchen"}, Case{"l", "Zebra"},
                         Case{"", "Attic"}}) {
     file.set(by_room, KeyValue{{std::string(c.typed)}});
     file.next();
@@ -219,7 +218,7 @@ TEST_F(EarlierDatabase, KeysOfAnotherCollatorVersionAreMadeAgainAtOpenOrByRepair
   for (int id : {1, 2}) {
     file.clear();
     item.INVID = id;
-    item.ROOM = id == 1 ? "Kuchen" : "K\x81" "che";
+    item.ROOM = id == 1 ? "Kuchen" : "Küche";
     file.add();
   }
   file.close();

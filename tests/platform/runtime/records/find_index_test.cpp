@@ -96,7 +96,7 @@ TEST_F(FindIndexTest, AddsRewritesAndDeletesKeepTheIndex) {
   item_file.open_or_create();
   note_file.open_or_create();
   int32_t desk = add_item(1, "Writing desk, oak", "Study");
-  int32_t lamp = add_item(2, "Lamp", "K\xA3" "che");  // "Küche" in code page 437
+  int32_t lamp = add_item(2, "Lamp", "Küche");
   EXPECT_EQ(found({"oak"}), (std::vector<int64_t>{item_at(desk)})) << "across the description's two fields";
   EXPECT_EQ(found({"KUCHE"}), (std::vector<int64_t>{item_at(lamp)}));
   EXPECT_EQ(found({"chair"}), (std::vector<int64_t>{item_at(desk), item_at(lamp)}));

@@ -306,8 +306,8 @@ TEST_F(ItemFile, FieldsRoundTripAndThePlainDatabaseReadsByFieldNames) {
   file.clear();
   item.INVID = 42;
   item.TYPE = "Furniture  ";
-  item.ROOM = "K\x81" "che";  // CP437 u-umlaut
-  item.DESCRIP_A = "caf\x82";
+  item.ROOM = "Küche";
+  item.DESCRIP_A = "cafe\u0301";  // typed with a combining accent: kept as one character
   item.COST = 1234.56;
   item.QTY = -3;
   item.FLAG = 200;
@@ -375,6 +375,31 @@ TEST(RecordKeys, LocationsAreUniqueWithoutRegardToCase) {
   EXPECT_EQ(file.error(), 0);
   EXPECT_EQ(room.ROOM.clip(), "Kitchen");
   EXPECT_EQ(file.records(), 2);
+}
+
+// Letters beyond ASCII are never taken for one another: "ä" is no "å", the
+// flag's bytes are no other character's, and each is found by its text.
+TEST(RecordKeys, NamesThatDifferBeyondAsciiAreDifferentNames) {
+  TempDir dir;
+  Room room;
+  RecordFile file(room_def(), &room, [] { return std::string("DATA\\LOC00001"); });
+  file.open_or_create();
+  for (const char* name : {"Käse", "Kåse", "Æble", "Ïble", "\U0001F1E9 room", "\U0001F029 room", "東京"}) {
+    room.ROOM = name;
+    file.add();
+    EXPECT_EQ(file.error(), 0) << name;
+  }
+  for (const char* name : {"Käse", "Kåse", "\U0001F1E9 room"}) {
+    room.ROOM = name;
+    file.get(key(room_def(), "BY_ROOM"));
+    EXPECT_EQ(file.error(), 0) << name;
+    EXPECT_EQ(room.ROOM.clip(), name);
+  }
+  // Letter case aside in every script: "kÄse" finds "Käse".
+  room.ROOM = "kÄse";
+  file.get(key(room_def(), "BY_ROOM"));
+  EXPECT_EQ(file.error(), 0);
+  EXPECT_EQ(room.ROOM.clip(), "Käse");
 }
 
 TEST(RecordKeys, MemoTextIsKeptBesideTheRecord) {

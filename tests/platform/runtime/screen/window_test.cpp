@@ -106,16 +106,66 @@ TEST(Window, Frames) {
     Headless h;
     Window w(2, 3, 4, 6, make_attr(7, 1), c.frame);
     const Screen& s = screen();
-    EXPECT_EQ(s.at(2, 3).ch, c.tl);
-    EXPECT_EQ(s.at(2, 4).ch, c.top);
-    EXPECT_EQ(s.at(2, 8).ch, c.tr);
-    EXPECT_EQ(s.at(3, 3).ch, c.left);
-    EXPECT_EQ(s.at(3, 8).ch, c.right);
-    EXPECT_EQ(s.at(5, 3).ch, c.bl);
-    EXPECT_EQ(s.at(5, 5).ch, c.bottom);
-    EXPECT_EQ(s.at(5, 8).ch, c.br);
+    EXPECT_EQ(s.at(2, 3).ch, cp437_cell(c.tl));
+    EXPECT_EQ(s.at(2, 4).ch, cp437_cell(c.top));
+    EXPECT_EQ(s.at(2, 8).ch, cp437_cell(c.tr));
+    EXPECT_EQ(s.at(3, 3).ch, cp437_cell(c.left));
+    EXPECT_EQ(s.at(3, 8).ch, cp437_cell(c.right));
+    EXPECT_EQ(s.at(5, 3).ch, cp437_cell(c.bl));
+    EXPECT_EQ(s.at(5, 5).ch, cp437_cell(c.bottom));
+    EXPECT_EQ(s.at(5, 8).ch, cp437_cell(c.br));
     EXPECT_EQ(s.at(3, 4).ch, ' ');
   }
+}
+
+TEST(Window, BoxLinesAreTheirGlyphs) {
+  Headless h;
+  Window w(2, 3, 3, 4, make_attr(7, 1), Frame::Double);
+  EXPECT_EQ(Headless::text(2, 3, 4), "╔══╗");
+  EXPECT_EQ(Headless::text(4, 3, 4), "╚══╝");
+}
+
+TEST(Window, AWideCharacterTakesTwoCellsAndOneCutByTheEdgeIsABlank) {
+  Headless h;
+  Window w(3, 1, 1, 5, make_attr(7, 1));
+  w.show(1, 1, "a東京");
+  EXPECT_EQ(Headless::text(3, 1, 5), "a東京");
+  EXPECT_EQ(screen().at(3, 3).ch, WIDE_RIGHT);
+  w.show(1, 1, "ab東京");
+  EXPECT_EQ(Headless::text(3, 1, 5), "ab東 ") << "京 would straddle the window's edge";
+  EXPECT_EQ(Headless::text(3, 6, 1), " ") << "nothing spills over";
+  w.show(1, 0, "東x");
+  EXPECT_EQ(Headless::text(3, 1, 2), " x") << "the half inside the window is a blank";
+}
+
+TEST(Window, AMarkJoinsItsLetterInOneCell) {
+  Headless h;
+  Window w(3, 1, 1, 10, make_attr(7, 1));
+  w.show(1, 1, "Cafe\u0301!");
+  EXPECT_EQ(Headless::text(3, 1, 5), "Cafe\u0301!");
+  EXPECT_EQ(Headless::text(3, 4, 1), "e\u0301");
+  w.show(1, 1, "\u0301x");
+  EXPECT_EQ(Headless::text(3, 1, 1), "\u0301") << "a mark with nothing before it has a cell of its own";
+  EXPECT_EQ(Headless::text(3, 2, 1), "x");
+}
+
+TEST(Window, AHalfDrawnOverShowsAsABlankUntilTheWindowOverItCloses) {
+  Headless h;
+  screen().put(3, 4, "東", make_attr(7, 0));
+  {
+    Window over(3, 5, 2, 3, make_attr(7, 1));
+    over.show(1, 1, "x");
+    EXPECT_EQ(Headless::text(3, 4, 2), " x") << "its left half alone is no character";
+  }
+  EXPECT_EQ(Headless::text(3, 4, 2), "東");
+}
+
+TEST(Window, TextThatIsNotUtf8ShowsAReplacementCharacter) {
+  Headless h;
+  screen().put(1, 1, "a\xff" "b", make_attr(7, 0));
+  EXPECT_EQ(Headless::text(1, 1, 3), "a\uFFFD" "b");
+  screen().put(1, 1, "x\ty", make_attr(7, 0));
+  EXPECT_EQ(Headless::text(1, 1, 2), "xy") << "a control character takes no cell";
 }
 
 TEST(Window, BelowCursorMovesLeftOrUpToFit) {

@@ -1,7 +1,7 @@
 // Random byte strings into the key decoder: fed whole or in random pieces
 // they give the same events, and every event is one the program knows (a key
-// code of the key table, a mouse press or release on the screen, Ctrl-Break,
-// a refused character). INV_FUZZ_STRINGS sets how many strings (default
+// code of the key table, a typed character, a paste of well-formed text, a
+// mouse press or release on the screen, Ctrl-Break, a refused character). INV_FUZZ_STRINGS sets how many strings (default
 // 50,000), INV_FUZZ_SEED the seed (random when unset, printed on failure).
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/terminal/key_decoder.h"
+#include "platform/runtime/text/utf8.h"
 
 namespace inv::rt {
 namespace {
@@ -22,7 +23,7 @@ using Kind = InputEvent::Kind;
 const std::set<int>& known_codes() {
   static const std::set<int> codes = [] {
     std::set<int> s;
-    for (int k = 32; k <= 254; ++k) s.insert(k);
+    for (int k = 32; k <= 126; ++k) s.insert(k);
     for (int k = keys::ESC; k <= keys::DEL; ++k) s.insert(k);
     s.insert(keys::SHIFT_TAB);
     for (int k = keys::CTRL_ESC; k <= keys::CTRL_PGDN; ++k) s.insert(k);
@@ -67,6 +68,8 @@ std::string describe(const InputEvent& e) {
       return "redraw";
     case Kind::Suspend:
       return "suspend";
+    case Kind::Paste:
+      return "paste of " + std::to_string(e.text.size()) + " bytes";
     case Kind::Mouse:
       return "mouse" + std::to_string(e.mouse.button) + (e.mouse.press ? "down@" : "up@") +
              std::to_string(e.mouse.row) + "," + std::to_string(e.mouse.col) + (e.mouse.shift ? "+shift" : "");
@@ -84,7 +87,11 @@ std::string describe(const std::vector<InputEvent>& events) {
 std::string unknown(const InputEvent& e, const KeyDecoder::Options& o) {
   switch (e.kind) {
     case Kind::Key:
-      return known_codes().count(e.key) ? "" : "key code " + std::to_string(e.key);
+      return known_codes().count(e.key) || (e.key >= keys::CHARACTER && keys::is_printable(e.key))
+                 ? ""
+                 : "key code " + std::to_string(e.key);
+    case Kind::Paste:
+      return e.text.empty() || !text::is_valid(e.text) ? "an empty or ill-formed paste" : "";
     case Kind::Mouse:
       if (e.mouse.row < 1 || e.mouse.row > o.screen_rows || e.mouse.col < 1 || e.mouse.col > o.screen_cols)
         return "a mouse event off the screen";
@@ -105,7 +112,7 @@ std::string random_bytes(std::mt19937_64& random) {
   static const std::vector<std::string> PIECES = {
       "\x1b",     "\x1b[", "\x1bO", "\x1b[<", "\x1b[M", "\x1b[[", "\x1b[27;", ";",  "1;5",  "~",        "u",
       "M",        "m",     "$",     "^",      "@",      "[",      "O",        "A",  "Z",    "P",        "0",
-      "9",        "15",    "200",   "57399",  ":",      "\r",     "\x7f",     "\b", "\x03", "\xc3",     "\xe2\x96",
+      "9",        "15",    "200",   "201~",  "57399",  ":",      "\r",     "\x7f",     "\b", "\x03", "\xc3",     "\xe2\x96",
       "\xf0\x9f", "\x80",  "\xff",  "<",      ">",      "?",      "=",        " ",  "65;",  "999999999"};
   std::string out;
   int length = static_cast<int>(random() % 48);

@@ -23,6 +23,7 @@ std::string describe(const std::vector<InputEvent>& events) {
       case InputEvent::Kind::Terminate: out += "terminate"; break;
       case InputEvent::Kind::Redraw: out += "redraw"; break;
       case InputEvent::Kind::Suspend: out += "suspend"; break;
+      case InputEvent::Kind::Paste: out += "paste[" + e.text + "]"; break;
       case InputEvent::Kind::Mouse:
         if (e.mouse.wheel) {
           out += std::string(e.mouse.wheel < 0 ? "wheelup" : "wheeldown") + "@" + std::to_string(e.mouse.row) + "," +
@@ -34,6 +35,12 @@ std::string describe(const std::vector<InputEvent>& events) {
         break;
     }
   }
+  return out;
+}
+
+std::vector<InputEvent> drain(KeyDecoder& d) {
+  std::vector<InputEvent> out;
+  while (auto e = d.next()) out.push_back(*e);
   return out;
 }
 
@@ -63,9 +70,20 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, Decodes,
     ::testing::Values(
         Case{"letters and digits", "aZ7 ~", keys_of({'a', 'Z', '7', ' ', '~'})},
-        Case{"utf8 in cp437", "\xc3\xa9\xc3\x84\xe2\x96\x91\xc2\xbd", keys_of({0x82, 0x8e, 0xb0, 0xab})},
-        Case{"utf8 outside cp437 refused", "\xe2\x82\xac" "a", "refused 97"},
+        Case{"utf8 characters", "\xc3\xa9\xc3\x84\xe2\x96\x91\xc2\xbd",
+             keys_of({k::character(U'é'), k::character(U'Ä'), k::character(U'░'), k::character(U'½')})},
+        Case{"any script and emoji", "€Łř東\U0001F600" "a",
+             keys_of({k::character(U'€'), k::character(U'Ł'), k::character(U'ř'), k::character(U'東'),
+                      k::character(U'\U0001F600'), 'a'})},
+        Case{"a combining mark is a key of its own", "e\u0301", keys_of({'e', k::character(U'\u0301')})},
         Case{"broken utf8 refused", "\xc3" "a\xff", "refused 97 refused"},
+        Case{"overlong forms surrogates and C1 controls refused", "\xc0\xaf\xe0\x80\xaf\xed\xa0\x80\xc2\x85" "a",
+             "refused refused refused refused 97"},
+        Case{"bracketed paste", "\x1b[200~h\xc3\xa9llo\r\nworld\tend\x1b[201~" "a", "paste[héllo\nworld end] 97"},
+        Case{"a paste is normalised", "\x1b[200~Cafe\xcc\x81\x1b[201~", "paste[Café]"},
+        Case{"a paste keeps escapes and keys as text, drops controls and broken bytes",
+             "\x1b[200~a\x1b[Ab\x01" "c\xff\x1b[201~", "paste[a[Abc] refused"},
+        Case{"an empty paste is nothing", "\x1b[200~\x1b[201~" "b", "98"},
         Case{"esc alone", "\x1b", one(k::ESC)},
         Case{"esc twice", "\x1b\x1b", keys_of({k::ESC, k::ESC})},
         Case{"enter", "\r", one(k::ENTER)},
@@ -129,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"mouse motion sideways wheel and off screen dropped", "\x1b[<35;3;3M\x1b[<66;3;3M\x1b[<0;81;3M" "a", "97"},
         Case{"wheel", "\x1b[<64;10;5M\x1b[<65;80;25M\x1b[M\x60\x2a\x25", "wheelup@5,10 wheeldown@25,80 wheelup@5,10"},
         Case{"x10 mouse", "\x1b[M\x20\x2a\x25\x1b[M\x23\x2a\x25", "mouse1down@5,10 mouse1up@5,10"},
-        Case{"unknown sequences swallowed", "\x1b[?1;2c\x1b[200~\x1b[1;5X\x1bO5z\x1b[>0;95;0c" "b", "98"},
+        Case{"unknown sequences swallowed", "\x1b[?1;2c\x1b[201~\x1b[1;5X\x1bO5z\x1b[>0;95;0c" "b", "98"},
         Case{"overlong sequence swallowed", "\x1b[" + std::string(100, '1') + "~c", "99"},
         Case{"sequence cut by esc", "\x1b[1;\x1b[A", one(k::UP)},
         Case{"sub-parameters", "\x1b[97;5:1u", one(k::ctrl('A'))}));
@@ -149,6 +167,34 @@ TEST(KeyDecoder, EscWaitsForWhatFollows) {
   d.feed("\x1b[1;");
   d.flush();
   EXPECT_FALSE(d.has_event()) << "an incomplete sequence is dropped, not typed";
+}
+
+TEST(KeyDecoder, APasteComesWholeHoweverItIsCutAndEndsWhenNothingMoreComes) {
+  KeyDecoder d;
+  d.feed("\x1b[200~ab\xc3");
+  EXPECT_TRUE(d.in_paste());
+  d.feed("\xa9\r");
+  d.feed("\ncd\x1b[20");
+  EXPECT_FALSE(d.has_event()) << "nothing until the paste ends";
+  d.feed("1~x");
+  EXPECT_EQ(describe(drain(d)), "paste[abé\ncd] 120");
+  EXPECT_FALSE(d.pending());
+  // A paste whose end never comes is what came once the wait is over.
+  d.feed("\x1b[200~lost end");
+  d.flush();
+  EXPECT_EQ(describe(drain(d)), "paste[lost end]");
+  EXPECT_FALSE(d.pending());
+}
+
+TEST(KeyDecoder, APasteLongerThanItKeepsEndsWhereItEndsAndSaysWhatWasLeftOut) {
+  KeyDecoder d;
+  d.feed("\x1b[200~" + std::string(KeyDecoder::MAX_PASTE + 100, 'a') + "\x1b[201~" + "z");
+  const std::vector<InputEvent> events = drain(d);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].kind, InputEvent::Kind::Paste);
+  EXPECT_EQ(events[0].text, std::string(KeyDecoder::MAX_PASTE, 'a'));
+  EXPECT_EQ(events[1].kind, InputEvent::Kind::Refused);
+  EXPECT_EQ(events[2].key, 'z') << "what follows the paste is typed again";
 }
 
 TEST(KeyDecoder, CtrlHIsBackspaceWhereTheTerminalSendsIt) {

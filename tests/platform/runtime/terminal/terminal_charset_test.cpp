@@ -7,6 +7,7 @@
 
 #include "platform/runtime/keyboard/keys.h"
 #include "platform/runtime/terminal/terminal_input.h"
+#include "platform/runtime/text/cp437.h"
 
 namespace inv::rt {
 namespace {
@@ -17,8 +18,9 @@ TEST(TerminalCharset, Utf8IsTheNormalCaseAndTheCLocaleToo) {
     auto c = TerminalCharset::named(name, &error);
     ASSERT_TRUE(c) << name << ": " << error;
     EXPECT_TRUE(c->utf8()) << name;
-    EXPECT_EQ(c->glyphs()[0xC9], "\xe2\x95\x94") << "╔ as UTF-8";
-    EXPECT_EQ(c->glyphs()[0], " ") << "byte 0 shows as a blank, never as a NUL the terminal would not move over";
+    EXPECT_EQ(c->encode("╔", 1), "╔") << "as UTF-8";
+    EXPECT_EQ(c->encode("東", 2), "東");
+    EXPECT_EQ(c->encode("e\u0301", 1), "e\u0301") << "a grapheme goes out whole";
     EXPECT_EQ(c->to_utf8("\xc3\xa9"), "\xc3\xa9");
   }
 }
@@ -28,19 +30,27 @@ TEST(TerminalCharset, Latin1TerminalsGetTheirOwnBytesAndStandInsForWhatTheyLack)
   auto c = TerminalCharset::named("ISO-8859-1", &error);
   ASSERT_TRUE(c) << error;
   EXPECT_FALSE(c->utf8());
-  const auto& g = c->glyphs();
-  EXPECT_EQ(g['A'], "A");
-  EXPECT_EQ(g[0x82], "\xe9") << "é";
-  EXPECT_EQ(g[0xAB], "\xbd") << "½";
-  EXPECT_EQ(g[0xC4], "-");
-  EXPECT_EQ(g[0xCD], "-");
-  EXPECT_EQ(g[0xB3], "|");
-  EXPECT_EQ(g[0xBA], "|");
-  EXPECT_EQ(g[0xC9], "+");
-  EXPECT_EQ(g[0xB1], "#");
-  EXPECT_EQ(g[0xDB], "#");
-  EXPECT_EQ(g[0x1F], "v");
-  EXPECT_EQ(g[0xFB], "v") << "the check mark";
+  auto shown = [&c](uint8_t b) {
+    std::string glyph;
+    append_utf8(glyph, cp437_glyph(b));
+    return c->encode(glyph, 1);
+  };
+  EXPECT_EQ(shown('A'), "A");
+  EXPECT_EQ(shown(0x82), "\xe9") << "é";
+  EXPECT_EQ(shown(0xAB), "\xbd") << "½";
+  EXPECT_EQ(shown(0xC4), "-");
+  EXPECT_EQ(shown(0xCD), "-");
+  EXPECT_EQ(shown(0xB3), "|");
+  EXPECT_EQ(shown(0xBA), "|");
+  EXPECT_EQ(shown(0xC9), "+");
+  EXPECT_EQ(shown(0xB1), "#");
+  EXPECT_EQ(shown(0xDB), "#");
+  EXPECT_EQ(shown(0x1F), "v");
+  EXPECT_EQ(shown(0xFB), "v") << "the check mark";
+  // What the set cannot show is a ? in each cell it takes, on screen only.
+  EXPECT_EQ(c->encode("Ł", 1), "?");
+  EXPECT_EQ(c->encode("東", 2), "??");
+  EXPECT_EQ(c->encode("\U0001F468\u200D\U0001F469\u200D\U0001F467", 2), "??");
   // Typed letters arrive as UTF-8 for the decoder; nothing is dropped.
   EXPECT_EQ(c->to_utf8("caf\xe9"), "caf\xc3\xa9");
 }
@@ -87,7 +97,7 @@ TEST(TerminalCharset, TypedLatin1LettersReachTheProgram) {
   TerminalInput in(keys_fds[0], -1, KeyDecoder{}, 30);
   in.set_converter([c = *c](std::string_view b) mutable { return c.to_utf8(b); });
   ASSERT_EQ(write(keys_fds[1], "\xe9\x1b[6~", 5), 5);
-  EXPECT_EQ(in.poll(100)->key, 0x82) << "é in code page 437";
+  EXPECT_EQ(in.poll(100)->key, keys::character(U'é'));
   EXPECT_EQ(in.poll(100)->key, keys::PGDN) << "sequences pass unchanged";
   close(keys_fds[0]);
   close(keys_fds[1]);

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "platform/runtime/screen/window.h"
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/terminal/terminal_charset.h"
+#include "platform/runtime/text/cp437.h"
+#include "platform/runtime/text/utf8.h"
 
 namespace inv::rt {
 namespace {
@@ -42,6 +44,18 @@ class VirtualTerminal {
   std::string text(int row, int col, int length) const {
     std::string s;
     for (int i = 0; i < length; ++i) s += static_cast<char>(glyph(row, col + i));
+    return s;
+  }
+  // What the cells show, as UTF-8: a cell's characters (a letter and its
+  // marks), the right half of a wide character adding nothing.
+  std::string utf8(int row, int col, int length) const {
+    std::string s;
+    for (int i = 0; i < length; ++i) {
+      if (i > 0 && cell(row, col + i - 1).width == 2) continue;
+      const VTermScreenCell c = cell(row, col + i);
+      if (c.chars[0] == 0) s += ' ';
+      for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && c.chars[k] != 0; ++k) text::append(s, c.chars[k]);
+    }
     return s;
   }
   VTermPos cursor() const {
@@ -107,6 +121,57 @@ TEST(TerminalDisplay, ShowsEveryCp437ByteAsItsGlyph) {
     EXPECT_EQ(f.vt.glyph(1 + b / 64, 1 + b % 64), expected) << "byte " << b;
   }
   EXPECT_EQ(f.vt.glyph(1 + 0xc9 / 64, 1 + 0xc9 % 64), U'╔');
+}
+
+TEST(TerminalDisplay, WideCharactersTakeTwoCellsAndMarksStayWithTheirLetter) {
+  Fixture f(ColourMode::Direct);
+  f.screen.put(2, 1, "a東京b Cafe\u0301!", make_attr(7, 0));
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.vt.utf8(2, 1, 12), "a東京b Cafe\u0301!");
+  EXPECT_EQ(f.vt.cell(2, 2).width, 2);
+  EXPECT_EQ(f.vt.glyph(2, 6), U'b') << "after two wide characters, column 6 as on the screen";
+  EXPECT_EQ(f.vt.glyph(2, 12), U'!') << "the mark took no cell";
+  // Drawn over, the half left of a wide character is a blank on the terminal too.
+  f.screen.put(2, 3, "x", make_attr(7, 0));
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.vt.utf8(2, 1, 6), "a x京b");
+}
+
+TEST(TerminalDisplay, NothingAfterAGraphemeTerminalsCountOtherwiseDrifts) {
+  // Emoji sequences, flags and lone marks, each followed by text whose
+  // column must be the screen's whatever width the terminal gave them.
+  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467", flag = "\U0001F1E9\U0001F1EA";
+  Fixture f(ColourMode::Direct);
+  f.screen.put(3, 1, family + "x" + flag + "y\u0301z\u00ADw", make_attr(7, 0));
+  f.display.refresh(f.screen);
+  // The screen's columns: family 1-2, x 3, flag 4-5, y with its mark 6, z 7, the soft hyphen 8 (alone: a cell), w 9.
+  EXPECT_EQ(f.vt.glyph(3, 3), U'x');
+  EXPECT_EQ(f.vt.glyph(3, 6), U'y');
+  EXPECT_EQ(f.vt.glyph(3, 7), U'z');
+  EXPECT_EQ(f.vt.glyph(3, 9), U'w');
+  // A change after them is written where it belongs.
+  f.vt.written.clear();
+  f.screen.put(3, 7, "Z", make_attr(7, 0));
+  f.display.refresh(f.screen);
+  EXPECT_EQ(f.vt.glyph(3, 7), U'Z');
+  EXPECT_EQ(f.vt.glyph(3, 9), U'w');
+}
+
+TEST(TerminalDisplay, ATerminalWithoutUtf8ShowsWhatItCannotAsQuestionMarks) {
+  std::string error;
+  auto latin1 = TerminalCharset::named("ISO-8859-1", &error);
+  ASSERT_TRUE(latin1) << error;
+  std::string seen;
+  TerminalDisplay display([&](std::string_view s) { seen += s; }, ColourMode::Direct);
+  display.set_size(25, 80);
+  display.set_charset(*latin1);
+  Screen s;
+  s.put(1, 1, "é東Łx", make_attr(7, 0));
+  s.put_char(1, 6, 0xC4, make_attr(7, 0));  // a box line
+  display.refresh(s);
+  EXPECT_NE(seen.find("\xe9??"), std::string::npos) << "é in its own byte, 東 a ? in each of its cells";
+  EXPECT_NE(seen.find("?x-"), std::string::npos) << "Ł a ?, the box line a stand-in";
+  EXPECT_EQ(s.text(1, 1, 5), "é東Łx") << "the stand-ins are the terminal's only";
 }
 
 TEST(TerminalDisplay, DirectColourAndBlink) {

@@ -38,7 +38,21 @@ Formats crowns() {
 
 Formats pounds() {
   Formats f;
-  f.currency = "\x9c";  // the pound sign
+  f.currency = "£";
+  return f;
+}
+
+Formats euro_sign() {
+  Formats f = euro();
+  f.currency = "€";
+  return f;
+}
+
+// A symbol two columns wide.
+Formats yen() {
+  Formats f;
+  f.currency = "円";
+  f.currency_after = true;
   return f;
 }
 
@@ -70,8 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A blank groups the thousands; a wider symbol costs its columns.
         NumberCase{crowns, 1234567.5, "$15.2", "1 234 567,50 kr"}, NumberCase{crowns, 123456, "$9", "123 456kr"},
         NumberCase{crowns, 12345, "$9", "12 345 kr"},
-        // One CP437 character before the digits, as the dollar.
-        NumberCase{pounds, 1234.5, "$10.2", " \x9c""1,234.50"}, NumberCase{pounds, -5, "$6", "   -\x9c""5"}));
+        // One character before the digits, as the dollar.
+        NumberCase{pounds, 1234.5, "$10.2", " £1,234.50"}, NumberCase{pounds, -5, "$6", "   -£5"},
+        // A symbol takes the columns of its characters, not its bytes; a wide
+        // one gives way where the digits need its columns.
+        NumberCase{euro_sign, 1234.5, "$13.2", "   1.234,50 €"}, NumberCase{euro_sign, 12345, "$8", "12.345 €"},
+        NumberCase{yen, 1234, "$7", "1,234円"}, NumberCase{yen, 12345, "$7", " 12,345"}));
 
 TEST(SettingsNumbers, WithoutGroupingOrSymbolTheDigitsTakeEveryColumn) {
   Formats f;

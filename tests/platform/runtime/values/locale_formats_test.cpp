@@ -30,7 +30,7 @@ LocaleConventions british() {
 
 TEST(LocaleSettings, TakeEachCategoryOfACountry) {
   Formats f = formats_of(british());
-  EXPECT_EQ(f.currency, "\x9c");  // the pound sign, in the program's text
+  EXPECT_EQ(f.currency, "£");
   EXPECT_FALSE(f.currency_after);
   EXPECT_EQ(f.date_order, DateOrder::DayMonthYear);
   EXPECT_EQ(f.date_separator, '/');
@@ -52,14 +52,27 @@ TEST(LocaleSettings, TheUnitedStatesAndNoCountryKeepTheDefaults) {
   EXPECT_EQ(formats_of(c), Formats{});
 }
 
-TEST(LocaleSettings, ASymbolTheTextCannotHoldGivesTheInternationalOne) {
+TEST(LocaleSettings, ASymbolOfAnyScriptIsKeptAndOneTooLongOrNotUtf8GivesTheInternationalOne) {
+  struct Case {
+    const char* symbol;
+    const char* international;
+    const char* kept;
+  };
+  for (const Case& k : {Case{"\u20bd", "RUB ", "\u20bd"},         // the rouble sign
+                        Case{"z\u0142", "PLN ", "z\u0142"},       // two letters
+                        Case{"\u5186", "JPY ", "\u5186"},         // wide
+                        Case{"Fr.sv", "CHF ", "CHF"},              // longer than three characters
+                        Case{"\xa4", "EUR ", "EUR"},              // a Latin-9 locale's euro sign
+                        Case{"", "SEK ", "SEK"}}) {
+    LocaleConventions c = british();
+    c.currency_symbol = k.symbol;
+    c.international_symbol = k.international;
+    EXPECT_EQ(formats_of(c).currency, k.kept) << k.symbol;
+  }
+  // A decomposed accent is kept composed.
   LocaleConventions c = british();
-  c.currency_symbol = "\u20bd";  // the rouble sign
-  c.international_symbol = "RUB ";
-  EXPECT_EQ(formats_of(c).currency, "RUB");
-  c.currency_symbol = "Fr.sv";  // longer than three characters
-  c.international_symbol = "CHF ";
-  EXPECT_EQ(formats_of(c).currency, "CHF");
+  c.currency_symbol = "Ke\u0301";
+  EXPECT_EQ(formats_of(c).currency, "K\u00e9");
 }
 
 TEST(LocaleSettings, TypographicBlanksAndApostrophesGroupAsTheirPlainForms) {
@@ -106,8 +119,7 @@ TEST(LocaleSettings, AGermanLocale) {
   EXPECT_EQ(c.mon_decimal_point, ",");
   EXPECT_EQ(c.date_format, "%d.%m.%Y");
   const Formats f = formats_of(c);
-  // The euro sign is not among the program's characters: its code stands for it.
-  EXPECT_EQ(f.currency, "EUR");
+  EXPECT_EQ(f.currency, "\u20ac");
   EXPECT_TRUE(f.currency_after);
   EXPECT_TRUE(f.currency_space);
   EXPECT_EQ(f.decimal, ',');

@@ -18,10 +18,30 @@ TEST(Strings, ClipAndSub) {
   EXPECT_EQ(len("abc  "), 5);
 }
 
-TEST(Strings, CaseCoversCodePage437Letters) {
-  EXPECT_EQ(upper("abc xyz \x87\x81\xA4"), "ABC XYZ \x80\x9A\xA5");
-  EXPECT_EQ(lower("ABC \x80\x90\x99"), "abc \x87\x82\x94");
-  EXPECT_EQ(upper("\xE1 1-2"), "\xE1 1-2");  // sharp s has no capital form here
+TEST(Strings, CaseCoversEveryScript) {
+  EXPECT_EQ(upper("abc xyz çüñ"), "ABC XYZ ÇÜÑ");
+  EXPECT_EQ(lower("ABC ÇÉÖ"), "abc çéö");
+  EXPECT_EQ(upper("straße"), "STRASSE");
+  EXPECT_EQ(upper("łódź αβγ москва"), "ŁÓDŹ ΑΒΓ МОСКВА");
+  EXPECT_EQ(upper("東京 1-2"), "東京 1-2");
+  EXPECT_EQ(upper("\xff ok"), "\xff OK") << "bytes that are not UTF-8 are kept";
+}
+
+TEST(Strings, PositionsAndLengthsCountScreenCells) {
+  EXPECT_EQ(len("東京"), 4);
+  EXPECT_EQ(len("Cafe\u0301"), 4) << "a combining mark takes no cell";
+  EXPECT_EQ(len("\U0001F468\u200D\U0001F469\u200D\U0001F467"), 2) << "a family is one picture";
+  EXPECT_EQ(sub("a東京b", 2, 2), "東");
+  EXPECT_EQ(sub("a東京b", 3, 2), "") << "no half of a wide character";
+  EXPECT_EQ(sub("a東京b", 2, 5), "東京b");
+  EXPECT_EQ(sub("éèê", 2, 1), "è");
+  EXPECT_EQ(pad("東京", 5), "東京 ");
+  EXPECT_EQ(pad("東京", 3), "東 ") << "a wide character that would straddle the end is left out";
+  EXPECT_EQ(right("東", 4), "  東");
+  EXPECT_EQ(centre("東", 5), " 東  ");
+  EXPECT_EQ(all("─", 3), "───");
+  EXPECT_EQ(all("東", 3), "東 ");
+  EXPECT_EQ(limit(std::string(300, 'a') + "é").size(), MAX_STRING);
 }
 
 TEST(Strings, Justification) {
@@ -58,7 +78,9 @@ TEST(Strings, BlankAndEqualNocase) {
   EXPECT_TRUE(blank("   "));
   EXPECT_FALSE(blank(" a "));
   EXPECT_TRUE(equal_nocase("Kitchen  ", "KITCHEN"));
-  EXPECT_TRUE(equal_nocase("\x87" "a", "\x80" "A"));
+  EXPECT_TRUE(equal_nocase("ça", "ÇA"));
+  EXPECT_TRUE(equal_nocase("Straße", "STRASSE"));
+  EXPECT_FALSE(equal_nocase("Küche", "Kuche"));
   EXPECT_FALSE(equal_nocase(" Kitchen", "Kitchen"));
   EXPECT_FALSE(equal_nocase("Kitchen", "Kitche"));
 }
@@ -76,6 +98,18 @@ TEST(Strings, WrapTextCutsAtBlanksOrWhereItMust) {
   // A line feed ends a line; the lines after it wrap on their own.
   EXPECT_EQ(wrap_text("lp failed:\nno such printer here\n", 10),
             (Lines{"lp failed:", "no such", "printer", "here", ""}));
+  // Widths are cells: four wide characters take a line of eight.
+  EXPECT_EQ(wrap_text("東京都庁 大阪", 8), (Lines{"東京都庁", "大阪"}));
+  EXPECT_EQ(wrap_text("東京都庁大阪", 5), (Lines{"東京", "都庁", "大阪"}));
+}
+
+TEST(Strings, FixedLinesCutByCellsAndPad) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(fixed_lines("abcdef", 4), (Lines{"abcd", "ef  "}));
+  EXPECT_EQ(fixed_lines("", 3), (Lines{"   "}));
+  // A wide character that does not fit a line's last cell begins the next.
+  EXPECT_EQ(fixed_lines("abc東京", 4), (Lines{"abc ", "東京"}));
+  EXPECT_EQ(fixed_lines("e\u0301e\u0301x", 2), (Lines{"e\u0301e\u0301", "x "}));
 }
 
 }  // namespace

@@ -96,6 +96,15 @@ Failure column_names(Server& s, const std::string& table, std::vector<std::strin
                    names, s.table(table));
 }
 
+Failure record_text_columns(Server& s, const std::string& table, std::vector<std::string>& names) {
+  names.clear();
+  return text_rows(s,
+                   "SELECT attname FROM pg_attribute WHERE attrelid = to_regclass($1) AND attnum > 0 AND NOT attisdropped "
+                   "AND atttypid = 'text'::regtype AND EXISTS (SELECT 1 FROM pg_attribute r WHERE r.attrelid = "
+                   "to_regclass($1) AND r.attname = 'RECNO' AND NOT r.attisdropped) ORDER BY attnum",
+                   names, s.table(table));
+}
+
 Failure table_indexes(Server& s, const std::string& table, std::vector<IndexFound>& found) {
   found.clear();
   Params p;

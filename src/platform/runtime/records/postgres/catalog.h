@@ -36,6 +36,10 @@ Failure index_names(Server& s, const std::string& table, std::vector<std::string
 // The columns of a table in order; none when the schema has no such table.
 Failure column_names(Server& s, const std::string& table, std::vector<std::string>& names);
 
+// The text columns of a table of records (the fields and the memos; the key
+// columns are bytea); none for a table without records (file contents).
+Failure record_text_columns(Server& s, const std::string& table, std::vector<std::string>& names);
+
 // An index of a table as the server holds it.
 struct IndexFound {
   std::string name;

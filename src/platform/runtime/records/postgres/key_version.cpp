@@ -52,8 +52,8 @@ Failure rebuild_table(Server& s, const std::string& table, const std::vector<std
       recnos.push_back(after = integer_value(PQgetvalue(r.get(), i, 0)));
       for (std::size_t j = 0; j < fields.size(); ++j) {
         const int c = 1 + static_cast<int>(j);
-        stored_text_key(keys[j][static_cast<std::size_t>(i)], reinterpret_cast<const unsigned char*>(PQgetvalue(r.get(), i, c)),
-                        static_cast<std::size_t>(PQgetlength(r.get(), i, c)));
+        text_key_into(keys[j][static_cast<std::size_t>(i)],
+                      std::string_view(PQgetvalue(r.get(), i, c), static_cast<std::size_t>(PQgetlength(r.get(), i, c))));
       }
     }
     if (rows > 0 && (f = write_key_columns(s, table, fields, recnos, keys)).code) return f;

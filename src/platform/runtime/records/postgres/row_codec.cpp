@@ -17,18 +17,11 @@ T clamp_int(int64_t v) {
   return static_cast<T>(std::clamp<int64_t>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
-std::string_view clipped(const char* p, const FieldDef& f) {
-  std::size_t len = static_cast<std::size_t>(f.size);
-  while (len > 0 && p[len - 1] == ' ') --len;
-  return std::string_view(p, len);
-}
-
 int hex(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
-const unsigned char* bytes(const PGresult* r, int row, int c) {
-  return reinterpret_cast<const unsigned char*>(PQgetvalue(r, row, c));
+std::string_view column_text(const PGresult* r, int row, int c) {
+  return std::string_view(PQgetvalue(r, row, c), static_cast<std::size_t>(PQgetlength(r, row, c)));
 }
-std::size_t size(const PGresult* r, int row, int c) { return static_cast<std::size_t>(PQgetlength(r, row, c)); }
 
 }  // namespace
 
@@ -129,20 +122,13 @@ int64_t read_row(const PGresult* r, int row, const FileDef& def, void* record, c
     char* p = base + f.offset;
     const char* v = PQgetvalue(r, row, c);
     switch (f.type) {
-      case FieldType::String:
-        utf8_into_field(p, static_cast<std::size_t>(f.size), bytes(r, row, c), size(r, row, c));
-        break;
+      case FieldType::String: set_string_text(p, f.size, column_text(r, row, c)); break;
       case FieldType::Byte: *reinterpret_cast<uint8_t*>(p) = clamp_int<uint8_t>(integer_value(v)); break;
       case FieldType::Short: *reinterpret_cast<int16_t*>(p) = clamp_int<int16_t>(integer_value(v)); break;
       case FieldType::Long: *reinterpret_cast<int32_t*>(p) = clamp_int<int32_t>(integer_value(v)); break;
       case FieldType::Real: *reinterpret_cast<double*>(p) = std::strtod(v, nullptr); break;
       case FieldType::Decimal: *reinterpret_cast<int64_t*>(p) = decimal_value(v, f.decimals); break;
-      case FieldType::Memo: {
-        std::string text = utf8_to_text(bytes(r, row, c), size(r, row, c));
-        if (text.size() > static_cast<std::size_t>(f.size)) text.resize(static_cast<std::size_t>(f.size));
-        *reinterpret_cast<std::string*>(p) = std::move(text);
-        break;
-      }
+      case FieldType::Memo: *reinterpret_cast<std::string*>(p) = fitted_memo(column_text(r, row, c), f.size); break;
     }
   }
   return integer_value(PQgetvalue(r, row, 0));
@@ -172,15 +158,11 @@ void column_part(const PGresult* r, int row, int c, const FieldDef& f, KeyPart& 
   }
 }
 
-void bind_field(Params& p, const FieldDef& f, const void* record, std::string& scratch) {
+void bind_field(Params& p, const FieldDef& f, const void* record) {
   const char* at = static_cast<const char*>(record) + f.offset;
   switch (f.type) {
-    case FieldType::String:
-      cp437_into_utf8(scratch, clipped(at, f));
-      return p.text(scratch);
-    case FieldType::Memo:
-      cp437_into_utf8(scratch, *reinterpret_cast<const std::string*>(at));
-      return p.text(scratch);
+    case FieldType::String: return p.text(std::string(string_text(at)));
+    case FieldType::Memo: return p.text(*reinterpret_cast<const std::string*>(at));
     case FieldType::Real: {
       char buf[32];
       auto end = std::to_chars(buf, buf + sizeof buf, *reinterpret_cast<const double*>(at)).ptr;
@@ -192,34 +174,25 @@ void bind_field(Params& p, const FieldDef& f, const void* record, std::string& s
 }
 
 void bind_normalised(Params& p, const FieldDef& f, const void* record, std::string& scratch) {
-  normalise_into(scratch, std::string_view(static_cast<const char*>(record) + f.offset, static_cast<std::size_t>(f.size)),
-                 static_cast<std::size_t>(f.size));
+  text_key_into(scratch, string_text(static_cast<const char*>(record) + f.offset));
   p.bytes(scratch);
 }
 
-bool stored_as(const PGresult* r, int row, int c, const FieldDef& f, const void* record, std::string& scratch) {
+bool stored_as(const PGresult* r, int row, int c, const FieldDef& f, const void* record) {
   const char* at = static_cast<const char*>(record) + f.offset;
   const char* v = PQgetvalue(r, row, c);
-  auto same_text = [&](std::string_view cp437) {
-    cp437_into_utf8(scratch, cp437);
-    std::size_t n = size(r, row, c);
-    return n == scratch.size() && (n == 0 || std::memcmp(v, scratch.data(), n) == 0);
-  };
-  // Stored text that the buffer cannot hold as it is reads into it altered;
-  // a buffer that still holds what the read gave was not edited.
+  // Stored text that the buffer does not hold as it is (not in NFC, wider
+  // than the field) reads into it altered; a buffer that still holds what the
+  // read gave was not edited, and the stored text stays as it is.
   switch (f.type) {
     case FieldType::String: {
-      if (same_text(clipped(at, f))) return true;
-      std::string as_read(static_cast<std::size_t>(f.size), ' ');
-      utf8_into_field(as_read.data(), as_read.size(), bytes(r, row, c), size(r, row, c));
-      return std::memcmp(as_read.data(), at, as_read.size()) == 0;
+      const std::string_view text = string_text(at), stored = column_text(r, row, c);
+      return stored == text || fitted_text(stored, f.size) == text;
     }
     case FieldType::Memo: {
       const std::string& text = *reinterpret_cast<const std::string*>(at);
-      if (same_text(text)) return true;
-      std::string as_read = utf8_to_text(bytes(r, row, c), size(r, row, c));
-      if (as_read.size() > static_cast<std::size_t>(f.size)) as_read.resize(static_cast<std::size_t>(f.size));
-      return as_read == text;
+      const std::string_view stored = column_text(r, row, c);
+      return stored == text || fitted_memo(stored, f.size) == text;
     }
     case FieldType::Real: return std::strtod(v, nullptr) == *reinterpret_cast<const double*>(at);
     case FieldType::Decimal: return decimal_value(v, f.decimals) == part_number(f, record);

@@ -24,10 +24,11 @@ void bind_key(Params& p, const FileDef& def, const KeyDef& k, const KeyValue& v)
 // A key part as column c of a row holds it, into part.
 void column_part(const PGresult* r, int row, int c, const FieldDef& f, KeyPart& part);
 
-void bind_field(Params& p, const FieldDef& f, const void* record, std::string& scratch);
+void bind_field(Params& p, const FieldDef& f, const void* record);
+// A string field's normalised key column; scratch holds it on its way.
 void bind_normalised(Params& p, const FieldDef& f, const void* record, std::string& scratch);
 // The record's value of a field is the one column c of a read row holds.
-bool stored_as(const PGresult* r, int row, int c, const FieldDef& f, const void* record, std::string& scratch);
+bool stored_as(const PGresult* r, int row, int c, const FieldDef& f, const void* record);
 
 // A scaled DECIMAL as its exact text ("-12.50"), and back.
 std::string decimal_text(int64_t scaled, int decimals);

@@ -10,6 +10,7 @@
 #include "platform/runtime/records/postgres/find_index.h"
 #include "platform/runtime/records/postgres/key_version.h"
 #include "platform/runtime/records/postgres/server_table.h"
+#include "platform/runtime/records/postgres/text_columns.h"
 #include "platform/runtime/records/postgres/use_lock.h"
 #include "platform/runtime/records/postgres/whole_schema.h"
 #include "platform/runtime/records/reading_only.h"
@@ -162,6 +163,9 @@ class ServerBackend final : public Backend {
   }
   Failure repair_key_columns(const std::string& database, int64_t& repaired) override {
     return pg::repair_key_columns(server_schema(database), repaired);
+  }
+  Failure text_problems(const std::string& database, const std::function<void(const std::string&)>& report) override {
+    return each_text_problem(server_schema(database), report);
   }
 };
 

@@ -49,7 +49,7 @@ Seek ServerTable::bound(const WalkStart& from, bool forward, KeyValue& value, in
       for (int fi : kd.parts) {
         const FieldDef& fd = def_.fields[static_cast<std::size_t>(fi)];
         if (fd.type == FieldType::String)
-          value.parts.emplace_back(above_every_key(static_cast<std::size_t>(fd.size)));
+          value.parts.emplace_back(above_every_key(fd.size));
         else if (fd.type == FieldType::Decimal)
           value.parts.emplace_back(decimal_max(fd) + 1);
         else

@@ -61,7 +61,7 @@ Failure each_wrong_row(Server& s, const std::string& table, const KeyColumns& k,
       for (std::size_t j = 0; j < n; ++j) {
         const int c = 2 + 2 * static_cast<int>(j);
         row.text[j].assign(PQgetvalue(r.get(), i, c), static_cast<std::size_t>(PQgetlength(r.get(), i, c)));
-        stored_text_key(row.form[j], reinterpret_cast<const unsigned char*>(row.text[j].data()), row.text[j].size());
+        text_key_into(row.form[j], row.text[j]);
         bytea_into(row.stored[j], PQgetvalue(r.get(), i, c + 1), PQgetlength(r.get(), i, c + 1));
         row.wrong[j] = row.stored[j] != row.form[j];
         any = any || row.wrong[j];

@@ -70,7 +70,7 @@ Failure ServerTable::insert(int32_t& pointer) {
     insert_sql_ = sql_.insert_sql(seq);
   }
   params_.clear();
-  for (const FieldDef& field : def_.fields) bind_field(params_, field, buffer_, scratch_);
+  for (const FieldDef& field : def_.fields) bind_field(params_, field, buffer_);
   for (int fi : sql_.shape().normalised()) bind_normalised(params_, def_.fields[static_cast<std::size_t>(fi)], buffer_, scratch_);
   Failure f;
   Result r = server_->run(insert_sql_, params_, f);
@@ -92,7 +92,7 @@ Failure ServerTable::insert_as(int32_t pointer) {
   if (insert_as_sql_.empty()) insert_as_sql_ = sql_.insert_as_sql(seq);
   params_.clear();
   params_.number(pointer);
-  for (const FieldDef& field : def_.fields) bind_field(params_, field, buffer_, scratch_);
+  for (const FieldDef& field : def_.fields) bind_field(params_, field, buffer_);
   for (int fi : sql_.shape().normalised()) bind_normalised(params_, def_.fields[static_cast<std::size_t>(fi)], buffer_, scratch_);
   Result r = server_->run(insert_as_sql_, params_, f);
   if (!r) return f;
@@ -128,7 +128,7 @@ Failure ServerTable::store(int32_t pointer, const std::function<void()>* edit) {
     changed = as_read.changed_fields(buffer_);
   } else {
     for (std::size_t i = 0; i < def_.fields.size(); ++i)
-      if (!stored_as(stored.get(), 0, static_cast<int>(i) + 1, def_.fields[i], buffer_, scratch_))
+      if (!stored_as(stored.get(), 0, static_cast<int>(i) + 1, def_.fields[i], buffer_))
         changed.push_back(static_cast<int>(i));
     if (!changed.empty() && find_.kept(f)) {
       RecordCopy mine(def_, buffer_);
@@ -144,7 +144,7 @@ Failure ServerTable::store(int32_t pointer, const std::function<void()>* edit) {
   std::string& sql = updates_[which];
   if (sql.empty()) sql = sql_.update_sql(changed);
   params_.clear();
-  for (int fi : changed) bind_field(params_, def_.fields[static_cast<std::size_t>(fi)], buffer_, scratch_);
+  for (int fi : changed) bind_field(params_, def_.fields[static_cast<std::size_t>(fi)], buffer_);
   for (int fi : sql_.shape().normalised())
     if (which[static_cast<std::size_t>(fi)] == '1')
       bind_normalised(params_, def_.fields[static_cast<std::size_t>(fi)], buffer_, scratch_);

@@ -1,5 +1,6 @@
 #include "platform/runtime/records/sqlite/catalog.h"
 
+#include "platform/runtime/records/sqlite/connection.h"
 #include "platform/runtime/records/sqlite/errors.h"
 #include "platform/runtime/records/sqlite/key_version.h"
 #include "platform/runtime/records/sqlite/find_index.h"
@@ -24,6 +25,23 @@ int program_tables(sqlite3* db, std::vector<std::string>& names) {
                    std::string("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name <> ?1 AND ") +
                        NOT_FIND_INDEX_TABLE + " ORDER BY name",
                    names, FACTS_TABLE);
+}
+
+Failure read_each_table(const std::string& path, const std::function<int(sqlite3*, const std::string&)>& visit) {
+  sqlite3* db = nullptr;
+  if (int rc = open_for_reading(path, &db); rc != SQLITE_OK) {
+    Failure f = map_sqlite(rc, db, path);
+    sqlite3_close(db);
+    return f;
+  }
+  std::vector<std::string> tables;
+  int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = program_tables(db, tables);
+  for (std::size_t i = 0; i < tables.size() && rc == SQLITE_OK; ++i) rc = visit(db, tables[i]);
+  Failure f = rc == SQLITE_OK ? Failure{} : map_sqlite(rc, db, path);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return f;
 }
 
 int tables_named(sqlite3* db, const std::string& name) {

@@ -3,6 +3,7 @@
 // and whether the program made the database (its application id).
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ int text_rows(sqlite3* db, const std::string& sql, std::vector<std::string>& row
 // The names of the program's tables (SQLite's own, the facts table and the
 // find index's left out), in order.
 int program_tables(sqlite3* db, std::vector<std::string>& names);
+// Reads each of the program's tables of the database at path, all in one
+// read transaction: visit gets the connection and the table's name and
+// answers SQLITE_OK to go on. 0, or the failure that stopped the reading.
+Failure read_each_table(const std::string& path, const std::function<int(sqlite3*, const std::string&)>& visit);
 // Tables of that name (0 or 1); with an empty name every table the program
 // made; -1 when the database cannot be read.
 int tables_named(sqlite3* db, const std::string& name);

@@ -1,5 +1,6 @@
 #include "platform/runtime/records/sqlite/key_columns.h"
 
+#include <optional>
 #include <vector>
 
 #include "platform/runtime/records/key_codec.h"
@@ -8,6 +9,7 @@
 #include "platform/runtime/records/sqlite/key_version.h"
 #include "platform/runtime/records/sqlite/schema.h"
 #include "platform/runtime/text/sort_key.h"
+#include "platform/runtime/text/utf8.h"
 
 namespace inv::rt::sqlite {
 
@@ -74,7 +76,7 @@ int each_wrong_row(sqlite3* db, const std::string& table, const KeyColumns& k,
       const int c = 2 + 2 * static_cast<int>(i);
       const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
       row.text[i].assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
-      stored_text_key(row.form[i], reinterpret_cast<const unsigned char*>(row.text[i].data()), row.text[i].size());
+      text_key_into(row.form[i], row.text[i]);
       const char* blob = static_cast<const char*>(sqlite3_column_blob(s, c + 1));
       row.stored[i].assign(blob ? blob : "", static_cast<std::size_t>(sqlite3_column_bytes(s, c + 1)));
       row.wrong[i] = sqlite3_column_type(s, c + 1) != SQLITE_BLOB || row.stored[i] != row.form[i];
@@ -89,47 +91,35 @@ int each_wrong_row(sqlite3* db, const std::string& table, const KeyColumns& k,
 }  // namespace
 
 Failure each_key_column_problem(const std::string& path, const std::function<void(const std::string&)>& report) {
-  sqlite3* db = nullptr;
-  if (int rc = open_for_reading(path, &db); rc != SQLITE_OK) {
-    Failure f = map_sqlite(rc, db, path);
-    sqlite3_close(db);
-    return f;
-  }
-  std::vector<std::string> tables;
-  int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) rc = program_tables(db, tables);
-  std::string version;
-  if (rc == SQLITE_OK) rc = stored_key_version(db, version);
   // Keys of another collation are all made again at the next open: one line
   // says so, not one for every record.
-  const bool other_collation = version != text::sort_key_version();
+  std::optional<std::string> version;
   bool told = false;
-  for (const std::string& table : tables) {
-    if (rc != SQLITE_OK) break;
+  return read_each_table(path, [&](sqlite3* db, const std::string& table) {
+    if (!version) {
+      version.emplace();
+      if (int rc = stored_key_version(db, *version); rc != SQLITE_OK) return rc;
+    }
     KeyColumns k = key_columns(db, table);
-    if (other_collation && !k.fields.empty()) {
+    if (*version != text::sort_key_version() && !k.fields.empty()) {
       if (!told)
         report("the key columns were made " +
-               (version.empty() ? std::string("before they held collation keys")
-                                : "with the collation " + quoted_text(version)) +
+               (version->empty() ? std::string("before they held collation keys")
+                                 : "with the collation " + quoted_text(*version)) +
                ": the program makes them again when it opens the database");
       told = true;
       k.fields.clear();
     }
-    if (!k.rp && k.fields.empty()) continue;
-    rc = each_wrong_row(db, table, k, [&](const WrongRow& r) {
+    if (!k.rp && k.fields.empty()) return SQLITE_OK;
+    return each_wrong_row(db, table, k, [&](const WrongRow& r) {
       const std::string where = table + " record " + std::to_string(r.recno) + ": ";
       if (r.rp_wrong) report(where + "RP is " + std::to_string(r.rp) + ", not its record number");
       for (std::size_t i = 0; i < k.fields.size(); ++i)
         if (r.wrong[i])
           report(where + "K_" + k.fields[i] + " is " + blob_text(r.stored[i]) + " for " + k.fields[i] + " " +
-                 quoted_text(r.text[i]) + ", not its collation key");
+                 quoted_text(text::repaired(r.text[i])) + ", not its collation key");
     });
-  }
-  Failure f = rc == SQLITE_OK ? Failure{} : map_sqlite(rc, db, path);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-  return f;
+  });
 }
 
 Failure repair_key_columns(const std::string& path, int64_t& repaired) {

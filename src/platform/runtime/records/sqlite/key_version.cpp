@@ -36,7 +36,8 @@ void key_of(sqlite3_context* c, int, sqlite3_value** v) {
   if (++counting->calls % (REPORT_EVERY * counting->per_row) == 0)
     report_rebuild(counting->what, counting->before + counting->calls / counting->per_row, counting->total);
   thread_local std::string key;
-  stored_text_key(key, sqlite3_value_text(v[0]), static_cast<std::size_t>(sqlite3_value_bytes(v[0])));
+  const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
+  text_key_into(key, std::string_view(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(v[0]))));
   sqlite3_result_blob(c, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 

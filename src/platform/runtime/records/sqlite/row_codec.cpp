@@ -16,11 +16,13 @@ T clamp_int(int64_t v) {
   return static_cast<T>(std::clamp<int64_t>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
-// A string field without its trailing blanks.
-std::string_view clipped(const char* p, const FieldDef& f) {
-  std::size_t len = static_cast<std::size_t>(f.size);
-  while (len > 0 && p[len - 1] == ' ') --len;
-  return std::string_view(p, len);
+std::string_view column_text(sqlite3_stmt* s, int c) {
+  const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+  return std::string_view(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
+}
+
+void bind_text(sqlite3_stmt* s, int n, std::string_view text) {
+  sqlite3_bind_text(s, n, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
 }  // namespace
@@ -34,11 +36,7 @@ int64_t read_row(sqlite3_stmt* s, const FileDef& def, void* record, const std::v
     int c = static_cast<int>(at) + 1;
     char* p = base + f.offset;
     switch (f.type) {
-      case FieldType::String: {
-        const unsigned char* t = sqlite3_column_text(s, c);
-        utf8_into_field(p, static_cast<std::size_t>(f.size), t, static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
-        break;
-      }
+      case FieldType::String: set_string_text(p, f.size, column_text(s, c)); break;
       case FieldType::Byte: *reinterpret_cast<uint8_t*>(p) = clamp_int<uint8_t>(sqlite3_column_int64(s, c)); break;
       case FieldType::Short: *reinterpret_cast<int16_t*>(p) = clamp_int<int16_t>(sqlite3_column_int64(s, c)); break;
       case FieldType::Long: *reinterpret_cast<int32_t*>(p) = clamp_int<int32_t>(sqlite3_column_int64(s, c)); break;
@@ -47,13 +45,7 @@ int64_t read_row(sqlite3_stmt* s, const FileDef& def, void* record, const std::v
         *reinterpret_cast<int64_t*>(p) =
             std::llround(sqlite3_column_double(s, c) * static_cast<double>(decimal_scale(f)));
         break;
-      case FieldType::Memo: {
-        const unsigned char* t = sqlite3_column_text(s, c);
-        std::string text = utf8_to_text(t, static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
-        if (text.size() > static_cast<std::size_t>(f.size)) text.resize(static_cast<std::size_t>(f.size));
-        *reinterpret_cast<std::string*>(p) = std::move(text);
-        break;
-      }
+      case FieldType::Memo: *reinterpret_cast<std::string*>(p) = fitted_memo(column_text(s, c), f.size); break;
     }
   }
   return sqlite3_column_int64(s, 0);
@@ -94,17 +86,11 @@ void column_part(sqlite3_stmt* s, int c, const FieldDef& f, KeyPart& part) {
   }
 }
 
-void bind_field(sqlite3_stmt* s, int n, const FieldDef& f, const void* record, std::string& scratch) {
+void bind_field(sqlite3_stmt* s, int n, const FieldDef& f, const void* record) {
   const char* p = static_cast<const char*>(record) + f.offset;
   switch (f.type) {
-    case FieldType::String:
-      cp437_into_utf8(scratch, clipped(p, f));
-      sqlite3_bind_text(s, n, scratch.data(), static_cast<int>(scratch.size()), SQLITE_TRANSIENT);
-      break;
-    case FieldType::Memo:
-      cp437_into_utf8(scratch, *reinterpret_cast<const std::string*>(p));
-      sqlite3_bind_text(s, n, scratch.data(), static_cast<int>(scratch.size()), SQLITE_TRANSIENT);
-      break;
+    case FieldType::String: bind_text(s, n, string_text(p)); break;
+    case FieldType::Memo: bind_text(s, n, *reinterpret_cast<const std::string*>(p)); break;
     case FieldType::Real: sqlite3_bind_double(s, n, *reinterpret_cast<const double*>(p)); break;
     case FieldType::Decimal: bind_part(s, n, f, part_number(f, record)); break;
     default: sqlite3_bind_int64(s, n, part_number(f, record)); break;
@@ -112,38 +98,24 @@ void bind_field(sqlite3_stmt* s, int n, const FieldDef& f, const void* record, s
 }
 
 void bind_normalised(sqlite3_stmt* s, int n, const FieldDef& f, const void* record, std::string& scratch) {
-  normalise_into(scratch, std::string_view(static_cast<const char*>(record) + f.offset, static_cast<std::size_t>(f.size)),
-                 static_cast<std::size_t>(f.size));
+  text_key_into(scratch, string_text(static_cast<const char*>(record) + f.offset));
   sqlite3_bind_blob(s, n, scratch.empty() ? "" : scratch.data(), static_cast<int>(scratch.size()), SQLITE_TRANSIENT);
 }
 
-bool stored_as(sqlite3_stmt* s, int c, const FieldDef& f, const void* record, std::string& scratch) {
+bool stored_as(sqlite3_stmt* s, int c, const FieldDef& f, const void* record) {
   const char* p = static_cast<const char*>(record) + f.offset;
-  auto same_text = [&](std::string_view cp437) {
-    cp437_into_utf8(scratch, cp437);
-    auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, c));
-    const unsigned char* t = sqlite3_column_text(s, c);
-    return n == scratch.size() && (n == 0 || std::memcmp(t, scratch.data(), n) == 0);
-  };
-  // Stored text that the buffer cannot hold as it is (a character outside its
-  // code page, more than the field's width) reads into it altered; a buffer
-  // that still holds what the read gave was not edited, and the stored text
-  // stays as it is.
-  auto bytes = [&] { return sqlite3_column_text(s, c); };
-  auto size = [&] { return static_cast<std::size_t>(sqlite3_column_bytes(s, c)); };
+  // Stored text that the buffer does not hold as it is (not in NFC, wider
+  // than the field) reads into it altered; a buffer that still holds what the
+  // read gave was not edited, and the stored text stays as it is.
   switch (f.type) {
     case FieldType::String: {
-      if (same_text(clipped(p, f))) return true;
-      std::string as_read(static_cast<std::size_t>(f.size), ' ');
-      utf8_into_field(as_read.data(), as_read.size(), bytes(), size());
-      return std::memcmp(as_read.data(), p, as_read.size()) == 0;
+      const std::string_view text = string_text(p), stored = column_text(s, c);
+      return stored == text || fitted_text(stored, f.size) == text;
     }
     case FieldType::Memo: {
       const std::string& text = *reinterpret_cast<const std::string*>(p);
-      if (same_text(text)) return true;
-      std::string as_read = utf8_to_text(bytes(), size());
-      if (as_read.size() > static_cast<std::size_t>(f.size)) as_read.resize(static_cast<std::size_t>(f.size));
-      return as_read == text;
+      const std::string_view stored = column_text(s, c);
+      return stored == text || fitted_memo(stored, f.size) == text;
     }
     case FieldType::Real: return sqlite3_column_double(s, c) == *reinterpret_cast<const double*>(p);
     case FieldType::Decimal:

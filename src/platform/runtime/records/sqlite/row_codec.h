@@ -24,10 +24,11 @@ int bind_key(sqlite3_stmt* s, const FileDef& def, const KeyDef& k, const KeyValu
 // scaled), into part: its string keeps its buffer from row to row.
 void column_part(sqlite3_stmt* s, int c, const FieldDef& f, KeyPart& part);
 
-// The record's fields bound as parameters; scratch holds text on its way.
-void bind_field(sqlite3_stmt* s, int n, const FieldDef& f, const void* record, std::string& scratch);
+// The record's fields bound as parameters.
+void bind_field(sqlite3_stmt* s, int n, const FieldDef& f, const void* record);
+// A string field's normalised key column; scratch holds it on its way.
 void bind_normalised(sqlite3_stmt* s, int n, const FieldDef& f, const void* record, std::string& scratch);
 // The record's value of a field is the one column c of a read row holds.
-bool stored_as(sqlite3_stmt* s, int c, const FieldDef& f, const void* record, std::string& scratch);
+bool stored_as(sqlite3_stmt* s, int c, const FieldDef& f, const void* record);
 
 }  // namespace inv::rt

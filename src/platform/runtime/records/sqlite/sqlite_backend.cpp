@@ -18,6 +18,7 @@
 #include "platform/runtime/records/sqlite/key_version.h"
 #include "platform/runtime/records/sqlite/sqlite_table.h"
 #include "platform/runtime/records/sqlite/use_lock.h"
+#include "platform/runtime/records/sqlite/text_columns.h"
 #include "platform/runtime/records/sqlite/whole_database.h"
 
 namespace inv::rt {
@@ -233,6 +234,9 @@ class SqliteBackend final : public Backend {
   }
   Failure repair_key_columns(const std::string& database, int64_t& repaired) override {
     return sqlite::repair_key_columns(database, repaired);
+  }
+  Failure text_problems(const std::string& database, const std::function<void(const std::string&)>& report) override {
+    return sqlite::each_text_problem(database, report);
   }
 };
 

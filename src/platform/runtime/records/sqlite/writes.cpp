@@ -74,7 +74,7 @@ Failure SqliteTable::insert_row(sqlite3_stmt* s, int64_t pointer) {
   sqlite3_bind_int64(s, 1, pointer);
   sqlite3_bind_int64(s, 2, pointer);
   int n = 3;
-  for (const FieldDef& field : def_.fields) bind_field(s, n++, field, buffer_, scratch_);
+  for (const FieldDef& field : def_.fields) bind_field(s, n++, field, buffer_);
   for (int fi : schema_.normalised()) bind_normalised(s, n++, def_.fields[static_cast<std::size_t>(fi)], buffer_, scratch_);
   Failure f = done(*db_, s, sqlite3_step(s));
   if (!f.code) f = find_.added(static_cast<int32_t>(pointer));
@@ -131,7 +131,7 @@ Failure SqliteTable::store(int32_t pointer, const std::function<void()>* edit) {
     changed = as_read.changed_fields(buffer_);
   } else {
     for (std::size_t i = 0; i < def_.fields.size(); ++i)
-      if (!stored_as(stored, static_cast<int>(i) + 1, def_.fields[i], buffer_, scratch_))
+      if (!stored_as(stored, static_cast<int>(i) + 1, def_.fields[i], buffer_))
         changed.push_back(static_cast<int>(i));
   }
   std::string which(def_.fields.size(), '0');
@@ -145,7 +145,7 @@ Failure SqliteTable::store(int32_t pointer, const std::function<void()>* edit) {
   if (int prepared = prepare_once(s, [&] { return schema_.update_sql(changed); }); prepared != SQLITE_OK)
     return db_->failure(prepared);
   int n = 1;
-  for (int fi : changed) bind_field(s, n++, def_.fields[static_cast<std::size_t>(fi)], buffer_, scratch_);
+  for (int fi : changed) bind_field(s, n++, def_.fields[static_cast<std::size_t>(fi)], buffer_);
   for (int fi : schema_.normalised())
     if (which[static_cast<std::size_t>(fi)] == '1')
       bind_normalised(s, n++, def_.fields[static_cast<std::size_t>(fi)], buffer_, scratch_);

@@ -15,6 +15,7 @@
 #include "platform/runtime/records/reconnect_question.h"
 #include "platform/runtime/records/server_choice.h"
 #include "platform/runtime/records/transaction_scope.h"
+#include "platform/runtime/records/whole_database.h"
 #include "support/harness.h"
 #include "platform/runtime/records/test_layouts.h"
 
@@ -126,6 +127,39 @@ TEST(ServerKeys, TheTableAndItsKeysAreAsTheShapeSays) {
   EXPECT_NE(index[0][0].find("WHERE ((\"K_ROOM\" <> '\\x'::bytea) OR (\"K_DESCRIP_A\" <> '\\x'::bytea))"),
             std::string::npos)
       << index[0][0];
+}
+
+TEST(ServerText, ADatabaseThatKeepsBytesAsTheyCameHasItsBadTextReported) {
+  NEEDS_SERVER();
+  TempDir dir;
+  // A database that keeps bytes as they come (SQL_ASCII) holds what another
+  // program wrote there; one in UTF8 refuses such text itself.
+  const std::string name = "bytes_" + std::to_string(getpid());
+  ASSERT_EQ(server_command(test_server(), "CREATE DATABASE " + name +
+                                              " ENCODING 'SQL_ASCII' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0"),
+            "");
+  const std::string chosen = rt::chosen_server();
+  rt::choose_server(test_server() + " dbname=" + name);
+  {
+    Room room;
+    RecordFile file(room_def(), &room, [] { return std::string("DATA\\SET00001"); });
+    file.open_or_create();
+    ASSERT_EQ(file.error(), 0) << file.error_text();
+    for (const char* r : {"Kitchen", "Hall"}) {
+      room.ROOM = r;
+      file.add();
+      ASSERT_EQ(file.error(), 0) << file.error_text();
+    }
+  }
+  EXPECT_EQ(rows(rt::chosen_server(), "UPDATE set00001.\"ROOM\" SET \"ROOM\" = convert_from('\\x4f4be282'::bytea, "
+                                      "'SQL_ASCII') WHERE \"RECNO\" = 2"),
+            (std::vector<std::vector<std::string>>{}));
+  std::vector<std::string> said;
+  rt::Failure f = rt::text_problems("DATA/SET00001.db", [&](const std::string& p) { said.push_back(p); });
+  EXPECT_EQ(f.code, 0) << f.detail;
+  EXPECT_EQ(said, std::vector<std::string>{"ROOM record 2: ROOM is not UTF-8 from byte 3"});
+  rt::choose_server(chosen);
+  server_command(test_server(), "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
 }
 
 TEST(ServerErrors, ARefusedRecordInsideATransactionLeavesItToGoOn) {

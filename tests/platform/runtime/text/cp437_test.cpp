@@ -1,4 +1,4 @@
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -45,38 +45,10 @@ TEST(Cp437, FromUnicode) {
   EXPECT_FALSE(cp437_from_unicode(U'\U0001F600'));
 }
 
-TEST(Cp437, Utf8BothWays) {
+TEST(Cp437, BytesAsUtf8) {
   EXPECT_EQ(cp437_to_utf8("Caf\x82 \xC9\xCD\xBB"), "Caf\u00e9 \u2554\u2550\u2557");
   // Printer control codes below 128 pass unchanged.
   EXPECT_EQ(cp437_to_utf8(std::string("\x1B\x0F" "a\x01", 4)), std::string("\x1B\x0F" "a\x01", 4));
-  EXPECT_EQ(utf8_to_cp437("Caf\u00e9 \u2554\u2550\u2557"), "Caf\x82 \xC9\xCD\xBB");
-  EXPECT_EQ(utf8_to_cp437("5 \u20AC"), "5 ?");
-  EXPECT_EQ(utf8_to_cp437("a\xFF" "b"), "a?b");        // a byte that is no UTF-8
-  EXPECT_EQ(utf8_to_cp437("a\xC3"), "a?");             // cut short
-  EXPECT_EQ(utf8_to_cp437("\xC0\xAF"), "??");          // overlong
-  EXPECT_EQ(utf8_to_cp437("\xED\xA0\x80" "x"), "???x");  // surrogate
-  std::string all;
-  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-  EXPECT_EQ(utf8_to_cp437(cp437_to_utf8(all)), all);
-}
-
-TEST(Cp437, Case) {
-  EXPECT_EQ(cp437_upper('a'), 'A');
-  EXPECT_EQ(cp437_upper('Z'), 'Z');
-  EXPECT_EQ(cp437_upper('1'), '1');
-  EXPECT_EQ(cp437_lower('Q'), 'q');
-  const std::pair<uint8_t, uint8_t> pairs[] = {{0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E},
-                                               {0x86, 0x8F}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
-  for (const auto& [l, u] : pairs) {
-    EXPECT_EQ(cp437_upper(l), u);
-    EXPECT_EQ(cp437_lower(u), l);
-    EXPECT_EQ(cp437_upper(u), u);
-    EXPECT_EQ(cp437_lower(l), l);
-  }
-  // Letters without a second form in the code page stay as they are.
-  EXPECT_EQ(cp437_upper(0x83), 0x83);  // a circumflex
-  EXPECT_EQ(cp437_upper(0xE1), 0xE1);
-  EXPECT_EQ(cp437_lower(0xC9), 0xC9);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/runtime/values/cp437.h"
+#include "platform/runtime/text/cp437.h"
 
 #include <algorithm>
 #include <array>
@@ -70,69 +70,6 @@ const Reverse& reverse() {
   return r;
 }
 
-constexpr std::array<std::pair<uint8_t, uint8_t>, 8> ACCENTED = {{
-    {0x87, 0x80},  // c cedilla
-    {0x81, 0x9A},  // u diaeresis
-    {0x82, 0x90},  // e acute
-    {0x84, 0x8E},  // a diaeresis
-    {0x86, 0x8F},  // a ring
-    {0x91, 0x92},  // ae
-    {0x94, 0x99},  // o diaeresis
-    {0xA4, 0xA5},  // n tilde
-}};
-
-// Case is looked up per byte when keys are normalised, so it is a table.
-struct CaseTables {
-  std::array<uint8_t, 256> upper{}, lower{};
-  constexpr CaseTables() {
-    for (int b = 0; b < 256; ++b) upper[b] = lower[b] = static_cast<uint8_t>(b);
-    for (int b = 'a'; b <= 'z'; ++b) {
-      upper[b] = static_cast<uint8_t>(b - 'a' + 'A');
-      lower[b - 'a' + 'A'] = static_cast<uint8_t>(b);
-    }
-    for (const auto& [l, u] : ACCENTED) {
-      upper[l] = u;
-      lower[u] = l;
-    }
-  }
-};
-
-const CaseTables& case_tables() {
-  static constexpr CaseTables t;
-  return t;
-}
-
-// Decodes one UTF-8 character at s[i], advancing i; empty for a malformed
-// sequence (i then moves past its first byte only).
-std::optional<char32_t> next_utf8(std::string_view s, std::size_t& i) {
-  const auto lead = static_cast<uint8_t>(s[i++]);
-  if (lead < 0x80) return lead;
-  int extra;
-  char32_t u;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    u = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    u = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    u = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (i + static_cast<std::size_t>(extra) > s.size()) return std::nullopt;
-  for (int k = 0; k < extra; ++k) {
-    const auto b = static_cast<uint8_t>(s[i + static_cast<std::size_t>(k)]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    u = (u << 6) | (b & 0x3F);
-  }
-  static constexpr char32_t SMALLEST[] = {0, 0x80, 0x800, 0x10000};
-  if (u < SMALLEST[extra] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return std::nullopt;
-  i += static_cast<std::size_t>(extra);
-  return u;
-}
-
 }  // namespace
 
 void append_utf8(std::string& out, char32_t u) {
@@ -167,6 +104,15 @@ std::optional<uint8_t> cp437_from_unicode(char32_t u) {
   return std::nullopt;
 }
 
+constexpr char32_t SYMBOL_FOR_NULL = U'\u2400';
+
+char32_t cp437_code_glyph(uint8_t b) { return b == 0 ? SYMBOL_FOR_NULL : GLYPHS[b]; }
+
+std::optional<uint8_t> cp437_code_of(char32_t glyph) {
+  if (glyph == SYMBOL_FOR_NULL) return 0;
+  return glyph == 0 ? std::nullopt : cp437_from_unicode(glyph);
+}
+
 std::string cp437_to_utf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
@@ -179,24 +125,5 @@ std::string cp437_to_utf8(std::string_view cp437) {
   }
   return out;
 }
-
-std::string utf8_to_cp437(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto u = next_utf8(utf8, i);
-    if (u && *u < 128) {
-      out.push_back(static_cast<char>(*u));
-      continue;
-    }
-    const auto b = u ? cp437_from_unicode(*u) : std::nullopt;
-    out.push_back(b ? static_cast<char>(*b) : '?');
-  }
-  return out;
-}
-
-uint8_t cp437_upper(uint8_t b) { return case_tables().upper[b]; }
-uint8_t cp437_lower(uint8_t b) { return case_tables().lower[b]; }
 
 }  // namespace inv::rt
