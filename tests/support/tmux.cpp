@@ -212,10 +212,29 @@ bool first_start(const PaneOptions& program) {
 
 pid_t TmuxPane::pane_pid() { return static_cast<pid_t>(std::atoi(tmux({"display", "-p", "-t", "t", "#{pane_pid}"}).c_str())); }
 
-std::string run_sql(const std::filesystem::path& db, const std::string& sql) { return plain_sql(db.string(), sql); }
+namespace {
+
+// A database of a pane's folder, named as the programs in it name it (their
+// working directory is the folder): on the server, its schema there.
+template <typename Run>
+auto in_its_folder(const std::filesystem::path& db, Run run) {
+  if (!on_test_server()) return run(db.string());
+  std::error_code ec;
+  const std::filesystem::path before = std::filesystem::current_path(ec);
+  std::filesystem::current_path(db.parent_path().parent_path(), ec);
+  auto result = run((db.parent_path().filename() / db.filename()).string());
+  std::filesystem::current_path(before, ec);
+  return result;
+}
+
+}  // namespace
+
+std::string run_sql(const std::filesystem::path& db, const std::string& sql) {
+  return in_its_folder(db, [&](const std::string& name) { return plain_sql(name, sql); });
+}
 
 std::string stored_text(const std::filesystem::path& db, const std::string& sql) {
-  const auto rows = plain_rows(db.string(), sql);
+  const auto rows = in_its_folder(db, [&](const std::string& name) { return plain_rows(name, sql); });
   return rows.empty() || rows[0].empty() || rows[0][0] == "ERROR" ? "" : rows[0][0];
 }
 
