@@ -76,6 +76,15 @@ std::vector<std::string> server_databases(Failure& failure) {
   return out;
 }
 
+Failure replace_server_databases(const std::vector<std::string>& gone,
+                                 const std::vector<std::pair<std::string, std::string>>& moves) {
+  std::vector<std::string> gone_schemas;
+  for (const std::string& d : gone) gone_schemas.push_back(server_schema(d));
+  std::vector<std::pair<std::string, std::string>> renames;
+  for (const auto& [from, to] : moves) renames.emplace_back(server_schema(from), server_schema(to));
+  return pg::replace_schemas(gone_schemas, renames);
+}
+
 Failure copy_database(const std::string& from, const std::string& to) {
   return backend_for(from).copy_database(from, to);
 }

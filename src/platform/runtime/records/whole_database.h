@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/records/failure.h"
@@ -30,6 +31,13 @@ Failure copy_records(const std::string& from, const std::string& to, const std::
 // for in the working directory ("DATA/SET00001.db"), in order; none when no
 // server is chosen.
 std::vector<std::string> server_databases(Failure& failure);
+
+// On the chosen server, in one transaction that waits for the writes under
+// way in each: the databases `gone` removed (those it lacks are no matter),
+// then each database of `moves` given the name beside it ("DATA/NEW.db" to
+// "DATA/SET00001.db"). A failure changes nothing.
+Failure replace_server_databases(const std::vector<std::string>& gone,
+                                 const std::vector<std::pair<std::string, std::string>>& moves);
 
 // Copies the database at `from` into the new file `to` (made 0600; an
 // existing one is refused) as one snapshot of committed data; writers

@@ -67,6 +67,8 @@ void set_lock_timeout_ms(int ms) {
     if (auto s = weak.lock()) s->exec("SET lock_timeout = " + std::to_string(ms));
 }
 
+int lock_timeout_ms() { return g_lock_timeout_ms; }
+
 Server::Server(PGconn* c, std::string schema) : conn_(c), schema_(std::move(schema)), name_(schema_ + " on the server") {}
 
 Server::~Server() {

@@ -154,5 +154,6 @@ PGconn* connect_server(Failure& f);
 std::string change_channel(const std::string& schema);
 // The busy wait as the server's lock_timeout, in milliseconds.
 void set_lock_timeout_ms(int ms);
+int lock_timeout_ms();
 
 }  // namespace inv::rt::pg

@@ -192,6 +192,26 @@ Failure repair_key_columns(const std::string& schema, int64_t& repaired) {
   return f;
 }
 
+Failure replace_schemas(const std::vector<std::string>& gone,
+                        const std::vector<std::pair<std::string, std::string>>& moves) {
+  Failure f;
+  PGconn* c = connect_server(f);
+  if (!c) return f;
+  std::vector<std::string> named = gone;
+  for (const auto& [from, to] : moves) named.insert(named.end(), {from, to});
+  // One simple query of many statements is one transaction: any that fails
+  // ends it with nothing done. The write locks wait for writes under way.
+  std::string sql = "SET lock_timeout = " + std::to_string(lock_timeout_ms()) + ";";
+  for (const std::string& schema : named)
+    sql += "SELECT pg_advisory_xact_lock(" + std::to_string(WRITE_LOCK_CLASS) + ", " + std::to_string(lock_key(schema)) + ");";
+  for (const std::string& schema : gone) sql += "DROP SCHEMA IF EXISTS " + quoted_name(schema) + " CASCADE;";
+  for (const auto& [from, to] : moves) sql += "ALTER SCHEMA " + quoted_name(from) + " RENAME TO " + quoted_name(to) + ";";
+  Result r(PQexec(c, sql.c_str()), PQclear);
+  f = map_result(r.get(), c, "the server");
+  PQfinish(c);
+  return f;
+}
+
 std::vector<std::string> server_schemas(Failure& failure) {
   std::vector<std::string> names;
   failure = {};
