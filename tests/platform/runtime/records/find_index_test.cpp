@@ -236,6 +236,23 @@ TEST_F(FindIndexTest, ShortTermsAndWaysThroughTheOrder) {
   EXPECT_EQ(c[0].order, item_at(lamps[3]));
 }
 
+// On the server a term is looked up in a GIN index of the text's trigrams.
+TEST_F(FindIndexTest, OnTheServerATermIsLookedUpInTheTrigramIndex) {
+  if (!on_test_server()) GTEST_SKIP() << "runs against the test run's server (OnServer.test_records)";
+  item_file.open_or_create();
+  add_item(1, "Writing desk, oak", "Study");
+  ASSERT_FALSE(found({"oak"}).empty());
+  const auto index = plain_rows(DATABASE, "SELECT indexdef FROM pg_indexes WHERE indexname = 'FIND.TEXT'");
+  ASSERT_EQ(index.size(), 1u);
+  EXPECT_NE(index[0][0].find("USING gin (\"TEXT\" public.gin_trgm_ops)"), std::string::npos) << index[0][0];
+  // Whatever the planner makes of so few rows, the index serves the lookup.
+  const auto plan = plain_rows(DATABASE, "SET enable_seqscan = off; EXPLAIN SELECT \"ID\" FROM \"FIND\" WHERE "
+                                         "\"TEXT\" LIKE '%desk%' AND \"TEXT\" LIKE '%oak%'");
+  std::string text;
+  for (const auto& row : plan) text += row.at(0) + "\n";
+  EXPECT_NE(text.find("Bitmap Index Scan on \"FIND.TEXT\""), std::string::npos) << text;
+}
+
 TEST_F(FindIndexTest, AFileRemovedAndMadeAgainIsIndexedAfreshWhenTheIndexIsMade) {
   item_file.open_or_create();
   note_file.open_or_create();
