@@ -144,9 +144,12 @@ bool is_sqlite_database(const fs::path& file) {
 
 long count_records(const fs::path& dir, const std::string& table) {
   rt::Failure f;
-  for (const std::string& db : rt::server_databases(f)) {
-    auto rows = rt::table_rows(db, f);
-    if (auto it = rows.find(table); it != rows.end()) return static_cast<long>(it->second);
+  {
+    InFolder here(dir);
+    for (const std::string& db : rt::server_databases(f)) {
+      auto rows = rt::table_rows(db, f);
+      if (auto it = rows.find(table); it != rows.end()) return static_cast<long>(it->second);
+    }
   }
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
@@ -185,6 +188,7 @@ StoredData::StoredData(const fs::path& dir) : dir_(fs::absolute(dir)), copy_(fre
     open_[relative] = db;
   }
   rt::Failure f;
+  InFolder here(dir_);
   for (const std::string& db : rt::server_databases(f)) {
     const fs::path to = copy_ / db;
     fs::create_directories(to.parent_path(), ec);
@@ -237,6 +241,7 @@ std::vector<std::string> StoredData::check_databases() const {
   for (const auto& [name, db] : open_) check_database(db, name, problems);
   // A copy's key columns are made as it is written: the server's own are
   // checked where they are.
+  InFolder here(dir_);
   for (const std::string& name : on_server_) {
     for (const std::string& p : rt::database_problems(name)) problems.push_back(name + " on the server: " + p);
     rt::Failure f = rt::key_column_problems(name, [&](const std::string& p) { problems.push_back(name + " on the server: " + p); });

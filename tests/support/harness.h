@@ -116,6 +116,19 @@ class TempDir {
   ServerDatabase server_;
 };
 
+// The working directory moved to a folder while it lasts: a database on the
+// test server is named by the folder its programs work in ("DATA/SET00001.db").
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder);
+  ~InFolder();
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
 // The number an environment variable holds, or fallback when it is unset or empty.
 long env_number(const char* name, long fallback);
 

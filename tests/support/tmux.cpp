@@ -219,12 +219,8 @@ namespace {
 template <typename Run>
 auto in_its_folder(const std::filesystem::path& db, Run run) {
   if (!on_test_server()) return run(db.string());
-  std::error_code ec;
-  const std::filesystem::path before = std::filesystem::current_path(ec);
-  std::filesystem::current_path(db.parent_path().parent_path(), ec);
-  auto result = run((db.parent_path().filename() / db.filename()).string());
-  std::filesystem::current_path(before, ec);
-  return result;
+  InFolder here(db.parent_path().parent_path());
+  return run((db.parent_path().filename() / db.filename()).string());
 }
 
 }  // namespace
