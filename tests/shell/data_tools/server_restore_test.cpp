@@ -8,13 +8,12 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/records/server_choice.h"
 #include "platform/runtime/records/whole_database.h"
 #include "shell/data_tools/fixture_inventory.h"
-#include "shell/subcommands.h"
+#include "shell/data_tools/run_inv.h"
 #include "support/harness.h"
 
 namespace inv::shell {
@@ -67,13 +66,7 @@ class RestoreOntoServer : public ::testing::Test {
     fs::current_path(dir_.path());
   }
   int inv(const fs::path& folder, const std::vector<std::string>& args, std::string* said = nullptr) {
-    std::ostringstream out, err;
-    std::vector<std::string> all = {"--dir", folder.string()};
-    all.insert(all.end(), args.begin(), args.end());
-    int status = run_command_line(all, subcommands(), [] { return 99; }, out, err);
-    fs::current_path(dir_.path());
-    if (said) *said = out.str() + err.str();
-    return status;
+    return test::run_inv(folder, args, dir_.path(), said);
   }
   // Both sets' exports of the inventory the folder works on.
   std::map<std::string, std::string> exports(const fs::path& folder, const std::string& name) {

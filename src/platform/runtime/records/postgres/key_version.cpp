@@ -3,6 +3,7 @@
 #include "platform/runtime/records/key_codec.h"
 #include "platform/runtime/records/postgres/catalog.h"
 #include "platform/runtime/records/postgres/connection.h"
+#include "platform/runtime/records/postgres/row_blocks.h"
 #include "platform/runtime/records/postgres/row_codec.h"
 #include "platform/runtime/records/reading_only.h"
 #include "platform/runtime/records/rebuild_progress.h"
@@ -31,36 +32,30 @@ Failure rebuild_table(Server& s, const std::string& table, const std::vector<std
   for (const IndexFound& i : indexes)
     if (!i.primary)
       if (Failure f = s.exec("DROP INDEX " + quoted_name(s.schema()) + "." + quoted_name(i.name)); f.code) return f;
-  std::string sql = "SELECT \"RECNO\"";
-  for (const std::string& field : fields) sql += ", " + quoted_name(field) + "::text";
-  sql += " FROM " + s.table(table) + " WHERE \"RECNO\" > $1::bigint ORDER BY \"RECNO\" LIMIT " + std::to_string(BLOCK);
+  std::string columns;
+  for (const std::string& field : fields) columns += ", " + quoted_name(field) + "::text";
   const std::string what = "Making keys of " + table;
   report_rebuild(what, before, total);
   std::vector<int64_t> recnos;
   std::vector<std::vector<std::string>> keys(fields.size());
   int64_t done = 0;
-  for (int64_t after = 0;;) {
-    Params p;
-    p.number(after);
-    Failure f;
-    Result r = s.run(sql, p, f);
-    if (!r) return f;
-    const int rows = PQntuples(r.get());
+  Failure f = each_block_by_recno(s, table, columns, BLOCK, [&](const PGresult* r, int rows) {
     recnos.clear();
     for (auto& k : keys) k.assign(static_cast<std::size_t>(rows), {});
     for (int i = 0; i < rows; ++i) {
-      recnos.push_back(after = integer_value(PQgetvalue(r.get(), i, 0)));
+      recnos.push_back(integer_value(PQgetvalue(r, i, 0)));
       for (std::size_t j = 0; j < fields.size(); ++j) {
         const int c = 1 + static_cast<int>(j);
         text_key_into(keys[j][static_cast<std::size_t>(i)],
-                      std::string_view(PQgetvalue(r.get(), i, c), static_cast<std::size_t>(PQgetlength(r.get(), i, c))));
+                      std::string_view(PQgetvalue(r, i, c), static_cast<std::size_t>(PQgetlength(r, i, c))));
       }
     }
-    if (rows > 0 && (f = write_key_columns(s, table, fields, recnos, keys)).code) return f;
+    Failure w = write_key_columns(s, table, fields, recnos, keys);
     done += rows;
     report_rebuild(what, before + done, total);
-    if (rows < BLOCK) break;
-  }
+    return w;
+  });
+  if (f.code) return f;
   for (const IndexFound& i : indexes)
     if (i.unique && !i.primary) {
       report_rebuild("Building " + i.name, before + done, total);

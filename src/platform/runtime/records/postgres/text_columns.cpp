@@ -4,6 +4,7 @@
 
 #include "platform/runtime/records/postgres/catalog.h"
 #include "platform/runtime/records/postgres/connection.h"
+#include "platform/runtime/records/postgres/row_blocks.h"
 #include "platform/runtime/records/postgres/row_codec.h"
 #include "platform/runtime/text/utf8.h"
 
@@ -17,30 +18,23 @@ Failure each_bad_text(Server& s, const std::string& table, const std::vector<std
                       const std::function<void(const std::string&)>& report) {
   // The bytes as stored: a text column would be refused on its way to the
   // connection's UTF8 where it is not UTF-8.
-  std::string sql = "SELECT \"RECNO\"";
-  for (const std::string& c : columns) sql += ", convert_to(" + quoted_name(c) + ", getdatabaseencoding())";
-  sql += " FROM " + s.table(table) + " WHERE \"RECNO\" > $1::bigint ORDER BY \"RECNO\" LIMIT " + std::to_string(BLOCK);
+  std::string selected;
+  for (const std::string& c : columns) selected += ", convert_to(" + quoted_name(c) + ", getdatabaseencoding())";
   std::string text;
-  for (int64_t after = 0;;) {
-    Params p;
-    p.number(after);
-    Failure f;
-    Result r = s.run(sql, p, f);
-    if (!r) return f;
-    const int rows = PQntuples(r.get());
+  return each_block_by_recno(s, table, selected, BLOCK, [&](const PGresult* r, int rows) {
     for (int i = 0; i < rows; ++i) {
-      after = integer_value(PQgetvalue(r.get(), i, 0));
+      const int64_t recno = integer_value(PQgetvalue(r, i, 0));
       for (std::size_t j = 0; j < columns.size(); ++j) {
         const int c = static_cast<int>(j) + 1;
-        bytea_into(text, PQgetvalue(r.get(), i, c), PQgetlength(r.get(), i, c));
+        bytea_into(text, PQgetvalue(r, i, c), PQgetlength(r, i, c));
         const std::size_t bad = text::first_invalid(text);
         if (bad != text::NONE)
-          report(table + " record " + std::to_string(after) + ": " + columns[j] + " is not UTF-8 from byte " +
+          report(table + " record " + std::to_string(recno) + ": " + columns[j] + " is not UTF-8 from byte " +
                  std::to_string(bad + 1));
       }
     }
-    if (rows < BLOCK) return {};
-  }
+    return Failure{};
+  });
 }
 
 }  // namespace

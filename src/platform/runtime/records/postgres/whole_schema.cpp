@@ -4,6 +4,7 @@
 #include "platform/runtime/records/postgres/catalog.h"
 #include "platform/runtime/records/postgres/connection.h"
 #include "platform/runtime/records/postgres/errors.h"
+#include "platform/runtime/records/postgres/row_blocks.h"
 #include "platform/runtime/records/postgres/row_codec.h"
 #include "platform/runtime/records/postgres/key_version.h"
 #include "platform/runtime/text/sort_key.h"
@@ -37,40 +38,32 @@ struct WrongRow {
 // Every row of a table whose key columns are wrong, a block at a time.
 Failure each_wrong_row(Server& s, const std::string& table, const KeyColumns& k,
                        const std::function<void(const WrongRow&)>& visit) {
-  std::string sql = "SELECT \"RECNO\", " + std::string(k.rp ? "\"RP\"" : "\"RECNO\"");
-  for (const std::string& f : k.fields) sql += ", " + quoted_name(f) + "::text, " + quoted_name("K_" + f) + "::bytea";
-  sql += " FROM " + s.table(table) + " WHERE \"RECNO\" > $1::bigint ORDER BY \"RECNO\" LIMIT " + std::to_string(BLOCK);
+  std::string columns = ", " + std::string(k.rp ? "\"RP\"" : "\"RECNO\"");
+  for (const std::string& f : k.fields) columns += ", " + quoted_name(f) + "::text, " + quoted_name("K_" + f) + "::bytea";
   const std::size_t n = k.fields.size();
   WrongRow row;
   row.text.resize(n);
   row.stored.resize(n);
   row.form.resize(n);
   row.wrong.resize(n);
-  for (int64_t after = 0;;) {
-    Params p;
-    p.number(after);
-    Failure f;
-    Result r = s.run(sql, p, f);
-    if (!r) return f;
-    const int rows = PQntuples(r.get());
+  return each_block_by_recno(s, table, columns, BLOCK, [&](const PGresult* r, int rows) {
     for (int i = 0; i < rows; ++i) {
-      row.recno = integer_value(PQgetvalue(r.get(), i, 0));
-      row.rp = integer_value(PQgetvalue(r.get(), i, 1));
+      row.recno = integer_value(PQgetvalue(r, i, 0));
+      row.rp = integer_value(PQgetvalue(r, i, 1));
       row.rp_wrong = row.rp != row.recno;
       bool any = row.rp_wrong;
       for (std::size_t j = 0; j < n; ++j) {
         const int c = 2 + 2 * static_cast<int>(j);
-        row.text[j].assign(PQgetvalue(r.get(), i, c), static_cast<std::size_t>(PQgetlength(r.get(), i, c)));
+        row.text[j].assign(PQgetvalue(r, i, c), static_cast<std::size_t>(PQgetlength(r, i, c)));
         text_key_into(row.form[j], row.text[j]);
-        bytea_into(row.stored[j], PQgetvalue(r.get(), i, c + 1), PQgetlength(r.get(), i, c + 1));
+        bytea_into(row.stored[j], PQgetvalue(r, i, c + 1), PQgetlength(r, i, c + 1));
         row.wrong[j] = row.stored[j] != row.form[j];
         any = any || row.wrong[j];
       }
       if (any) visit(row);
-      after = row.recno;
     }
-    if (rows < BLOCK) return {};
-  }
+    return Failure{};
+  });
 }
 
 }  // namespace
