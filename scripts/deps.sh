@@ -25,8 +25,9 @@ run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev libfont
           libde265-0 libexif-dev libchafa-dev libpoppler-glib-dev libpango1.0-dev libssl-dev libzstd-dev libpq-dev)
 test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3 poppler-utils libheif-examples libx265-199 zstd locales
            postgresql-15)
-# The end-to-end key timings run the program in tmux.
-bench_pkgs=(tmux)
+# The end-to-end key timings run the program in tmux; the server benchmark
+# starts a throw-away postgresql-15 as the tests do.
+bench_pkgs=(tmux postgresql-15)
 
 want=("${run_pkgs[@]}")
 case "${1:-run}" in
