@@ -3,6 +3,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/runtime/records/postgres/connection.h"
+
 namespace inv::rt {
 
 namespace {
@@ -24,7 +26,11 @@ std::string upper(std::string s) {
 
 }  // namespace
 
-void choose_server(const std::string& conninfo) { server() = conninfo; }
+void choose_server(const std::string& conninfo) {
+  // Connections kept for reuse are of the server chosen before.
+  if (conninfo != server()) pg::close_idle_connections();
+  server() = conninfo;
+}
 const std::string& chosen_server() { return server(); }
 bool server_chosen() { return !server().empty(); }
 

@@ -1,5 +1,9 @@
 #include "platform/runtime/records/postgres/connection.h"
 
+#include <pthread.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <map>
 
 #include "platform/runtime/records/postgres/catalog.h"
@@ -22,7 +26,67 @@ std::map<std::string, std::weak_ptr<Server>>& registry() {
   return *r;
 }
 
+// Connections no file holds, kept a little while: the program opens and
+// closes its files with every procedure, and a connection is made in a
+// round trip or several (TLS, a password) where a kept one is ready.
+constexpr auto KEEP_IDLE = std::chrono::seconds(30);
+constexpr std::size_t IDLE_MOST = 4;
+
+struct Idle {
+  std::string id;
+  std::chrono::steady_clock::time_point since;
+  Server* server;
+};
+
+std::vector<Idle>& idle() {
+  static auto* i = new std::vector<Idle>;
+  return *i;
+}
+
+// A process forked from this one must not speak on this one's sockets: its
+// kept connections are let go without a word to the server.
+void abandon_idle_in_child() {
+  for (Idle& i : idle()) i.server->abandon();
+  idle().clear();
+}
+
+void keep_or_close(Server* s) {
+  static const bool forks_known = pthread_atfork(nullptr, nullptr, abandon_idle_in_child) == 0;
+  if (!forks_known || !s->reusable()) {
+    delete s;
+    return;
+  }
+  idle().push_back({s->id(), std::chrono::steady_clock::now(), s});
+  if (idle().size() > IDLE_MOST) {
+    delete idle().front().server;
+    idle().erase(idle().begin());
+  }
+}
+
+// The kept connection of that schema on that server, when it is still fresh.
+Server* kept(const std::string& id) {
+  const auto now = std::chrono::steady_clock::now();
+  Server* found = nullptr;
+  for (auto it = idle().begin(); it != idle().end();) {
+    if (now - it->since > KEEP_IDLE || (!found && it->id == id)) {
+      if (!found && it->id == id && now - it->since <= KEEP_IDLE)
+        found = it->server;
+      else
+        delete it->server;
+      it = idle().erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return found;
+}
+
 }  // namespace
+
+void close_idle_connections() {
+  for (Idle& i : idle()) delete i.server;
+  idle().clear();
+}
 
 const char* const* Params::values() const {
   pointers_.resize(static_cast<std::size_t>(n_));
@@ -65,11 +129,13 @@ void set_lock_timeout_ms(int ms) {
   g_lock_timeout_ms = ms;
   for (auto& [schema, weak] : registry())
     if (auto s = weak.lock()) s->exec("SET lock_timeout = " + std::to_string(ms));
+  close_idle_connections();
 }
 
 int lock_timeout_ms() { return g_lock_timeout_ms; }
 
-Server::Server(PGconn* c, std::string schema) : conn_(c), schema_(std::move(schema)), name_(schema_ + " on the server") {}
+Server::Server(PGconn* c, std::string schema, std::string id)
+    : conn_(c), schema_(std::move(schema)), name_(schema_ + " on the server"), id_(std::move(id)) {}
 
 Server::~Server() {
   for (auto it = registry().begin(); it != registry().end();)
@@ -82,14 +148,36 @@ std::shared_ptr<Server> Server::open(const std::string& schema, bool create, Fai
   // The same schema of another server (a test's database) is another one.
   const std::string id = chosen_server() + "\n" + schema;
   if (auto existing = registry()[id].lock()) return existing;
-  PGconn* c = connect_server(failure);
-  if (!c) return nullptr;
-  std::shared_ptr<Server> s(new Server(c, schema));
-  failure = s->settings();
-  if (!failure.code) failure = schema_ready(*s, create);
-  if (failure.code) return nullptr;
+  std::shared_ptr<Server> s;
+  if (Server* k = kept(id)) {
+    s = std::shared_ptr<Server>(k, keep_or_close);
+    // What others wrote meanwhile counts as their writes; what was found of
+    // the tables is looked at again, as another program may have changed it.
+    s->take_notices();
+    s->keys_checked.clear();
+    s->keys_current = false;
+  } else {
+    PGconn* c = connect_server(failure);
+    if (!c) return nullptr;
+    s = std::shared_ptr<Server>(new Server(c, schema, id), keep_or_close);
+    failure = s->settings();
+    if (failure.code) return nullptr;
+  }
+  // Another program may have removed the schema while the connection was kept.
+  if ((failure = schema_ready(*s, create)).code) return nullptr;
   registry()[id] = s;
   return s;
+}
+
+bool Server::reusable() const {
+  return keep_ && conn_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE &&
+         !in_write_ && !in_scope_ && !reading_ && deferred_.empty();
+}
+
+void Server::abandon() {
+  if (conn_) ::close(PQsocket(conn_));
+  // The connection's memory is left: freeing it would say goodbye on the socket.
+  conn_ = nullptr;
 }
 
 Failure Server::settings() {

@@ -1,6 +1,8 @@
 #pragma once
 // One libpq connection per database (a schema on the chosen server), shared
-// by every file that opens it. Statements are prepared once per connection
+// by every file that opens it, and kept up to 30 seconds after the last one
+// closes for the next open (the program opens and closes its files with
+// every procedure); a kept one looks at its schema and tables again. Statements are prepared once per connection
 // and run with their parameters apart from the text (bytea in binary, the
 // rest as text; results as text). A write takes the database's write lock,
 // a transaction-scoped advisory lock keyed by the schema, so that writers of
@@ -102,6 +104,15 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
   bool in_scope() const { return in_scope_; }
   // Many reads as one are open (begin_reading): what is read stays true.
   bool reading() const { return reading_; }
+  // Once no file holds it, the connection may be kept for the next open of
+  // its schema: not when it is in the middle of something, or broken, or
+  // its schema is gone (forget_schema).
+  bool reusable() const;
+  void forget_schema() { keep_ = false; }
+  const std::string& id() const { return id_; }
+  // In a process forked from the one that made it: the socket closed, the
+  // server not told.
+  void abandon();
 
   // The tables found with every key's index through this connection.
   std::set<std::string> keys_checked;
@@ -118,7 +129,7 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
   std::unordered_map<std::string, std::string> sequences;
 
  private:
-  Server(PGconn* c, std::string schema);
+  Server(PGconn* c, std::string schema, std::string id);
   // The connection broke: made again (RECONNECTED) or not (SERVER_LOST).
   Failure reconnect(const std::string& why);
   Failure settings();
@@ -133,6 +144,8 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
   PGconn* conn_;
   std::string schema_;
   std::string name_;
+  std::string id_;          // the server and the schema
+  bool keep_ = true;
   bool in_write_ = false;  // a write transaction of ours is open
   bool in_scope_ = false;
   bool reading_ = false;
@@ -152,6 +165,8 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
 PGconn* connect_server(Failure& f);
 // The channel a schema's writes are told on.
 std::string change_channel(const std::string& schema);
+// The connections kept for reuse are closed (schemas replaced, settings changed).
+void close_idle_connections();
 // The busy wait as the server's lock_timeout, in milliseconds.
 void set_lock_timeout_ms(int ms);
 int lock_timeout_ms();

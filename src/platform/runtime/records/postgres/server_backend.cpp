@@ -130,7 +130,9 @@ class ServerBackend final : public Backend {
     if (Failure f = program_tables(s, tables); f.code) return f;
     std::erase(tables, std::string(CONTENT_TABLE));
     if (!tables.empty() || c.use_count() != 1) return {};
-    return s.exec("DROP SCHEMA IF EXISTS " + quoted_name(s.schema()) + " CASCADE");
+    Failure f = s.exec("DROP SCHEMA IF EXISTS " + quoted_name(s.schema()) + " CASCADE");
+    if (!f.code) s.forget_schema();
+    return f;
   }
 
   std::unique_ptr<ContentStore> content_store(const std::shared_ptr<Connection>& c) override {

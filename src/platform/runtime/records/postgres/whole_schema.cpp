@@ -187,6 +187,8 @@ Failure repair_key_columns(const std::string& schema, int64_t& repaired) {
 
 Failure replace_schemas(const std::vector<std::string>& gone,
                         const std::vector<std::pair<std::string, std::string>>& moves) {
+  // Connections kept for the schemas would find others under their names.
+  close_idle_connections();
   Failure f;
   PGconn* c = connect_server(f);
   if (!c) return f;

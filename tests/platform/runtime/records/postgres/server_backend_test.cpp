@@ -349,5 +349,41 @@ TEST(ServerCreation, CopiesMakingOneFileAtOnceAllOpenIt) {
             (std::vector<std::vector<std::string>>{{std::to_string(COPIES)}}));
 }
 
+// A closed file's connection is kept for the next open, and a process
+// forked meanwhile makes one of its own instead of speaking on it.
+TEST(ServerReuse, AConnectionKeptForTheNextOpenStaysThisProcesssOwn) {
+  NEEDS_SERVER();
+  TempDir dir;
+  auto add = [](const char* name) {
+    Room room;
+    RecordFile file(room_def(), &room, [] { return std::string("DATA\\SET00001"); });
+    file.open_or_create();
+    if (file.error()) return file.error();
+    room.ROOM = name;
+    file.add();
+    return file.error();
+  };
+  auto sessions = [] {
+    return rows(rt::chosen_server(),
+                "SELECT count(*) FROM pg_stat_activity WHERE application_name = 'inv' AND datname = current_database()");
+  };
+  ASSERT_EQ(add("Attic"), 0);
+  ASSERT_EQ(add("Cellar"), 0);
+  EXPECT_EQ(sessions(), (std::vector<std::vector<std::string>>{{"1"}})) << "the second open took the first's connection";
+  // Both at once: on one socket their statements and answers would mix.
+  for (const char* name : {"Den", "Hall", "Loft", "Study"}) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(add(name));
+    EXPECT_EQ(add((std::string(name) + " again").c_str()), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  EXPECT_EQ(rows(rt::chosen_server(), "SELECT string_agg(\"ROOM\", ',' ORDER BY \"ROOM\") FROM set00001.\"ROOM\""),
+            (std::vector<std::vector<std::string>>{{"Attic,Cellar,Den,Den again,Hall,Hall again,Loft,Loft again,"
+                                                     "Study,Study again"}}));
+}
+
 }  // namespace
 }  // namespace inv::test
