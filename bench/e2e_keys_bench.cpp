@@ -30,34 +30,13 @@ using namespace std::chrono_literals;
 constexpr double BOUND = 1.2;
 constexpr int ROUNDS = 15;
 
-std::vector<std::string> program_in(const fs::path& folder) {
-  return {"env", "TERM=xterm-256color", "INV_SAFETY_COPY=off", "XDG_DATA_HOME=" + (folder / "xdg").string(),
-          INV_BINARY, "."};
-}
-
-[[noreturn]] void stop(const std::string& what, bench::TmuxPane& pane) {
-  std::fprintf(stderr, "e2e_keys_bench: %s\n%s\n", what.c_str(), pane.screen().c_str());
-  std::exit(2);
-}
-
-void expect(bench::TmuxPane& pane, const std::string& text) {
-  if (!pane.wait_for(text, 30s)) stop("the screen never showed \"" + text + "\"", pane);
-}
+std::vector<std::string> program_in(const fs::path& folder) { return bench::program_in(INV_BINARY, folder.string()); }
 
 // An inventory as a first start leaves it, its item file then holding the
 // items of `items` (made as the other benchmarks make them).
 void make_inventory(const fs::path& folder, rt::RecordFile& items) {
   fs::create_directories(folder);
-  {
-    bench::TmuxPane first("inv-keys-first", folder.string(), program_in(folder));
-    expect(first, "Help: Welcome");
-    first.keys({"Escape"});
-    expect(first, "File: Sample");
-    first.keys({"Escape"});
-    expect(first, "Press Any Key to Exit");
-    first.keys({"Enter"});
-    std::this_thread::sleep_for(1s);
-  }
+  bench::first_start(folder.string(), program_in(folder));
   // The item table made as the program makes it, in the set the first start made.
   const fs::path was = fs::current_path();
   fs::current_path(folder);
@@ -78,13 +57,13 @@ void make_inventory(const fs::path& folder, rt::RecordFile& items) {
 // The program on the inventory, its items table by location open in the middle.
 std::unique_ptr<bench::TmuxPane> table_in(const fs::path& folder, const std::string& name) {
   auto pane = std::make_unique<bench::TmuxPane>(name, folder.string(), program_in(folder));
-  expect(*pane, "File: Sample");
+  bench::expect_screen(*pane, "File: Sample");
   pane->keys({"f"});
   std::this_thread::sleep_for(300ms);
   pane->keys({"i"});
   std::this_thread::sleep_for(300ms);
   pane->keys({"l"});
-  expect(*pane, "Locate");
+  bench::expect_screen(*pane, "Locate");
   pane->keys({"M"});
   std::this_thread::sleep_for(1500ms);
   pane->keys({"Down"});

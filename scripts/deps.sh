@@ -16,14 +16,18 @@ set -euo pipefail
 # make HEIC samples with heif-enc (x265) and count a PDF's embedded photos with
 # pdfimages. libssl-dev gives SHA-256 for the backups' checksums (with the
 # processor's SHA instructions); libzstd-dev compresses the safety copies.
+# libpq-dev reaches a PostgreSQL server (inv --server); the tests start a
+# throw-away one of postgresql-15 (tests/server).
 # The tests build the German and Swedish locales they read from the sources
 # of Debian's locales package, with localedef, into the build tree.
 run_pkgs=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev libfontconfig-dev libfreetype-dev zlib1g-dev
           fonts-dejavu-core fonts-wqy-microhei libharfbuzz-dev libcairo2-dev libicu-dev libturbojpeg0-dev libheif-dev
-          libde265-0 libexif-dev libchafa-dev libpoppler-glib-dev libpango1.0-dev libssl-dev libzstd-dev)
-test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3 poppler-utils libheif-examples libx265-199 zstd locales)
-# The end-to-end key timings run the program in tmux.
-bench_pkgs=(tmux)
+          libde265-0 libexif-dev libchafa-dev libpoppler-glib-dev libpango1.0-dev libssl-dev libzstd-dev libpq-dev)
+test_pkgs=(libgtest-dev libgmock-dev libvterm-dev tmux sqlite3 poppler-utils libheif-examples libx265-199 zstd locales
+           postgresql-15)
+# The end-to-end key timings run the program in tmux; the server benchmark
+# starts a throw-away postgresql-15 as the tests do.
+bench_pkgs=(tmux postgresql-15)
 
 want=("${run_pkgs[@]}")
 case "${1:-run}" in

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 extern char** environ;
@@ -103,6 +105,31 @@ double TmuxPane::key_to_screen(const std::string& key) {
     }
   }
   return -1;
+}
+
+std::vector<std::string> program_in(const std::string& binary, const std::string& folder,
+                                    const std::vector<std::string>& environment) {
+  std::vector<std::string> argv{"env", "TERM=xterm-256color", "INV_SAFETY_COPY=off", "XDG_DATA_HOME=" + folder + "/xdg"};
+  argv.insert(argv.end(), environment.begin(), environment.end());
+  argv.insert(argv.end(), {binary, "."});
+  return argv;
+}
+
+void expect_screen(TmuxPane& pane, const std::string& text) {
+  if (pane.wait_for(text, std::chrono::seconds(30))) return;
+  std::fprintf(stderr, "the screen never showed \"%s\"\n%s\n", text.c_str(), pane.screen().c_str());
+  std::exit(2);
+}
+
+void first_start(const std::string& folder, const std::vector<std::string>& argv) {
+  TmuxPane first("inv-first-start", folder, argv);
+  expect_screen(first, "Help: Welcome");
+  first.keys({"Escape"});
+  expect_screen(first, "File: Sample");
+  first.keys({"Escape"});
+  expect_screen(first, "Press Any Key to Exit");
+  first.keys({"Enter"});
+  std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
 }  // namespace inv::bench

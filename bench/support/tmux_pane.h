@@ -33,4 +33,16 @@ class TmuxPane {
 // tmux is there to be run.
 bool have_tmux();
 
+// The program at `binary` in `folder` as the benchmarks run it: xterm's
+// keys, no safety copy, its own XDG_DATA_HOME, and any more of the
+// environment given ("INV_SERVER=...").
+std::vector<std::string> program_in(const std::string& binary, const std::string& folder,
+                                    const std::vector<std::string>& environment = {});
+// Waits up to 30 s for text on the screen; ends the benchmark with the
+// screen when it does not come.
+void expect_screen(TmuxPane& pane, const std::string& text);
+// A first start of the program (argv) in folder, left through its closing
+// window at once: the folder as a user's first start leaves it.
+void first_start(const std::string& folder, const std::vector<std::string>& argv);
+
 }  // namespace inv::bench

@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "platform/runtime/os/paths.h"
+#include "platform/runtime/records/server_choice.h"
+#include "platform/runtime/records/whole_database.h"
 #include "platform/runtime/values/strings.h"
 
 namespace inv::data {
@@ -57,6 +59,13 @@ std::filesystem::path shared_database_file(const std::filesystem::path& root) {
 std::vector<int32_t> sets_on_disk(const std::filesystem::path& root) {
   std::vector<int32_t> sets;
   std::error_code ec;
+  // The inventory of this working directory lies on the chosen server.
+  if (rt::on_server(shared_database_file(root).string())) {
+    rt::Failure ignored;
+    for (const std::string& path : rt::server_databases(ignored))
+      if (int32_t set = set_of_file_name(std::filesystem::path(path).filename().string()); set >= 0) sets.push_back(set);
+    return sets;
+  }
   std::filesystem::path folder = rt::dos_path((root / "DATA").string());
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
@@ -69,6 +78,10 @@ std::vector<int32_t> sets_on_disk(const std::filesystem::path& root) {
 
 bool holds_inventory(const std::filesystem::path& root) {
   std::error_code ec;
+  if (rt::on_server(shared_database_file(root).string())) {
+    rt::Failure ignored;
+    return !rt::server_databases(ignored).empty();
+  }
   return !sets_on_disk(root).empty() || std::filesystem::exists(shared_database_file(root), ec);
 }
 

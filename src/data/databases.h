@@ -28,7 +28,8 @@ inline constexpr const char* SHARED_DATABASE_RELATIVE = "DATA/SHARED.db";
 // found however its name is cased), whether they exist or not.
 std::filesystem::path set_database_file(const std::filesystem::path& root, int32_t set);
 std::filesystem::path shared_database_file(const std::filesystem::path& root);
-// The numbers of the sets that have a database in root, in order.
+// The numbers of the sets that have a database in root (on the chosen
+// server when root's inventory lies there), in order.
 std::vector<int32_t> sets_on_disk(const std::filesystem::path& root);
 // Whether root holds an inventory: a set's database or the shared one.
 bool holds_inventory(const std::filesystem::path& root);

@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "data/folder_names.h"
+#include "platform/runtime/records/server_choice.h"
 #include "shell/version.h"
 
 namespace inv::shell {
@@ -129,6 +130,19 @@ CommandLine parse_command_line(const std::vector<std::string>& args, const std::
       c.directory = value;
       continue;
     }
+    if (option && (a == "--server" || a.starts_with("--server="))) {
+      std::string value;
+      if (a == "--server") {
+        if (i + 1 >= args.size()) return error_of("--server needs a connection string (postgresql://...)");
+        value = args[++i];
+      } else {
+        value = a.substr(9);
+      }
+      if (value.empty()) return error_of("--server needs a connection string (postgresql://...)");
+      if (!c.server.empty()) return error_of("the server is given twice");
+      c.server = value;
+      continue;
+    }
     if (c.subcommand) {  // its own arguments and options
       c.arguments.push_back(a);
       continue;
@@ -159,9 +173,9 @@ std::string default_directory() {
 }
 
 std::string usage_text(const std::vector<Subcommand>& table) {
-  std::string out = "Usage: inv [--dir DIRECTORY] [DIRECTORY]\n";
+  std::string out = "Usage: inv [--server CONNINFO] [--dir DIRECTORY] [DIRECTORY]\n";
   for (const Subcommand& s : table) {
-    out += "       inv [--dir DIRECTORY] " + std::string(s.name);
+    out += "       inv [--server CONNINFO] [--dir DIRECTORY] " + std::string(s.name);
     if (!s.arguments.empty()) out += " " + std::string(s.arguments);
     out += "\n";
   }
@@ -185,6 +199,14 @@ std::string help_text(const std::vector<Subcommand>& table) {
       "                 it is missing. Default: $XDG_DATA_HOME/inv, else\n"
       "                 ~/.local/share/inv";
   out += where.empty() ? ".\n" : " (here: " + where + ").\n";
+  out +=
+      "  --server CONNINFO\n"
+      "                 keep the inventories and the files they share on a\n"
+      "                 PostgreSQL server: a libpq connection string or URI\n"
+      "                 (postgresql://host/inventory?sslmode=verify-full). The\n"
+      "                 password comes from ~/.pgpass, PGPASSWORD or a service\n"
+      "                 file, never from inv. Default: $INV_SERVER, else none\n"
+      "                 (SQLite files in the working directory's DATA/).\n";
   add_entry(out, "--help", "show this text and end");
   add_entry(out, "--version", "show the version and end");
   if (!table.empty()) {
@@ -197,6 +219,7 @@ std::string help_text(const std::vector<Subcommand>& table) {
     out += "Each has its own help: inv SUBCOMMAND --help.\n";
   }
   out += "\nEnvironment:\n";
+  add_entry(out, "INV_SERVER", "the server when --server is not given (a connection string or URI)");
   add_entry(out, "INV_COLOURS", "direct, palette, 256, 16, 8 or mono: how colours are drawn");
   add_entry(out, "COLORTERM", "truecolor or 24bit: the terminal shows direct colour");
   add_entry(out, "ESCDELAY", "milliseconds to wait after Esc for the rest of a key (35)");
@@ -275,6 +298,9 @@ int run_command_line(const std::vector<std::string>& args, const std::vector<Sub
     err << error << "\n";
     return EXIT_SET_UP;
   }
+  // The server's text is kept in memory only: never written, never shown whole.
+  if (std::string server = c.server.empty() ? environment("INV_SERVER") : c.server; !server.empty())
+    rt::choose_server(server);
   if (!c.subcommand) return interactive();
   CommandStreams streams(out, err);
   int status = c.subcommand->run(c.arguments);

@@ -1,6 +1,6 @@
 #pragma once
 // The command line:
-//   inv [--dir DIRECTORY | DIRECTORY]           the full-screen program
+//   inv [--server CONNINFO] [--dir DIRECTORY | DIRECTORY]  the full-screen program
 //   inv [--dir DIRECTORY] SUBCOMMAND [ARGS...]  work on the same folder, no terminal
 //   inv --help | --version                      no terminal either
 // The working directory holds the inventory; without one the program uses
@@ -36,6 +36,7 @@ struct CommandLine {
   enum class Action : uint8_t { Run, Subcommand, Help, Version, Error };
   Action action = Action::Run;
   std::string directory;  // as given; empty for the default
+  std::string server;     // --server: a libpq connection string or URI; empty: none given
   const Subcommand* subcommand = nullptr;
   std::vector<std::string> arguments;  // the subcommand's
   std::string error;                   // what is wrong (Action::Error)

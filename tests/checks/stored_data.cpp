@@ -3,7 +3,10 @@
 #include <fstream>
 #include <set>
 
+#include "data/database_copy.h"
 #include "platform/runtime/records/key_codec.h"
+#include "platform/runtime/records/server_choice.h"
+#include "platform/runtime/records/whole_database.h"
 #include "platform/runtime/records/sqlite/schema.h"
 #include "platform/runtime/text/normalization.h"
 #include "platform/runtime/text/utf8.h"
@@ -140,6 +143,14 @@ bool is_sqlite_database(const fs::path& file) {
 }
 
 long count_records(const fs::path& dir, const std::string& table) {
+  rt::Failure f;
+  {
+    InFolder here(dir);
+    for (const std::string& db : rt::server_databases(f)) {
+      auto rows = rt::table_rows(db, f);
+      if (auto it = rows.find(table); it != rows.end()) return static_cast<long>(it->second);
+    }
+  }
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
        it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -176,6 +187,26 @@ StoredData::StoredData(const fs::path& dir) : dir_(fs::absolute(dir)), copy_(fre
     sqlite3_open_v2(to.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     open_[relative] = db;
   }
+  rt::Failure f;
+  InFolder here(dir_);
+  for (const std::string& db : rt::server_databases(f)) {
+    const fs::path to = copy_ / db;
+    fs::create_directories(to.parent_path(), ec);
+    if (auto local = open_.find(db); local != open_.end()) {
+      sqlite3_close(local->second);
+      open_.erase(local);
+      fs::remove(to, ec);
+    }
+    if (rt::Failure c = data::copy_database_records(db, to.string()); c.code) {
+      copy_problems_.push_back(db + ": cannot be copied from the server: " + c.detail);
+      continue;
+    }
+    sqlite3* copy = nullptr;
+    sqlite3_open_v2(to.c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+    open_[db] = copy;
+    on_server_.push_back(db);
+  }
+  if (f.code) copy_problems_.push_back("the server's databases cannot be listed: " + f.detail);
 }
 
 StoredData::~StoredData() {
@@ -206,8 +237,16 @@ std::string StoredData::record_counts() const {
 }
 
 std::vector<std::string> StoredData::check_databases() const {
-  std::vector<std::string> problems;
+  std::vector<std::string> problems = copy_problems_;
   for (const auto& [name, db] : open_) check_database(db, name, problems);
+  // A copy's key columns are made as it is written: the server's own are
+  // checked where they are.
+  InFolder here(dir_);
+  for (const std::string& name : on_server_) {
+    for (const std::string& p : rt::database_problems(name)) problems.push_back(name + " on the server: " + p);
+    rt::Failure f = rt::key_column_problems(name, [&](const std::string& p) { problems.push_back(name + " on the server: " + p); });
+    if (f.code) problems.push_back(name + " on the server: " + f.detail);
+  }
   return problems;
 }
 

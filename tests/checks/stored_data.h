@@ -10,6 +10,11 @@
 // they are called. The checks read copies (each with its write-ahead log), so
 // they never change what they look at: a database a killed program left with
 // a log is recovered in the copy only, and the program finds it as it was.
+//
+// When the test runs on the test server, the inventory's databases lie
+// there: each is copied through the record service into an SQLite file in
+// its place in the copy, and the server's own checks (record pointers and key
+// columns as the server holds them) join those of the copies.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -62,14 +67,16 @@ class StoredData {
  private:
   std::filesystem::path dir_, copy_;
   std::map<std::string, sqlite3*> open_;  // relative path -> the copy, opened
+  std::vector<std::string> on_server_;    // those copied from the server
+  std::vector<std::string> copy_problems_;
 };
 
 // True when the file begins with the SQLite database header.
 bool is_sqlite_database(const std::filesystem::path& file);
 
-// The records of a table, in whichever database under the folder holds it,
-// read in place while a program may be writing them (committed ones only);
-// -1 when no database holds the table.
+// The records of a table, in whichever database under the folder (or on the
+// test server) holds it, read in place while a program may be writing them
+// (committed ones only); -1 when no database holds the table.
 long count_records(const std::filesystem::path& dir, const std::string& table);
 
 }  // namespace inv::test

@@ -3,7 +3,8 @@
 // makes a new working directory at its first start. After every kill: every
 // database intact, the data sound, the locations those the screen last showed
 // changed by a whole number of the operations sent since (each is all or
-// nothing, in order), and the restarted program lists them.
+// nothing, in order), and the restarted program lists them. On the test
+// server the inventory lies there, and the checks read it there.
 //
 // Settings, from the environment:
 //   INV_SOAK_KILLS         kills among adds, renames and deletes (default 4)

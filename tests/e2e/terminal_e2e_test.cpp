@@ -241,7 +241,7 @@ int run_inv(const std::string& arguments, std::string* out) {
 TEST_F(TerminalE2E, HelpVersionAndAWrongOptionWorkWithoutATerminal) {
   std::string out;
   EXPECT_EQ(run_inv("--help", &out), 0);
-  EXPECT_TRUE(out.starts_with("Usage: inv [--dir DIRECTORY] [DIRECTORY]")) << out;
+  EXPECT_TRUE(out.starts_with("Usage: inv [--server CONNINFO] [--dir DIRECTORY] [DIRECTORY]")) << out;
   EXPECT_NE(out.find("~/.local/share/inv"), std::string::npos) << out;
   out.clear();
   EXPECT_EQ(run_inv("--version", &out), 0);

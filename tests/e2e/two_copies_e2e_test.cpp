@@ -1,11 +1,13 @@
-// Two real programs on one folder under tmux: items added in both at once
-// get numbers of their own, one item changed in both keeps both changes once
-// the second is told, a list shows the other's change, Select File and Esc
-// leave each copy in its own inventory, and the inventory one copy works in
-// cannot be deleted by the other.
+// Two real programs under tmux on one folder (on the test server, on one
+// inventory there): items added in both at once get numbers of their own,
+// one item changed in both keeps both changes once the second is told, a
+// list shows the other's change, Select File and Esc leave each copy in its
+// own inventory, and the inventory one copy works in cannot be deleted by
+// the other.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -84,8 +86,9 @@ TEST_F(TwoCopiesE2E, AddsChangesListsAndInventoriesOfTwoProgramsOnOneFolder) {
   step(a, {"F2"}, "Inventory List By Location");
   step(b, {"F2"}, "Inventory List By Location");
   EXPECT_EQ(b.screen().find("This key already exists"), std::string::npos) << b.screen();
-  EXPECT_EQ(set1("SELECT group_concat(INVID || ' ' || DESCRIP_A, ', ') FROM (SELECT * FROM INVEN ORDER BY INVID)"),
-            "1 Lamp A, 2 Lamp B");
+  EXPECT_EQ(set1("SELECT count(*) FROM \"INVEN\""), "2");
+  EXPECT_EQ(set1("SELECT \"DESCRIP_A\" FROM \"INVEN\" WHERE \"INVID\" = 1"), "Lamp A");
+  EXPECT_EQ(set1("SELECT \"DESCRIP_A\" FROM \"INVEN\" WHERE \"INVID\" = 2"), "Lamp B");
   // The first copy's list shows the second's item without a key.
   ASSERT_TRUE(a.wait_for("Lamp B")) << a.screen();
 
@@ -102,7 +105,7 @@ TEST_F(TwoCopiesE2E, AddsChangesListsAndInventoriesOfTwoProgramsOnOneFolder) {
   step(b, {"F2"}, "This record was changed by another user");
   step(b, {"Enter"}, "S-1");
   step(b, {"F2"}, "Inventory List By Location");
-  EXPECT_EQ(set1("SELECT SERIAL || ' ' || MODEL FROM INVEN WHERE INVID = 1"), "S-1 M-1");
+  EXPECT_EQ(set1("SELECT \"SERIAL\" || ' ' || \"MODEL\" FROM \"INVEN\" WHERE \"INVID\" = 1"), "S-1 M-1");
   esc(a, 3);
   esc(b, 3);
 
@@ -116,7 +119,7 @@ TEST_F(TwoCopiesE2E, AddsChangesListsAndInventoriesOfTwoProgramsOnOneFolder) {
   step(a, {"f", "s"}, "Inventory Files");
   esc(a);
   ASSERT_TRUE(a.wait_for("File: Sample")) << a.screen();
-  EXPECT_EQ(shared("SELECT FILID FROM invcfg"), "2") << "the next start opens the inventory selected last";
+  EXPECT_EQ(shared("SELECT \"FILID\" FROM \"invcfg\""), "2") << "the next start opens the inventory selected last";
 
   // Cottage is the second copy's: the first cannot delete it.
   step(a, {"s"}, "Inventory Files");
@@ -126,7 +129,7 @@ TEST_F(TwoCopiesE2E, AddsChangesListsAndInventoriesOfTwoProgramsOnOneFolder) {
   step(a, {"Enter"}, "This inventory is open in another copy of inv.");
   a.keys({"Enter"});
   ASSERT_TRUE(a.wait_gone("This inventory is open")) << a.screen();
-  EXPECT_EQ(shared("SELECT count(*) FROM FIL WHERE NAME = 'Cottage'"), "1");
+  EXPECT_EQ(shared("SELECT count(*) FROM \"FIL\" WHERE \"NAME\" = 'Cottage'"), "1");
   esc(a, 2);
   for (TmuxPane* p : {&a, &b}) {
     esc(*p);
@@ -136,6 +139,8 @@ TEST_F(TwoCopiesE2E, AddsChangesListsAndInventoriesOfTwoProgramsOnOneFolder) {
   }
   std::string report;
   EXPECT_EQ(inv::test::run_command({INV_BINARY, "--dir", folder_.path().string(), "check"}, &report), 0) << report;
+  // On the server the folder keeps no inventory of its own.
+  EXPECT_EQ(std::filesystem::exists(folder_.path() / "DATA" / "SET00001.db"), !inv::test::on_test_server());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "data/records/records.h"
 #include "platform/runtime/text/sort_key.h"
 #include "support/harness.h"
+#include "support/plain_sql.h"
 
 namespace inv::test {
 namespace {
@@ -182,6 +183,18 @@ TEST_F(References, ReportAMissingRecordAndAStaleCopy) {
       << all(p);
   EXPECT_TRUE(mentions(p, "INVEN record 2 (item 2 \"\"): business 6 (SOUID) is not in COMPANY")) << all(p);
   EXPECT_EQ(p.size(), 3u) << all(p);
+}
+
+// Where the inventory lies (its folder, or the test server), a key column
+// another program left wrong is found there.
+TEST_F(References, AKeyColumnLeftWrongWhereTheDataLiesIsReported) {
+  close_all();
+  ASSERT_EQ(plain_sql(data::file::ROOM.path(), "UPDATE \"ROOM\" SET \"K_ROOM\" = " +
+                                                   std::string(on_test_server() ? "'\\x00'::bytea" : "x'00'") +
+                                                   " WHERE \"RECNO\" = 1"),
+            "");
+  auto p = problems();
+  EXPECT_TRUE(mentions(p, "record 1: K_ROOM")) << all(p);
 }
 
 TEST_F(References, ConfigurationNamesAnExistingSet) {

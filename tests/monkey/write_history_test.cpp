@@ -42,8 +42,9 @@ TEST(WriteHistory, ARecordThatIsNotAsItsLastWriteLeftItIsFound) {
   EXPECT_EQ(lost_writes(dir.path(), {log}, &checked), std::vector<std::string>{});
   EXPECT_EQ(checked, 2);
   // Another program overwrites the first and brings the second back.
-  behind_its_back("UPDATE ROOM SET ROOM = 'Shed' WHERE RECNO = 1");
-  behind_its_back("INSERT INTO ROOM SELECT 2, 2, 'Cellar', X'01' FROM ROOM WHERE RECNO = 1");
+  behind_its_back("UPDATE \"ROOM\" SET \"ROOM\" = 'Shed' WHERE \"RECNO\" = 1");
+  // Its key column a byte long: no other record's key.
+  behind_its_back("INSERT INTO \"ROOM\" SELECT 2, 2, 'Cellar', substr(\"K_ROOM\", 1, 1) FROM \"ROOM\" WHERE \"RECNO\" = 1");
   std::vector<std::string> lost = lost_writes(dir.path(), {log});
   ASSERT_EQ(lost.size(), 2u);
   EXPECT_NE(lost[0].find("ROOM record 1: written last as Loft"), std::string::npos) << lost[0];

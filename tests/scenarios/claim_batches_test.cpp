@@ -3,7 +3,6 @@
 // quantity; the tagged lines removed with their notes; the totals again
 // without leaving the page.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/values/strings.h"
 #include "scenarios/inventory_fixture.h"
+#include "support/plain_sql.h"
 #include "support/tmux.h"
 
 namespace inv::test {
@@ -147,7 +147,7 @@ TEST_F(ClaimBatches, AddItemsForAClaimAnotherCopyDeletedAddsNothingAndSaysSo) {
   const int32_t claim = claim_with_an_item_to_add();
   // Another copy deletes the claim while its lines are on this screen.
   s().check([claim] {
-    EXPECT_EQ(run_sql("DATA/SET00001.db", "DELETE FROM CLAIMS WHERE CLAID = " + std::to_string(claim)), "");
+    EXPECT_EQ(run_sql("DATA/SET00001.db", "DELETE FROM \"CLAIMS\" WHERE \"CLAID\" = " + std::to_string(claim)), "");
   });
   s().key(keys::alt('A')).pause(1);
   s().check([] { EXPECT_TRUE(Headless::screen_has("This claim was deleted by another copy of inv.")) << Headless::dump(); });
@@ -158,12 +158,11 @@ TEST_F(ClaimBatches, AddItemsForAClaimAnotherCopyDeletedAddsNothingAndSaysSo) {
 
 TEST_F(ClaimBatches, AddItemsWhileAnotherCopyWritesAndTheUserGivesUpDoesNothing) {
   const int32_t claim = claim_with_an_item_to_add();
-  sqlite3* other = nullptr;
+  OtherWriter other("DATA/SET00001.db");
   s().check([&other] {
     rt::RecordFile::set_busy_timeout(100);
     rt::RecordFile::set_busy_prompt(kit::BUSY);
-    ASSERT_EQ(sqlite3_open("DATA/SET00001.db", &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(other.begin());
   });
   s().key(keys::alt('A'));
   s().check([] { EXPECT_TRUE(Headless::screen_has("Another copy of inv is writing")) << Headless::dump(); });
@@ -171,8 +170,7 @@ TEST_F(ClaimBatches, AddItemsWhileAnotherCopyWritesAndTheUserGivesUpDoesNothing)
   s().check([] { EXPECT_TRUE(Headless::screen_has("Nothing was done: another copy of inv is writing.")) << Headless::dump(); });
   s().keys({keys::ENTER, keys::ESC});
   EXPECT_TRUE(run_lines(claim));
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
+  other.end();
   rt::RecordFile::set_busy_prompt({});
   rt::RecordFile::set_busy_timeout(5000);
   EXPECT_EQ(count("ITEMLIST"), 1);

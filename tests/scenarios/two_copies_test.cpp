@@ -4,7 +4,6 @@
 // a rename against an open item, Select File and Esc, a set in use that the
 // other cannot delete, a busy database waited for.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "scenarios/two_copies_seed.h"
 #include "shell/shell.h"
 #include "support/harness.h"
+#include "support/plain_sql.h"
 #include "support/second_copy.h"
 #include "support/tmux.h"
 
@@ -45,6 +45,12 @@ void expect_screen(Script& s, Faults& faults, const std::string& text, bool show
                   (shown ? "the screen lacks \"" : "the screen shows \"") + text + "\":\n" + Headless::dump());
   });
 }
+
+// A name of the program's as SQL names it on either database.
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+// Rows another program reads.
+std::vector<std::vector<std::string>> query(const std::string& db, const std::string& sql) { return plain_rows(db, sql); }
 
 // The folder of the test, seeded, with no database of it open here.
 class TwoCopies : public ::testing::Test {
@@ -117,7 +123,7 @@ class NumberedLists : public TwoCopies, public ::testing::WithParamInterface<Num
 TEST_P(NumberedLists, AddsAtTheSameTimeGetNumbersOfTheirOwn) {
   const NumberedAdd& a = GetParam();
   const std::string highest_before =
-      stored_text(a.db, "SELECT max(" + a.id + ") FROM " + a.table);
+      stored_text(a.db, "SELECT max(" + quoted(a.id) + ") FROM " + quoted(a.table));
   auto copy = [&a](Script& s, Channel& ch, Faults& f, int me) {
     a.open(s, me);
     // Both forms are open; copy 0 stores first.
@@ -148,7 +154,7 @@ TEST_P(NumberedLists, AddsAtTheSameTimeGetNumbersOfTheirOwn) {
   }
   EXPECT_EQ(f.text(), "");
   EXPECT_EQ(other.finish(), "");
-  const std::string id = "SELECT " + a.id + " FROM " + a.table + " WHERE " + a.named_by + " = ";
+  const std::string id = "SELECT " + quoted(a.id) + " FROM " + quoted(a.table) + " WHERE " + quoted(a.named_by) + " = ";
   const std::string first = stored_text(a.db, id + "'" + a.names[0] + "'");
   const std::string second = stored_text(a.db, id + "'" + a.names[1] + "'");
   ASSERT_NE(first, "") << "the first copy's record is stored";
@@ -187,7 +193,8 @@ void run_side_by_side(const CopyScript& first, const CopyScript& second) {
   EXPECT_EQ(other.finish(), "") << "in the second copy";
 }
 
-const std::string ITEM1 = "SELECT DESCRIP_A || '|' || ROOM || '|' || SERIAL || '|' || MODEL FROM INVEN WHERE INVID = 1";
+const std::string ITEM1 =
+    "SELECT \"DESCRIP_A\" || '|' || \"ROOM\" || '|' || \"SERIAL\" || '|' || \"MODEL\" FROM \"INVEN\" WHERE \"INVID\" = 1";
 const std::string CHANGED_ELSEWHERE = "This record was changed by another user";
 
 // Item 1's form from the menu bar, the cursor on its maker.
@@ -263,7 +270,7 @@ TEST_F(TwoCopies, AChangeOfARecordTheOtherDeletedIsToldAndNothingComesBack) {
         expect_screen(s, f, "Desk", false);
         leave_items(s);
       });
-  EXPECT_EQ(stored_text(SET1, "SELECT count(*) FROM INVEN WHERE INVID = 3"), "0");
+  EXPECT_EQ(stored_text(SET1, "SELECT count(*) FROM \"INVEN\" WHERE \"INVID\" = 3"), "0");
 }
 
 TEST_F(TwoCopies, ALocationRenamedWhileAnItemOfItIsOpenKeepsTheNewNameAndTheEdit) {
@@ -288,7 +295,7 @@ TEST_F(TwoCopies, ALocationRenamedWhileAnItemOfItIsOpenKeepsTheNewNameAndTheEdit
         leave_items(s);
       });
   EXPECT_EQ(stored_text(SET1, ITEM1), "Chair, o|Loft||M-3");
-  EXPECT_EQ(stored_text(SET1, "SELECT count(*) FROM INVEN WHERE ROOM = 'Attic'"), "0");
+  EXPECT_EQ(stored_text(SET1, "SELECT count(*) FROM \"INVEN\" WHERE \"ROOM\" = 'Attic'"), "0");
 }
 
 TEST_F(TwoCopies, SelectFileAndEscKeepTheInventoryThisCopyWorksIn) {
@@ -310,7 +317,7 @@ TEST_F(TwoCopies, SelectFileAndEscKeepTheInventoryThisCopyWorksIn) {
         s.keys({keys::ESC, keys::ESC, 'x'});
       });
   // The next start opens the set selected last.
-  EXPECT_EQ(stored_text(SHARED, "SELECT FILID FROM invcfg"), "2");
+  EXPECT_EQ(stored_text(SHARED, "SELECT \"FILID\" FROM \"invcfg\""), "2");
 }
 
 TEST_F(TwoCopies, ASetInUseByTheOtherCopyIsNotDeletedUntilItLetsGo) {
@@ -337,11 +344,11 @@ TEST_F(TwoCopies, ASetInUseByTheOtherCopyIsNotDeletedUntilItLetsGo) {
         meet(s, ch, f, "selected", "refused");
         s.keys({keys::ESC, 'x'});
       });
-  EXPECT_EQ(stored_text(SHARED, "SELECT count(*) FROM FIL WHERE FILID = 2"), "0");
+  EXPECT_EQ(stored_text(SHARED, "SELECT count(*) FROM \"FIL\" WHERE \"FILID\" = 2"), "0");
   EXPECT_FALSE(std::filesystem::exists("DATA/SET00002.db"));
   EXPECT_FALSE(std::filesystem::exists("DATA/SET00002.lock"));
   // The next start opens a set that is still there.
-  EXPECT_EQ(stored_text(SHARED, "SELECT FILID FROM invcfg"), "1");
+  EXPECT_EQ(stored_text(SHARED, "SELECT \"FILID\" FROM \"invcfg\""), "1");
 }
 
 TEST_F(TwoCopies, ATableShowsWhatTheOtherCopyStoredWithItsTotalsWhileItWaits) {
@@ -387,11 +394,11 @@ TEST_F(TwoCopies, ADeleteOfARecordTheOtherChangedShowsItAndEscKeepsIt) {
         meet(s, ch, f, "stored", "");
         leave_items(s);
       });
-  EXPECT_EQ(stored_text(SET1, "SELECT MODEL FROM INVEN WHERE INVID = 3"), "M-2");
+  EXPECT_EQ(stored_text(SET1, "SELECT \"MODEL\" FROM \"INVEN\" WHERE \"INVID\" = 3"), "M-2");
 }
 
 TEST_F(TwoCopies, TheLastSetNumberGoesToOneCopyAndTheOtherIsTold) {
-  ASSERT_EQ(run_sql(SHARED, "INSERT INTO FIL SELECT 9998, 9998, 9998, 'Far', K_NAME FROM FIL WHERE FILID = 2"), "");
+  ASSERT_EQ(run_sql(SHARED, "INSERT INTO \"FIL\" SELECT 9998, 9998, 9998, 'Far', \"K_NAME\" FROM \"FIL\" WHERE \"FILID\" = 2"), "");
   run_side_by_side(
       [](Script& s, Channel& ch, Faults& f) {
         s.keys({'F', 'S', keys::INS}).text("Last A");
@@ -407,8 +414,8 @@ TEST_F(TwoCopies, TheLastSetNumberGoesToOneCopyAndTheOtherIsTold) {
         expect_screen(s, f, "No more file sets can be added");
         s.keys({keys::ENTER, keys::ESC, keys::ESC, keys::ESC, 'x'});
       });
-  EXPECT_EQ(stored_text(SHARED, "SELECT group_concat(FILID || ' ' || NAME) FROM FIL WHERE FILID > 9997"),
-            "9998 Far,9999 Last A");
+  EXPECT_EQ(query(SHARED, "SELECT \"FILID\" || ' ' || \"NAME\" FROM \"FIL\" WHERE \"FILID\" > 9997 ORDER BY \"FILID\""),
+            (std::vector<std::vector<std::string>>{{"9998 Far"}, {"9999 Last A"}}));
 }
 
 // The other program holds the set's write lock, as a copy in the middle of a
@@ -416,15 +423,13 @@ TEST_F(TwoCopies, TheLastSetNumberGoesToOneCopyAndTheOtherIsTold) {
 TEST_F(TwoCopies, WhileTheOtherWritesTheBusyBoxWaitsOrCancelsAndTheEditStays) {
   SecondCopy other([](Channel& ch) {
     Faults f;
-    sqlite3* db = nullptr;
-    f.expect(sqlite3_open(SET1.c_str(), &db) == SQLITE_OK, "the set's database does not open");
+    OtherWriter writer(SET1);
     // Once the form is open (its files made).
     f.expect(ch.hear("open"), "heard " + ch.last_heard());
-    f.expect(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK, "no write lock");
+    f.expect(writer.begin(), "no write lock");
     ch.say("holding");
     f.expect(ch.hear("asked again"), "heard " + ch.last_heard());
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    writer.end();
     ch.say("released");
     return f.text();
   });

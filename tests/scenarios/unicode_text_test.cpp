@@ -3,8 +3,6 @@
 // What the user typed is stored in NFC as UTF-8, listed as typed, and read
 // back unchanged.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/screen/screen.h"
 #include "scenarios/rooms_types_fixture.h"
+#include "support/plain_sql.h"
 
 namespace inv::test {
 namespace {
@@ -30,16 +29,8 @@ void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 // The locations as the database holds them, read without the program.
 std::vector<std::string> stored_rooms() {
   std::vector<std::string> out;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(data::file::ROOM.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT ROOM FROM ROOM ORDER BY RECNO", -1, &s, nullptr) == SQLITE_OK)
-      while (sqlite3_step(s) == SQLITE_ROW)
-        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
-                         static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
-    sqlite3_finalize(s);
-  }
-  sqlite3_close(db);
+  for (const auto& row : plain_rows(data::file::ROOM.path(), "SELECT \"ROOM\" FROM \"ROOM\" ORDER BY \"RECNO\""))
+    out.push_back(row.at(0));
   return out;
 }
 

@@ -105,8 +105,8 @@ TEST(CommandLine, TheDefaultFolderFollowsXdgDataHomeThenHome) {
 
 TEST(CommandLine, HelpListsTheSubcommandsAndTheOptions) {
   std::string help = help_text(table());
-  EXPECT_TRUE(help.starts_with("Usage: inv [--dir DIRECTORY] [DIRECTORY]\n")) << help;
-  EXPECT_NE(help.find("       inv [--dir DIRECTORY] check [FILE]\n"), std::string::npos) << help;
+  EXPECT_TRUE(help.starts_with("Usage: inv [--server CONNINFO] [--dir DIRECTORY] [DIRECTORY]\n")) << help;
+  EXPECT_NE(help.find("       inv [--server CONNINFO] [--dir DIRECTORY] check [FILE]\n"), std::string::npos) << help;
   EXPECT_NE(help.find("  check [FILE]   checks the files\n"), std::string::npos) << help;
   for (const char* word : {"--help", "--version", "INV_COLOURS", "ESCDELAY", "XDG_DATA_HOME"})
     EXPECT_NE(help.find(word), std::string::npos) << word;

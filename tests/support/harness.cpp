@@ -219,4 +219,15 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
+InFolder::InFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  previous_ = std::filesystem::current_path(ec);
+  std::filesystem::current_path(folder, ec);
+}
+
+InFolder::~InFolder() {
+  std::error_code ec;
+  std::filesystem::current_path(previous_, ec);
+}
+
 }  // namespace inv::test

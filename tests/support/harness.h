@@ -14,6 +14,7 @@
 #include "platform/runtime/screen/display.h"
 #include "platform/runtime/screen/screen.h"
 #include "platform/runtime/values/clock.h"
+#include "support/test_server.h"
 
 namespace inv::test {
 
@@ -100,6 +101,7 @@ bool holds_only_stand_ins(const std::filesystem::path& folder);
 
 // A fresh temporary working directory for one test, with the stand-in ports
 // file; the old one comes back (and the temporary one is removed) when it goes.
+// On the test run's server its inventory is a fresh database there.
 class TempDir {
  public:
   TempDir();
@@ -111,6 +113,20 @@ class TempDir {
  private:
   std::filesystem::path previous_;
   std::filesystem::path path_;
+  ServerDatabase server_;
+};
+
+// The working directory moved to a folder while it lasts: a database on the
+// test server is named by the folder its programs work in ("DATA/SET00001.db").
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder);
+  ~InFolder();
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
 };
 
 // The number an environment variable holds, or fallback when it is unset or empty.

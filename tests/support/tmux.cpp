@@ -1,7 +1,6 @@
 #include "support/tmux.h"
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "support/harness.h"
+#include "support/plain_sql.h"
 
 extern char** environ;
 
@@ -212,33 +212,26 @@ bool first_start(const PaneOptions& program) {
 
 pid_t TmuxPane::pane_pid() { return static_cast<pid_t>(std::atoi(tmux({"display", "-p", "-t", "t", "#{pane_pid}"}).c_str())); }
 
+namespace {
+
+// A database of a pane's folder, named as the programs in it name it (their
+// working directory is the folder): on the server, its schema there.
+template <typename Run>
+auto in_its_folder(const std::filesystem::path& db, Run run) {
+  if (!on_test_server()) return run(db.string());
+  InFolder here(db.parent_path().parent_path());
+  return run((db.parent_path().filename() / db.filename()).string());
+}
+
+}  // namespace
+
 std::string run_sql(const std::filesystem::path& db, const std::string& sql) {
-  sqlite3* h = nullptr;
-  std::string error;
-  if (sqlite3_open(db.c_str(), &h) != SQLITE_OK) {
-    error = sqlite3_errmsg(h);
-  } else {
-    char* message = nullptr;
-    if (sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) error = message ? message : "failed";
-    sqlite3_free(message);
-  }
-  sqlite3_close(h);
-  return error;
+  return in_its_folder(db, [&](const std::string& name) { return plain_sql(name, sql); });
 }
 
 std::string stored_text(const std::filesystem::path& db, const std::string& sql) {
-  sqlite3* h = nullptr;
-  std::string out;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
-      const unsigned char* t = sqlite3_column_text(s, 0);
-      out = t ? reinterpret_cast<const char*>(t) : "";
-    }
-    sqlite3_finalize(s);
-  }
-  sqlite3_close(h);
-  return out;
+  const auto rows = in_its_folder(db, [&](const std::string& name) { return plain_rows(name, sql); });
+  return rows.empty() || rows[0].empty() || rows[0][0] == "ERROR" ? "" : rows[0][0];
 }
 
 }  // namespace inv::test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_server.h"
+
 namespace inv::test {
 
 // Runs a program from its argument vector (never a shell) and returns its
@@ -75,6 +77,7 @@ class PaneFolder {
 
  private:
   std::filesystem::path path_;
+  ServerDatabase server_;  // the programs' inventory when the test runs on the server
 };
 
 // A first start of the program in the pane, left through its closing window

@@ -17,6 +17,7 @@
 #include "platform/runtime/os/paths.h"
 #include "platform/runtime/keyboard/keyboard.h"
 #include "platform/runtime/procedures/procedures.h"
+#include "platform/runtime/records/reconnect_question.h"
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/screen/window.h"
 #include "platform/runtime/values/strings.h"
@@ -111,6 +112,11 @@ void INIT_ZUV() {
   // the user is asked whether to wait on.
   rt::RecordFile::set_busy_timeout(BUSY_WAIT_MS);
   rt::RecordFile::set_busy_prompt(BUSY);
+  // A lost server connection waits in a box for the server, over whatever
+  // form the user is in, and its edit stays there.
+  rt::set_reconnect_question([](const std::string& why) {
+    return CONFIRM(why + ". Enter: connect again. Esc: give up") == 1;
+  });
   make_data_folder();
   const std::vector<std::string> set_aside = set_aside_damaged_kit_files();
   write_missing_colour_file();

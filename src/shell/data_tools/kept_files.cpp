@@ -6,6 +6,8 @@
 #include "data/databases.h"
 #include "data/record_catalog.h"
 #include "platform/runtime/os/paths.h"
+#include "platform/runtime/records/server_choice.h"
+#include "platform/runtime/records/whole_database.h"
 #include "reports/routing/ports.h"
 #include "resources/resources.h"
 
@@ -52,8 +54,15 @@ bool regular(const fs::path& p) {
 
 std::vector<KeptFile> kept_files(const fs::path& root) {
   std::vector<KeptFile> out;
+  rt::Failure ignored;
+  const std::vector<std::string> on_server = rt::server_databases(ignored);
   auto add = [&](const std::string& name, bool database) {
     fs::path p = rt::dos_path((root / name).string());
+    // A database on the server is there when the server holds it.
+    if (database && rt::on_server(p.string())) {
+      if (std::find(on_server.begin(), on_server.end(), name) != on_server.end()) out.push_back({name, p, database});
+      return;
+    }
     if (regular(p)) out.push_back({name, p, database});
   };
   for (int32_t set : data::sets_on_disk(root)) add(data::set_database_relative(set), true);

@@ -9,11 +9,13 @@
 
 #include <filesystem>
 
+#include "platform/runtime/records/server_choice.h"
 #include "shell/command_line.h"
 #include "shell/data_tools/backup_file.h"
 #include "shell/data_tools/data_tools.h"
 #include "shell/data_tools/folder_lock.h"
 #include "shell/data_tools/kept_files.h"
+#include "shell/data_tools/server_restore.h"
 #include "shell/data_tools/snapshot.h"
 #include "shell/data_tools/tool_args.h"
 
@@ -37,6 +39,11 @@ const std::string_view RESTORE_HELP =
     "that undoes the restore. A folder that does not exist yet is made, and\n"
     "removed again when the restore is refused. The safety copies, compressed\n"
     "with zstd, are read like any backup.\n"
+    "\n"
+    "With --server (or INV_SERVER) the inventory's databases go onto the server\n"
+    "instead, all at once in one transaction, refused while a copy of inv works\n"
+    "in one of its inventories there; the inventory they replace is kept first\n"
+    "as the files of DATA/ in before-restore-YYYYMMDD-HHMMSS/.\n"
     "\n"
     "Exit status: 0 restored, 1 refused or failed (the folder as it was), 2 a\n"
     "wrong command line.\n";
@@ -105,6 +112,13 @@ int run_restore(const std::vector<std::string>& args) {
                                               " open (or is taking its safety copy); end it first"
                                         : lock.error());
 
+  // With a server the inventory's databases go there, the rest here.
+  std::unique_ptr<ServerRestore> server;
+  if (rt::server_chosen()) {
+    server = std::make_unique<ServerRestore>();
+    if (!server->refused().empty()) return data_error(name, "refused: " + server->refused());
+  }
+
   TempFolder staging(".", ".inv-restore-");
   if (staging.path().empty()) return data_error(name, staging.error());
   BackupResult unpacked = unpack_backup(archive, staging.path());
@@ -112,31 +126,50 @@ int run_restore(const std::vector<std::string>& args) {
 
   // Whatever the program keeps here goes aside, however its name is cased.
   std::vector<fs::path> present;
+  // A DATA folder here is not the inventory while a server holds it.
   for (const fs::path& entry : names_in("."))
     for (const std::string& kept : kept_entries())
-      if (same_name_any_case(entry.string(), kept)) present.push_back(entry);
+      if (same_name_any_case(entry.string(), kept) && !(server && same_name_any_case(kept, "DATA")))
+        present.push_back(entry);
   fs::path keep;
-  Swap swap;
-  if (!present.empty()) {
+  auto remove_keep = [&] {
+    if (!keep.empty()) fs::remove_all(keep, ec);
+  };
+  if (!present.empty() || (server && server->holds_inventory())) {
     keep = "before-restore-" + local_stamp();
     for (int n = 2; taken(keep); ++n) keep = "before-restore-" + local_stamp() + "-" + std::to_string(n);
     if (::mkdir(keep.c_str(), 0700) != 0) return data_error(name, keep.string() + ": " + std::strerror(errno));
-    for (const fs::path& p : present)
-      if (!swap.move(p, keep / p)) break;
   }
+  if (server) {
+    std::string failed = server->keep(keep);
+    if (failed.empty()) failed = server->stage(staging.path() / "DATA");
+    if (!failed.empty()) {
+      remove_keep();
+      return data_error(name, failed + "; nothing was changed");
+    }
+    fs::remove_all(staging.path() / "DATA", ec);
+  }
+  Swap swap;
+  for (const fs::path& p : present)
+    if (!swap.move(p, keep / p)) break;
   bool moved = swap.error().empty();
   for (const fs::path& entry : names_in(staging.path()))
     if (moved) moved = swap.move(staging.path() / entry, entry);
-  if (!moved) {
+  std::string failed = moved ? "" : "the files could not be put in place (" + swap.error() + ")";
+  if (moved && server) failed = server->put_in_place();
+  if (!failed.empty()) {
     swap.undo();
-    if (!keep.empty()) fs::remove(keep, ec);
-    return data_error(name, "the files could not be put in place (" + swap.error() + "); the folder is as it was");
+    remove_keep();
+    return data_error(name, failed + "; the folder" + std::string(server ? " and the server are" : " is") + " as it was");
   }
   sync_to_disk(".");
   if (fs::is_directory("DATA", ec)) sync_to_disk("DATA");
   command_out() << "inv restore: " << archive.string() << " (taken " << unpacked.manifest.taken << ") restored into "
-            << fs::current_path().string() << "\n";
-  if (!keep.empty()) command_out() << "The files it replaced are in " << (fs::current_path() / keep).string() << "\n";
+                << fs::current_path().string() << (server ? ", its inventory onto the server" : "") << "\n";
+  if (!keep.empty())
+    command_out() << (server ? "What it replaced (the server's inventory as the files of DATA/) is in "
+                             : "The files it replaced are in ")
+                  << (fs::current_path() / keep).string() << "\n";
   return 0;
 }
 

@@ -12,7 +12,9 @@
 #include "platform/runtime/os/dos.h"
 #include "platform/runtime/os/new_files.h"
 #include "platform/runtime/records/record_file.h"
+#include "platform/runtime/records/server_choice.h"
 #include "platform/runtime/records/whole_database.h"
+#include "data/database_copy.h"
 #include "platform/archive/sha256.h"
 
 namespace inv::shell {
@@ -84,7 +86,8 @@ Snapshot take_snapshot(const fs::path& from, const fs::path& to) {
       return snap;
     }
     if (kept.database) {
-      rt::Failure f = rt::copy_database(kept.path.string(), target.string());
+      rt::Failure f = rt::on_server(kept.path.string()) ? data::copy_database_records(kept.path.string(), target.string())
+                                                        : rt::copy_database(kept.path.string(), target.string());
       if (f.code != 0) {
         snap.error = kept.name + ": " + without_folder(f.detail.empty() ? rt::error_text(f.code) : f.detail, to);
         return snap;

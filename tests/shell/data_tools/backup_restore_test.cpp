@@ -18,6 +18,7 @@
 #include "shell/data_tools/backup_file.h"
 #include "shell/data_tools/fixture_inventory.h"
 #include "shell/data_tools/folder_lock.h"
+#include "shell/data_tools/run_inv.h"
 #include "platform/archive/sha256.h"
 #include "shell/data_tools/snapshot.h"
 #include "platform/archive/tar_archive.h"
@@ -79,13 +80,7 @@ class BackupRestore : public ::testing::Test {
     fs::current_path(dir_.path());
   }
   int inv(const fs::path& folder, const std::vector<std::string>& args, std::string* out_text = nullptr) {
-    std::ostringstream out, err;
-    std::vector<std::string> all = {"--dir", folder.string()};
-    all.insert(all.end(), args.begin(), args.end());
-    int status = run_command_line(all, subcommands(), [] { return 99; }, out, err);
-    fs::current_path(dir_.path());
-    if (out_text) *out_text = out.str() + err.str();
-    return status;
+    return test::run_inv(folder, args, dir_.path(), out_text);
   }
   test::TempDir dir_;
 };

@@ -10,7 +10,8 @@
 //
 // The tables, their key columns and their indexes follow table_shape.h; a
 // backend decides how to say it in its own language. sqlite/ is the SQLite
-// backend, over database files in the working directory.
+// backend, over database files in the working directory; postgres/ the
+// PostgreSQL backend, over schemas on a server.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -144,6 +145,9 @@ class Table {
   // read_and_rewrite reads the record of the pointer into the buffer, runs
   // edit (which changes the buffer alone) and stores it, reading it once.
   virtual Failure insert(int32_t& pointer) = 0;
+  // Stores the buffer as a new record of the pointer given, for a copy of a
+  // whole file; later inserts decide pointers above it.
+  virtual Failure insert_as(int32_t pointer) = 0;
   // Inside a write: one more than the highest value of the key (a key of
   // one number part) stored, 1 in an empty file. No other program adds
   // before the write ends.
@@ -230,8 +234,10 @@ class Backend {
   virtual Failure text_problems(const std::string& database, const std::function<void(const std::string&)>& report) = 0;
 };
 
-// The backend that keeps a database: SQLite for every database named by a
-// disk name.
+// The backend that keeps a database: the chosen server for the inventory's
+// databases when one is chosen (server_choice.h), else SQLite.
 Backend& backend_for(const std::string& database);
+// Every backend, for settings that hold for all of them.
+std::vector<Backend*> every_backend();
 
 }  // namespace inv::rt

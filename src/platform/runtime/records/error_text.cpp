@@ -16,6 +16,8 @@ std::string error_text(int code) {
     case error_code::BAD_FILE: return "Key File Must Be Rebuilt";
     case error_code::CHANGED: return "Record Changed By Another User";
     case error_code::DISK_FULL: return "Disk Full";
+    case error_code::SERVER_LOST: return "Server Not Reached";
+    case error_code::RECONNECTED: return "Connection Made Again";
     default: return "Error " + std::to_string(code);
   }
 }

@@ -17,6 +17,8 @@ constexpr int RECORD_HELD = 43;       // "Record Is Already Held": busy beyond t
 constexpr int BAD_FILE = 46;          // "Key File Must Be Rebuilt": damaged or foreign file
 constexpr int CHANGED = 48;           // "Record Changed By Another User": changed or deleted since it was read
 constexpr int DISK_FULL = 89;         // "Disk Full" and other write failures
+constexpr int SERVER_LOST = 91;       // "Server Not Reached": the connection is gone and cannot be made again
+constexpr int RECONNECTED = 92;       // "Connection Made Again": a write was undone by a lost connection
 constexpr int DUPLICATE_KEY_ALT = 105;
 }  // namespace error_code
 

@@ -212,7 +212,9 @@ void RecordFile::release_all_reads() {
   for (RecordFile* f : registry()) f->impl_->end_walk();
 }
 
-void RecordFile::set_busy_timeout(int milliseconds) { backend_for("").set_busy_timeout(milliseconds); }
+void RecordFile::set_busy_timeout(int milliseconds) {
+  for (Backend* b : every_backend()) b->set_busy_timeout(milliseconds);
+}
 
 void RecordFile::set_busy_prompt(BusyPrompt prompt) {
   busy_prompt() = std::move(prompt);

@@ -278,6 +278,7 @@ class RecordFile {
   void position(const Key& key, int pos, const KeyValue* value, int64_t record_pointer);
   // Runs one write of the table inside the write rules.
   void write(const std::function<Failure()>& run);
+  Failure write_once(const std::function<Failure()>& run);
   // Begins a write on the file's database, asking the busy prompt while
   // another program holds it.
   Failure begin_write();

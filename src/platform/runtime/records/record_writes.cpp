@@ -38,11 +38,21 @@ Failure RecordFile::begin_write() {
 
 void RecordFile::write(const std::function<Failure()>& run) {
   if (!check_open()) return;
+  Failure f = write_once(run);
+  // A connection to a server that broke before the write was committed, and
+  // was made again: nothing was written, and a write on its own runs again.
+  // Inside a Transaction the writes before it are gone too: the rule fails.
+  if (f.code == error_code::RECONNECTED && !transaction_scope::open()) f = write_once(run);
+  if (f.code) return fail(f);
+  succeed();
+}
+
+Failure RecordFile::write_once(const std::function<Failure()>& run) {
   Connection& c = *impl_->connection;
   Failure f = begin_write();
   if (f.code) {
     scope_failure(f, false);
-    return fail(f);
+    return f;
   }
   f = run();
   // When it was written, while the lock still holds: the order of commits.
@@ -50,10 +60,9 @@ void RecordFile::write(const std::function<Failure()>& run) {
   Failure end = c.end_write(f.code == 0);
   if (f.code) {
     scope_failure(f, !c.scope_intact());
-    return fail(f);
+    return f;
   }
-  if (end.code) return fail(end);
-  succeed();
+  return end;
 }
 
 Failure RecordFile::compare_stored() {

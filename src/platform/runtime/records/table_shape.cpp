@@ -40,4 +40,20 @@ std::vector<std::string> TableShape::order_columns(int key) const {
   return cols;
 }
 
+std::vector<int> TableShape::missing_trailing_fields(const std::vector<std::string>& names) const {
+  auto has = [&names](const std::string& n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+  const int count = static_cast<int>(def_.fields.size());
+  int first = count;
+  while (first > 0 && !has(def_.fields[static_cast<std::size_t>(first - 1)].name)) --first;
+  for (int f = 0; f < first; ++f)
+    if (!has(def_.fields[static_cast<std::size_t>(f)].name)) return {};
+  std::vector<int> missing;
+  for (int f = first; f < count; ++f) {
+    for (const KeyDef& k : def_.keys)
+      if (std::find(k.parts.begin(), k.parts.end(), f) != k.parts.end()) return {};
+    missing.push_back(f);
+  }
+  return missing;
+}
+
 }  // namespace inv::rt

@@ -46,6 +46,13 @@ class TableShape {
   // unless it is unique.
   std::vector<std::string> order_columns(int key) const;
 
+  // A table made when its file had fewer fields: fields are only ever added
+  // at the end of a layout, so a table whose columns (names) hold every field
+  // before a run at the end, none of them a key part, is the file's own and
+  // lacks that run. The run, or nothing when the table lacks nothing or
+  // lacks anything else.
+  std::vector<int> missing_trailing_fields(const std::vector<std::string>& names) const;
+
  private:
   const FileDef& def_;
   std::vector<int> normalised_;

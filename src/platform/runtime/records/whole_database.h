@@ -7,11 +7,37 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/records/failure.h"
+#include "platform/runtime/records/record.h"
 
 namespace inv::rt {
+
+// A file to copy record by record: its layout and a buffer of its record type.
+struct FileToCopy {
+  const FileDef* def;
+  void* buffer;
+};
+// Copies the files' records from the database `from` into the new database
+// `to`, whichever backends keep them (a server's inventory into an SQLite
+// file of a backup, or back), record pointers kept: one snapshot of `from`
+// (REPEATABLE READ on a server), one transaction of `to`. A file `from`
+// lacks is left out. The contents kept beside the records go with them.
+Failure copy_records(const std::string& from, const std::string& to, const std::vector<FileToCopy>& files);
+
+// The inventory's databases on the chosen server, as the paths they stand
+// for in the working directory ("DATA/SET00001.db"), in order; none when no
+// server is chosen.
+std::vector<std::string> server_databases(Failure& failure);
+
+// On the chosen server, in one transaction that waits for the writes under
+// way in each: the databases `gone` removed (those it lacks are no matter),
+// then each database of `moves` given the name beside it ("DATA/NEW.db" to
+// "DATA/SET00001.db"). A failure changes nothing.
+Failure replace_server_databases(const std::vector<std::string>& gone,
+                                 const std::vector<std::pair<std::string, std::string>>& moves);
 
 // Copies the database at `from` into the new file `to` (made 0600; an
 // existing one is refused) as one snapshot of committed data; writers

@@ -2,7 +2,6 @@
 // and databases whose key columns were made otherwise: by the upper-casing
 // rule of earlier versions, or by another collator version.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/runtime/records/whole_database.h"
 #include "platform/runtime/text/sort_key.h"
 #include "support/harness.h"
+#include "support/plain_sql.h"
 #include "test_layouts.h"
 
 namespace inv::test {
@@ -22,14 +22,10 @@ using rt::KeyValue;
 using rt::RecordFile;
 namespace ec = rt::error_code;
 
-void exec(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << "\n" << sql;
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
+void exec(const std::string& path, const std::string& sql) { EXPECT_EQ(plain_sql(path, sql), "") << sql; }
+
+// A key column's bytes as SQL: a BLOB in SQLite, a bytea on the server.
+std::string bytes_literal(const std::string& hex) { return on_test_server() ? "'\\x" + hex + "'::bytea" : "x'" + hex + "'"; }
 
 std::vector<std::string> problems_of(const std::string& path) {
   std::vector<std::string> lines;
@@ -227,7 +223,8 @@ TEST_F(EarlierDatabase, KeysOfAnotherCollatorVersionAreMadeAgainAtOpenOrByRepair
   }
   file.close();
   // As another ICU would have left it: its own version, keys unlike ours.
-  exec(file.path(), "UPDATE DATABASE_FACTS SET VALUE = 'icu-root-secondary 0.0.0.0'; UPDATE INVEN SET K_ROOM = x'01'");
+  exec(file.path(), "UPDATE \"DATABASE_FACTS\" SET \"VALUE\" = 'icu-root-secondary 0.0.0.0'; UPDATE \"INVEN\" SET \"K_ROOM\" = " +
+                        bytes_literal("01"));
   ASSERT_EQ(problems_of(file.path()).size(), 1u);
 
   int64_t repaired = 0;
@@ -235,7 +232,8 @@ TEST_F(EarlierDatabase, KeysOfAnotherCollatorVersionAreMadeAgainAtOpenOrByRepair
   EXPECT_EQ(repaired, 2);
   EXPECT_TRUE(problems_of(file.path()).empty());
 
-  exec(file.path(), "UPDATE DATABASE_FACTS SET VALUE = 'icu-root-secondary 0.0.0.0'; UPDATE INVEN SET K_ROOM = x'01'");
+  exec(file.path(), "UPDATE \"DATABASE_FACTS\" SET \"VALUE\" = 'icu-root-secondary 0.0.0.0'; UPDATE \"INVEN\" SET \"K_ROOM\" = " +
+                        bytes_literal("01"));
   Reports reports;
   file.open();
   ASSERT_EQ(file.error(), 0) << file.error_text();

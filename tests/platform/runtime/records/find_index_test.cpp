@@ -5,7 +5,6 @@
 #include "platform/runtime/records/find_index.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <set>
 
@@ -13,6 +12,7 @@
 #include "platform/runtime/records/record_file.h"
 #include "platform/runtime/records/whole_database.h"
 #include "support/harness.h"
+#include "support/plain_sql.h"
 #include "test_layouts.h"
 
 namespace inv::test {
@@ -40,14 +40,7 @@ std::string notes() { return "DATA\\NOT00001"; }
 std::string the_set(const std::string&) { return "DATA\\SET00001"; }
 constexpr const char* DATABASE = "DATA/SET00001.db";
 
-void exec(const std::string& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open(DATABASE, &db);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
+void exec(const std::string& sql) { EXPECT_EQ(plain_sql(DATABASE, sql), ""); }
 
 class FindIndexTest : public ::testing::Test {
  protected:
@@ -157,7 +150,7 @@ TEST_F(FindIndexTest, AnIndexMadeLaterHoldsWhatIsThereAndStopsKeepingNothing) {
       old_file.add();
     }
   }
-  exec("DROP TABLE IF EXISTS FIND; DROP TABLE IF EXISTS FIND_DOCS; DROP TABLE IF EXISTS FIND_FILES");
+  exec("DROP TABLE IF EXISTS \"FIND\"; DROP TABLE IF EXISTS \"FIND_DOCS\"; DROP TABLE IF EXISTS \"FIND_FILES\"");
   item_file.open();
   ASSERT_EQ(item_file.error(), 0);
   bool current = true;
@@ -191,8 +184,11 @@ TEST_F(FindIndexTest, ACheckNamesRecordsChangedBehindItsBackAndAMakeAgainMendsTh
   add_item(1, "Mirror", "Hall");
   int32_t clock = add_item(2, "Clock", "Hall");
   item_file.close();
-  exec("UPDATE INVEN SET ROOM = 'Cellar' WHERE RECNO = " + std::to_string(clock));
-  exec("INSERT INTO FIND_DOCS(ID, HASH) VALUES (" + std::to_string(item_at(99)) + ", 1)");
+  exec("UPDATE \"INVEN\" SET \"ROOM\" = 'Cellar' WHERE \"RECNO\" = " + std::to_string(clock));
+  // An entry of a record the file does not have: the server's index keeps
+  // the text beside the hash.
+  exec(on_test_server() ? "INSERT INTO \"FIND\" (\"ID\", \"TEXT\", \"HASH\") VALUES (" + std::to_string(item_at(99)) + ", '', 1)"
+                        : "INSERT INTO FIND_DOCS(ID, HASH) VALUES (" + std::to_string(item_at(99)) + ", 1)");
   std::vector<std::string> p = problems();
   ASSERT_EQ(p.size(), 2u);
   EXPECT_NE(p[0].find("INVEN: 1 record not in the find index as they stand (the first: record " +
@@ -238,6 +234,23 @@ TEST_F(FindIndexTest, ShortTermsAndWaysThroughTheOrder) {
   ASSERT_EQ(index()->candidates({"lamp"}, item_at(lamps[2]), true, 1, c).code, 0);
   ASSERT_EQ(c.size(), 1u);
   EXPECT_EQ(c[0].order, item_at(lamps[3]));
+}
+
+// On the server a term is looked up in a GIN index of the text's trigrams.
+TEST_F(FindIndexTest, OnTheServerATermIsLookedUpInTheTrigramIndex) {
+  if (!on_test_server()) GTEST_SKIP() << "runs against the test run's server (OnServer.test_records)";
+  item_file.open_or_create();
+  add_item(1, "Writing desk, oak", "Study");
+  ASSERT_FALSE(found({"oak"}).empty());
+  const auto index = plain_rows(DATABASE, "SELECT indexdef FROM pg_indexes WHERE indexname = 'FIND.TEXT'");
+  ASSERT_EQ(index.size(), 1u);
+  EXPECT_NE(index[0][0].find("USING gin (\"TEXT\" public.gin_trgm_ops)"), std::string::npos) << index[0][0];
+  // Whatever the planner makes of so few rows, the index serves the lookup.
+  const auto plan = plain_rows(DATABASE, "SET enable_seqscan = off; EXPLAIN SELECT \"ID\" FROM \"FIND\" WHERE "
+                                         "\"TEXT\" LIKE '%desk%' AND \"TEXT\" LIKE '%oak%'");
+  std::string text;
+  for (const auto& row : plan) text += row.at(0) + "\n";
+  EXPECT_NE(text.find("Bitmap Index Scan on \"FIND.TEXT\""), std::string::npos) << text;
 }
 
 TEST_F(FindIndexTest, AFileRemovedAndMadeAgainIsIndexedAfreshWhenTheIndexIsMade) {

@@ -466,12 +466,12 @@ TEST_F(ItemFile, AChangeReadsEditsAndRewritesTheRecordOfAPointer) {
   EXPECT_EQ(file.error(), 0) << file.error_text();
   EXPECT_EQ(file.pointer(), chair);
   EXPECT_EQ(forward(by_location), (std::vector<int32_t>{1, 2}));  // Attic before Den
-  EXPECT_EQ(query(file.path(), "SELECT ROOM, DESCRIP_A FROM INVEN WHERE RECNO = " + std::to_string(chair))[0],
+  EXPECT_EQ(query(file.path(), "SELECT \"ROOM\", \"DESCRIP_A\" FROM \"INVEN\" WHERE \"RECNO\" = " + std::to_string(chair))[0],
             (std::vector<std::string>{"Attic", "Chair"}));
 
   file.change(desk, [this] { item.INVID = 1; });
   EXPECT_EQ(file.error(), ec::DUPLICATE_KEY);
-  EXPECT_EQ(query(file.path(), "SELECT INVID FROM INVEN WHERE RECNO = " + std::to_string(desk))[0][0], "2");
+  EXPECT_EQ(query(file.path(), "SELECT \"INVID\" FROM \"INVEN\" WHERE \"RECNO\" = " + std::to_string(desk))[0][0], "2");
 
   file.change(desk + 100, [] { ADD_FAILURE() << "no record to edit"; });
   EXPECT_EQ(file.error(), ec::NOT_AVAILABLE);

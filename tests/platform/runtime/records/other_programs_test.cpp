@@ -5,10 +5,13 @@
 // database asks before it gives up, use locks, and the words of the errors.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/runtime/records/record_file.h"
 #include "support/harness.h"
+#include "support/plain_sql.h"
 #include "support/tmux.h"
 #include "test_layouts.h"
 
@@ -42,7 +45,7 @@ class Shared : public ::testing::Test {
     return file.pointer();
   }
   std::string stored(int32_t pointer, const char* column) {
-    auto rows = query(file.path(), std::string("SELECT ") + column + " FROM INVEN WHERE RECNO = " +
+    auto rows = query(file.path(), std::string("SELECT \"") + column + "\" FROM \"INVEN\" WHERE \"RECNO\" = " +
                                        std::to_string(pointer));
     return rows.empty() ? "<gone>" : rows[0][0];
   }
@@ -50,7 +53,7 @@ class Shared : public ::testing::Test {
 
 TEST_F(Shared, ADeleteOfARecordChangedElsewhereIsRefusedAndTheRecordStays) {
   int32_t p = add(1, "Kitchen");
-  other_program(file.path(), "UPDATE INVEN SET QTY = 3 WHERE RECNO = " + std::to_string(p));
+  other_program(file.path(), "UPDATE \"INVEN\" SET \"QTY\" = 3 WHERE \"RECNO\" = " + std::to_string(p));
   file.del();
   EXPECT_EQ(file.error(), ec::CHANGED);
   EXPECT_NE(file.error_text().find("another program changed the record"), std::string::npos) << file.error_text();
@@ -64,7 +67,7 @@ TEST_F(Shared, ADeleteOfARecordChangedElsewhereIsRefusedAndTheRecordStays) {
 
 TEST_F(Shared, ARecordDeletedElsewhereIsNeitherRewrittenNorDeletedAgain) {
   int32_t p = add(1, "Kitchen");
-  other_program(file.path(), "DELETE FROM INVEN WHERE RECNO = " + std::to_string(p));
+  other_program(file.path(), "DELETE FROM \"INVEN\" WHERE \"RECNO\" = " + std::to_string(p));
   item.QTY = 4;
   file.put();
   EXPECT_EQ(file.error(), ec::CHANGED);
@@ -82,7 +85,7 @@ TEST_F(Shared, VerifyTellsWhetherTheStoredRecordIsStillTheOneRead) {
   file.verify();
   EXPECT_EQ(file.error(), 0);
   EXPECT_EQ(item.QTY, 9) << "the buffer is left as it was";
-  other_program(file.path(), "UPDATE INVEN SET TYPE = 'Lamp' WHERE RECNO = " + std::to_string(p));
+  other_program(file.path(), "UPDATE \"INVEN\" SET \"TYPE\" = 'Lamp' WHERE \"RECNO\" = " + std::to_string(p));
   file.verify();
   EXPECT_EQ(file.error(), ec::CHANGED);
   EXPECT_EQ(item.QTY, 9);
@@ -100,8 +103,8 @@ TEST_F(Shared, ANumberedAddTakesTheHighestIdentifierStoredAtTheMomentOfTheWrite)
   file.clear();
   item.ROOM = "Hall";
   other_program(file.path(),
-                "CREATE TEMP TABLE t AS SELECT * FROM INVEN WHERE INVID = 1;"
-                "UPDATE t SET INVID = 7, RECNO = 50, RP = 50; INSERT INTO INVEN SELECT * FROM t;");
+                "CREATE TEMP TABLE t AS SELECT * FROM \"INVEN\" WHERE \"INVID\" = 1;"
+                "UPDATE t SET \"INVID\" = 7, \"RECNO\" = 50, \"RP\" = 50; INSERT INTO \"INVEN\" SELECT * FROM t;");
   file.add_numbered(kinvid);
   ASSERT_EQ(file.error(), 0) << file.error_text();
   EXPECT_EQ(item.INVID, 8);
@@ -201,7 +204,7 @@ TEST_F(Shared, ARuleRolledBackLeavesTheRecordInHandAsItWasRead) {
   file.put();
   EXPECT_EQ(file.error(), 0) << file.error_text();
   // And a change by another program while it was in hand is still seen.
-  other_program(file.path(), "UPDATE INVEN SET QTY = 8 WHERE RECNO = " + std::to_string(p));
+  other_program(file.path(), "UPDATE \"INVEN\" SET \"QTY\" = 8 WHERE \"RECNO\" = " + std::to_string(p));
   item.QTY = 3;
   file.put();
   EXPECT_EQ(file.error(), ec::CHANGED);
@@ -212,36 +215,39 @@ TEST_F(Shared, TheChangeCounterMovesForAnotherProgramsCommitsOnly) {
   const int64_t before = file.changes_elsewhere();
   add(2, "Hall");
   EXPECT_EQ(file.changes_elsewhere(), before) << "this program's own write";
-  other_program(file.path(), "UPDATE INVEN SET QTY = 1");
+  other_program(file.path(), "UPDATE \"INVEN\" SET \"QTY\" = 1");
+  // A server tells of a commit a moment after it: the counter is read
+  // without asking it, so it may take that moment to move.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (file.changes_elsewhere() == before && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_NE(file.changes_elsewhere(), before);
 }
 
 TEST_F(Shared, ABusyDatabaseAsksAndTriesAgainUntilTheOtherProgramIsDone) {
   RecordFile::set_busy_timeout(100);
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file.path().c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  OtherWriter other(file.path());
+  ASSERT_TRUE(other.begin());
   int asked = 0;
   std::string named;
   RecordFile::set_busy_prompt([&](const std::string& database, bool) {
     named = database;
     // The second time, the other program has finished.
-    if (++asked == 2) sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    if (++asked == 2) other.end();
     return true;
   });
   add(1, "Kitchen");
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(named, file.database());
   // Cancelled: the write gives 43 and nothing is written.
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_TRUE(other.begin());
   RecordFile::set_busy_prompt([&](const std::string&, bool) { return false; });
   file.clear();
   item.INVID = 2;
   file.add();
   EXPECT_EQ(file.error(), ec::RECORD_HELD);
   EXPECT_NE(file.error_text().find("another copy of the program is writing"), std::string::npos) << file.error_text();
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
+  other.end();
   RecordFile::set_busy_prompt({});
   RecordFile::set_busy_timeout(5000);
   EXPECT_EQ(file.records(), 1);
@@ -252,7 +258,7 @@ TEST_F(Shared, ATableRemovedByAnotherProgramSaysSoAndIsNoForeignFile) {
   file.close();
   file.open();
   ASSERT_EQ(file.error(), 0);
-  other_program(file.path(), "DROP TABLE INVEN");
+  other_program(file.path(), "DROP TABLE \"INVEN\"");
   file.clear();
   item.INVID = 1;
   file.get(kinvid);
@@ -269,9 +275,13 @@ TEST(UseLocks, SharedByManyAloneByOneAndGoneWithForget) {
   ASSERT_TRUE(first) << f.detail;
   auto second = rt::lock_database_use(set, rt::UseLock::Kind::Shared, 0, f);
   ASSERT_TRUE(second) << f.detail;
-  EXPECT_TRUE(std::filesystem::exists("DATA/SET00003.lock"));
-  EXPECT_EQ(std::filesystem::status("DATA/SET00003.lock").permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  // On a server the lock is the server's own: no file marks it.
+  const bool files = !on_test_server();
+  EXPECT_EQ(std::filesystem::exists("DATA/SET00003.lock"), files);
+  if (files) {
+    EXPECT_EQ(std::filesystem::status("DATA/SET00003.lock").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
   // Alone while others use it: refused after the wait.
   EXPECT_FALSE(rt::lock_database_use(set, rt::UseLock::Kind::Alone, 50, f));
   EXPECT_EQ(f.code, ec::RECORD_HELD);
@@ -283,6 +293,8 @@ TEST(UseLocks, SharedByManyAloneByOneAndGoneWithForget) {
   EXPECT_FALSE(rt::lock_database_use(set, rt::UseLock::Kind::Shared, 0, f)) << "no one shares what one holds alone";
   alone->forget();
   EXPECT_FALSE(std::filesystem::exists("DATA/SET00003.lock"));
+  // A schema's lock is its name's: it is free once its holder lets go.
+  if (!files) alone.reset();
   // One who opened the old file before it went locks the new one.
   EXPECT_TRUE(rt::lock_database_use(set, rt::UseLock::Kind::Shared, 0, f)) << f.detail;
   // Another set is another lock.

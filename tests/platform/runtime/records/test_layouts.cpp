@@ -1,5 +1,7 @@
 #include "test_layouts.h"
 
+#include "support/plain_sql.h"
+
 namespace inv::test {
 
 const rt::FileDef& room_def() {
@@ -32,25 +34,7 @@ const rt::FileDef& note_def() {
 }
 
 std::vector<std::vector<std::string>> query(const std::string& path, const std::string& sql) {
-  std::vector<std::vector<std::string>> rows;
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK) {
-    while (sqlite3_step(s) == SQLITE_ROW) {
-      std::vector<std::string> row;
-      for (int c = 0; c < sqlite3_column_count(s); ++c) {
-        const unsigned char* t = sqlite3_column_text(s, c);
-        row.emplace_back(t ? reinterpret_cast<const char*>(t) : "NULL");
-      }
-      rows.push_back(std::move(row));
-    }
-  } else {
-    rows.push_back({"ERROR", sqlite3_errmsg(db)});
-  }
-  sqlite3_finalize(s);
-  sqlite3_close(db);
-  return rows;
+  return plain_rows(path, sql);
 }
 
 }  // namespace inv::test

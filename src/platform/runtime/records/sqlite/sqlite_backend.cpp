@@ -14,6 +14,7 @@
 #include "platform/runtime/records/sqlite/content_store.h"
 #include "platform/runtime/records/sqlite/find_index.h"
 #include "platform/runtime/records/sqlite/key_columns.h"
+#include "platform/runtime/records/backends.h"
 #include "platform/runtime/records/sqlite/key_version.h"
 #include "platform/runtime/records/sqlite/sqlite_table.h"
 #include "platform/runtime/records/sqlite/use_lock.h"
@@ -241,9 +242,13 @@ class SqliteBackend final : public Backend {
 
 }  // namespace
 
-Backend& backend_for(const std::string&) {
-  static auto* sqlite = new SqliteBackend;
-  return *sqlite;
+namespace sqlite {
+
+Backend& sqlite_backend() {
+  static auto* b = new SqliteBackend;
+  return *b;
 }
+
+}  // namespace sqlite
 
 }  // namespace inv::rt

@@ -42,6 +42,7 @@ class SqliteTable final : public Table {
   Failure duplicates(int32_t except, bool& found) override;
 
   Failure insert(int32_t& pointer) override;
+  Failure insert_as(int32_t pointer) override;
   Failure next_identifier(int key, int64_t& next) override;
   Failure rewrite(int32_t pointer) override;
   Failure read_and_rewrite(int32_t pointer, const std::function<void()>& edit) override;
@@ -94,6 +95,8 @@ class SqliteTable final : public Table {
   }
 
   NarrowWalk& narrow_walk(int key, const std::vector<int>& fields);
+  // Binds the buffer as the row of a pointer and steps the insert.
+  Failure insert_row(sqlite3_stmt* s, int64_t pointer);
   // The statement that reads on from a walk's start, bound; nullptr when it
   // cannot be prepared (f says why).
   sqlite3_stmt* seek(const WalkStart& from, bool forward, bool probe, const std::vector<int>* fields, Failure& f);

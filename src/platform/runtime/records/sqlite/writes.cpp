@@ -61,15 +61,20 @@ Failure SqliteTable::insert(int32_t& pointer) {
     sqlite3_reset(q);
     if (rc != SQLITE_ROW) return db_->failure(rc == SQLITE_DONE ? SQLITE_ERROR : rc);
   }
-  sqlite3_bind_int64(s, 1, next);
-  sqlite3_bind_int64(s, 2, next);
+  f = insert_row(s, next);
+  if (!f.code) pointer = static_cast<int32_t>(next++);
+  return f;
+}
+
+Failure SqliteTable::insert_row(sqlite3_stmt* s, int64_t pointer) {
+  sqlite3_bind_int64(s, 1, pointer);
+  sqlite3_bind_int64(s, 2, pointer);
   int n = 3;
   for (const FieldDef& field : def_.fields) bind_field(s, n++, field, buffer_);
   for (int fi : schema_.normalised()) bind_normalised(s, n++, def_.fields[static_cast<std::size_t>(fi)], buffer_, scratch_);
-  f = done(*db_, s, sqlite3_step(s));
-  if (!f.code) f = find_.added(static_cast<int32_t>(next));
+  Failure f = done(*db_, s, sqlite3_step(s));
+  if (!f.code) f = find_.added(static_cast<int32_t>(pointer));
   if (f.code) return f;
-  pointer = static_cast<int32_t>(next++);
   // Identifiers decided in this write stay above every one stored.
   for (int k = 0; k < static_cast<int>(def_.keys.size()); ++k) {
     auto known = db_->next_identifier.find(identifier_slot(def_, k));
@@ -78,6 +83,15 @@ Failure SqliteTable::insert(int32_t& pointer) {
     known->second = std::max<int64_t>(known->second, static_cast<int64_t>(field_number(id, buffer_)) + 1);
   }
   return f;
+}
+
+Failure SqliteTable::insert_as(int32_t pointer) {
+  Failure f;
+  sqlite3_stmt* s = statement(INSERT, [&] { return schema_.insert_sql(); }, f);
+  if (!s) return f;
+  // AUTOINCREMENT keeps the mark above the pointer given.
+  db_->next_recno.erase(def_.label);
+  return insert_row(s, pointer);
 }
 
 Failure SqliteTable::rewrite(int32_t pointer) { return store(pointer, nullptr); }
