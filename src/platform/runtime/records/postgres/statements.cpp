@@ -219,7 +219,9 @@ std::string Statements::pointers_sql(int key, bool first_part) const {
 
 std::string Statements::highest_sql(int key) const {
   const int part = def_.keys[static_cast<std::size_t>(key)].parts.front();
-  return "SELECT coalesce(max(" + quoted_name(shape_.field_column(part)) + "), 0) FROM " + table_;
+  const std::string w = where_term(key);
+  return "SELECT " + quoted_name(shape_.field_column(part)) + " FROM " + table_ + (w.empty() ? "" : " WHERE " + w) +
+         order_by(key, false) + " LIMIT 1";
 }
 
 std::string Statements::insert_sql(const std::string& sequence) const {

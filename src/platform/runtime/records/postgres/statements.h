@@ -49,7 +49,10 @@ class Statements {
   // The record pointers in the key's order (first_part: of the records whose
   // first part equals $1), from its index alone.
   std::string pointers_sql(int key, bool first_part) const;
-  std::string highest_sql(int key) const;  // the highest value of the key's one part, 0 in an empty table
+  // The highest value of the key's first part, read down the key's own index
+  // (a max() over the column could not use a partial index): no row when
+  // the index holds none.
+  std::string highest_sql(int key) const;
   // RECNO from the table's sequence (%s in the text), RP equal to it, then
   // every field and normalised column; a row a unique key refuses is left
   // out (no row returned).

@@ -43,7 +43,7 @@ Failure ServerTable::next_identifier(int key, int64_t& next) {
     server_->next_identifier.erase(identifier_slot(def_, key));
     return f;
   }
-  next = std::max<int64_t>(0, integer_value(PQgetvalue(r.get(), 0, 0))) + 1;
+  next = PQntuples(r.get()) > 0 ? std::max<int64_t>(0, integer_value(PQgetvalue(r.get(), 0, 0))) + 1 : 1;
   server_->next_identifier[identifier_slot(def_, key)] = next;
   return {};
 }

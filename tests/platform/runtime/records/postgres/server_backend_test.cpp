@@ -49,7 +49,7 @@ std::string plan_of(const std::string& conninfo, const std::string& sql, const s
   PGconn* c = PQconnectdb(conninfo.c_str());
   PQclear(PQexec(c, "SET plan_cache_mode = force_generic_plan"));
   PQclear(PQexec(c, ("PREPARE seek AS " + sql).c_str()));
-  PGresult* r = PQexec(c, ("EXPLAIN EXECUTE seek(" + args + ")").c_str());
+  PGresult* r = PQexec(c, ("EXPLAIN EXECUTE seek" + (args.empty() ? "" : "(" + args + ")")).c_str());
   std::string plan;
   for (int i = 0; i < PQntuples(r); ++i) plan += std::string(PQgetvalue(r, i, 0)) + "\n";
   if (PQresultStatus(r) != PGRES_TUPLES_OK) plan = PQerrorMessage(c);
@@ -100,6 +100,11 @@ TEST(ServerKeys, EverySeekOfEveryKeyWalksItsIndexEitherWay) {
       EXPECT_EQ(plan.find("Seq Scan"), std::string::npos) << plan;
       EXPECT_EQ(plan.find("Backward") != std::string::npos, !rt::pg::seek_forward(seek)) << plan;
     }
+    // The highest identifier a new record's is decided from: one entry
+    // from the end of the index, however many records the table holds.
+    const std::string plan = plan_of(conninfo, sql.highest_sql(k), "");
+    EXPECT_NE(plan.find("Backward using \"INVEN." + key.name + "\""), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("Seq Scan"), std::string::npos) << plan;
   }
 }
 
