@@ -203,6 +203,8 @@ int64_t Server::change_counter() {
   return changes_;
 }
 
+int64_t Server::read_generation() { return change_counter() + own_; }
+
 int Server::defer(std::function<Failure()> work) {
   deferred_.emplace_back(++next_deferred_, std::move(work));
   return next_deferred_;
@@ -290,6 +292,7 @@ Result Server::run(const std::string& sql, const Params& params, Failure& f, boo
 }
 
 Result Server::run_once(const std::string& sql, const Params& params, Failure& f) {
+  ++own_;
   return send(
       [&] {
         return PQexecParams(conn_, sql.c_str(), params.size(), nullptr, params.values(), params.lengths(),
@@ -299,6 +302,7 @@ Result Server::run_once(const std::string& sql, const Params& params, Failure& f
 }
 
 Result Server::query(const std::string& sql, Failure& f) {
+  ++own_;
   return send([&] { return PQexec(conn_, sql.c_str()); }, f);
 }
 
@@ -334,6 +338,7 @@ Failure Server::begin_write() {
     return f;
   }
   in_write_ = true;
+  ++own_;
   lock_ended();
   held_ = ++holds_;
   if (transaction_scope::open()) {
@@ -362,6 +367,7 @@ Failure Server::finish(bool commit) {
   const bool wrote = wrote_;
   lock_ended();
   if (!in_write_) return {};
+  ++own_;
   if (!commit) deferred_.clear();
   Failure f = run_deferred();
   in_write_ = false;

@@ -91,6 +91,12 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
   void remove_reader(int id) override;
   void drop_reads() override;
   int64_t change_counter() override;
+  // A number that moves with every change to the database this connection
+  // may see: another session's commit noticed, a write of its own begun or
+  // ended, a statement run by hand. Rows read ahead hold while it stands.
+  int64_t read_generation();
+  // A write of this connection's is open: rows read now may change under it.
+  bool writing() const { return in_write_; }
   int64_t write_lock_held() const override { return held_; }
   // A table stored something in the open write: its commit tells the others.
   void wrote() { wrote_ = true; }
@@ -153,6 +159,7 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
   int64_t holds_ = 0;       // the write locks taken so far
   int64_t held_ = 0;        // the one held now, 0 none
   int64_t changes_ = 0;     // other sessions' commits noticed
+  int64_t own_ = 0;         // writes and statements by hand of this connection
   int next_deferred_ = 0;
   bool running_deferred_ = false;
   std::vector<std::pair<int, std::function<Failure()>>> deferred_;
