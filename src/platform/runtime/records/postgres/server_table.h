@@ -91,11 +91,17 @@ class ServerTable final : public Table {
     bool forward = true;
     int64_t asked = 0;        // rows it was asked for: fewer came at the key's end
     bool from_edge = false;   // read from the key's start (or end) its way
+    Seek seek = Seek::AtOrAfter;  // the seek it was read by, from bound
+    KeyValue bound;
+    int64_t bound_rp = 0;
     int64_t generation = 0;   // the connection's read generation before it was read
   };
   // Where a walk from (value, rp) by seek s would begin in a block: its first
   // row counted the walk's way, n for none, or -1 when the block cannot tell.
   int locate(const Block& b, Seek s, const KeyValue& value, int64_t rp) const;
+  // Whether a seek's walk starts where the block's did, or further on its
+  // way: every entry it finds the block holds, up to the block's last row.
+  bool starts_within(const Block& b, Seek s, const KeyValue& value, int64_t rp) const;
   // Whether the walk's way holds nothing beyond the block's rows.
   static bool ends_beyond(const Block& b, bool reversed);
   // The blocks kept that still hold: those of a stale generation go.
