@@ -102,6 +102,7 @@ class ServerTable final : public Table {
   // Whether a seek's walk starts where the block's did, or further on its
   // way: every entry it finds the block holds, up to the block's last row.
   bool starts_within(const Block& b, Seek s, const KeyValue& value, int64_t rp) const;
+  bool in_column_form(const KeyDef& kd, const KeyValue& value) const;
   // Whether the walk's way holds nothing beyond the block's rows.
   static bool ends_beyond(const Block& b, bool reversed);
   // The blocks kept that still hold: those of a stale generation go.

@@ -3,7 +3,6 @@
 // entry of the one before. A probe of its own answers whether an entry lies
 // that way without disturbing the walk.
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "platform/runtime/records/key_codec.h"
@@ -16,23 +15,6 @@ namespace {
 
 // A table's page first, then ever larger blocks for a long walk.
 constexpr int64_t FIRST_BLOCK = 32, LARGEST_BLOCK = 8192;
-
-// Two key values in the index's order, as the server compares a row's key
-// columns with a seek's bound: bytes unsigned and shorter first, numbers.
-int compare_bound(const KeyValue& a, const KeyValue& b) {
-  for (std::size_t j = 0; j < a.parts.size(); ++j) {
-    if (const auto* s = std::get_if<std::string>(&a.parts[j])) {
-      const std::string& t = std::get<std::string>(b.parts[j]);
-      const int c = std::memcmp(s->data(), t.data(), std::min(s->size(), t.size()));
-      if (c != 0) return c < 0 ? -1 : 1;
-      if (s->size() != t.size()) return s->size() < t.size() ? -1 : 1;
-    } else {
-      const int64_t m = std::get<int64_t>(a.parts[j]), n = std::get<int64_t>(b.parts[j]);
-      if (m != n) return m < n ? -1 : 1;
-    }
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -109,19 +91,31 @@ std::shared_ptr<ServerTable::Block> ServerTable::read_block(int key, WalkSql& w,
   b->asked = limit;
   b->from_edge = from_edge;
   b->seek = s;
-  b->bound = value;
+  // A bound the block cannot be compared with tells nothing (none kept).
+  if (in_column_form(def_.keys[static_cast<std::size_t>(key)], value)) b->bound = value;
   b->bound_rp = rp;
   return b;
 }
 
 bool ServerTable::starts_within(const Block& b, Seek s, const KeyValue& value, int64_t rp) const {
   if (seek_forward(s) != b.forward || value.parts.size() != b.bound.parts.size()) return false;
-  int c = compare_bound(value, b.bound);
+  int c = compare_complete(value, b.bound);
   if (c == 0 && !def_.keys[static_cast<std::size_t>(b.key)].unique) c = rp < b.bound_rp ? -1 : rp > b.bound_rp ? 1 : 0;
   if (!b.forward) c = -c;
   const bool strict = s == Seek::After || s == Seek::Before;
   const bool block_strict = b.seek == Seek::After || b.seek == Seek::Before;
   return c > 0 || (c == 0 && (strict || !block_strict));
+}
+
+bool ServerTable::in_column_form(const KeyDef& kd, const KeyValue& value) const {
+  // Each part as the seek binds it (bytes of a string part, a number): the
+  // server compares a row's key columns with it as compare_complete does.
+  if (value.parts.size() != kd.parts.size()) return false;
+  for (std::size_t j = 0; j < kd.parts.size(); ++j)
+    if (std::holds_alternative<std::string>(value.parts[j]) !=
+        (def_.fields[static_cast<std::size_t>(kd.parts[j])].type == FieldType::String))
+      return false;
+  return true;
 }
 
 bool ServerTable::ends_beyond(const Block& b, bool reversed) {
@@ -135,12 +129,7 @@ int ServerTable::locate(const Block& b, Seek s, const KeyValue& value, int64_t r
   if (n == 0) return -1;
   const bool reversed = b.forward != seek_forward(s);
   const KeyDef& kd = def_.keys[static_cast<std::size_t>(b.key)];
-  // The value as the seek binds it, each part in its column's form.
-  if (value.parts.size() != kd.parts.size()) return -1;
-  for (std::size_t j = 0; j < kd.parts.size(); ++j)
-    if (std::holds_alternative<std::string>(value.parts[j]) !=
-        (def_.fields[static_cast<std::size_t>(kd.parts[j])].type == FieldType::String))
-      return -1;
+  if (!in_column_form(kd, value)) return -1;
   KeyValue row_value;
   row_value.normalised = true;
   row_value.parts.resize(kd.parts.size());
@@ -149,7 +138,7 @@ int ServerTable::locate(const Block& b, Seek s, const KeyValue& value, int64_t r
   auto beyond = [&](int k) {
     const int row = reversed ? n - 1 - k : k;
     part_values(b, row, row_value);
-    int c = compare_bound(row_value, value);
+    int c = compare_complete(row_value, value);
     if (c == 0 && !kd.unique) {
       const int64_t at = integer_value(PQgetvalue(b.rows.get(), row, 0));
       c = at < rp ? -1 : at > rp ? 1 : 0;
