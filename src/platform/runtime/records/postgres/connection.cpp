@@ -282,10 +282,10 @@ Result Server::run(const std::string& sql, const Params& params, Failure& f, boo
     if ((f = run_deferred()).code) return no_result();
     Result last = no_result();
     if (!queue(sql, params, binary)) {
-      f = collect(nullptr);
-      if (!f.code) f = {error_code::SERVER_LOST, name_ + ": the server cannot be reached"};
+      f = not_sent();
       return no_result();
     }
+    // Its answer with theirs.
     f = collect(&last);
     return f.code ? no_result() : std::move(last);
   }
@@ -315,8 +315,13 @@ Failure Server::run_later(const std::string& sql, const Params& params) {
   // A bounded pipeline: its answers wait in memory until collected.
   constexpr std::size_t MOST = 1024;
   if (queued_.size() >= MOST && (f = collect(nullptr)).code) return f;
-  if (!queue(sql, params, false)) return collect(nullptr);
-  return {};
+  return queue(sql, params, false) ? Failure{} : not_sent();
+}
+
+Failure Server::not_sent() {
+  // What the pipeline holds is answered; the statement is never taken for sent.
+  Failure f = collect(nullptr);
+  return f.code ? f : Failure{error_code::SERVER_LOST, name_ + ": the server cannot be reached"};
 }
 
 bool Server::queue(const std::string& sql, const Params& params, bool binary) {

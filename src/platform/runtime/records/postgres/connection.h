@@ -154,6 +154,8 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
   // Ends the pipeline: every answer read, the first failure given; last,
   // when given, gets the answer of the statement queued last.
   Failure collect(Result* last);
+  // A statement the pipeline would not take: its failure.
+  Failure not_sent();
   // The write lock is held no more: what was known under it goes.
   void lock_ended();
   // Counts the notices of other sessions' commits that have come in.
