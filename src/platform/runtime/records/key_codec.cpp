@@ -99,7 +99,10 @@ KeyValue complete_key(const FileDef& def, const KeyDef& key, const KeyValue& giv
 
 int compare_keys(const FileDef& def, const KeyDef& key, const KeyValue& a, const KeyValue& b) {
   // Both completed (complete_key's), then compared as they are.
-  const KeyValue x = complete_key(def, key, a), y = complete_key(def, key, b);
+  return compare_complete(complete_key(def, key, a), complete_key(def, key, b));
+}
+
+int compare_complete(const KeyValue& x, const KeyValue& y) {
   for (std::size_t j = 0; j < x.parts.size(); ++j) {
     if (const auto* s = std::get_if<std::string>(&x.parts[j])) {
       const std::string& t = std::get<std::string>(y.parts[j]);

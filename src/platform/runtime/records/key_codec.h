@@ -33,6 +33,8 @@ KeyValue buffer_key(const FileDef& def, const KeyDef& key, const void* record);
 // Every part present and normalised; missing parts are the lowest value.
 KeyValue complete_key(const FileDef& def, const KeyDef& key, const KeyValue& given);
 int compare_keys(const FileDef& def, const KeyDef& key, const KeyValue& a, const KeyValue& b);
+// Two complete, normalised values of one key compared as they are.
+int compare_complete(const KeyValue& a, const KeyValue& b);
 // A complete, normalised value (as a file gives it) as bytes whose order
 // (unsigned, shorter first) is the key's: many values sort by bytes alone.
 void sortable_into(std::string& out, const KeyValue& v);

@@ -171,7 +171,7 @@ std::shared_ptr<Server> Server::open(const std::string& schema, bool create, Fai
 
 bool Server::reusable() const {
   return keep_ && conn_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE &&
-         !in_write_ && !in_scope_ && !reading_ && deferred_.empty();
+         !in_write_ && !in_scope_ && !reading_ && deferred_.empty() && queued_.empty();
 }
 
 void Server::abandon() {
@@ -202,6 +202,8 @@ int64_t Server::change_counter() {
   if (PQconsumeInput(conn_)) take_notices();
   return changes_;
 }
+
+int64_t Server::read_generation() { return change_counter() + own_; }
 
 int Server::defer(std::function<Failure()> work) {
   deferred_.emplace_back(++next_deferred_, std::move(work));
@@ -240,6 +242,7 @@ Failure Server::reconnect(const std::string& why) {
   in_write_ = false;
   reading_ = false;
   prepared_.clear();
+  queued_.clear();
   deferred_.clear();
   lock_ended();
   // Notices of the time without a connection are lost: whatever was open
@@ -258,6 +261,7 @@ Failure Server::reconnect(const std::string& why) {
 
 Result Server::send(const std::function<PGresult*()>& statement, Failure& f) {
   if ((f = run_deferred()).code) return no_result();
+  if ((f = collect(nullptr)).code) return no_result();
   for (int attempt = 0;; ++attempt) {
     const bool alone = !in_transaction();
     Result r(statement(), PQclear);
@@ -273,6 +277,18 @@ Result Server::send(const std::function<PGresult*()>& statement, Failure& f) {
 }
 
 Result Server::run(const std::string& sql, const Params& params, Failure& f, bool binary) {
+  if (!queued_.empty()) {
+    // The statements sent ahead and this one come back in one round trip.
+    if ((f = run_deferred()).code) return no_result();
+    Result last = no_result();
+    if (!queue(sql, params, binary)) {
+      f = not_sent();
+      return no_result();
+    }
+    // Its answer with theirs.
+    f = collect(&last);
+    return f.code ? no_result() : std::move(last);
+  }
   return send(
       [&]() -> PGresult* {
         auto it = prepared_.find(sql);
@@ -289,7 +305,83 @@ Result Server::run(const std::string& sql, const Params& params, Failure& f, boo
       f);
 }
 
+Failure Server::run_later(const std::string& sql, const Params& params) {
+  Failure f;
+  if (!in_write_ || !in_transaction()) {
+    run(sql, params, f);
+    return f;
+  }
+  if (queued_.empty() && (f = run_deferred()).code) return f;
+  // A bounded pipeline: its answers wait in memory until collected.
+  constexpr std::size_t MOST = 1024;
+  if (queued_.size() >= MOST && (f = collect(nullptr)).code) return f;
+  return queue(sql, params, false) ? Failure{} : not_sent();
+}
+
+Failure Server::not_sent() {
+  // What the pipeline holds is answered; the statement is never taken for sent.
+  Failure f = collect(nullptr);
+  return f.code ? f : Failure{error_code::SERVER_LOST, name_ + ": the server cannot be reached"};
+}
+
+bool Server::queue(const std::string& sql, const Params& params, bool binary) {
+  if (PQpipelineStatus(conn_) == PQ_PIPELINE_OFF && !PQenterPipelineMode(conn_)) return false;
+  auto it = prepared_.find(sql);
+  if (it == prepared_.end()) {
+    std::string statement = "s" + std::to_string(prepared_.size() + 1);
+    if (!PQsendPrepare(conn_, statement.c_str(), sql.c_str(), 0, nullptr)) return false;
+    queued_.push_back(sql);
+    it = prepared_.emplace(sql, statement).first;
+  }
+  if (!PQsendQueryPrepared(conn_, it->second.c_str(), params.size(), params.values(), params.lengths(),
+                           params.formats(), binary ? 1 : 0))
+    return false;
+  queued_.emplace_back();
+  return true;
+}
+
+Failure Server::collect(Result* last) {
+  if (PQpipelineStatus(conn_) == PQ_PIPELINE_OFF) {
+    queued_.clear();
+    return {};
+  }
+  Failure f;
+  bool broken = !PQpipelineSync(conn_);
+  for (std::size_t i = 0; i < queued_.size() && !broken; ++i) {
+    Result r(PQgetResult(conn_), PQclear);
+    if (!r) {
+      broken = true;
+      break;
+    }
+    const ExecStatusType status = PQresultStatus(r.get());
+    Failure g = status == PGRES_PIPELINE_ABORTED ? Failure{} : map_result(r.get(), conn_, name_);
+    if (status == PGRES_PIPELINE_ABORTED || g.code) {
+      // A prepare that failed, or never ran, made no statement.
+      if (!queued_[i].empty()) prepared_.erase(queued_[i]);
+      if (!f.code) f = g;
+    } else if (last && i + 1 == queued_.size()) {
+      *last = std::move(r);
+    }
+    // Each statement's answers end with a null.
+    while (PGresult* more = PQgetResult(conn_)) PQclear(more);
+  }
+  if (!broken) {
+    Result sync(PQgetResult(conn_), PQclear);
+    broken = !sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC || !PQexitPipelineMode(conn_);
+  }
+  queued_.clear();
+  if (broken) {
+    // Inside a write: what it had done is gone with the connection.
+    Failure lost = map_result(nullptr, conn_, name_);
+    if (lost.code != error_code::SERVER_LOST) lost = {error_code::SERVER_LOST, lost.detail};
+    return reconnect(lost.detail);
+  }
+  take_notices();
+  return f;
+}
+
 Result Server::run_once(const std::string& sql, const Params& params, Failure& f) {
+  ++own_;
   return send(
       [&] {
         return PQexecParams(conn_, sql.c_str(), params.size(), nullptr, params.values(), params.lengths(),
@@ -299,6 +391,7 @@ Result Server::run_once(const std::string& sql, const Params& params, Failure& f
 }
 
 Result Server::query(const std::string& sql, Failure& f) {
+  ++own_;
   return send([&] { return PQexec(conn_, sql.c_str()); }, f);
 }
 
@@ -334,6 +427,7 @@ Failure Server::begin_write() {
     return f;
   }
   in_write_ = true;
+  ++own_;
   lock_ended();
   held_ = ++holds_;
   if (transaction_scope::open()) {
@@ -362,8 +456,12 @@ Failure Server::finish(bool commit) {
   const bool wrote = wrote_;
   lock_ended();
   if (!in_write_) return {};
+  ++own_;
   if (!commit) deferred_.clear();
   Failure f = run_deferred();
+  // What was sent ahead is answered before the commit: nothing is
+  // acknowledged that the server refused.
+  if (Failure g = collect(nullptr); g.code && !f.code) f = g;
   in_write_ = false;
   if (!in_transaction()) return f;
   if (!commit || f.code) {
@@ -385,7 +483,10 @@ Failure Server::finish(bool commit) {
   return f;
 }
 
-bool Server::scope_intact() const { return !in_scope_ || PQtransactionStatus(conn_) == PQTRANS_INTRANS; }
+bool Server::scope_intact() const {
+  // Statements sent ahead keep the transaction busy until they are answered.
+  return !in_scope_ || !queued_.empty() || PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+}
 
 bool Server::begin_reading() {
   if (in_transaction()) return false;

@@ -70,6 +70,12 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
   // Runs sql, prepared on this connection the first time; its rows (as
   // text, or as bytes with binary), or null with f set.
   Result run(const std::string& sql, const Params& params, Failure& f, bool binary = false);
+  // Inside a write: sends sql (prepared) without waiting for its answer, for
+  // a write whose rows nobody reads. The answers come back with the next
+  // statement's (one round trip for all) or with the commit's; the first
+  // failure among them fails that statement, and so the write, which rolls
+  // back. Outside a write it runs at once.
+  Failure run_later(const std::string& sql, const Params& params);
   // Runs sql once, planned for the parameters given (not prepared).
   Result run_once(const std::string& sql, const Params& params, Failure& f);
   // A statement without parameters, not prepared (set-up, transactions).
@@ -91,6 +97,12 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
   void remove_reader(int id) override;
   void drop_reads() override;
   int64_t change_counter() override;
+  // A number that moves with every change to the database this connection
+  // may see: another session's commit noticed, a write of its own begun or
+  // ended, a statement run by hand. Rows read ahead hold while it stands.
+  int64_t read_generation();
+  // A write of this connection's is open: rows read now may change under it.
+  bool writing() const { return in_write_; }
   int64_t write_lock_held() const override { return held_; }
   // A table stored something in the open write: its commit tells the others.
   void wrote() { wrote_ = true; }
@@ -136,6 +148,14 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
   // Sends a statement (after the work put off), once more when the
   // connection broke and was made again while no transaction was open.
   Result send(const std::function<PGresult*()>& statement, Failure& f);
+  // Puts a prepared statement on the pipeline (its prepare first, the first
+  // time): false when the connection would not take it.
+  bool queue(const std::string& sql, const Params& params, bool binary);
+  // Ends the pipeline: every answer read, the first failure given; last,
+  // when given, gets the answer of the statement queued last.
+  Failure collect(Result* last);
+  // A statement the pipeline would not take: its failure.
+  Failure not_sent();
   // The write lock is held no more: what was known under it goes.
   void lock_ended();
   // Counts the notices of other sessions' commits that have come in.
@@ -153,10 +173,14 @@ class Server final : public Connection, public std::enable_shared_from_this<Serv
   int64_t holds_ = 0;       // the write locks taken so far
   int64_t held_ = 0;        // the one held now, 0 none
   int64_t changes_ = 0;     // other sessions' commits noticed
+  int64_t own_ = 0;         // writes and statements by hand of this connection
   int next_deferred_ = 0;
   bool running_deferred_ = false;
   std::vector<std::pair<int, std::function<Failure()>>> deferred_;
   std::unordered_map<std::string, std::string> prepared_;  // sql -> statement name
+  // What the open pipeline was sent, in order: for each prepare its sql,
+  // for each statement "".
+  std::vector<std::string> queued_;
   int next_reader_ = 0;
   std::vector<std::pair<int, std::function<void()>>> readers_;
 };

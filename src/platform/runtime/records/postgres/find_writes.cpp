@@ -45,8 +45,7 @@ Failure FindWrites::added(int32_t record_pointer) {
   p.number(find_order(def_.find.number, record_pointer));
   p.text(t);
   p.number(static_cast<int64_t>(find_text_hash(t)));
-  s_.run(find_upsert_sql(s_), p, f);
-  return f;
+  return s_.run_later(find_upsert_sql(s_), p);
 }
 
 Failure FindWrites::removed(int32_t record_pointer) {
@@ -54,8 +53,7 @@ Failure FindWrites::removed(int32_t record_pointer) {
   if (!kept(f)) return f;
   Params p;
   p.number(find_order(def_.find.number, record_pointer));
-  s_.run("DELETE FROM " + find_table(s_) + " WHERE \"ID\" = $1::bigint", p, f);
-  return f;
+  return s_.run_later("DELETE FROM " + find_table(s_) + " WHERE \"ID\" = $1::bigint", p);
 }
 
 Failure FindWrites::replaced(int32_t record_pointer, const std::string& old_text) {

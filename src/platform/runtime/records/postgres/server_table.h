@@ -5,7 +5,10 @@
 // A walk reads its key's index a block at a time, each block a seek from
 // where the one before ended, growing from a page's worth to thousands of
 // records, so a table page costs one round trip and a report few; nothing
-// stays open on the server between blocks.
+// stays open on the server between blocks. The latest blocks are kept after
+// their walk: a walk or probe that starts inside one is answered from it
+// while nothing was written (no commit of another session noticed, no write
+// of this connection's), so a key of a table costs no round trip at all.
 #include <map>
 #include <memory>
 #include <string>
@@ -74,8 +77,39 @@ class ServerTable final : public Table {
   // The seek kind and bound of a walk's start.
   Seek bound(const WalkStart& from, bool forward, KeyValue& value, int64_t& rp) const;
   Result seek(int key, WalkSql& w, Seek s, const KeyValue& value, int64_t rp, int64_t limit, Failure& f);
-  // The key's parts of a row of the open walk's block.
-  void part_values(const PGresult* r, int row, KeyValue& value) const;
+  struct Block;
+  // A block read by a seek: null with f set.
+  std::shared_ptr<Block> read_block(int key, WalkSql& w, Seek s, const KeyValue& value, int64_t rp, int64_t limit,
+                                    bool from_edge, Failure& f);
+  // A block of a walk's rows in the walk's direction, kept after the walk
+  // (a few of the latest) so that the next walks and probes of the key are
+  // answered from it while the connection's read generation stands.
+  struct Block {
+    Result rows = no_result();
+    int key = -1;
+    const WalkSql* sql = nullptr;
+    bool forward = true;
+    int64_t asked = 0;        // rows it was asked for: fewer came at the key's end
+    bool from_edge = false;   // read from the key's start (or end) its way
+    Seek seek = Seek::AtOrAfter;  // the seek it was read by, from bound
+    KeyValue bound;
+    int64_t bound_rp = 0;
+    int64_t generation = 0;   // the connection's read generation before it was read
+  };
+  // Where a walk from (value, rp) by seek s would begin in a block: its first
+  // row counted the walk's way, n for none, or -1 when the block cannot tell.
+  int locate(const Block& b, Seek s, const KeyValue& value, int64_t rp) const;
+  // Whether a seek's walk starts where the block's did, or further on its
+  // way: every entry it finds the block holds, up to the block's last row.
+  bool starts_within(const Block& b, Seek s, const KeyValue& value, int64_t rp) const;
+  bool in_column_form(const KeyDef& kd, const KeyValue& value) const;
+  // Whether the walk's way holds nothing beyond the block's rows.
+  static bool ends_beyond(const Block& b, bool reversed);
+  // The blocks kept that still hold: those of a stale generation go.
+  void drop_stale();
+  void keep(std::shared_ptr<Block> b);
+  // The key's parts of a row of a block.
+  void part_values(const Block& b, int row, KeyValue& value) const;
   Failure read_one(const std::string& sql, const Params& p, int32_t& pointer);
   const std::string& sequence(Failure& f);
 
@@ -92,17 +126,17 @@ class ServerTable final : public Table {
   // The find index's entry of each record written.
   FindWrites find_;
 
-  // The open walk: its key, direction and statements, the block read and
-  // the next row of it, whether the server has more beyond it.
+  // The open walk: its direction and block, the next row of it counted the
+  // walk's way (a kept block may run the other way: reversed).
   struct Walk {
     bool open = false;
-    int key = -1;
     bool forward = true;
-    WalkSql* sql = nullptr;
-    Result block = no_result();
-    int row = 0;
-    int64_t asked = 0;  // rows the block was asked for
+    std::shared_ptr<Block> block;
+    int at = 0;
+    bool reversed = false;
   } walk_;
+  // The latest blocks read, newest first.
+  std::vector<std::shared_ptr<Block>> kept_;
   // Rows read ahead in RECNO order by get_after, for the tools that read a
   // whole file record by record.
   Result ahead_ = no_result();

@@ -3,7 +3,9 @@
 // refuses a record is 40 and leaves the transaction as it was: an add says
 // so by adding nothing (ON CONFLICT DO NOTHING); a rewrite that changes a
 // unique key's part inside a Transaction runs under a savepoint, as a failed
-// statement would end the transaction on the server.
+// statement would end the transaction on the server. A rewrite nothing can
+// refuse is sent without waiting (Server::run_later): a rule that rewrites
+// many records costs a round trip a record, the read of the next one.
 #include <algorithm>
 #include <optional>
 
@@ -153,10 +155,16 @@ Failure ServerTable::store(int32_t pointer, const std::function<void()>* edit) {
   for (const KeyDef& k : def_.keys)
     if (k.unique && std::any_of(k.parts.begin(), k.parts.end(), [&](int p) { return which[static_cast<std::size_t>(p)] == '1'; }))
       refusable = true;
-  const bool guarded = refusable && server_->in_scope();
-  if (guarded && (f = server_->exec("SAVEPOINT rewrite")).code) return f;
-  server_->run(sql, params_, f);
-  if (guarded) server_->exec(f.code == error_code::DUPLICATE_KEY ? "ROLLBACK TO SAVEPOINT rewrite" : "RELEASE SAVEPOINT rewrite");
+  if (refusable) {
+    // Its refusal is this rewrite's answer: it waits for it.
+    const bool guarded = server_->in_scope();
+    if (guarded && (f = server_->exec("SAVEPOINT rewrite")).code) return f;
+    server_->run(sql, params_, f);
+    if (guarded)
+      server_->exec(f.code == error_code::DUPLICATE_KEY ? "ROLLBACK TO SAVEPOINT rewrite" : "RELEASE SAVEPOINT rewrite");
+  } else {
+    f = server_->run_later(sql, params_);
+  }
   if (f.code) return f;
   server_->wrote();
   return indexed_text ? find_.replaced(pointer, *indexed_text) : Failure{};
