@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <map>
+#include <string_view>
 
 #include "platform/runtime/records/postgres/catalog.h"
 #include "platform/runtime/records/postgres/errors.h"
@@ -472,6 +473,10 @@ Failure Server::finish(bool commit) {
   const std::string sql = (wrote ? "NOTIFY " + quoted_name(change_channel(schema_)) + "; " : std::string()) + "COMMIT";
   Result r(PQexec(conn_, sql.c_str()), PQclear);
   f = map_result(r.get(), conn_, name_);
+  // A COMMIT of a transaction the server had already failed succeeds as a
+  // ROLLBACK: the change is not saved and must not be said to be.
+  if (!f.code && std::string_view(PQcmdStatus(r.get())) == "ROLLBACK")
+    f = {error_code::DISK_FULL, name_ + ": the server undid the change; nothing of it was saved"};
   take_notices();
   if (f.code == error_code::SERVER_LOST) {
     // Whether the commit reached the server before the connection broke
