@@ -1,7 +1,7 @@
 #include "platform/runtime/records/postgres/errors.h"
 
+#include <cctype>
 #include <cstring>
-#include <regex>
 
 namespace inv::rt::pg {
 
@@ -54,16 +54,70 @@ Failure map_result(const PGresult* r, const PGconn* c, const std::string& name) 
   return {error_code::DISK_FULL, name + ": " + msg};
 }
 
+namespace {
+
+// "scheme://user:secret@host" loses ":secret" wherever it stands.
+std::string without_uri_passwords(const std::string& text) {
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at; (at = text.find("://", from)) != std::string::npos;) {
+    const std::size_t user = at + 3;
+    const std::size_t colon = text.find_first_of(":/@", user);
+    const std::size_t end = colon != std::string::npos && text[colon] == ':' ? text.find('@', colon) : std::string::npos;
+    if (end == std::string::npos) {
+      out.append(text, from, user - from);
+      from = user;
+      continue;
+    }
+    out.append(text, from, colon - from);
+    from = end;  // the '@' stays
+  }
+  return out.append(text, from);
+}
+
+// "password = value" (any letter case; a value in quotes, with backslash
+// escapes, or up to a blank) is left out wherever it stands.
+std::string without_keyword_passwords(const std::string& text) {
+  static constexpr std::string_view KEY = "password";
+  auto blank = [&](std::size_t i) { return i < text.size() && std::isspace(static_cast<unsigned char>(text[i])); };
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    bool key = text.size() - i >= KEY.size();
+    for (std::size_t k = 0; key && k < KEY.size(); ++k)
+      key = std::tolower(static_cast<unsigned char>(text[i + k])) == KEY[k];
+    std::size_t j = i + KEY.size();
+    if (key) {
+      while (blank(j)) ++j;
+      key = j < text.size() && text[j] == '=';
+    }
+    if (!key) {
+      out += text[i++];
+      continue;
+    }
+    for (++j; blank(j);) ++j;
+    std::size_t end = j;
+    if (j < text.size() && text[j] == '\'') {
+      std::size_t q = j + 1;
+      while (q < text.size() && text[q] != '\'') q += text[q] == '\\' && q + 1 < text.size() ? 2 : 1;
+      if (q < text.size()) end = q + 1;
+    }
+    if (end == j)
+      while (end < text.size() && !blank(end)) ++end;
+    i = end;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string shown_conninfo(const std::string& conninfo) {
   char* err = nullptr;
   PQconninfoOption* opts = PQconninfoParse(conninfo.c_str(), &err);
   if (err) PQfreemem(err);
   if (!opts) {
     // Unreadable: still never show what could be a password.
-    static const std::regex uri_password(R"(://([^:/@]*):[^@]*@)");
-    static const std::regex key_password(R"(password\s*=\s*('([^'\\]|\\.)*'|\S*))", std::regex::icase);
-    std::string shown = std::regex_replace(conninfo, uri_password, "://$1@");
-    return std::regex_replace(shown, key_password, "");
+    return without_keyword_passwords(without_uri_passwords(conninfo));
   }
   std::string out;
   for (PQconninfoOption* o = opts; o->keyword; ++o) {

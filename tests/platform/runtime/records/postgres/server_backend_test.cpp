@@ -236,7 +236,21 @@ TEST(ServerErrors, PasswordsAreNeverShown) {
   EXPECT_NE(shown_uri.find("host=db.example.org"), std::string::npos) << shown_uri;
   EXPECT_NE(shown_uri.find("sslmode=verify-full"), std::string::npos) << shown_uri;
   EXPECT_EQ(rt::pg::shown_conninfo("host=h password='a b' dbname=inv").find("a b"), std::string::npos);
-  EXPECT_EQ(rt::pg::shown_conninfo("host=h password=xyz&& dbname='unclosed").find("xyz"), std::string::npos);
+  // Text libpq cannot read is shown without whatever could be a password.
+  struct Unreadable {
+    const char* conninfo;
+    const char* shown;
+  };
+  for (const Unreadable& u : std::vector<Unreadable>{
+           {"host=h password=xyz&& dbname='unclosed", "host=h  dbname='unclosed"},
+           {"host=h PassWord = 'a \\' b' dbname='unclosed", "host=h  dbname='unclosed"},
+           {"password='closed at the next quote dbname='x", "x"},
+           {"postgresql://ann:s3cret@db/inv?x=%zz junk='", "postgresql://ann@db/inv?x=%zz junk='"},
+           {"postgresql://ann:a/b@db:5/inv?x=%zz", "postgresql://ann@db:5/inv?x=%zz"},
+           {"postgresql://db/inv?x=%zz", "postgresql://db/inv?x=%zz"},
+       }) {
+    EXPECT_EQ(rt::pg::shown_conninfo(u.conninfo), u.shown) << u.conninfo;
+  }
 
   // A server that cannot be reached says where, without the password.
   TempDir dir;
