@@ -56,4 +56,18 @@ std::vector<int> TableShape::missing_trailing_fields(const std::vector<std::stri
   return missing;
 }
 
+std::vector<int> TableShape::walk_part_columns(int key, const std::vector<int>& fields) const {
+  std::vector<int> out;
+  int strings = 0;
+  for (int f : def_.keys[static_cast<std::size_t>(key)].parts) {
+    if (def_.fields[static_cast<std::size_t>(f)].type == FieldType::String) {
+      out.push_back(1 + static_cast<int>(fields.size()) + strings++);
+    } else {
+      auto at = std::find(fields.begin(), fields.end(), f);
+      out.push_back(1 + static_cast<int>(at - fields.begin()));
+    }
+  }
+  return out;
+}
+
 }  // namespace inv::rt

@@ -45,6 +45,10 @@ class TableShape {
   // The columns the key is ordered on: its parts' compared columns, then RP
   // unless it is unique.
   std::vector<std::string> order_columns(int key) const;
+  // A walk of a key selects the record pointer, the fields given (ascending,
+  // the key's number parts among them), then the normalised columns of the
+  // key's string parts: the result column of each part of the key.
+  std::vector<int> walk_part_columns(int key, const std::vector<int>& fields) const;
 
   // A table made when its file had fewer fields: fields are only ever added
   // at the end of a layout, so a table whose columns (names) hold every field

@@ -125,20 +125,6 @@ std::string Statements::seek_sql(int key, Seek s, const std::vector<int>& fields
          std::to_string(n + 1);
 }
 
-std::vector<int> Statements::part_columns(int key, const std::vector<int>& fields) const {
-  std::vector<int> out;
-  int strings = 0;
-  for (int f : def_.keys[static_cast<std::size_t>(key)].parts) {
-    if (def_.fields[static_cast<std::size_t>(f)].type == FieldType::String) {
-      out.push_back(1 + static_cast<int>(fields.size()) + strings++);
-    } else {
-      auto at = std::find(fields.begin(), fields.end(), f);
-      out.push_back(1 + static_cast<int>(at - fields.begin()));
-    }
-  }
-  return out;
-}
-
 std::string Statements::first_part_sql(int key, const std::vector<int>& fields) const {
   const KeyDef& k = def_.keys[static_cast<std::size_t>(key)];
   const FieldDef& first = def_.fields[static_cast<std::size_t>(k.parts.front())];

@@ -36,8 +36,6 @@ class Statements {
   // them: the pointer, the fields given (ascending, the key's parts among
   // them), then the normalised columns of the key's string parts.
   std::string seek_sql(int key, Seek s, const std::vector<int>& fields) const;
-  // The result column of each part of the key in such a walk.
-  std::vector<int> part_columns(int key, const std::vector<int>& fields) const;
   // Parameters compared by a key's positioning statements: its parts, and RP unless unique.
   int tuple_size(int key) const;
   std::string first_part_sql(int key, const std::vector<int>& fields) const;  // $1: the first part

@@ -29,7 +29,7 @@ ServerTable::WalkSql& ServerTable::walk_sql(int key, const std::vector<int>* ask
   auto [it, added] = walks_.try_emplace({key, fields});
   if (added) {
     it->second.fields = fields;
-    it->second.part_columns = sql_.part_columns(key, fields);
+    it->second.part_columns = sql_.shape().walk_part_columns(key, fields);
     for (int s = 0; s < SEEK_KINDS; ++s)
       it->second.sql[static_cast<std::size_t>(s)] = sql_.seek_sql(key, static_cast<Seek>(s), fields);
   }

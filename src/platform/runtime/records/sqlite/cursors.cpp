@@ -22,7 +22,7 @@ SqliteTable::NarrowWalk& SqliteTable::narrow_walk(int key, const std::vector<int
   auto [it, added] = narrow_walks_.try_emplace({key, fields});
   if (added) {
     it->second.fields = fields;
-    it->second.part_columns = schema_.part_columns(key, fields);
+    it->second.part_columns = schema_.shape().walk_part_columns(key, fields);
   }
   return it->second;
 }

@@ -39,7 +39,7 @@ Schema::Schema(const FileDef& def) : def_(def), shape_(def), table_(quoted(def.l
   probe_ = "SELECT " + join(all, ", ") + " FROM " + table_ + " LIMIT 0";
   for (int i = 0; i < static_cast<int>(def.fields.size()); ++i) all_fields_.push_back(i);
   // Looked up for every part of every row a walk reads.
-  for (int k = 0; k < static_cast<int>(def.keys.size()); ++k) walk_part_columns_.push_back(part_columns(k, all_fields_));
+  for (int k = 0; k < static_cast<int>(def.keys.size()); ++k) walk_part_columns_.push_back(shape_.walk_part_columns(k, all_fields_));
 }
 
 std::string Schema::column(int field) const { return quoted(shape_.compared_column(field)); }
@@ -138,20 +138,6 @@ std::string Schema::pointers_sql(int key, bool first_part) const {
   if (first_part) return first_part_sql(key, {});
   const std::string w = where_term(key);
   return "SELECT RECNO FROM " + table_ + (w.empty() ? "" : " WHERE " + w) + order_by(key, true);
-}
-
-std::vector<int> Schema::part_columns(int key, const std::vector<int>& fields) const {
-  std::vector<int> out;
-  int strings = 0;
-  for (int f : def_.keys[static_cast<std::size_t>(key)].parts) {
-    if (def_.fields[static_cast<std::size_t>(f)].type == FieldType::String) {
-      out.push_back(1 + static_cast<int>(fields.size()) + strings++);
-    } else {
-      auto at = std::find(fields.begin(), fields.end(), f);
-      out.push_back(1 + static_cast<int>(at - fields.begin()));
-    }
-  }
-  return out;
 }
 
 std::string Schema::get_sql(int key) const {

@@ -46,8 +46,6 @@ class Schema {
   // The record pointers of the key (with first_part, of the records whose
   // first part equals ?1) in its order: its index alone is read.
   std::string pointers_sql(int key, bool first_part) const;
-  // The result column of each part of the key in such a walk.
-  std::vector<int> part_columns(int key, const std::vector<int>& fields) const;
   std::string get_sql(int key) const;        // parts bound; first in key order
   std::string duplicate_sql(int key) const;  // parts bound, then a RECNO to ignore
   std::string by_pointer_sql() const;
@@ -67,6 +65,7 @@ class Schema {
 
   // Fields with a normalised column, in column order.
   const std::vector<int>& normalised() const { return shape_.normalised(); }
+  const TableShape& shape() const { return shape_; }
   // The result column of each part of a key in that key's walk (seek_sql(key, s)).
   const std::vector<int>& part_columns(int key) const { return walk_part_columns_[static_cast<std::size_t>(key)]; }
   // Parameters compared by a key's positioning statements: its parts, and RP unless unique.
